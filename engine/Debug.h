@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+
+namespace Engine {
+
+enum class LogType { Log, Warning, Error, Exception };
+
+// The engine console. Lines go to standard error as given (tags such as "[LOGIN]" kept).
+// Safe from any thread; listeners of logMessageReceived run on the logging thread.
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void LogException(std::string_view what);
+    static void Write(LogType type, std::string_view message, std::string_view stack = {});
+
+    // Raised for every line: (message, stack text, kind).
+    static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
+
+    // Console output on or off (tests and the console front-end keep it off).
+    static void SetConsoleOutput(bool on);
+    static bool ConsoleOutput();
+};
+
+// Captures every log line while alive (tests).
+class LogCapture {
+public:
+    struct Entry { LogType type; std::string message; };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Entry> Entries() const;
+    std::vector<std::string> Messages(std::string_view containing = {}) const;
+    bool Contains(std::string_view text) const;          // any line containing text
+    int Count(std::string_view text) const;
+    void Clear();
+
+private:
+    friend class Debug;
+    void add(LogType t, std::string_view m);
+    mutable std::mutex mu;
+    std::vector<Entry> entries;
+};
+
+}  // namespace Engine

@@ -1,0 +1,261 @@
+#pragma once
+// JSON records: a record declares its fields once, in order, and is written and read by name.
+//
+//   struct DrawTime { int hours = 0; int minutes = 0; };
+//   TREVOLO_RECORD(DrawTime, hours, minutes)
+//
+//   std::string text = Engine::Json::ToJson(DrawTime{4, 30});      // {"hours":4,"minutes":30}
+//   DrawTime t; std::string error;
+//   bool ok = Engine::Json::FromJson(text, t, &error);
+//
+// Writing: keys in declaration order, case kept; an empty std::optional<std::string> is ""
+// (or null with WriteOptions::nullTexts). Reading: a missing member keeps the field's initial
+// value, an extra member is ignored, a member of the wrong type or malformed text is an error.
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine::Json {
+
+using Value = nlohmann::ordered_json;
+
+struct WriteOptions {
+    bool nullTexts = false;   // unset optional texts as null instead of ""
+};
+
+namespace detail {
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsMap : std::false_type {};
+template <class T, class C, class A> struct IsMap<std::map<std::string, T, C, A>> : std::true_type {};
+
+struct NoVisit {};
+template <class T>
+concept Record = requires(T& r) { TrevoloVisit(r, std::declval<NoVisit&>()); };
+
+inline const char* kindOf(const Value& v) {
+    switch (v.type()) {
+        case Value::value_t::null: return "null";
+        case Value::value_t::boolean: return "boolean";
+        case Value::value_t::string: return "string";
+        case Value::value_t::array: return "array";
+        case Value::value_t::object: return "object";
+        case Value::value_t::binary: return "binary";
+        case Value::value_t::discarded: return "invalid";
+        default: return "number";
+    }
+}
+
+template <class T> void write(Value& out, const T& v, const WriteOptions& o);
+
+struct Writer {
+    Value& obj;
+    const WriteOptions& o;
+    template <class F> void operator()(const char* name, const F& field) {
+        write(obj[name], field, o);
+    }
+};
+
+template <class T>
+void write(Value& out, const T& v, const WriteOptions& o) {
+    if constexpr (std::is_same_v<T, Value>) {
+        out = v;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out = v;
+    } else if constexpr (std::is_enum_v<T>) {
+        out = static_cast<std::underlying_type_t<T>>(v);
+    } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+        out = v;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out = v;
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) write(out, *v, o);
+        else if constexpr (std::is_same_v<typename T::value_type, std::string>) out = o.nullTexts ? Value(nullptr) : Value("");
+        else out = nullptr;
+    } else if constexpr (IsVector<T>::value) {
+        out = Value::array();
+        for (const auto& e : v) { Value item; write(item, e, o); out.push_back(std::move(item)); }
+    } else if constexpr (IsMap<T>::value) {
+        out = Value::object();
+        for (const auto& [k, e] : v) write(out[k], e, o);
+    } else {
+        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        out = Value::object();
+        Writer w{out, o};
+        TrevoloVisit(const_cast<T&>(v), w);
+    }
+}
+
+template <class T> bool read(const Value& in, T& v, std::string& path, std::string& err);
+
+struct Reader {
+    const Value& obj;
+    std::string& path;
+    std::string& err;
+    bool ok = true;
+    template <class F> void operator()(const char* name, F& field) {
+        if (!ok) return;
+        auto it = obj.find(name);
+        if (it == obj.end()) return;
+        auto saved = path.size();
+        path += path.empty() ? "" : ".";
+        path += name;
+        ok = read(*it, field, path, err);
+        if (ok) path.resize(saved);
+    }
+};
+
+inline bool fail(std::string& err, const std::string& path, const char* expected, const Value& got) {
+    err = "field '" + (path.empty() ? std::string("<root>") : path) + "': expected " + expected + ", got " + kindOf(got);
+    return false;
+}
+
+template <class T>
+bool read(const Value& in, T& v, std::string& path, std::string& err) {
+    if constexpr (std::is_same_v<T, Value>) {
+        v = in;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!in.is_boolean()) return fail(err, path, "boolean", in);
+        v = in.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        U u{};
+        if (!read(in, u, path, err)) return false;
+        v = static_cast<T>(u);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (in.is_number_integer()) {
+            if constexpr (std::is_unsigned_v<T>) v = static_cast<T>(in.get<uint64_t>());
+            else v = static_cast<T>(in.get<int64_t>());
+            return true;
+        }
+        if (in.is_number_float()) {
+            double d = in.get<double>();
+            if (std::isfinite(d) && std::floor(d) == d) { v = static_cast<T>(d); return true; }
+            return fail(err, path, "integer", in);
+        }
+        return fail(err, path, "integer", in);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!in.is_number()) return fail(err, path, "number", in);
+        v = in.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (in.is_null()) { v.clear(); return true; }
+        if (!in.is_string()) return fail(err, path, "string", in);
+        v = in.get<std::string>();
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        if (in.is_null()) { v.reset(); return true; }
+        typename T::value_type inner{};
+        if (!read(in, inner, path, err)) return false;
+        v = std::move(inner);
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        if (in.is_null()) { v.clear(); return true; }
+        if (!in.is_array()) return fail(err, path, "array", in);
+        T out;
+        out.reserve(in.size());
+        auto saved = path.size();
+        for (size_t i = 0; i < in.size(); ++i) {
+            typename T::value_type e{};
+            path += "[" + std::to_string(i) + "]";
+            if (!read(in[i], e, path, err)) return false;
+            path.resize(saved);
+            out.push_back(std::move(e));
+        }
+        v = std::move(out);
+        return true;
+    } else if constexpr (IsMap<T>::value) {
+        if (in.is_null()) { v.clear(); return true; }
+        if (!in.is_object()) return fail(err, path, "object", in);
+        T out;
+        auto saved = path.size();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            typename T::mapped_type e{};
+            path += "." + it.key();
+            if (!read(it.value(), e, path, err)) return false;
+            path.resize(saved);
+            out.emplace(it.key(), std::move(e));
+        }
+        v = std::move(out);
+        return true;
+    } else {
+        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        if (in.is_null()) return true;
+        if (!in.is_object()) return fail(err, path, "object", in);
+        Reader r{in, path, err};
+        TrevoloVisit(v, r);
+        return r.ok;
+    }
+}
+}  // namespace detail
+
+template <class T>
+Value ToValue(const T& record, const WriteOptions& o = {}) {
+    Value v;
+    detail::write(v, record, o);
+    return v;
+}
+
+template <class T>
+std::string ToJson(const T& record, const WriteOptions& o = {}) {
+    return ToValue(record, o).dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+
+// Reads a record from a parsed value; on failure `out` may be partly filled and error says why.
+template <class T>
+bool FromValue(const Value& v, T& out, std::string* error = nullptr) {
+    std::string path, err;
+    bool ok = detail::read(v, out, path, err);
+    if (!ok && error) *error = err;
+    return ok;
+}
+
+// Parses text; malformed JSON is an error, never an exception.
+inline bool Parse(std::string_view text, Value& out, std::string* error = nullptr) {
+    out = Value::parse(text.begin(), text.end(), nullptr, false);
+    if (out.is_discarded()) {
+        if (error) *error = "malformed JSON";
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
+    Value v;
+    if (!Parse(text, v, error)) return false;
+    return FromValue(v, out, error);
+}
+
+}  // namespace Engine::Json
+
+// Field list machinery (up to 128 fields).
+#define TREVOLO_JSON_PARENS ()
+#define TREVOLO_JSON_EXPAND(...) TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(__VA_ARGS__))))
+#define TREVOLO_JSON_EXPAND4(...) TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(__VA_ARGS__))))
+#define TREVOLO_JSON_EXPAND3(...) TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(__VA_ARGS__))))
+#define TREVOLO_JSON_EXPAND2(...) TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(__VA_ARGS__))))
+#define TREVOLO_JSON_EXPAND1(...) __VA_ARGS__
+#define TREVOLO_JSON_FOR_EACH(macro, ...) __VA_OPT__(TREVOLO_JSON_EXPAND(TREVOLO_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define TREVOLO_JSON_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(TREVOLO_JSON_FOR_EACH_AGAIN TREVOLO_JSON_PARENS(macro, __VA_ARGS__))
+#define TREVOLO_JSON_FOR_EACH_AGAIN() TREVOLO_JSON_FOR_EACH_HELPER
+#define TREVOLO_JSON_VISIT_FIELD(f) v(#f, r.f);
+
+// Declares the fields of a record, in order. Use at namespace scope, in the record's namespace.
+#define TREVOLO_RECORD(Type, ...)                                       \
+    template <class V>                                                   \
+    inline void TrevoloVisit(Type& r, V& v) {                            \
+        TREVOLO_JSON_FOR_EACH(TREVOLO_JSON_VISIT_FIELD, __VA_ARGS__)     \
+    }

@@ -1,0 +1,63 @@
+#include "engine/MainThreadQueue.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Debug.h"
+
+namespace Engine {
+
+MainThreadQueue& MainThreadQueue::Main() {
+    static MainThreadQueue q;
+    return q;
+}
+
+void MainThreadQueue::Post(std::function<void()> fn, double delaySeconds, bool realtime) {
+    if (!fn) return;
+    std::lock_guard lock(mu);
+    incoming.push_back({std::move(fn), delaySeconds, realtime});
+}
+
+void MainThreadQueue::RunDue(double scaledNow, double realNow) {
+    std::vector<Item> taken;
+    {
+        std::lock_guard lock(mu);
+        taken.swap(incoming);
+    }
+    // Stamp new items and merge after the waiting ones, keeping insertion order.
+    for (auto& it : taken) {
+        it.due = (it.realtime ? realNow : scaledNow) + it.delay;
+        waiting.push_back(std::move(it));
+    }
+    if (waiting.empty()) return;
+    std::vector<Item> due;
+    std::vector<Item> keep;
+    for (auto& it : waiting) {
+        double now = it.realtime ? realNow : scaledNow;
+        if (it.delay <= 0 || now >= it.due) due.push_back(std::move(it));
+        else keep.push_back(std::move(it));
+    }
+    waiting.swap(keep);
+    for (auto& it : due) {
+        try {
+            it.fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(std::string("main-thread callback threw: ") + e.what());
+        } catch (...) {
+            Debug::LogException("main-thread callback threw");
+        }
+    }
+}
+
+size_t MainThreadQueue::Pending() const {
+    std::lock_guard lock(mu);
+    return incoming.size() + waiting.size();
+}
+
+void MainThreadQueue::Clear() {
+    std::lock_guard lock(mu);
+    incoming.clear();
+    waiting.clear();
+}
+
+}  // namespace Engine

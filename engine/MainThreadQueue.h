@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace Engine {
+
+// Callbacks queued from any thread and run on the main thread, once per frame, in insertion order.
+// A callback queued while a pass runs is taken at the earliest by the next pass. A delay counts from
+// the first pass that sees the callback, in scaled or real time. A throwing callback is logged and
+// the others still run.
+class MainThreadQueue {
+public:
+    void Post(std::function<void()> fn, double delaySeconds = 0, bool realtime = false);
+
+    // Main thread: runs the due callbacks. scaledNow and realNow are Time::time and realtimeSinceStartup.
+    void RunDue(double scaledNow, double realNow);
+
+    size_t Pending() const;
+    void Clear();
+
+    // The queue the runtime runs each frame.
+    static MainThreadQueue& Main();
+
+private:
+    struct Item {
+        std::function<void()> fn;
+        double delay;
+        bool realtime;
+        double due = 0;
+    };
+    mutable std::mutex mu;
+    std::vector<Item> incoming;     // guarded by mu
+    std::vector<Item> waiting;      // main thread only: stamped, not yet due
+};
+
+}  // namespace Engine
