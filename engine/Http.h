@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    HttpHeaders headers;
+    std::string body;                    // bytes or text
+    double connectTimeoutSeconds = 10;
+    double timeoutSeconds = 30;          // whole request
+};
+
+struct HttpResponse {
+    long status = 0;                     // 0 when no reply arrived
+    HttpHeaders headers;
+    std::string body;
+    std::string error;                   // transport failure text; empty when a reply arrived
+
+    bool Ok() const { return error.empty() && status >= 200 && status < 300; }
+    std::string Header(std::string_view name) const;   // case-insensitive; "" when absent
+};
+
+// Sends a request; `done` may run on any thread, exactly once.
+class IHttpTransport {
+public:
+    virtual ~IHttpTransport() = default;
+    virtual void Send(HttpRequest request, std::function<void(HttpResponse)> done) = 0;
+};
+
+// The engine's HTTP client. Replies are delivered on the main thread (through the main-thread queue).
+// Requests go to the transport routed for the longest matching base address, else to the default
+// transport (libcurl on worker threads).
+class Http {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    static void Get(const std::string& url, Callback done, HttpHeaders headers = {});
+    static void Post(const std::string& url, std::string body, Callback done, HttpHeaders headers = {});
+    static void Send(HttpRequest request, Callback done);
+
+    static void SetDefaultTransport(std::shared_ptr<IHttpTransport> t);
+    static std::shared_ptr<IHttpTransport> DefaultTransport();
+    // Requests whose URL starts with baseUrl go to t (the embedded backend, test servers).
+    static void Route(const std::string& baseUrl, std::shared_ptr<IHttpTransport> t);
+    static void ClearRoutes();
+    static std::shared_ptr<IHttpTransport> TransportFor(const std::string& url);
+};
+
+}  // namespace Engine
