@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace Engine {
+
+// The device's wall clock: UTC now and the local time-zone offset. The real clock by default;
+// the simulated runtime drives it (frames advance it, time away jumps it). Safe from any thread.
+class DeviceClock {
+public:
+    static int64_t UtcNowMs();                 // Unix milliseconds
+    static int LocalOffsetMinutes();           // local = UTC + offset
+
+    // Simulated source: the clock reads `startUnixMs + advanced` (see Advance). Real source otherwise.
+    static void UseSimulated(int64_t startUnixMs);
+    static void UseReal();
+    static bool IsSimulated();
+    static void Advance(double seconds);       // simulated source only
+    static void SetLocalOffsetMinutes(int minutes);   // fixed zone; default: the host's zone
+    static void ResetLocalOffset();
+};
+
+}  // namespace Engine
