@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Probe : Component {
+    std::string tag;
+    explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+struct Lifecycle : ::testing::Test {
+    Runtime rt;
+    void SetUp() override { calls.clear(); }
+    std::vector<std::string> take() { auto c = calls; calls.clear(); return c; }
+};
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(Lifecycle, CreationAwakesAtOnceAndStartsNextFrameBeforeUpdate) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(take(), (V{"a.Awake", "a.OnEnable"}));
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ComponentCreatedDuringUpdateWaitsForNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject::Create("late")->AddComponent<Probe>("late");
+        }
+    };
+    GameObject::Create("s")->AddComponent<Spawner>();
+    rt.Frame();
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndDisableOnDeactivation) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>("c");
+    rt.Frame();
+    EXPECT_TRUE(take().empty());
+    parent->SetActive(true);
+    EXPECT_EQ(take(), (V{"c.Awake", "c.OnEnable"}));
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"c.Start", "c.Update", "c.LateUpdate"}));
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"c.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(take(), (V{"c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButNeverStartsUntilEnabled) {
+    auto* go = GameObject::Create("a");
+    rt.Build([&] { go->AddComponent<Probe>("a")->SetEnabled(false); });
+    EXPECT_EQ(take(), (V{"a.Awake"}));
+    rt.RunFrames(2);
+    EXPECT_TRUE(take().empty());
+    go->GetComponent<Probe>()->SetEnabled(true);
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndSkipsStart) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    auto* child = GameObject::Create("b", go);
+    child->AddComponent<Probe>("b");
+    take();
+    Ref<GameObject> ref(go);
+    Destroy(go);
+    EXPECT_TRUE(ref);     // still there until the frame ends
+    rt.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(take(), (V{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, BuildScopeDefersAwakeUntilTheTreeExists) {
+    struct Reader : Component {
+        Probe* seen = nullptr;
+        void Awake() override { seen = GameObject::Find("other") ? GameObject::Find("other")->GetComponent<Probe>() : nullptr; }
+    };
+    Reader* r = nullptr;
+    rt.Build([&] {
+        r = GameObject::Create("reader")->AddComponent<Reader>();
+        GameObject::Create("other")->AddComponent<Probe>("o");
+    });
+    EXPECT_NE(r->seen, nullptr);
+}
+
+TEST_F(Lifecycle, SceneLoadDestroysAllButKeptObjects) {
+    SceneManager::RegisterScene("Next", [] { GameObject::Create("n")->AddComponent<Probe>("n"); });
+    auto* kept = GameObject::Create("kept");
+    kept->AddComponent<Probe>("k");
+    DontDestroyOnLoad(kept);
+    GameObject::Create("gone")->AddComponent<Probe>("g");
+    rt.Frame();
+    take();
+    SceneManager::LoadScene("Next");
+    rt.Frame();
+    auto c = take();
+    EXPECT_EQ(c, (V{"k.Update", "g.Update", "k.LateUpdate", "g.LateUpdate", "g.OnDisable", "g.OnDestroy", "n.Awake", "n.OnEnable"}));
+    EXPECT_NE(GameObject::Find("kept"), nullptr);
+    EXPECT_EQ(GameObject::Find("gone"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+}
+
+TEST_F(Lifecycle, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
+    SceneManager::RegisterScene("Main", [] { GameObject::Create("main"); });
+    auto op = SceneManager::LoadSceneAsync("Main");
+    op->allowSceneActivation = false;
+    rt.RunFrames(10);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(GameObject::Find("main"), nullptr);
+    op->allowSceneActivation = true;
+    rt.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(GameObject::Find("main"), nullptr);
+}
+
+TEST_F(Lifecycle, HierarchyFindAndSiblings) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", root);
+    auto* b = GameObject::Create("b", root);
+    auto* deep = GameObject::Create("deep", b);
+    EXPECT_EQ(root->FindPath("b/deep"), deep);
+    EXPECT_EQ(GameObject::Find("root/b/deep"), deep);
+    EXPECT_EQ(deep->Path(), "root/b/deep");
+    b->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    deep->SetParent(a);
+    EXPECT_EQ(root->FindPath("a/deep"), deep);
+    b->SetActive(false);
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+}
+
+TEST_F(Lifecycle, TransformsComposeParentScaleRotationAndPosition) {
+    auto* p = GameObject::Create("p");
+    p->transform()->localPosition = {100, 0};
+    p->transform()->localScale = {2, 2, 1};
+    p->transform()->localEulerAngles.z = 90;
+    auto* c = GameObject::Create("c", p);
+    c->transform()->localPosition = {10, 0};
+    auto w = c->transform()->position();
+    EXPECT_NEAR(w.x, 100, 1e-4);
+    EXPECT_NEAR(w.y, 20, 1e-4);
+    c->transform()->SetPosition({0, 0});
+    auto back = c->transform()->position();
+    EXPECT_NEAR(back.x, 0, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+}
+
+TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
+    struct Thrower : Component { void Update() override { throw std::runtime_error("boom"); } };
+    GameObject::Create("t")->AddComponent<Thrower>();
+    GameObject::Create("a")->AddComponent<Probe>("a");
+    take();
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+}
