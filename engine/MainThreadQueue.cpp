@@ -1,5 +1,6 @@
 #include "engine/MainThreadQueue.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -52,6 +53,29 @@ void MainThreadQueue::RunDue(double scaledNow, double realNow) {
 size_t MainThreadQueue::Pending() const {
     std::lock_guard lock(mu);
     return incoming.size() + waiting.size();
+}
+
+void MainThreadQueue::BeginOperation() {
+    std::lock_guard lock(mu);
+    ++inFlight;
+}
+
+void MainThreadQueue::EndOperation() {
+    {
+        std::lock_guard lock(mu);
+        if (inFlight > 0) --inFlight;
+    }
+    idle.notify_all();
+}
+
+int MainThreadQueue::OperationsInFlight() const {
+    std::lock_guard lock(mu);
+    return inFlight;
+}
+
+bool MainThreadQueue::WaitForOperations(double realSeconds) {
+    std::unique_lock lock(mu);
+    return idle.wait_for(lock, std::chrono::duration<double>(realSeconds), [&] { return inFlight == 0; });
 }
 
 void MainThreadQueue::Clear() {

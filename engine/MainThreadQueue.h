@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,6 +22,16 @@ public:
     size_t Pending() const;
     void Clear();
 
+    // Asynchronous operations (a request on a worker thread) that will post their reply here.
+    // A transport calls BeginOperation when it starts one and EndOperation after posting its reply.
+    // The simulated runtime waits, at the start of each frame, for the operations begun in earlier
+    // frames, so replies arrive on a deterministic frame however long the worker takes.
+    void BeginOperation();
+    void EndOperation();
+    int OperationsInFlight() const;
+    // Blocks until no operation is in flight or realSeconds have passed; true when idle.
+    bool WaitForOperations(double realSeconds);
+
     // The queue the runtime runs each frame.
     static MainThreadQueue& Main();
 
@@ -32,6 +43,8 @@ private:
         double due = 0;
     };
     mutable std::mutex mu;
+    std::condition_variable idle;
+    int inFlight = 0;               // guarded by mu
     std::vector<Item> incoming;     // guarded by mu
     std::vector<Item> waiting;      // main thread only: stamped, not yet due
 };

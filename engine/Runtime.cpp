@@ -352,6 +352,8 @@ void Runtime::Impl::runHooks(HookPhase phase) {
 void Runtime::Frame() {
     auto& I = *impl;
     double realDt;
+    if (settings.simulated && MainThreadQueue::Main().OperationsInFlight() > 0)
+        MainThreadQueue::Main().WaitForOperations(settings.operationWaitSeconds);
     if (settings.simulated) {
         int fps = clock.targetFrameRate > 0 ? clock.targetFrameRate : 30;
         realDt = 1.0 / fps;

@@ -178,3 +178,18 @@ TEST(MainThreadQueue, OrderDelaysAndCrossThreadAppends) {
     rt.Frame();
     EXPECT_EQ(sum, 8000);
 }
+
+TEST(MainThreadQueue, SimulatedFramesWaitForOperationsBegunEarlier) {
+    Runtime rt;
+    auto& q = MainThreadQueue::Main();
+    bool replied = false;
+    q.BeginOperation();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        q.Post([&] { replied = true; });
+        q.EndOperation();
+    });
+    rt.Frame();   // waits for the worker, then runs its reply
+    EXPECT_TRUE(replied);
+    worker.join();
+}
