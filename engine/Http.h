@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,10 +49,16 @@ public:
 
     static void SetDefaultTransport(std::shared_ptr<IHttpTransport> t);
     static std::shared_ptr<IHttpTransport> DefaultTransport();
-    // Requests whose URL starts with baseUrl go to t (the embedded backend, test servers).
+    // Requests whose URL starts with baseUrl go to t (the embedded backend, test servers). The
+    // base matches whole path steps: "http://h:80" takes "http://h:80/x", not "http://h:8080/x".
+    // A second route for the same base replaces the first; a null transport removes it.
     static void Route(const std::string& baseUrl, std::shared_ptr<IHttpTransport> t);
     static void ClearRoutes();
     static std::shared_ptr<IHttpTransport> TransportFor(const std::string& url);
+
+    // Drops the routes and the default transport (joining its threads); requests still in flight
+    // are answered with an error. The next request makes a new default transport. Called at quit.
+    static void Shutdown();
 };
 
 }  // namespace Engine

@@ -1,0 +1,259 @@
+#include "engine/http/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Debug.h"
+
+namespace Engine {
+namespace {
+struct Transfer {
+    HttpRequest request;
+    std::function<void(HttpResponse)> done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpResponse response;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+    static_cast<Transfer*>(user)->response.body.append(data, size * n);
+    return size * n;
+}
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size * n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+        t->response.headers.clear();   // a new reply (after a redirect or an interim reply)
+        return size * n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return size * n;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    t->response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    return size * n;
+}
+
+bool isToken(std::string_view s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s) {
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                  std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A request curl must not see: a bad method or header could split the request on the wire.
+std::string invalidReason(const HttpRequest& r) {
+    if (!isToken(r.method)) return "invalid method";
+    if (r.url.compare(0, 7, "http://") != 0 && r.url.compare(0, 8, "https://") != 0)
+        return "unsupported URL (http and https only)";
+    for (unsigned char c : r.url)
+        if (c <= 0x20 || c == 0x7f) return "invalid character in URL";
+    for (const auto& [name, value] : r.headers) {
+        if (!isToken(name)) return "invalid header name";
+        for (unsigned char c : value)
+            if (c == '\r' || c == '\n' || c == 0) return "invalid header value";
+    }
+    return "";
+}
+
+long millis(double seconds) {
+    if (!(seconds > 0)) return 0;   // 0: no limit
+    return std::lround(std::ceil(seconds * 1000));
+}
+
+void complete(Transfer& t) {
+    try {
+        if (t.done) t.done(std::move(t.response));
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string("HTTP completion threw: ") + e.what());
+    } catch (...) {
+        Debug::LogException("HTTP completion threw");
+    }
+}
+
+void failWith(Transfer& t, std::string error) {
+    t.response = HttpResponse{};
+    t.response.error = std::move(error);
+    complete(t);
+}
+}  // namespace
+
+struct CurlTransport::Impl {
+    CurlOptions options;
+    CURLM* multi = nullptr;
+    std::mutex mu;
+    std::vector<std::unique_ptr<Transfer>> incoming;   // guarded by mu
+    bool stopping = false;                              // guarded by mu
+    std::vector<std::unique_ptr<Transfer>> active;      // worker only
+    std::thread worker;
+
+    void run();
+    void start(std::unique_ptr<Transfer> t);
+    void finished(CURL* easy, CURLcode code);
+};
+
+CurlTransport::CurlTransport(CurlOptions options) : impl(std::make_unique<Impl>()) {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    impl->options = std::move(options);
+    impl->multi = curl_multi_init();
+    curl_multi_setopt(impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, impl->options.maxConnections);
+    impl->worker = std::thread([this] { impl->run(); });
+}
+
+CurlTransport::~CurlTransport() {
+    {
+        std::lock_guard lock(impl->mu);
+        impl->stopping = true;
+    }
+    curl_multi_wakeup(impl->multi);
+    impl->worker.join();
+    curl_multi_cleanup(impl->multi);
+}
+
+void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> done) {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->done = std::move(done);
+    if (auto reason = invalidReason(t->request); !reason.empty()) {
+        failWith(*t, "invalid request: " + reason);
+        return;
+    }
+    {
+        std::lock_guard lock(impl->mu);
+        if (!impl->stopping) {
+            impl->incoming.push_back(std::move(t));
+            t = nullptr;
+        }
+    }
+    if (t) {
+        failWith(*t, "request cancelled: HTTP transport shut down");
+        return;
+    }
+    curl_multi_wakeup(impl->multi);
+}
+
+void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
+    CURL* e = curl_easy_init();
+    if (!e) {
+        failWith(*t, "cannot create a curl handle");
+        return;
+    }
+    t->easy = e;
+    const HttpRequest& r = t->request;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(r.connectTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+
+    if (r.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (r.method == "POST" || !r.body.empty()) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+        }
+        if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+
+    bool expectGiven = false;
+    for (const auto& [name, value] : r.headers) {
+        if (curl_strequal(name.c_str(), "Expect")) expectGiven = true;
+        // "Name;" is curl's way of sending a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->headers = curl_slist_append(t->headers, line.c_str());
+    }
+    if (!expectGiven) t->headers = curl_slist_append(t->headers, "Expect:");   // no 100-continue wait
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        failWith(*t, "cannot start the request");
+        return;
+    }
+    active.push_back(std::move(t));
+}
+
+void CurlTransport::Impl::finished(CURL* easy, CURLcode code) {
+    curl_multi_remove_handle(multi, easy);
+    for (auto it = active.begin(); it != active.end(); ++it) {
+        if ((*it)->easy != easy) continue;
+        std::unique_ptr<Transfer> t = std::move(*it);
+        active.erase(it);
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            t->response.status = status;
+            complete(*t);
+        } else {
+            std::string error = curl_easy_strerror(code);
+            if (t->errorText[0]) error += std::string(": ") + t->errorText;
+            failWith(*t, std::move(error));
+        }
+        return;
+    }
+}
+
+void CurlTransport::Impl::run() {
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> fresh;
+        bool stop;
+        {
+            std::lock_guard lock(mu);
+            fresh.swap(incoming);
+            stop = stopping;
+        }
+        if (stop) {
+            for (auto& t : active) {
+                curl_multi_remove_handle(multi, t->easy);
+                failWith(*t, "request cancelled: HTTP transport shut down");
+            }
+            active.clear();
+            for (auto& t : fresh) failWith(*t, "request cancelled: HTTP transport shut down");
+            return;
+        }
+        for (auto& t : fresh) start(std::move(t));
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) finished(msg->easy_handle, msg->data.result);
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+}  // namespace Engine

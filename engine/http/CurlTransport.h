@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Http.h"
+
+namespace Engine {
+
+struct CurlOptions {
+    std::string caBundle;                 // PEM file of trusted roots; "" = the system's store
+    std::string userAgent = "Trevolo/1.0";
+    long maxRedirects = 8;                // http and https only
+    long maxConnections = 16;             // open at once, all hosts together
+};
+
+// libcurl on one worker thread running a multi handle: any number of requests in flight, each
+// with its own connect and whole-request time-outs. TLS peers and host names are always verified.
+// A request that gets no reply completes with status 0 and the failure in `error`. Destroying the
+// transport completes what is still in flight with an error and joins the worker.
+class CurlTransport : public IHttpTransport {
+public:
+    explicit CurlTransport(CurlOptions options = {});
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    void Send(HttpRequest request, std::function<void(HttpResponse)> done) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "TestSupport.h"
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/PlayerPrefs.h"
+
+using Engine::PlayerPrefs;
+using TestSupport::TempDir;
+
+namespace {
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::Open(path); }
+    void TearDown() override { PlayerPrefs::Close(); }
+    void reopen() {
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(path);
+    }
+    // Runs body in a child process that then ends as `end` says; returns once it has ended.
+    void inChild(const std::function<void()>& body, bool normalExit) {
+        PlayerPrefs::Close();
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PlayerPrefs::Open(path);
+            body();
+            if (normalExit) std::exit(0);
+            _exit(0);   // as if killed: no exit handlers, nothing flushed
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        PlayerPrefs::Open(path);
+    }
+    TempDir dir;
+    std::string path = dir / "prefs.db";
+};
+
+std::string readFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST_F(PlayerPrefsTest, ValuesAreTypedAndAReadOfAnotherTypeGivesTheDefault) {
+    PlayerPrefs::SetString("DBID", "42");
+    PlayerPrefs::SetInt("CurrencySet", 1);
+    PlayerPrefs::SetFloat("currentSessionLengthInSec", 12.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("DBID"), "42");
+    EXPECT_EQ(PlayerPrefs::GetInt("DBID", 7), 7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("DBID", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrencySet"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrencySet", "none"), "none");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CurrencySet", -1), -1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("currentSessionLengthInSec"), 12.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentSessionLengthInSec", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("absent", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+    EXPECT_TRUE(PlayerPrefs::HasKey("DBID"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
+
+    PlayerPrefs::SetInt("DBID", 43);                 // a set of another type replaces the value
+    EXPECT_EQ(PlayerPrefs::GetInt("DBID"), 43);
+    EXPECT_EQ(PlayerPrefs::GetString("DBID", "d"), "d");
+    PlayerPrefs::Save();
+    reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("DBID"), 43);
+    EXPECT_EQ(PlayerPrefs::GetString("DBID", "d"), "d");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("currentSessionLengthInSec"), 12.5f);
+}
+
+TEST_F(PlayerPrefsTest, SavedAndClosedValuesSurviveReopeningExactly) {
+    const std::string json = R"([{"UID":"p","eventDescription":"Line_Submitted","note":"\u00e9 \"quoted\""}])";
+    const std::string binaryish = std::string("a\0b", 3);
+    PlayerPrefs::SetString("BatchedEvents", json);
+    PlayerPrefs::SetString("nul", binaryish);
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetInt("min", INT32_MIN);
+    PlayerPrefs::SetFloat("tiny", 1.0e-30f);
+    PlayerPrefs::SetString("gone", "x");
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::SetInt("late", 5);                  // not saved explicitly: Close saves
+    reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("BatchedEvents"), json);
+    EXPECT_EQ(PlayerPrefs::GetString("nul"), binaryish);
+    EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
+    EXPECT_EQ(PlayerPrefs::GetFloat("tiny"), 1.0e-30f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(PlayerPrefs::GetInt("late"), 5);
+}
+
+TEST_F(PlayerPrefsTest, SaveIsDurableWhenTheProcessDiesAndExitSavesPendingChanges) {
+    inChild([] {
+        PlayerPrefs::SetString("AppleID", "saved");
+        PlayerPrefs::Save();
+        PlayerPrefs::SetString("unsaved", "lost");
+    }, /*normalExit=*/false);
+    EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
+    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+
+    inChild([] { PlayerPrefs::SetInt("Onboarding", 1); }, /*normalExit=*/true);
+    EXPECT_EQ(PlayerPrefs::GetInt("Onboarding"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
+}
+
+TEST_F(PlayerPrefsTest, CorruptFileIsLoggedSetAsideAndTheStoreStartsEmpty) {
+    PlayerPrefs::SetString("k", "v");
+    PlayerPrefs::Close();
+    const std::string garbage(4096, 'Z');
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+
+    Engine::LogCapture log;
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(log.Count("corrupt"), 1);
+    EXPECT_EQ(log.Entries().at(0).type, Engine::LogType::Error);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_EQ(readFile(path + ".corrupt"), garbage);
+
+    PlayerPrefs::SetString("fresh", "yes");          // the new file works as usual
+    reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("fresh"), "yes");
+    EXPECT_EQ(log.Count("corrupt"), 1);
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllClearsStoredKeysAtTheNextSave) {
+    PlayerPrefs::SetString("a", "1");
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::Save();
+    reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+
+    PlayerPrefs::DeleteAll();                         // without a Save: Close writes it
+    reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+}
+
+TEST(PlayerPrefsDefault, OpensPrefsDbInTheDataFolderOnFirstUse) {
+    TempDir dir;
+    PlayerPrefs::Close();
+    Engine::Device::SetPersistentDataPath(dir / "data");
+    EXPECT_EQ(PlayerPrefs::Path(), dir / "data/prefs.db");
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::Save();
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/prefs.db"));
+    PlayerPrefs::Close();
+    Engine::Device::ResetForTests();
+}

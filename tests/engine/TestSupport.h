@@ -1,0 +1,46 @@
+#pragma once
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/MainThreadQueue.h"
+
+namespace TestSupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "trevolo-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Runs the main-thread queue (real time) until done() holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10) {
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    for (;;) {
+        double now = std::chrono::duration<double>(clock::now() - start).count();
+        Engine::MainThreadQueue::Main().RunDue(now, now);
+        if (done()) return true;
+        if (now > seconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace TestSupport
