@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
 
 namespace Engine {
 namespace {
@@ -19,6 +20,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
+    bool counted = false;          // counted as an operation in flight of the main-thread queue
 
     ~Transfer() {
         if (headers) curl_slist_free_all(headers);
@@ -78,6 +80,7 @@ long millis(double seconds) {
     return std::lround(std::ceil(seconds * 1000));
 }
 
+// Hands the reply over; the operation ends after `done` has posted it to the main thread.
 void complete(Transfer& t) {
     try {
         if (t.done) t.done(std::move(t.response));
@@ -85,6 +88,10 @@ void complete(Transfer& t) {
         Debug::LogException(std::string("HTTP completion threw: ") + e.what());
     } catch (...) {
         Debug::LogException("HTTP completion threw");
+    }
+    if (t.counted) {
+        t.counted = false;
+        MainThreadQueue::Main().EndOperation();
     }
 }
 
@@ -112,6 +119,7 @@ struct CurlTransport::Impl {
 CurlTransport::CurlTransport(CurlOptions options) : impl(std::make_unique<Impl>()) {
     static std::once_flag globalInit;
     std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    MainThreadQueue::Main();   // made first, so it outlives a transport kept in a static
     impl->options = std::move(options);
     impl->multi = curl_multi_init();
     curl_multi_setopt(impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, impl->options.maxConnections);
@@ -139,6 +147,8 @@ void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> 
     {
         std::lock_guard lock(impl->mu);
         if (!impl->stopping) {
+            t->counted = true;
+            MainThreadQueue::Main().BeginOperation();
             impl->incoming.push_back(std::move(t));
             t = nullptr;
         }

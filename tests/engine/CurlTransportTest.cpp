@@ -198,8 +198,10 @@ TEST_F(CurlTransportTest, DestroyingTheTransportAnswersRequestsInFlightAndJoins)
     std::promise<HttpResponse> p;
     t->Send(request(srv.url("/slow")), [&](HttpResponse r) { p.set_value(std::move(r)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the request is on the wire
+    EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 1);
     auto start = clock_type::now();
     t.reset();
+    EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 0);
     EXPECT_LT(std::chrono::duration<double>(clock_type::now() - start).count(), 1.0);
     auto f = p.get_future();
     ASSERT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::ready);
@@ -233,6 +235,7 @@ TEST_F(CurlTransportTest, HttpFacadeDeliversCurlRepliesOnTheMainThread) {
         where = std::this_thread::get_id();
     });
     EXPECT_TRUE(TestSupport::PumpUntil([&] { return !replies.empty(); }));
+    EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 0);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].body, "hello world");
     EXPECT_EQ(where, std::this_thread::get_id());
