@@ -19,7 +19,7 @@ void MainThreadQueue::Post(std::function<void()> fn, double delaySeconds, bool r
     incoming.push_back({std::move(fn), delaySeconds, realtime});
 }
 
-void MainThreadQueue::RunDue(double scaledNow, double realNow) {
+void MainThreadQueue::admit(double scaledNow, double realNow) {
     std::vector<Item> taken;
     {
         std::lock_guard lock(mu);
@@ -30,24 +30,31 @@ void MainThreadQueue::RunDue(double scaledNow, double realNow) {
         it.due = (it.realtime ? realNow : scaledNow) + it.delay;
         waiting.push_back(std::move(it));
     }
-    if (waiting.empty()) return;
-    std::vector<Item> due;
-    std::vector<Item> keep;
-    for (auto& it : waiting) {
-        double now = it.realtime ? realNow : scaledNow;
-        if (it.delay <= 0 || now >= it.due) due.push_back(std::move(it));
-        else keep.push_back(std::move(it));
-    }
-    waiting.swap(keep);
-    for (auto& it : due) {
-        try {
-            it.fn();
-        } catch (const std::exception& e) {
-            Debug::LogException(std::string("main-thread callback threw: ") + e.what());
-        } catch (...) {
-            Debug::LogException("main-thread callback threw");
+}
+
+void MainThreadQueue::RunDue(double scaledNow, double realNow) {
+    if (admission == Admission::SamePass) admit(scaledNow, realNow);
+    if (!waiting.empty()) {
+        std::vector<Item> due;
+        std::vector<Item> keep;
+        for (auto& it : waiting) {
+            double now = it.realtime ? realNow : scaledNow;
+            bool ready = admission == Admission::SamePass ? (it.delay <= 0 || now >= it.due) : now >= it.due;
+            if (ready) due.push_back(std::move(it));
+            else keep.push_back(std::move(it));
+        }
+        waiting.swap(keep);
+        for (auto& it : due) {
+            try {
+                it.fn();
+            } catch (const std::exception& e) {
+                Debug::LogException(std::string("main-thread callback threw: ") + e.what());
+            } catch (...) {
+                Debug::LogException("main-thread callback threw");
+            }
         }
     }
+    if (admission == Admission::NextPass) admit(scaledNow, realNow);
 }
 
 size_t MainThreadQueue::Pending() const {

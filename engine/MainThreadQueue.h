@@ -14,6 +14,15 @@ namespace Engine {
 // the others still run.
 class MainThreadQueue {
 public:
+    // When a posted callback is first eligible: in the pass that takes it from the add buffer
+    // (SamePass), or only in the pass after it (NextPass: taken at the end of a pass, so a callback
+    // posted in frame N runs at the earliest in frame N+1).
+    enum class Admission { SamePass, NextPass };
+
+    explicit MainThreadQueue(Admission admission = Admission::SamePass) : admission(admission) {}
+    MainThreadQueue(const MainThreadQueue&) = delete;
+    MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+
     void Post(std::function<void()> fn, double delaySeconds = 0, bool realtime = false);
 
     // Main thread: runs the due callbacks. scaledNow and realNow are Time::time and realtimeSinceStartup.
@@ -42,6 +51,9 @@ private:
         bool realtime;
         double due = 0;
     };
+    void admit(double scaledNow, double realNow);
+
+    const Admission admission;
     mutable std::mutex mu;
     std::condition_variable idle;
     int inFlight = 0;               // guarded by mu
