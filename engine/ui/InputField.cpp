@@ -10,17 +10,10 @@ namespace Engine {
 namespace {
 Ref<InputField> focused;
 
-size_t utf8Len(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
 
 size_t countChars(const std::string& s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += utf8Len(static_cast<unsigned char>(s[i]))) ++n;
+    for (size_t i = 0; i < s.size(); i += Utf8CharLength(static_cast<unsigned char>(s[i]))) ++n;
     return n;
 }
 }  // namespace
@@ -66,7 +59,7 @@ bool InputField::accepts(char32_t c) const {
 void InputField::Type(const std::string& utf8) {
     if (!IsInteractable()) return;
     for (size_t i = 0; i < utf8.size();) {
-        size_t n = std::min(utf8Len(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        size_t n = std::min(Utf8CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         std::string ch = utf8.substr(i, n);
         i += n;
         if (ch == "\n" || ch == "\r") { DeactivateInputField(); continue; }

@@ -134,20 +134,13 @@ float advanceOf(std::string_view ch, bool bold) {
     return adv;
 }
 
-size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
 
 }  // namespace
 
 float Text::MeasureWidth(std::string_view s, int fontSize, bool bold) {
     double w = 0;
     for (size_t i = 0; i < s.size();) {
-        size_t n = std::min(utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
+        size_t n = std::min(Utf8CharLength(static_cast<unsigned char>(s[i])), s.size() - i);
         w += advanceOf(s.substr(i, n), bold);
         i += n;
     }

@@ -22,6 +22,15 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
+// Bytes of the UTF-8 character that starts with this byte (1 for a stray continuation byte).
+inline size_t Utf8CharLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
 // Splits rich text into runs; the tags themselves are not part of any run.
 std::vector<TextRun> ParseRichText(std::string_view text);
 // The text as shown: the rich-text tags removed.
