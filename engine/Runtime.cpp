@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/detail/RuntimeImpl.h"
 
 namespace Engine {
@@ -570,6 +571,7 @@ void Runtime::SimulateTimeAway(double seconds) {
 
 void Runtime::Quit() {
     impl->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+    PlayerPrefs::Save();
     quitRequested = true;
 }
 

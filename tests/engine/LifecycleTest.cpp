@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -183,4 +188,24 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     take();
     rt.Frame();
     EXPECT_EQ(take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Quit, TellsComponentsAndSavesPreferences) {
+    auto dir = std::filesystem::temp_directory_path() / ("trevolo-quit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    PlayerPrefs::Open((dir / "prefs.db").string());
+    {
+        Runtime rt;
+        struct Saver : Component {
+            void OnApplicationQuit() override { PlayerPrefs::SetString("quit", "yes"); }
+        };
+        GameObject::Create("s")->AddComponent<Saver>();
+        rt.Quit();
+        EXPECT_TRUE(rt.QuitRequested());
+    }
+    PlayerPrefs::Close();
+    PlayerPrefs::Open((dir / "prefs.db").string());
+    EXPECT_EQ(PlayerPrefs::GetString("quit"), "yes");
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
 }
