@@ -1,0 +1,106 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/platform/RequestHandler.h"
+
+namespace ZeltoExternals {
+
+// Opens the transport of the main loop; marks the client initialized on success.
+class OpenTransportRequestHandler : public RequestHandler {
+public:
+    const char* TypeName() const override { return "OpenTransportRequestHandler"; }
+    void OnRequestCompletedCallback(RequestStatus status) override;
+
+protected:
+    RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
+    void LogServiceError(const Oskel::OskelError& error) const override;
+    void LogFailure(const std::exception& error) const override;
+};
+
+// "login": stores the answer as the client's LoginResponse.
+class LoginRequestHandler : public RequestHandler {
+public:
+    explicit LoginRequestHandler(Oskel::LoginRequest request) : request(std::move(request)) {}
+    const char* TypeName() const override { return "LoginRequestHandler"; }
+    void SendRequest(RequestContext& context) override;   // skipped while another login runs
+    void OnRequestCompletedCallback(RequestStatus status) override;
+
+    const Oskel::LoginRequest request;
+    static inline std::atomic<bool> waitingForLogin{false};
+
+protected:
+    RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
+    void LogServiceError(const Oskel::OskelError& error) const override;
+    void LogFailure(const std::exception& error) const override;
+};
+
+// "trackEvents" with one batch under the current session. The queue owner changes the batch only
+// under its lock while the request is ReadyToSend.
+class TrackAnalyticsEventsRequestHandler : public RequestHandler {
+public:
+    static constexpr const char* Type = "TrackAnalyticsEvent";
+    TrackAnalyticsEventsRequestHandler() : RequestHandler(Type) {}
+    explicit TrackAnalyticsEventsRequestHandler(std::vector<Oskel::AnalyticsEvent> events)
+        : RequestHandler(Type), AnalyticsEvents(std::move(events)) {}
+    const char* TypeName() const override { return "TrackAnalyticsEventsRequestHandler"; }
+    void OnRequestCompletedCallback(RequestStatus status) override;
+
+    std::vector<Oskel::AnalyticsEvent> AnalyticsEvents;
+
+protected:
+    RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
+    void LogServiceError(const Oskel::OskelError& error) const override;
+    void LogFailure(const std::exception& error) const override;
+};
+
+// "dataDownloadRequest" / "dataRemovalRequest" under the current session (the one they were
+// created in when there is none).
+class DataRequestHandler : public RequestHandler {
+public:
+    DataRequestHandler(std::string sessionId, Oskel::DataAccessInput input)
+        : _sessionId(std::move(sessionId)), _dataAccessInput(std::move(input)) {}
+    void SendRequest(RequestContext& context) override;
+    const Oskel::DataAccessResponse& Response() const { return _response; }
+
+protected:
+    virtual bool removal() const = 0;
+    RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
+    void LogServiceError(const Oskel::OskelError& error) const override;
+    void LogFailure(const std::exception& error) const override;
+
+    const std::string _sessionId;
+    const Oskel::DataAccessInput _dataAccessInput;
+    Oskel::DataAccessResponse _response;
+};
+
+class DataDownloadRequestHandler : public DataRequestHandler {
+public:
+    using DataRequestHandler::DataRequestHandler;
+    const char* TypeName() const override { return "DataDownloadRequestHandler"; }
+    void OnRequestCompletedCallback(RequestStatus status) override;
+
+protected:
+    bool removal() const override { return false; }
+};
+
+class DataRemovalRequestHandler : public DataRequestHandler {
+public:
+    using DataRequestHandler::DataRequestHandler;
+    const char* TypeName() const override { return "DataRemovalRequestHandler"; }
+    void OnRequestCompletedCallback(RequestStatus status) override;
+
+protected:
+    bool removal() const override { return true; }
+};
+
+// Handler for a stored request type: "TrackAnalyticsEvent" gives an empty analytics batch; other
+// types have no restorable handler (null).
+class RequestTypeResolver {
+public:
+    static std::shared_ptr<RequestHandler> ResolveRequestFromType(const std::string& requestType);
+};
+
+}  // namespace ZeltoExternals

@@ -1,0 +1,213 @@
+#include "framework/core/platform/ZeltoHttpTransport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <curl/curl.h>
+#include <thrift/config.h>
+#include <thrift/transport/TTransportException.h>
+
+#include "engine/Debug.h"
+
+namespace ZeltoExternals {
+namespace {
+
+using apache::thrift::transport::TTransportException;
+
+struct Exchange {
+    std::string* body;
+    std::vector<std::string> b3;
+    std::stop_token cancel;
+};
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+    auto* body = static_cast<Exchange*>(user)->body;
+    if (body->size() + size * n > static_cast<size_t>(ZeltoHttpTransport::MaxResponseBytes)) return 0;   // too large
+    body->append(data, size * n);
+    return size * n;
+}
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    std::string line(data, size * n);
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name == "b3") {
+            std::string value = line.substr(colon + 1);
+            auto first = value.find_first_not_of(" \t");
+            auto last = value.find_last_not_of(" \t\r\n");
+            static_cast<Exchange*>(user)->b3.push_back(first == std::string::npos ? "" : value.substr(first, last - first + 1));
+        }
+    }
+    return size * n;
+}
+
+// Runs one transfer on the transport's multi handle, so that a cancellation wakes it at once.
+CURLcode perform(CURLM* multi, CURL* h, const std::stop_token& cancel) {
+    if (!multi) return CURLE_FAILED_INIT;
+    curl_multi_add_handle(multi, h);
+    std::stop_callback wake(cancel, [multi] { curl_multi_wakeup(multi); });
+    CURLcode rc = CURLE_OK;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) break;
+        if (cancel.stop_requested()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+    }
+    if (running == 0) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
+    }
+    curl_multi_remove_handle(multi, h);
+    return rc;
+}
+
+bool curlReady() {
+    static bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ok;
+}
+
+}  // namespace
+
+ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::string agent, bool debug)
+    : url(std::move(url_)), debugMode(debug) {
+    userAgent = agent.empty() ? std::string("Thrift/") + PACKAGE_VERSION + " (C++/THttpClient)" : std::move(agent);
+    headers = {{"Accept", "application/x-thrift"}, {"User-Agent", userAgent}};
+    for (auto& h : extra) headers.push_back(std::move(h));
+    if (curlReady()) {
+        curl = curl_easy_init();
+        multi = curl_multi_init();
+    }
+    resetConsumedMessageSize();
+}
+
+ZeltoHttpTransport::~ZeltoHttpTransport() {
+    if (multi) curl_multi_cleanup(static_cast<CURLM*>(multi));
+    if (curl) curl_easy_cleanup(static_cast<CURL*>(curl));
+}
+
+bool ZeltoHttpTransport::IsAllowedUrl(const std::string& u) {
+    auto lower = u;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.rfind("https://", 0) == 0) return lower.size() > 8;
+    if (lower.rfind("http://", 0) != 0) return false;
+    std::string rest = lower.substr(7);
+    std::string host;
+    if (!rest.empty() && rest[0] == '[') {
+        auto end = rest.find(']');
+        if (end == std::string::npos) return false;
+        host = rest.substr(0, end + 1);
+    } else {
+        host = rest.substr(0, rest.find_first_of(":/?#"));
+    }
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+void ZeltoHttpTransport::SetCancellation(std::stop_token token) {
+    std::lock_guard lock(tokenMutex);
+    cancellation = std::move(token);
+}
+
+void ZeltoHttpTransport::open() {
+    std::lock_guard lock(tokenMutex);
+    if (cancellation.stop_requested()) throw TTransportException(TTransportException::INTERRUPTED, "Open cancelled");
+}
+
+void ZeltoHttpTransport::write(const uint8_t* buf, uint32_t len) {
+    request.append(reinterpret_cast<const char*>(buf), len);
+}
+
+uint32_t ZeltoHttpTransport::read(uint8_t* buf, uint32_t len) {
+    if (!sent) throw TTransportException(TTransportException::NOT_OPEN, "No request has been sent");
+    if (len == 0) return 0;
+    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
+    std::memcpy(buf, response.data() + readPos, n);
+    readPos += n;
+    countConsumedMessageBytes(n);
+    return n;
+}
+
+void ZeltoHttpTransport::flush() {
+    std::string body;
+    body.swap(request);
+    Exchange ex{&response, {}, {}};
+    {
+        std::lock_guard lock(tokenMutex);
+        ex.cancel = cancellation;
+    }
+    try {
+        if (!IsAllowedUrl(url))
+            throw TTransportException(TTransportException::NOT_OPEN, "Refusing a plain HTTP endpoint that is not loopback");
+        if (!curl || !multi) throw TTransportException(TTransportException::NOT_OPEN, "HTTP client unavailable");
+        auto* h = static_cast<CURL*>(curl);
+        response.clear();
+        readPos = 0;
+        sent = true;
+        curl_easy_reset(h);
+        curl_slist* list = nullptr;
+        list = curl_slist_append(list, "Content-Type: application/x-thrift");
+        for (auto& [k, v] : headers) list = curl_slist_append(list, (k + ": " + v).c_str());
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxResponseBytes));
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
+        CURLcode rc = perform(static_cast<CURLM*>(multi), h, ex.cancel);
+        curl_slist_free_all(list);
+        if (rc == CURLE_ABORTED_BY_CALLBACK)
+            throw TTransportException(TTransportException::INTERRUPTED, "Request cancelled");
+        if (rc == CURLE_WRITE_ERROR || rc == CURLE_READ_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR) {
+            Engine::Debug::Log("[IOX] " + std::string(curl_easy_strerror(rc)));
+            throw TTransportException(TTransportException::UNKNOWN, curl_easy_strerror(rc));
+        }
+        if (rc != CURLE_OK) {
+            Engine::Debug::Log("[WX] " + std::string(curl_easy_strerror(rc)));
+            throw TTransportException(TTransportException::NOT_OPEN,
+                                      std::string("Couldn't connect to server: ") + curl_easy_strerror(rc));
+        }
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300) {
+            if (debugMode) {
+                std::string d = "A response didn't return with 200.\nRequest: POST\nStatus Code: " + std::to_string(status);
+                if (ex.b3.empty()) d += "\nResponse does not have a B3 header.";
+                for (auto& v : ex.b3) d += "\nB3: " + v;
+                Engine::Debug::Log(d);
+            }
+            response.clear();
+            throw TTransportException(TTransportException::UNKNOWN, "HTTP status " + std::to_string(status));
+        }
+        resetConsumedMessageSize();
+        updateKnownMessageSize(static_cast<long>(response.size()));
+    } catch (const TTransportException&) {
+        throw;
+    } catch (const std::exception& e) {
+        Engine::Debug::Log("[EX] " + std::string(e.what()));
+        throw TTransportException(TTransportException::UNKNOWN, e.what());
+    }
+}
+
+}  // namespace ZeltoExternals

@@ -1,0 +1,35 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+#include "framework/core/platform/Oskel_types.h"
+
+namespace ZeltoExternals {
+
+// A UTC instant with millisecond precision.
+using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+class ZeltoPlatformUtils {
+public:
+    static int64_t ToUnixTimeMilliseconds(UtcTime date);     // ms since 1970-01-01 UTC
+    static UtcTime FromMilliseconds(int64_t timestamp);      // 1970-01-01 UTC plus the ms
+    static std::optional<std::string> NullifyIfEmpty(const std::optional<std::string>& s);
+    static std::string NewGuid();                             // random (version 4) GUID text
+
+    // Whether any queued object is exactly of type T (not a subclass).
+    template <class T, class Queue>
+    static bool HasElementOfType(const Queue& queue) {
+        for (const auto& e : queue)
+            if (e && typeid(*e) == typeid(T)) return true;
+        return false;
+    }
+
+    // "[AnalyticsEvent] name replay_id:" then timestamp, offline, gameSessionId and one
+    // "\"key\" : \"value\"" line per parameter.
+    static std::string ToPrettyString(const Oskel::AnalyticsEvent& analyticsEvent);
+};
+
+}  // namespace ZeltoExternals

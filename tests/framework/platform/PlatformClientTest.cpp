@@ -1,0 +1,405 @@
+// The platform client against the local platform server over loopback.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "framework/core/platform/RequestHandlers.h"
+#include "framework/core/platform/ZeltoPlatformClient.h"
+#include "server/platform/PlatformServer.h"
+#include "tests/framework/platform/PlatformTestSupport.h"
+
+namespace {
+
+using namespace ZeltoExternals;
+using PlatformTest::FastClock;
+using PlatformTest::WaitUntil;
+using Server::Platform::Call;
+using Server::Platform::Outcome;
+using Server::Platform::PlatformServer;
+
+class PlatformClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Debug::SetConsoleOutput(getenv("PLATFORM_LOG") != nullptr);
+        Server::Platform::PlatformServerSettings settings;
+        settings.apiKeys = {"test-key"};
+        settings.clockOffsetMs = serverOffsetMs;
+        server = std::make_unique<PlatformServer>(settings);
+        ASSERT_TRUE(server->Start());
+        ZeltoPlatformClient::Reset();
+        ZeltoPlatformClient::SetClock(clock);
+        ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, server->Url());
+        ZeltoPlatformClient::LoginSuccessfulEvent().Add([this] { ++logins; });
+        ZeltoPlatformClient::LoginFailedEvent().Add([this](RequestStatus s) {
+            std::lock_guard lock(mu);
+            loginFailures.push_back(s);
+        });
+        ZeltoPlatformClient::RequestFailedEvent().Add([this](const std::shared_ptr<RequestHandler>& r) {
+            std::lock_guard lock(mu);
+            requestFailures.push_back({r->TypeName(), r->Status()});
+            if (dynamic_cast<LoginRequestHandler*>(r.get())) ++loginsHandled;
+        });
+        ZeltoPlatformClient::RequestSucceededEvent().Add([this](const std::shared_ptr<RequestHandler>& r) {
+            if (dynamic_cast<LoginRequestHandler*>(r.get())) ++loginsHandled;
+        });
+        ZeltoPlatformClient::Initialize(EnvironmentMode::Sandbox, false);
+        ZeltoPlatformClient::OpenTransport();
+        ASSERT_TRUE(WaitUntil(ZeltoPlatformClient::Initialized));
+    }
+
+    void TearDown() override {
+        ZeltoPlatformClient::Reset();
+        ZeltoPlatformClient::SetClock(nullptr);
+        ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, "");
+        server->Stop();
+        Engine::DeviceClock::UseReal();
+    }
+
+    static Oskel::LoginRequest request(const std::string& apiKey = "test-key") {
+        Oskel::LoginRequest r;
+        r.__set_apiKey(apiKey);
+        return r;
+    }
+
+    static Oskel::LoginRequest requestAs(const Oskel::LoginResponse& identity) {
+        auto r = request();
+        r.__set_zeltoUserID(identity.zeltoUserID);
+        r.__set_authToken(identity.authToken);
+        r.__set_deviceToken(identity.deviceToken);
+        return r;
+    }
+
+    // Sends a login and waits until the main loop has finished with it; true when it succeeded.
+    bool login(const Oskel::LoginRequest& r) {
+        int before = logins;
+        int handled = loginsHandled;
+        ZeltoPlatformClient::Login(r);
+        EXPECT_TRUE(WaitUntil([&] { return loginsHandled > handled; }));
+        return logins > before;
+    }
+
+    std::vector<RequestStatus> failures() {
+        std::lock_guard lock(mu);
+        return loginFailures;
+    }
+
+    std::vector<std::pair<std::string, RequestStatus>> failedRequests() {
+        std::lock_guard lock(mu);
+        return requestFailures;
+    }
+
+    static Oskel::AnalyticsEvent event(const std::string& name) {
+        Oskel::AnalyticsEvent e;
+        e.__set_name(name);
+        e.__set_timestamp(1700000000000);
+        e.__set_replay_id(ZeltoPlatformUtils::NewGuid());
+        e.__set_data({{"source", "test"}});
+        return e;
+    }
+
+    static std::vector<Oskel::AnalyticsEvent> events(int n, const std::string& prefix = "E") {
+        std::vector<Oskel::AnalyticsEvent> v;
+        for (int i = 0; i < n; ++i) v.push_back(event(prefix + std::to_string(i)));
+        return v;
+    }
+
+    std::vector<Server::Platform::ReceivedCall> trackCalls() {
+        std::vector<Server::Platform::ReceivedCall> out;
+        for (auto& c : server->Received())
+            if (c.call == Call::TrackEvents) out.push_back(c);
+        return out;
+    }
+
+    bool stored(size_t n) {
+        return WaitUntil([&] { return server->StoredEvents().size() >= n; });
+    }
+
+    int64_t serverOffsetMs = 0;
+    std::shared_ptr<FastClock> clock = std::make_shared<FastClock>();
+    std::unique_ptr<PlatformServer> server;
+    std::atomic<int> logins{0};
+    std::atomic<int> loginsHandled{0};
+    std::mutex mu;
+    std::vector<RequestStatus> loginFailures;
+    std::vector<std::pair<std::string, RequestStatus>> requestFailures;
+};
+
+TEST_F(PlatformClientTest, LoginIssuesAnIdentityThatLaterLoginsReuseWithoutLoggingTokens) {
+    Engine::LogCapture log;
+    ASSERT_TRUE(login(request()));
+    auto first = ZeltoPlatformClient::LoginResponse();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(ZeltoPlatformClient::LoggedIn());
+    EXPECT_TRUE(first->newUser);
+    EXPECT_FALSE(first->sessionID.empty());
+    EXPECT_FALSE(first->zeltoUserID.empty());
+    EXPECT_FALSE(first->authToken.empty());
+    EXPECT_FALSE(first->deviceToken.empty());
+    EXPECT_EQ(first->batchSize, 10);
+    EXPECT_EQ(log.Count("Queue Execution Started."), 1);
+
+    ASSERT_TRUE(login(requestAs(*first)));
+    auto second = ZeltoPlatformClient::LoginResponse();
+    EXPECT_FALSE(second->newUser);
+    EXPECT_EQ(second->zeltoUserID, first->zeltoUserID);
+    EXPECT_NE(second->sessionID, first->sessionID);
+    EXPECT_EQ(server->UserCount(), 1);
+    EXPECT_EQ(log.Count("Queue Execution Started."), 1);   // one executor for the run
+
+    for (const auto& secret : {first->authToken, first->deviceToken, first->sessionID, second->sessionID})
+        EXPECT_EQ(log.Count(secret), 0) << "a token or session id reached the log";
+}
+
+TEST_F(PlatformClientTest, ServerTimeCarriesTheOffsetOfTheLastLoginThatStatedOne) {
+    server->Stop();
+    serverOffsetMs = 3600000;
+    TearDown();
+    Engine::DeviceClock::UseSimulated(1700000000000);
+    SetUp();
+    const int64_t device = Engine::DeviceClock::UtcNowMs();
+    EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device);
+
+    std::atomic<int64_t> seenAtLogin{0};
+    ZeltoPlatformClient::LoginSuccessfulEvent().Add([&] {
+        seenAtLogin = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime());
+    });
+    ASSERT_TRUE(login(request()));
+    EXPECT_EQ(seenAtLogin.load(), device + 3600000) << "listeners must see the new offset";
+    EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device + 3600000);
+
+    // An answer without a server time leaves the offset alone.
+    server->SetSendServerTime(false);
+    ASSERT_TRUE(login(request()));
+    EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device + 3600000);
+}
+
+TEST_F(PlatformClientTest, EventsTravelInBatchesOfTheBatchCount) {
+    auto first = events(25, "A");
+    auto created = ZeltoPlatformClient::TrackAnalyticsEvent(first);
+    EXPECT_TRUE(first.empty());
+    ASSERT_EQ(created.size(), 3u);
+    EXPECT_EQ(created[0]->AnalyticsEvents.size(), 10u);
+    EXPECT_EQ(created[1]->AnalyticsEvents.size(), 10u);
+    EXPECT_EQ(created[2]->AnalyticsEvents.size(), 5u);
+    EXPECT_EQ(created[0]->RequestType(), "TrackAnalyticsEvent");
+
+    auto late = events(1, "B");
+    EXPECT_TRUE(ZeltoPlatformClient::TrackAnalyticsEvent(late).empty());   // joins the unsent batch of 5
+    EXPECT_EQ(created[2]->AnalyticsEvents.size(), 6u);
+
+    ASSERT_TRUE(login(request()));
+    ASSERT_TRUE(stored(26));
+    auto calls = trackCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].replayIds.size(), 10u);
+    EXPECT_EQ(calls[1].replayIds.size(), 10u);
+    EXPECT_EQ(calls[2].replayIds.size(), 6u);
+    for (auto& c : calls) EXPECT_EQ(c.sessionId, ZeltoPlatformClient::LoginResponse()->sessionID);
+
+    ZeltoPlatformConfig::MaxAnalyticsEventBatchCount = 1;
+    auto single = events(3, "C");
+    EXPECT_EQ(ZeltoPlatformClient::TrackAnalyticsEvent(single).size(), 3u);
+    ASSERT_TRUE(stored(29));
+    calls = trackCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    for (size_t i = 3; i < 6; ++i) EXPECT_EQ(calls[i].replayIds.size(), 1u);
+
+    std::set<std::string> ids;
+    for (auto& e : server->StoredEvents()) ids.insert(e.replayId);
+    EXPECT_EQ(ids.size(), 29u);
+}
+
+TEST_F(PlatformClientTest, ExecutorBacksOffOneTwoFourEightSixteenSixteenAndResetsAfterSuccess) {
+    ASSERT_TRUE(login(request()));
+    server->Script(Call::TrackEvents, Outcome::Failure(), 6);
+    auto a = events(1, "A");
+    ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(stored(1));
+    EXPECT_EQ(clock->Backoffs(), (std::vector<int>{1, 2, 4, 8, 16, 16}));
+    EXPECT_TRUE(WaitUntil([] { return ZeltoPlatformClient::FailedQueueExecutionAttempts() == 0; }));
+
+    server->Script(Call::TrackEvents, Outcome::Failure(), 1);
+    auto b = events(1, "B");
+    ZeltoPlatformClient::TrackAnalyticsEvent(b);
+    ASSERT_TRUE(stored(2));
+    EXPECT_EQ(clock->Backoffs(), (std::vector<int>{1, 2, 4, 8, 16, 16, 1}));
+    EXPECT_EQ(trackCalls().size(), 9u);
+    int unknown = 0;
+    for (auto& [type, status] : failedRequests())
+        if (type == std::string("TrackAnalyticsEventsRequestHandler") && status == RequestStatus::FailedUnknown) ++unknown;
+    EXPECT_EQ(unknown, 7);
+}
+
+TEST_F(PlatformClientTest, RequestsUnansweredWithinTheTimeOutAreCancelledAndRetried) {
+    Engine::LogCapture log;
+    ASSERT_TRUE(login(request()));
+    server->Script(Call::TrackEvents, Outcome::Delay(3000), 1);
+    auto a = events(1, "A");
+    auto batches = ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(stored(1));   // by the second attempt: the first one is still held by the server
+    EXPECT_EQ(log.Count("TrackAnalyticsEventsRequestHandler is timed out at: "), 1);
+    EXPECT_GE(log.Count("Request Cancelled"), 1);
+    EXPECT_EQ(batches[0]->RetryCount(), 1);
+    EXPECT_EQ(clock->Backoffs(), std::vector<int>{1});   // the cancelled call counts as an unknown failure
+
+    // The main loop does not retry a login that timed out: it reports it.
+    server->Script(Call::Login, Outcome::Delay(3000), 1);
+    EXPECT_FALSE(login(request()));
+    EXPECT_EQ(failures().back(), RequestStatus::FailedUnknown);
+    EXPECT_EQ(log.Count("LoginRequestHandler is timed out at: "), 1);
+}
+
+TEST_F(PlatformClientTest, ExpiredSessionPausesTheExecutorUntilTheNextLogin) {
+    ASSERT_TRUE(login(request()));
+    auto firstSession = ZeltoPlatformClient::LoginResponse()->sessionID;
+    auto a = events(1, "A");
+    ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(stored(1));
+
+    server->ExpireSessions();
+    auto b = events(1, "B");
+    ZeltoPlatformClient::TrackAnalyticsEvent(b);
+    ASSERT_TRUE(WaitUntil([] { return !ZeltoPlatformClient::LoggedIn(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // many executor passes
+    EXPECT_EQ(trackCalls().size(), 2u) << "the executor must idle while logged out";
+    EXPECT_EQ(failedRequests().back().second, RequestStatus::FailedSessionExpired);
+
+    ASSERT_TRUE(login(request()));
+    ASSERT_TRUE(stored(2));
+    auto newSession = ZeltoPlatformClient::LoginResponse()->sessionID;
+    EXPECT_NE(newSession, firstSession);
+    EXPECT_EQ(trackCalls().back().sessionId, newSession);
+    EXPECT_EQ(server->StoredEvents().back().sessionId, newSession);
+}
+
+TEST_F(PlatformClientTest, ServiceErrorsMapToRequestStatuses) {
+    Engine::LogCapture log;
+    struct Case {
+        const char* what;
+        std::optional<Outcome> scripted;
+        std::string apiKey;
+        RequestStatus status;
+        int code;
+    };
+    const Case cases[] = {
+        {"UnknownError", Outcome::Error(1), "test-key", RequestStatus::FailedUnknown, 1},
+        {"InvalidSession", Outcome::Error(2), "test-key", RequestStatus::FailedSessionExpired, 2},
+        {"InvalidCredentials", Outcome::Error(3), "test-key", RequestStatus::FailedInvalidData, 3},
+        {"InvalidSDKAPIKey", Outcome::Error(4), "test-key", RequestStatus::FailedInvalidData, 4},
+        {"unlisted code", Outcome::Error(77), "test-key", RequestStatus::FailedUnknown, 77},
+        {"wrong API key", std::nullopt, "wrong-key", RequestStatus::FailedInvalidData, 4},
+        {"HTTP 500", Outcome::Http500(), "test-key", RequestStatus::FailedUnknown, 0},
+        {"missing result", Outcome::NoResult(), "test-key", RequestStatus::FailedUnknown, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.scripted) server->Script(Call::Login, *c.scripted, 1);
+        ASSERT_FALSE(login(request(c.apiKey)));
+        EXPECT_EQ(failures().back(), c.status);
+        EXPECT_EQ(ZeltoPlatformClient::LastLoginErrorCode(), c.code);
+        EXPECT_FALSE(ZeltoPlatformClient::LoggedIn());
+    }
+    EXPECT_EQ(log.Count("[LOGIN] Login Failed with unknown error. Exception: login failed: unknown result"), 1);
+
+    // Refused credentials of a known user.
+    ASSERT_TRUE(login(request()));
+    auto wrong = requestAs(*ZeltoPlatformClient::LoginResponse());
+    wrong.__set_authToken("not-the-token");
+    ASSERT_FALSE(login(wrong));
+    EXPECT_EQ(failures().back(), RequestStatus::FailedInvalidData);
+    EXPECT_EQ(ZeltoPlatformClient::LastLoginErrorCode(), 3);
+}
+
+TEST_F(PlatformClientTest, BatchRefusedAsInvalidIsDroppedAndTheNextOneSent) {
+    ASSERT_TRUE(login(request()));
+    server->Script(Call::TrackEvents, Outcome::Refuse(), 1);
+    auto a = events(1, "A");
+    ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(WaitUntil([&] { return !failedRequests().empty(); }));
+    EXPECT_EQ(failedRequests().back().second, RequestStatus::FailedInvalidData);
+    auto b = events(1, "B");
+    ZeltoPlatformClient::TrackAnalyticsEvent(b);
+    ASSERT_TRUE(stored(1));
+    EXPECT_EQ(server->StoredEvents()[0].name, "B0");
+    EXPECT_EQ(trackCalls().size(), 2u);
+    EXPECT_TRUE(clock->Backoffs().empty());
+    EXPECT_TRUE(WaitUntil([] { return ZeltoPlatformClient::QueuedRequestCount() == 0; }));
+}
+
+TEST_F(PlatformClientTest, DataRequestsNeedALoginAndReachTheService) {
+    std::mutex m;
+    std::vector<std::pair<std::string, bool>> results;
+    ZeltoPlatformClient::SetDataDownloadRequestCompleted([&](bool ok) {
+        std::lock_guard lock(m);
+        results.push_back({"download", ok});
+    });
+    ZeltoPlatformClient::SetDataRemovalRequestCompleted([&](bool ok) {
+        std::lock_guard lock(m);
+        results.push_back({"removal", ok});
+    });
+    auto count = [&] {
+        std::lock_guard lock(m);
+        return results.size();
+    };
+
+    ZeltoPlatformClient::RequestDataDownload("player@example.com", "");
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(results[0], (std::pair<std::string, bool>{"download", false}));
+    EXPECT_EQ(ZeltoPlatformClient::QueuedRequestCount(), 0u);
+
+    ASSERT_TRUE(login(request()));
+    auto a = events(2, "A");
+    ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(stored(2));
+    ZeltoPlatformClient::RequestDataDownload("player@example.com", "");
+    ASSERT_TRUE(WaitUntil([&] { return count() == 2; }));
+    ZeltoPlatformClient::RequestDataRemoval("player@example.com", "");
+    ASSERT_TRUE(WaitUntil([&] { return count() == 3; }));
+    EXPECT_EQ(results[1], (std::pair<std::string, bool>{"download", true}));
+    EXPECT_EQ(results[2], (std::pair<std::string, bool>{"removal", true}));
+    auto requests = server->DataRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].kind, "download");
+    EXPECT_EQ(requests[0].email, "player@example.com");
+    EXPECT_EQ(requests[0].userId, ZeltoPlatformClient::LoginResponse()->zeltoUserID);
+    EXPECT_TRUE(server->StoredEvents().empty());
+}
+
+TEST_F(PlatformClientTest, CloseInterruptsTheBackOffAndStopsTheLoops) {
+    clock->backoffDivisor = 1;   // back-offs in real seconds
+    ASSERT_TRUE(login(request()));
+    server->Script(Call::TrackEvents, Outcome::Failure(), -1);
+    auto a = events(1, "A");
+    ZeltoPlatformClient::TrackAnalyticsEvent(a);
+    ASSERT_TRUE(WaitUntil([&] { return clock->Backoffs().size() >= 2; }));   // inside the 2 s wait
+    auto start = std::chrono::steady_clock::now();
+    ZeltoPlatformClient::Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(ZeltoPlatformClient::LoggedIn());
+    EXPECT_FALSE(ZeltoPlatformClient::Initialized());
+    auto calls = server->Received().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server->Received().size(), calls);
+}
+
+TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {
+    struct Case { const char* url; bool allowed; };
+    for (auto c : {Case{"https://platform.zelto.example/rpc", true}, {"http://127.0.0.1:8080/rpc", true},
+                   {"http://localhost/rpc", true}, {"http://[::1]:9/rpc", true},
+                   {"http://platform.zelto.example/rpc", false}, {"http://127.0.0.1.evil.example/rpc", false},
+                   {"ftp://127.0.0.1/rpc", false}, {"", false}})
+        EXPECT_EQ(ZeltoHttpTransport::IsAllowedUrl(c.url), c.allowed) << c.url;
+}
+
+TEST(ZeltoPlatformClientSettings, EndpointsDeriveFromTheServiceDomain) {
+    ZeltoPlatformClient::SetServiceDomain("svc.example.org");
+    EXPECT_EQ(ZeltoPlatformClient::Endpoint(EnvironmentMode::Live), "https://svc.example.org/rpc");
+    EXPECT_EQ(ZeltoPlatformClient::Endpoint(EnvironmentMode::Sandbox), "https://sandbox-svc.example.org/rpc");
+    ZeltoPlatformClient::SetServiceDomain(ZeltoPlatformClient::DefaultServiceDomain);
+}
+
+}  // namespace

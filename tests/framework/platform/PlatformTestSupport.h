@@ -1,0 +1,46 @@
+#pragma once
+// Shared pieces of the platform tests: a shortened, recording clock and polling.
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "framework/core/platform/PlatformClock.h"
+
+namespace PlatformTest {
+
+// Waits a hundredth of the asked time (a 30 s time-out takes 300 ms; a loop pass 1 ms) and
+// records the back-off waits in whole seconds.
+class FastClock : public ZeltoExternals::PlatformClock {
+public:
+    bool Wait(ZeltoExternals::PlatformWait kind, std::chrono::milliseconds d, std::stop_token stop) override {
+        if (kind == ZeltoExternals::PlatformWait::Backoff) {
+            std::lock_guard lock(mu);
+            backoffs.push_back(static_cast<int>(d.count() / 1000));
+        }
+        auto real = kind == ZeltoExternals::PlatformWait::Backoff ? d / backoffDivisor : d / 100;
+        return PlatformClock::Wait(kind, real, stop);
+    }
+    std::vector<int> Backoffs() {
+        std::lock_guard lock(mu);
+        return backoffs;
+    }
+    int backoffDivisor = 100;
+
+private:
+    std::mutex mu;
+    std::vector<int> backoffs;
+};
+
+// Polls until `done` holds or `limit` passes.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace PlatformTest

@@ -1,0 +1,243 @@
+// The local platform service, called with the Thrift library's own HTTP client over loopback.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <httplib.h>
+#include <thrift/TApplicationException.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/THttpClient.h>
+#include <thrift/transport/TSocket.h>
+#include <thrift/transport/TTransportException.h>
+
+#include "engine/Debug.h"
+#include "framework/core/platform/Oskel.h"
+#include "server/platform/PlatformServer.h"
+
+namespace {
+
+using namespace Server::Platform;
+using apache::thrift::TApplicationException;
+using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::transport::THttpClient;
+using apache::thrift::transport::TSocket;
+using apache::thrift::transport::TTransportException;
+
+class PlatformServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Debug::SetConsoleOutput(getenv("PLATFORM_LOG") != nullptr);
+        dbPath = std::filesystem::temp_directory_path() /
+                 ("platform-server-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+        std::filesystem::remove(dbPath);
+        start();
+    }
+    void TearDown() override {
+        server.reset();
+        for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath.string() + suffix);
+    }
+
+    void start() {
+        PlatformServerSettings s;
+        s.apiKeys = {"key-1"};
+        s.databasePath = dbPath.string();
+        s.batchSize = 25;
+        server = std::make_unique<PlatformServer>(s);
+        ASSERT_TRUE(server->Start());
+        ASSERT_GT(server->Port(), 0);
+    }
+
+    std::unique_ptr<Oskel::OskelClient> client() {
+        auto socket = std::make_shared<TSocket>("127.0.0.1", server->Port());
+        auto http = std::make_shared<THttpClient>(socket, "127.0.0.1", "/rpc");
+        http->open();
+        return std::make_unique<Oskel::OskelClient>(std::make_shared<TBinaryProtocol>(http));
+    }
+
+    static Oskel::LoginRequest loginRequest(const std::string& key = "key-1") {
+        Oskel::LoginRequest r;
+        r.__set_apiKey(key);
+        return r;
+    }
+
+    static Oskel::AnalyticsEvent event(const std::string& name, const std::string& replay) {
+        Oskel::AnalyticsEvent e;
+        e.__set_name(name);
+        e.__set_replay_id(replay);
+        e.__set_timestamp(1700000000000);
+        e.__set_data({{"k", "v"}});
+        e.__set_gameSessionID(7);
+        e.__set_isOffline(true);
+        return e;
+    }
+
+    static int errorCodeOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Oskel::OskelError& e) {
+            return e.code;
+        }
+        return 0;
+    }
+
+    std::filesystem::path dbPath;
+    std::unique_ptr<PlatformServer> server;
+};
+
+TEST_F(PlatformServerTest, LoginIssuesUsersAndSessionsAndChecksKeysAndTokens) {
+    auto c = client();
+    Oskel::LoginResponse first;
+    c->login(first, loginRequest());
+    EXPECT_TRUE(first.newUser);
+    EXPECT_FALSE(first.sessionID.empty());
+    EXPECT_FALSE(first.authToken.empty());
+    EXPECT_FALSE(first.deviceToken.empty());
+    EXPECT_EQ(first.batchSize, 25);
+    EXPECT_TRUE(first.__isset.serverTime);
+
+    auto again = loginRequest();
+    again.__set_zeltoUserID(first.zeltoUserID);
+    again.__set_authToken(first.authToken);
+    Oskel::LoginResponse second;
+    c->login(second, again);
+    EXPECT_FALSE(second.newUser);
+    EXPECT_EQ(second.zeltoUserID, first.zeltoUserID);
+    EXPECT_NE(second.sessionID, first.sessionID);
+    EXPECT_FALSE(second.__isset.authToken);   // a returning user keeps the token it has
+    EXPECT_EQ(server->UserCount(), 1);
+
+    Oskel::LoginResponse ignored;
+    EXPECT_EQ(errorCodeOf([&] { c->login(ignored, loginRequest("other-key")); }), Oskel::ErrorCode::InvalidSDKAPIKey);
+    EXPECT_EQ(errorCodeOf([&] { c->login(ignored, Oskel::LoginRequest{}); }), Oskel::ErrorCode::InvalidSDKAPIKey);
+    auto forged = again;
+    forged.__set_authToken("guess");
+    EXPECT_EQ(errorCodeOf([&] { c->login(ignored, forged); }), Oskel::ErrorCode::InvalidCredentials);
+    forged.__set_zeltoUserID("zu-unknown");
+    EXPECT_EQ(errorCodeOf([&] { c->login(ignored, forged); }), Oskel::ErrorCode::InvalidCredentials);
+}
+
+TEST_F(PlatformServerTest, TrackedEventsAreStoredOncePerReplayIdAndSurviveARestart) {
+    auto c = client();
+    Oskel::LoginResponse login;
+    c->login(login, loginRequest());
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1"), event("B", "r2")}));
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A-resent", "r1"), event("C", "r3")}));
+
+    server.reset();   // the store is a file: a new server sees the same rows
+    start();
+    auto rows = server->StoredEvents();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "A");
+    EXPECT_EQ(rows[0].userId, login.zeltoUserID);
+    EXPECT_EQ(rows[0].sessionId, login.sessionID);
+    EXPECT_EQ(rows[0].data, (std::map<std::string, std::string>{{"k", "v"}}));
+    EXPECT_EQ(rows[0].gameSessionId, 7);
+    EXPECT_TRUE(rows[0].isOffline);
+    EXPECT_EQ(rows[2].replayId, "r3");
+
+    auto c2 = client();   // sessions survive the restart too
+    EXPECT_TRUE(c2->trackEvents(login.sessionID, {event("D", "r4")}));
+}
+
+TEST_F(PlatformServerTest, SessionsAndEventsAreChecked) {
+    auto c = client();
+    Oskel::LoginResponse login;
+    c->login(login, loginRequest());
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents("no-such-session", {event("A", "r1")}); }), Oskel::ErrorCode::InvalidSession);
+    Oskel::AnalyticsEvent nameless;
+    nameless.__set_replay_id("r2");
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("A", "r1"), nameless}); }),
+              Oskel::ErrorCode::InvalidCredentials);
+    EXPECT_TRUE(server->StoredEvents().empty()) << "a refused batch stores nothing";
+    // Texts reach SQL only as bound values.
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {event("x'); DROP TABLE events; --", "r3")}));
+    EXPECT_EQ(server->StoredEvents().size(), 1u);
+
+    server->ExpireSessions();
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r4")}); }), Oskel::ErrorCode::InvalidSession);
+    Oskel::DataAccessResponse r;
+    Oskel::DataAccessInput input;
+    input.__set_email("a@example.com");
+    EXPECT_EQ(errorCodeOf([&] { c->dataDownloadRequest(r, login.sessionID, input); }), Oskel::ErrorCode::InvalidSession);
+}
+
+TEST_F(PlatformServerTest, DataRequestsAreRecordedAndARemovalDeletesTheUsersEvents) {
+    auto c = client();
+    Oskel::LoginResponse mine, other;
+    c->login(mine, loginRequest());
+    c->login(other, loginRequest());
+    c->trackEvents(mine.sessionID, {event("A", "r1")});
+    c->trackEvents(other.sessionID, {event("B", "r2")});
+
+    Oskel::DataAccessInput input;
+    input.__set_email("me@example.com");
+    input.__set_phone("");
+    Oskel::DataAccessResponse r;
+    c->dataDownloadRequest(r, mine.sessionID, input);
+    EXPECT_TRUE(r.ok);
+    c->dataRemovalRequest(r, mine.sessionID, input);
+    EXPECT_TRUE(r.ok);
+    Oskel::DataAccessInput nothing;
+    c->dataDownloadRequest(r, mine.sessionID, nothing);
+    EXPECT_FALSE(r.ok);
+
+    auto requests = server->DataRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].kind, "download");
+    EXPECT_EQ(requests[1].kind, "removal");
+    EXPECT_EQ(requests[1].userId, mine.zeltoUserID);
+    auto rows = server->StoredEvents();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].userId, other.zeltoUserID);
+}
+
+TEST_F(PlatformServerTest, SwitchesScriptTheNextAnswers) {
+    auto c = client();
+    Oskel::LoginResponse login;
+    c->login(login, loginRequest());
+
+    server->Script(Call::TrackEvents, Outcome::Failure(), 2);
+    EXPECT_FALSE(c->trackEvents(login.sessionID, {event("A", "r1")}));
+    EXPECT_FALSE(c->trackEvents(login.sessionID, {event("A", "r1")}));
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1")}));
+
+    server->Script(Call::TrackEvents, Outcome::Refuse());
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r2")}); }), Oskel::ErrorCode::InvalidCredentials);
+
+    server->Script(Call::Login, Outcome::NoResult());
+    try {
+        c->login(login, loginRequest());
+        ADD_FAILURE() << "a reply without a result must fail";
+    } catch (const TApplicationException& e) {
+        EXPECT_EQ(e.getType(), TApplicationException::MISSING_RESULT);
+        EXPECT_STREQ(e.what(), "login failed: unknown result");
+    }
+
+    server->Script(Call::Login, Outcome::Http500());
+    EXPECT_THROW(c->login(login, loginRequest()), TTransportException);
+
+    server->Script(Call::TrackEvents, Outcome::Error(Oskel::ErrorCode::UnknownError), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(errorCodeOf([&] { client()->trackEvents(login.sessionID, {event("C", "r3")}); }),
+                  Oskel::ErrorCode::UnknownError);
+    server->ClearScripts();
+    EXPECT_TRUE(client()->trackEvents(login.sessionID, {event("C", "r3")}));
+}
+
+TEST_F(PlatformServerTest, MalformedBodiesAreRefusedWithoutHarm) {
+    std::string reply;
+    EXPECT_EQ(server->Handle("", reply), 400);
+    EXPECT_EQ(server->Handle(std::string("\x80\x01\x00\x01\x7f\xff\xff\xff", 8), reply), 400);   // huge name length
+    EXPECT_EQ(server->Handle("not thrift at all", reply), 400);
+    httplib::Client http("127.0.0.1", server->Port());
+    auto res = http.Post("/rpc", std::string("\x80\x01\x00\x01", 4), "application/x-thrift");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    Oskel::LoginResponse login;   // still answering
+    client()->login(login, loginRequest());
+    EXPECT_FALSE(login.sessionID.empty());
+}
+
+}  // namespace
