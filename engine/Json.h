@@ -169,7 +169,9 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         auto saved = path.size();
         for (size_t i = 0; i < in.size(); ++i) {
             typename T::value_type e{};
-            path += "[" + std::to_string(i) + "]";
+            path += '[';
+            path += std::to_string(i);
+            path += ']';
             if (!read(in[i], e, path, err)) return false;
             path.resize(saved);
             out.push_back(std::move(e));
@@ -199,6 +201,201 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         return r.ok;
     }
 }
+// Direct text writer and reader. They give exactly what the value-tree path gives (ToValue then
+// dump; Parse then FromValue) without building the tree. The reader takes only text it is sure of
+// (see DirectReadable) and hands anything else, and every error, to the value-tree path.
+bool DirectReadable(std::string_view text);   // strict JSON, ASCII strings, short escapes, unique keys
+void AppendString(std::string& out, std::string_view s);
+void AppendNumber(std::string& out, double v);
+void AppendNumber(std::string& out, int64_t v);
+void AppendNumber(std::string& out, uint64_t v);
+void AppendValue(std::string& out, const Value& v);
+
+template <class T> void emit(std::string& out, const T& v, const WriteOptions& o);
+
+struct Emitter {
+    std::string& out;
+    const WriteOptions& o;
+    bool first = true;
+    template <class F> void operator()(const char* name, const F& field) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(out, name);
+        out += ':';
+        emit(out, field, o);
+    }
+};
+
+template <class T>
+void emit(std::string& out, const T& v, const WriteOptions& o) {
+    if constexpr (std::is_same_v<T, Value>) {
+        AppendValue(out, v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        emit(out, static_cast<std::underlying_type_t<T>>(v), o);
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_unsigned_v<T>) AppendNumber(out, static_cast<uint64_t>(v));
+        else AppendNumber(out, static_cast<int64_t>(v));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendNumber(out, static_cast<double>(v));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendString(out, v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) emit(out, *v, o);
+        else if constexpr (std::is_same_v<typename T::value_type, std::string>) out += o.nullTexts ? "null" : "\"\"";
+        else out += "null";
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            emit(out, static_cast<const typename T::value_type&>(e), o);
+        }
+        out += ']';
+    } else if constexpr (IsMap<T>::value) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : v) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, k);
+            out += ':';
+            emit(out, e, o);
+        }
+        out += '}';
+    } else {
+        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        out += '{';
+        Emitter w{out, o};
+        TrevoloVisit(const_cast<T&>(v), w);
+        out += '}';
+    }
+}
+
+// A position in text that DirectReadable accepted.
+struct Cursor {
+    const char* p;
+    const char* e;
+    void ws() { while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p; }
+    bool null();
+    bool boolean(bool& v);
+    bool string(std::string& out);
+    bool integer(int64_t& v);
+    bool number(double& v);
+    bool isNumberStart() const;
+    std::string_view key();       // at a member's opening quote; leaves the cursor at its value
+    void skip();                  // one value
+    char peek() const { return p < e ? *p : '\0'; }
+};
+
+template <class T> bool fastRead(Cursor& c, T& v);
+
+struct FieldMatcher {
+    Cursor& c;
+    std::string_view key;
+    bool matched = false;
+    bool ok = true;
+    template <class F> void operator()(const char* name, F& field) {
+        if (matched || key != name) return;
+        matched = true;
+        ok = fastRead(c, field);
+    }
+};
+
+// False when the value is not one the value-tree path would read the same way (or is an error).
+template <class T>
+bool fastRead(Cursor& c, T& v) {
+    c.ws();
+    if constexpr (std::is_same_v<T, Value>) {
+        const char* start = c.p;
+        c.skip();
+        v = Value::parse(start, c.p, nullptr, false);
+        return !v.is_discarded();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return c.boolean(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> u{};
+        if (!fastRead(c, u)) return false;
+        v = static_cast<T>(u);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        int64_t x;
+        if (!c.integer(x)) return false;
+        v = static_cast<T>(x);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        int64_t x;
+        if (c.integer(x)) { v = static_cast<T>(x); return true; }
+        double d;
+        if (!c.number(d)) return false;
+        v = static_cast<T>(d);
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (c.null()) { v.clear(); return true; }
+        return c.string(v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (c.null()) { v.reset(); return true; }
+        typename T::value_type inner{};
+        if (!fastRead(c, inner)) return false;
+        v = std::move(inner);
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        if (c.null()) { v.clear(); return true; }
+        if (c.peek() != '[') return false;
+        ++c.p;
+        T out;
+        if constexpr (std::is_arithmetic_v<typename T::value_type> || std::is_same_v<typename T::value_type, std::string>)
+            out.reserve(8);   // short lists of numbers and symbols: one allocation
+        c.ws();
+        if (c.peek() == ']') { ++c.p; v = std::move(out); return true; }
+        for (;;) {
+            typename T::value_type e{};
+            if (!fastRead(c, e)) return false;
+            out.push_back(std::move(e));
+            c.ws();
+            if (*c.p++ == ']') break;   // else a comma
+        }
+        v = std::move(out);
+        return true;
+    } else if constexpr (IsMap<T>::value) {
+        if (c.null()) { v.clear(); return true; }
+        if (c.peek() != '{') return false;
+        ++c.p;
+        T out;
+        c.ws();
+        if (c.peek() == '}') { ++c.p; v = std::move(out); return true; }
+        for (;;) {
+            std::string_view k = c.key();
+            typename T::mapped_type e{};
+            if (!fastRead(c, e)) return false;
+            out.insert_or_assign(std::string(k), std::move(e));
+            c.ws();
+            if (*c.p++ == '}') break;
+            c.ws();
+        }
+        v = std::move(out);
+        return true;
+    } else {
+        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        if (c.null()) return true;
+        if (c.peek() != '{') return false;
+        ++c.p;
+        c.ws();
+        if (c.peek() == '}') { ++c.p; return true; }
+        for (;;) {
+            FieldMatcher m{c, c.key()};
+            TrevoloVisit(v, m);
+            if (!m.ok) return false;
+            if (!m.matched) c.skip();
+            c.ws();
+            if (*c.p++ == '}') break;
+            c.ws();
+        }
+        return true;
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -210,7 +407,10 @@ Value ToValue(const T& record, const WriteOptions& o = {}) {
 
 template <class T>
 std::string ToJson(const T& record, const WriteOptions& o = {}) {
-    return ToValue(record, o).dump(-1, ' ', false, Value::error_handler_t::replace);
+    std::string out;
+    out.reserve(256);
+    detail::emit(out, record, o);   // the same text as ToValue(record, o).dump(…, replace)
+    return out;
 }
 
 // Reads a record from a parsed value; on failure `out` may be partly filled and error says why.
@@ -234,6 +434,12 @@ inline bool Parse(std::string_view text, Value& out, std::string* error = nullpt
 
 template <class T>
 bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
+    if (detail::DirectReadable(text)) {
+        detail::Cursor c{text.data(), text.data() + text.size()};
+        if (detail::fastRead(c, out)) return true;
+        // An error or a value the direct reader leaves alone: the value-tree path decides. It
+        // rewrites every member the direct reader may have stored (keys are unique here).
+    }
     Value v;
     if (!Parse(text, v, error)) return false;
     return FromValue(v, out, error);
