@@ -185,7 +185,8 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         auto saved = path.size();
         for (auto it = in.begin(); it != in.end(); ++it) {
             typename T::mapped_type e{};
-            path += "." + it.key();
+            path += '.';
+            path += it.key();
             if (!read(it.value(), e, path, err)) return false;
             path.resize(saved);
             out.emplace(it.key(), std::move(e));

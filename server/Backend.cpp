@@ -1,0 +1,206 @@
+#include "server/Backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <unordered_map>
+
+#include "backend/records/LoadingRecords.h"
+#include "draws/records/CurrentTimeRecords.h"
+#include "engine/Debug.h"
+#include "server/detail/Functions.h"
+
+namespace Server {
+
+using detail::Ctx;
+using detail::FunctionDef;
+using detail::NeedsWrite;
+using detail::RequestError;
+
+struct Backend::Impl {
+    ServerConfig config;
+    std::function<int64_t()> clock;
+    std::shared_ptr<RandomSource> random;
+    std::unique_ptr<Store> store;
+    std::unordered_map<std::string, FunctionDef> functions;
+    // One writer at a time inside this process; BEGIN IMMEDIATE guards against other processes.
+    std::mutex writer;
+
+    FunctionReply Run(const FunctionDef& fn, const detail::Value& request);
+    StaticReply Geo(std::string_view body);
+};
+
+namespace {
+
+std::string errorBody(const std::string& message) {
+    AWSRecords::LambdaError e;
+    e.errorMessage = message;
+    return Engine::Json::ToJson(e);
+}
+
+FunctionReply errorReply(const std::string& message) { return {200, errorBody(message), true}; }
+
+void rollback(Connection& db) {
+    try {
+        db.Exec("ROLLBACK");
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    std::string why;
+    if (!LoadConfig(s.configJson, impl->config, why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    impl->clock = s.clock ? std::move(s.clock) : [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    impl->random = s.random ? std::move(s.random) : CryptoRandom();
+    try {
+        impl->store = std::make_unique<Store>(s.storePath);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+    std::vector<FunctionDef> all;
+    detail::AddDrawFunctions(all);
+    detail::AddPlayerFunctions(all);
+    detail::AddBonusFunctions(all);
+    detail::AddFrameworkFunctions(all);
+    for (const auto& f : all) impl->functions.emplace(f.name, f);
+    return std::shared_ptr<Backend>(new Backend(std::move(impl)));
+}
+
+Backend::Backend(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+Backend::~Backend() = default;
+
+const ServerConfig& Backend::Config() const { return impl->config; }
+int64_t Backend::Now() const { return impl->clock(); }
+
+FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier) {
+    const auto& qs = impl->config.qualifiers;
+    if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
+        return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
+    auto it = impl->functions.find(std::string(name));
+    if (it == impl->functions.end())
+        return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
+    detail::Value request;
+    if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
+    return impl->Run(it->second, request);
+}
+
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request) {
+    bool write = fn.writes;
+    for (;;) {
+        auto db = store->Acquire();
+        std::unique_lock<std::mutex> lock(writer, std::defer_lock);
+        try {
+            if (write) {
+                lock.lock();
+                db->Exec("BEGIN IMMEDIATE");
+            } else {
+                db->Exec("BEGIN");
+            }
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+            return errorReply("the store is not available");
+        }
+        try {
+            Ctx ctx{*db, config, clock(), *random, write};
+            std::string body = fn.handler(ctx, request);
+            db->Exec("COMMIT");
+            return {200, std::move(body), false};
+        } catch (const RequestError& e) {
+            rollback(*db);
+            return errorReply(e.message);
+        } catch (const NeedsWrite&) {
+            rollback(*db);
+            write = true;
+        } catch (const std::exception& e) {
+            rollback(*db);
+            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+            return errorReply("internal error");
+        }
+    }
+}
+
+namespace {
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+StaticReply json(std::string body) { return {200, "application/json", std::move(body)}; }
+StaticReply notFound() { return {404, "application/json", R"({"errorMessage":"not found"})"}; }
+
+// "config{version}.json" with a version of letters, digits, dots, dashes and underscores.
+bool statusVersion(std::string_view file, std::string& version) {
+    if (file.size() <= 11 || file.substr(0, 6) != "config" || !endsWith(file, ".json")) return false;
+    auto v = file.substr(6, file.size() - 11);
+    if (v.empty() || v.size() > 32) return false;
+    for (char ch : v)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '_')) return false;
+    version = std::string(v);
+    return true;
+}
+
+}  // namespace
+
+StaticReply Backend::Static(std::string_view method, std::string_view path, std::string_view body) {
+    auto q = path.find_first_of("?#");
+    if (q != std::string_view::npos) path = path.substr(0, q);
+    auto slash = path.rfind('/');
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const bool get = method == "GET";
+    if (endsWith(path, "/live/time")) {
+        if (!get) return {405, "application/json", R"({"errorMessage":"method not allowed"})"};
+        CurrentTimeRecords::TimeResponse t;
+        t.time = impl->clock();
+        return json(Engine::Json::ToJson(t));
+    }
+    if (endsWith(path, "/live/geo")) {
+        if (method != "POST") return {405, "application/json", R"({"errorMessage":"method not allowed"})"};
+        return impl->Geo(body);
+    }
+    if (!get) return notFound();
+    if (file == "configBanners.json") return json(Engine::Json::ToJson(impl->config.banners));
+    if (file == "ZOZInfo.csv") return {200, "text/plain; charset=utf-8", impl->config.info};
+    std::string version;
+    if (statusVersion(file, version)) return json(Engine::Json::ToJson(impl->config.StatusFor(version)));
+    return notFound();
+}
+
+// The geo lookup answers the configured country and keeps it for a known player without one.
+StaticReply Backend::Impl::Geo(std::string_view body) {
+    LoadingRecords::CountryRequest req;
+    std::string why;
+    if (!Engine::Json::FromJson(body, req, &why) || req.UID.empty() || req.UID.size() > 128)
+        return {400, "application/json", errorBody(why.empty() ? "a UID is needed" : why)};
+    try {
+        auto db = store->Acquire();
+        std::lock_guard lock(writer);
+        db->Exec("BEGIN IMMEDIATE");
+        try {
+            auto q = db->Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL");
+            q->Bind(1, config.geoCountry).Bind(2, req.UID).Run();
+            db->Exec("COMMIT");
+        } catch (...) {
+            rollback(*db);
+            throw;
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("[SERVER] /live/geo: ") + e.what());
+        return {500, "application/json", errorBody("internal error")};
+    }
+    LoadingRecords::CountryResponse out;
+    out.country = config.geoCountry;
+    return {200, "application/json", Engine::Json::ToJson(out)};
+}
+
+}  // namespace Server

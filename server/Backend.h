@@ -1,0 +1,62 @@
+#pragma once
+// The local backend: the game's server functions over an SQLite store, and its static files.
+// Thread-safe: Invoke and Static may be called from any number of threads at once.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/Config.h"
+#include "server/Random.h"
+
+namespace Server {
+
+struct BackendSettings {
+    std::string storePath;                   // the SQLite file (created when missing)
+    std::function<int64_t()> clock;          // UTC now, Unix ms; default: the system clock
+    std::string configJson;                  // merged over the shipped defaults; "" = defaults only
+    std::shared_ptr<RandomSource> random;    // default: CryptoRandom()
+};
+
+// The result of one invocation, as the function service gives it.
+struct FunctionReply {
+    int status = 200;            // 200 for a function's result (also an error reply); 404 for an unknown qualifier
+    std::string body;            // the function's result: its reply record, or {"errorMessage": "..."}
+    bool functionError = false;  // the result is an error reply
+};
+
+// The reply of a static file or endpoint.
+struct StaticReply {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+};
+
+class Backend {
+public:
+    // Opens the store and loads the configuration; null with a reason when either is unusable.
+    static std::shared_ptr<Backend> Open(BackendSettings settings, std::string* error = nullptr);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Runs one server function as one transaction on the calling thread. Never throws: every bad
+    // request, unknown function or store failure is an error reply and writes nothing.
+    FunctionReply Invoke(std::string_view functionName, std::string_view payload, std::string_view qualifier);
+
+    // The static files and endpoints, matched on the end of the path so that any base address works:
+    // GET .../config{version}.json, GET .../configBanners.json, GET .../ZOZInfo.csv, GET .../live/time,
+    // POST .../live/geo.
+    StaticReply Static(std::string_view method, std::string_view path, std::string_view body);
+
+    const ServerConfig& Config() const;
+    int64_t Now() const;   // the backend's clock, Unix ms
+
+private:
+    struct Impl;
+    explicit Backend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Server

@@ -1,0 +1,86 @@
+#pragma once
+// The backend's configuration: the game rules and every content it serves, with shipped defaults
+// (server/defaults/, built into the program) and an optional override file merged over them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backend/records/MessageRecords.h"
+#include "backend/records/StatusRecords.h"
+#include "bonus/records/BannersRecords.h"
+#include "draws/records/GameRulesRecords.h"
+#include "engine/Json.h"
+
+namespace Server {
+
+struct PlayerSettings {
+    int startingTokens = 0;   // token balance of a new player
+    int startingSlots = 5;    // line slots of a draw before any are bought
+};
+TREVOLO_RECORD(PlayerSettings, startingTokens, startingSlots)
+
+struct ScratchSettings {
+    int refreshHour = 0;              // UTC hour at which a new daily batch is due
+    double winChance = 0;             // chance that a card wins its prize
+    std::vector<int> prizes;          // card prizes (money), drawn by weight
+    std::vector<int> prizeWeights;
+    std::vector<int> tokenPrizes;     // token prizes of losing cards, drawn uniformly (0: none)
+};
+TREVOLO_RECORD(ScratchSettings, refreshHour, winChance, prizes, prizeWeights, tokenPrizes)
+
+struct VipSettings {
+    int signUpBonus = 0;    // tokens, once per player, when VIP first starts
+    int dailyBonus = 0;     // tokens, once per UTC day, while VIP is valid; 0: none
+    int validDays = 31;     // a VIP start is valid this long
+    int noAdsDays = 7;      // length of a no-ads period
+};
+TREVOLO_RECORD(VipSettings, signUpBonus, dailyBonus, validDays, noAdsDays)
+
+struct StatusSettings {
+    Config status;                               // the status file of every version...
+    std::map<std::string, Config> versions;      // ...unless a version has its own
+};
+TREVOLO_RECORD(StatusSettings, status, versions)
+
+struct MessageSettings {
+    std::string gameName = "trevolo";
+    std::vector<Halvo::Message> global;          // messages for all players
+};
+TREVOLO_RECORD(MessageSettings, gameName, global)
+
+struct LimitSettings {
+    int historyDraws = 50;      // past draws in a history reply
+    int winners = 20;           // winners in a winners reply
+    int eventsPerBatch = 500;   // events in one batch
+};
+TREVOLO_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch)
+
+struct ServerConfig {
+    std::vector<std::string> qualifiers;   // accepted invoke qualifiers
+    GameRulesResponse rules;
+    PlayerSettings players;
+    ScratchSettings scratch;
+    VipSettings vip;
+    StatusSettings status;
+    BannersControllerRecords::BannersConfigs banners;
+    std::string info;                      // the text of "ZOZInfo.csv"
+    MessageSettings messages;
+    std::string geoCountry;                // the geo lookup's answer (a loopback host has no location)
+    LimitSettings limits;
+
+    const DrawData* FindDraw(const std::string& id) const;
+    bool HasCurrency(const std::string& name) const;
+    Config StatusFor(const std::string& version) const;
+};
+TREVOLO_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
+               limits)
+
+// The shipped defaults, as built into the program.
+const std::string& DefaultConfigText();
+const std::string& DefaultInfoText();
+
+// The defaults with `overrideJson` (may be empty) merged over them: objects merge member by member,
+// any other value replaces. Checks the result; false with a reason when it is unusable.
+bool LoadConfig(const std::string& overrideJson, ServerConfig& out, std::string& error);
+
+}  // namespace Server

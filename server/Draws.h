@@ -1,0 +1,23 @@
+#pragma once
+// How the backend schedules and draws its draws.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "draws/records/GameRulesRecords.h"
+#include "server/Random.h"
+
+namespace Server {
+
+struct DrawnResult {
+    std::array<int, 5> numbers{};           // distinct, 1-48, in draw order
+    std::array<std::string, 2> symbols;     // distinct BonusType names
+};
+
+// Five distinct numbers from 1 to 48 and two distinct symbols, each equally likely.
+DrawnResult DrawNumbers(RandomSource& random);
+
+// The first run of the draw strictly after `nowMs` (a run whose hour has begun has already happened).
+int64_t NextOccurrence(const DrawData& draw, int64_t nowMs);
+
+}  // namespace Server

@@ -1,0 +1,281 @@
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+namespace Server {
+
+namespace {
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw StoreError(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
+}
+}  // namespace
+
+Statement::Statement(sqlite3* d, const char* sql) : db(d) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        fail(db, std::string("prepare '") + sql + "'");
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt); }
+
+Statement& Statement::Bind(int index, int64_t v) {
+    if (sqlite3_bind_int64(stmt, index, v) != SQLITE_OK) fail(db, "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view v) {
+    if (sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(db, "bind");
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    if (sqlite3_bind_null(stmt, index) != SQLITE_OK) fail(db, "bind");
+    return *this;
+}
+
+bool Statement::Step() {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db, "step");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt, column); }
+
+std::string Statement::Text(int column) const {
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+
+Connection::Connection(const std::string& path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string msg = "open '" + path + "'";
+        std::string detail = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        db = nullptr;
+        throw StoreError(msg + ": " + detail);
+    }
+    sqlite3_busy_timeout(db, 10000);
+    Exec("PRAGMA journal_mode=WAL");
+    // WAL with NORMAL sync: a commit survives a crash of the process; only a power loss can lose
+    // the last commits (never corrupts the file).
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA foreign_keys=ON");
+}
+
+Connection::~Connection() {
+    cache.clear();
+    sqlite3_close(db);
+}
+
+void Connection::Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw StoreError(std::string("exec '") + sql + "': " + msg);
+    }
+}
+
+Query Connection::Prepare(const char* sql) {
+    auto it = cache.find(sql);
+    if (it == cache.end()) it = cache.emplace(sql, std::make_unique<Statement>(db, sql)).first;
+    return Query(*it->second);
+}
+
+int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db); }
+int Connection::Changes() const { return sqlite3_changes(db); }
+
+Store::Store(std::string p) : path(std::move(p)) {
+    auto c = std::make_unique<Connection>(path);
+    migrate(*c);
+    idle.push_back(std::move(c));
+}
+
+Store::Lease Store::Acquire() {
+    {
+        std::lock_guard lock(mu);
+        if (!idle.empty()) {
+            auto c = std::move(idle.back());
+            idle.pop_back();
+            return Lease(*this, std::move(c));
+        }
+    }
+    return Lease(*this, std::make_unique<Connection>(path));
+}
+
+void Store::release(std::unique_ptr<Connection> c) {
+    if (!c) return;
+    std::lock_guard lock(mu);
+    idle.push_back(std::move(c));
+}
+
+namespace {
+// Version 1: the whole schema. Later versions add steps after it.
+const char* const kSchemaV1 = R"SQL(
+CREATE TABLE players(
+  id INTEGER PRIMARY KEY,
+  uid TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL DEFAULT '',
+  profile_pic TEXT NOT NULL DEFAULT '',
+  version TEXT NOT NULL DEFAULT '',
+  platform TEXT NOT NULL DEFAULT '',
+  idfa TEXT NOT NULL DEFAULT '',
+  country TEXT,
+  currency TEXT NOT NULL DEFAULT '',
+  tokens INTEGER NOT NULL,
+  created_ms INTEGER NOT NULL,
+  vip_until_ms INTEGER NOT NULL DEFAULT 0,
+  vip_signup_granted INTEGER NOT NULL DEFAULT 0,
+  vip_bonus_day INTEGER NOT NULL DEFAULT -1,
+  no_ads_start_ms INTEGER NOT NULL DEFAULT 0,
+  push_token TEXT NOT NULL DEFAULT '',
+  ads_started INTEGER NOT NULL DEFAULT 0,
+  ads_finished INTEGER NOT NULL DEFAULT 0
+);
+-- A player's entry in one occurrence of a draw: slots, line count and, once drawn, the result.
+CREATE TABLE entries(
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  draw_id TEXT NOT NULL,
+  at_ms INTEGER NOT NULL,
+  slots INTEGER NOT NULL,
+  lines INTEGER NOT NULL DEFAULT 0,
+  created_ms INTEGER NOT NULL,
+  scored INTEGER NOT NULL DEFAULT 0,
+  cash INTEGER NOT NULL DEFAULT 0,
+  tokens INTEGER NOT NULL DEFAULT 0,
+  jackpot INTEGER NOT NULL DEFAULT 0,
+  claimed INTEGER NOT NULL DEFAULT 0,
+  claim_kind TEXT NOT NULL DEFAULT '',
+  multiplier INTEGER NOT NULL DEFAULT 0,
+  credited INTEGER NOT NULL DEFAULT 0,
+  claimed_ms INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(player_id, draw_id, at_ms)
+) WITHOUT ROWID;
+-- Unclaimed entries with lines: the open and the drawn, not yet claimed ones (a handful per player).
+CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0;
+CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0;
+CREATE INDEX entries_occurrence ON entries(draw_id, at_ms);
+CREATE TABLE lines(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  draw_id TEXT NOT NULL,
+  at_ms INTEGER NOT NULL,
+  n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,
+  b1 TEXT NOT NULL, b2 TEXT NOT NULL,
+  canon TEXT NOT NULL,
+  created_ms INTEGER NOT NULL,
+  UNIQUE(player_id, draw_id, at_ms, canon)
+);
+CREATE TABLE occurrences(
+  draw_id TEXT NOT NULL,
+  at_ms INTEGER NOT NULL,
+  n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,
+  b1 TEXT NOT NULL, b2 TEXT NOT NULL,
+  jackpot INTEGER NOT NULL,
+  jackpot_winners INTEGER NOT NULL,
+  drawn_ms INTEGER NOT NULL,
+  PRIMARY KEY(draw_id, at_ms)
+) WITHOUT ROWID;
+CREATE TABLE ledger(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  delta INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+CREATE TABLE cash_claims(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  kind TEXT NOT NULL,
+  draw_id TEXT NOT NULL DEFAULT '',
+  at_ms INTEGER NOT NULL DEFAULT 0,
+  card_id INTEGER NOT NULL DEFAULT 0,
+  amount INTEGER NOT NULL,
+  currency TEXT NOT NULL,
+  email TEXT NOT NULL,
+  name TEXT NOT NULL,
+  created_ms INTEGER NOT NULL
+);
+CREATE TABLE winners(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  draw TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  currency TEXT NOT NULL,
+  date_ms INTEGER NOT NULL
+);
+CREATE INDEX winners_by_date ON winners(date_ms);
+-- state: 0 open, 1 played (losing card reported), 2 claimed (won card cashed out), 3 expired
+CREATE TABLE scratch_cards(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  period_ms INTEGER NOT NULL,
+  win INTEGER NOT NULL,
+  prize INTEGER NOT NULL,
+  tokens_win INTEGER NOT NULL,
+  state INTEGER NOT NULL DEFAULT 0,
+  done_ms INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX scratch_by_player ON scratch_cards(player_id, period_ms);
+CREATE TABLE events(
+  id INTEGER PRIMARY KEY,
+  received_ms INTEGER NOT NULL,
+  uid TEXT NOT NULL,
+  name TEXT NOT NULL,
+  body TEXT NOT NULL
+);
+CREATE TABLE merges(
+  id INTEGER PRIMARY KEY,
+  guest_uid TEXT NOT NULL,
+  social_uid TEXT NOT NULL,
+  email TEXT NOT NULL,
+  merged_ms INTEGER NOT NULL
+);
+CREATE TABLE message_seen(
+  game TEXT NOT NULL,
+  uid TEXT NOT NULL,
+  last_seen INTEGER NOT NULL,
+  PRIMARY KEY(game, uid)
+) WITHOUT ROWID;
+)SQL";
+}  // namespace
+
+void Store::migrate(Connection& c) {
+    c.Exec("BEGIN IMMEDIATE");
+    try {
+        int64_t version = 0;
+        {
+            auto q = c.Prepare("PRAGMA user_version");
+            if (q->Step()) version = q->Int(0);
+        }
+        if (version > SchemaVersion)
+            throw StoreError("the store '" + path + "' has schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(SchemaVersion));
+        if (version < 1) c.Exec(kSchemaV1);
+        if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+        c.Exec("COMMIT");
+    } catch (...) {
+        try {
+            c.Exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+}  // namespace Server

@@ -1,0 +1,12 @@
+# Writes OUT: a C++ file holding CONFIG and INFO as byte arrays (any content, no escaping issues).
+function(embed var file out)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" n)
+  math(EXPR size "${n} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(REGEX REPLACE "(([^,]*,){16})" "\\1\n" bytes "${bytes}")
+  set(${out} "extern const char ${var}[];\nconst char ${var}[] = {\n${bytes}0};\nextern const unsigned long ${var}Size;\nconst unsigned long ${var}Size = ${size};\n" PARENT_SCOPE)
+endfunction()
+embed(ConfigJson ${CONFIG} config_src)
+embed(InfoText ${INFO} info_src)
+file(WRITE ${OUT} "// Generated from server/defaults/; do not edit.\nnamespace Server::Embedded {\n${config_src}${info_src}}\n")

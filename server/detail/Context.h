@@ -1,0 +1,159 @@
+#pragma once
+// Internal: what a server function works with, and the helpers every function shares.
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "backend/records/AWSRecords.h"
+#include "engine/Json.h"
+#include "server/Config.h"
+#include "server/Random.h"
+#include "server/Store.h"
+
+namespace Server::detail {
+
+using Value = Engine::Json::Value;
+
+// A refused request: answered as {"errorMessage": message}; the transaction is rolled back.
+struct RequestError {
+    std::string message;
+};
+
+// Thrown by a function running in a read transaction when it must write (a due draw); the call is
+// run again in a write transaction.
+struct NeedsWrite {};
+
+struct Ctx {
+    Connection& db;
+    const ServerConfig& cfg;
+    int64_t now;
+    RandomSource& random;
+    bool writable;
+
+    void RequireWrite() const {
+        if (!writable) throw NeedsWrite{};
+    }
+};
+
+[[noreturn]] inline void Refuse(std::string message) { throw RequestError{std::move(message)}; }
+
+template <class T>
+std::string Reply(const T& record) {
+    return Engine::Json::ToJson(record);
+}
+inline std::string EmptyReply() { return "{}"; }
+
+// ---- request reading ----
+
+namespace range {
+template <class F>
+bool fits(const Value& v, std::string& err, const std::string& path);
+
+struct Visitor {
+    const Value& obj;
+    const std::string& base;
+    std::string& err;
+    template <class F>
+    void operator()(const char* name, F&) {
+        if (!err.empty()) return;
+        auto it = obj.find(name);
+        if (it != obj.end()) fits<F>(*it, err, base.empty() ? name : base + "." + name);
+    }
+};
+
+template <class T> struct IsVec : std::false_type {};
+template <class T, class A> struct IsVec<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOpt : std::false_type {};
+template <class T> struct IsOpt<std::optional<T>> : std::true_type {};
+
+// Integers must fit their field: the JSON reader would otherwise narrow them silently.
+template <class F>
+bool fits(const Value& v, std::string& err, const std::string& path) {
+    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+        bool ok = true;
+        if (v.is_number_unsigned()) ok = v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<F>::max());
+        else if (v.is_number_integer())
+            ok = v.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<F>::min()) &&
+                 v.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<F>::max());
+        else if (v.is_number_float())
+            ok = v.get<double>() >= static_cast<double>(std::numeric_limits<F>::min()) &&
+                 v.get<double>() <= static_cast<double>(std::numeric_limits<F>::max());
+        if (!ok) err = "field '" + path + "': number out of range";
+        return ok;
+    } else if constexpr (IsVec<F>::value) {
+        if (!v.is_array()) return true;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!fits<typename F::value_type>(v[i], err, path + "[" + std::to_string(i) + "]")) return false;
+        return true;
+    } else if constexpr (IsOpt<F>::value) {
+        return v.is_null() || fits<typename F::value_type>(v, err, path);
+    } else if constexpr (Engine::Json::detail::Record<F>) {
+        if (!v.is_object()) return true;
+        F probe{};
+        Visitor vis{v, path, err};
+        TrevoloVisit(probe, vis);
+        return err.empty();
+    } else {
+        return true;
+    }
+}
+}  // namespace range
+
+// Reads a request record: the payload must be a JSON object with members of the right types, integers
+// within their field's range and every `required` member present and not null.
+template <class T>
+T ReadRequest(const Value& payload, std::initializer_list<const char*> required) {
+    if (!payload.is_object()) Refuse("the request must be a JSON object");
+    for (const char* name : required) {
+        auto it = payload.find(name);
+        if (it == payload.end() || it->is_null()) Refuse(std::string("missing field '") + name + "'");
+    }
+    T out{};
+    std::string err;
+    if (!Engine::Json::FromValue(payload, out, &err)) Refuse(err);
+    if (!range::fits<T>(payload, err, "")) Refuse(err);
+    return out;
+}
+
+// A text of at most `maxLength` bytes without control characters; `what` names it in the error.
+void CheckText(const std::string& text, size_t maxLength, const char* what);
+// A player id: not blank, at most 128 bytes, no control characters.
+void CheckPlayerId(const std::string& uid, const char* what = "FBid");
+// An e-mail address of the usual form (local@domain, at most 254 bytes).
+bool LooksLikeEmail(const std::string& email);
+
+// ---- players and tokens ----
+
+struct Player {
+    int64_t id = 0;
+    std::string uid;
+    std::string name;
+    std::string profilePic;
+    std::string currency;
+    std::optional<std::string> country;
+    int64_t tokens = 0;
+    int64_t vipUntilMs = 0;
+    bool vipSignUpGranted = false;
+    int64_t vipBonusDay = -1;
+    int64_t noAdsStartMs = 0;
+};
+
+std::optional<Player> FindPlayer(Ctx& c, const std::string& uid);
+Player RequirePlayer(Ctx& c, const std::string& uid);   // refuses "unknown player"
+
+// Adds `delta` tokens (negative: a charge, refused when the balance is short); the balance never
+// exceeds the 32-bit range of the wire. Returns the new balance.
+int64_t ChangeTokens(Ctx& c, const Player& p, int64_t delta, const char* reason);
+
+// The currency cash is paid in: the player's, else the first of the rules.
+std::string CashCurrency(const ServerConfig& cfg, const std::string& playerCurrency);
+
+inline constexpr int64_t DayMs = 86'400'000;
+inline constexpr int64_t HourMs = 3'600'000;
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace Server::detail

@@ -1,0 +1,24 @@
+#pragma once
+// Internal: the table of server functions.
+#include <string>
+#include <vector>
+
+#include "server/detail/Context.h"
+
+namespace Server::detail {
+
+// Answers the reply record's JSON; refuses with RequestError.
+using Handler = std::string (*)(Ctx&, const Value& request);
+
+struct FunctionDef {
+    const char* name;
+    Handler handler;
+    bool writes;   // false: runs in a read transaction (and again in a write one if it must draw)
+};
+
+void AddDrawFunctions(std::vector<FunctionDef>& out);
+void AddPlayerFunctions(std::vector<FunctionDef>& out);
+void AddBonusFunctions(std::vector<FunctionDef>& out);
+void AddFrameworkFunctions(std::vector<FunctionDef>& out);
+
+}  // namespace Server::detail
