@@ -14,6 +14,7 @@ HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s)
     svr.set_payload_max_length(settings.maxBodyBytes);
     svr.set_read_timeout(settings.readTimeoutSeconds, 0);
     svr.set_keep_alive_max_count(settings.keepAliveMaxCount);
+    svr.set_keep_alive_timeout(settings.keepAliveTimeoutSeconds);
 
     svr.Post(R"(/2015-03-31/functions/([^/]+)/invocations)",
              [this](const httplib::Request& req, httplib::Response& res) {

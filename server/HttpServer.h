@@ -19,6 +19,7 @@ struct HttpServerSettings {
     size_t maxBodyBytes = 1 << 20;       // larger request bodies answer 413
     int readTimeoutSeconds = 30;
     int keepAliveMaxCount = 100000;      // requests per kept-alive connection
+    int keepAliveTimeoutSeconds = 2;     // an idle kept-alive connection closes after this (also bounds Stop)
 };
 
 class HttpServer {

@@ -1,11 +1,10 @@
 #include "server/Random.h"
 
-#include <openssl/rand.h>
-
 #include <cstring>
 #include <mutex>
 #include <random>
-#include <stdexcept>
+
+#include "engine/Random.h"
 
 namespace Server {
 
@@ -28,12 +27,9 @@ double RandomSource::Unit() {
 
 namespace {
 
-class OpenSslRandom : public RandomSource {
+class Crypto : public RandomSource {
 public:
-    void Fill(void* out, size_t bytes) override {
-        if (RAND_bytes(static_cast<unsigned char*>(out), static_cast<int>(bytes)) != 1)
-            throw std::runtime_error("the cryptographic random source failed");
-    }
+    void Fill(void* out, size_t bytes) override { Engine::CryptoRandom::Fill(out, bytes); }
 };
 
 class Seeded : public RandomSource {
@@ -58,7 +54,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<RandomSource> CryptoRandom() { return std::make_shared<OpenSslRandom>(); }
+std::shared_ptr<RandomSource> CryptoRandom() { return std::make_shared<Crypto>(); }
 std::shared_ptr<RandomSource> SeededRandom(uint64_t seed) { return std::make_shared<Seeded>(seed); }
 
 }  // namespace Server

@@ -15,7 +15,7 @@ public:
     double Unit();                // uniform in [0, 1)
 };
 
-// OpenSSL's cryptographic generator (the default).
+// The cryptographic generator (the default).
 std::shared_ptr<RandomSource> CryptoRandom();
 // A deterministic generator for tests: the same seed gives the same sequence.
 std::shared_ptr<RandomSource> SeededRandom(uint64_t seed);

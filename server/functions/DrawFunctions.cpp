@@ -57,22 +57,36 @@ PendingEntry RequireResult(Ctx& c, int64_t playerId, const std::string& drawId) 
     return *e;
 }
 
-// Slots of the player's entry in an occurrence (the starting slots when there is none).
-int64_t SlotsOf(Ctx& c, int64_t playerId, const std::string& drawId, int64_t atMs, bool* exists = nullptr) {
-    auto q = c.db.Prepare("SELECT slots FROM entries WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+// The player's entry in one occurrence; the starting slots and no lines when there is none.
+struct Entry {
+    bool exists = false;
+    int64_t slots = 0;
+    int64_t lines = 0;
+};
+Entry EntryAt(Ctx& c, int64_t playerId, const std::string& drawId, int64_t atMs) {
+    auto q = c.db.Prepare("SELECT slots, lines FROM entries WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, atMs);
-    bool found = q->Step();
-    if (exists) *exists = found;
-    return found ? q->Int(0) : c.cfg.players.startingSlots;
+    if (!q->Step()) return {false, c.cfg.players.startingSlots, 0};
+    return {true, q->Int(0), q->Int(1)};
 }
 
-// The occurrence a new line or slot of the draw goes to; refused while a drawn result waits for its claim.
-int64_t OpenOccurrence(Ctx& c, int64_t playerId, const DrawData& d) {
-    if (FindPending(c, playerId, d.id))
-        Refuse("draw '" + d.id + "' has been drawn: claim its result first");
+// The occurrence new lines and slots of the draw go to, with the player's entry in it; refused while a
+// drawn result waits for its claim.
+struct OpenEntry {
+    Player player;
+    const DrawData& draw;
+    int64_t atMs;
+    Entry entry;
+};
+OpenEntry OpenEntryFor(Ctx& c, const std::string& uid, const std::string& drawId) {
+    const DrawData& d = RequireDraw(c, drawId);
+    Player p = RequirePlayer(c, uid);
+    c.RequireWrite();
+    if (FindPending(c, p.id, d.id)) Refuse("draw '" + d.id + "' has been drawn: claim its result first");
     int64_t at = NextOccurrence(d, c.now);
     if (FindOccurrence(c, d.id, at)) Refuse("draw '" + d.id + "' has already been drawn");
-    return at;
+    Entry entry = EntryAt(c, p.id, d.id, at);
+    return {std::move(p), d, at, entry};
 }
 
 DrawResponse EntryView(Ctx& c, int64_t playerId, const std::string& drawId, const DrawData* rule) {
@@ -99,7 +113,7 @@ DrawResponse EntryView(Ctx& c, int64_t playerId, const std::string& drawId, cons
     }
     if (rule) {
         int64_t at = NextOccurrence(*rule, c.now);
-        r.maxLines = static_cast<int>(SlotsOf(c, playerId, drawId, at));
+        r.maxLines = static_cast<int>(EntryAt(c, playerId, drawId, at).slots);
         r.lines = LinesOf(c, playerId, drawId, at);
         r.date = at;
     }
@@ -132,7 +146,7 @@ std::string getState(Ctx& c, const Value& req) {
         }
     }
     for (const auto& id : others) out.draws.push_back(EntryView(c, p.id, id, nullptr));
-    out.tokens = static_cast<int>(FindPlayer(c, r.FBid)->tokens);
+    out.tokens = static_cast<int>(p.tokens);
     return Reply(out);
 }
 
@@ -158,19 +172,10 @@ std::string addLine(Ctx& c, const Value& req) {
     for (const auto& b : r.bonus)
         if (!BonusTypes::TryParse(b)) Refuse("unknown symbol '" + b.substr(0, 32) + "'");
     if (r.bonus[0] == r.bonus[1]) Refuse("line symbols must be different, " + r.bonus[0] + " repeats");
-    const DrawData& d = RequireDraw(c, r.id);
-    Player p = RequirePlayer(c, r.FBid);
-    c.RequireWrite();
-    int64_t at = OpenOccurrence(c, p.id, d);
-    bool exists = false;
-    int64_t slots = SlotsOf(c, p.id, d.id, at, &exists);
-    int64_t used = 0;
-    if (exists) {
-        auto q = c.db.Prepare("SELECT lines FROM entries WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
-        q->Bind(1, p.id).Bind(2, d.id).Bind(3, at);
-        if (q->Step()) used = q->Int(0);
-    }
-    if (used >= slots) Refuse("all " + std::to_string(slots) + " line slots of draw '" + d.id + "' are used");
+    auto [p, d, at, entry] = OpenEntryFor(c, r.FBid, r.id);
+    const int64_t slots = entry.slots;
+    const bool exists = entry.exists;
+    if (entry.lines >= slots) Refuse("all " + std::to_string(slots) + " line slots of draw '" + d.id + "' are used");
     std::string canon = Canonical(r.numbers, r.bonus);
     {
         auto q = c.db.Prepare("SELECT 1 FROM lines WHERE player_id = ? AND draw_id = ? AND at_ms = ? AND canon = ?");
@@ -202,12 +207,9 @@ std::string addLine(Ctx& c, const Value& req) {
 std::string addMoreLines(Ctx& c, const Value& req) {
     auto r = ReadRequest<LinesManagerRecords::AddLinesRequest>(req, {"FBid", "id"});
     CheckPlayerId(r.FBid);
-    const DrawData& d = RequireDraw(c, r.id);
-    Player p = RequirePlayer(c, r.FBid);
-    c.RequireWrite();
-    int64_t at = OpenOccurrence(c, p.id, d);
-    bool exists = false;
-    int64_t slots = SlotsOf(c, p.id, d.id, at, &exists);
+    auto [p, d, at, entry] = OpenEntryFor(c, r.FBid, r.id);
+    const int64_t slots = entry.slots;
+    const bool exists = entry.exists;
     const auto& rules = c.cfg.rules;
     if (slots >= rules.maxLines) Refuse("draw '" + d.id + "' already has the most line slots");
     const AdRules& set = slots > rules.linesThreshold ? rules.adRulesAfterThreshold : rules.adRules;
