@@ -1,25 +1,8 @@
 #include "sdk/functions/FunctionClient.h"
 
-#include <openssl/rand.h>
-
-#include <cstdio>
-#include <random>
+#include "engine/Format.h"
 
 namespace Sdk::Functions {
-
-std::string NewUuid() {
-    unsigned char b[16];
-    if (RAND_bytes(b, sizeof b) != 1) {
-        std::random_device rd;
-        for (auto& c : b) c = static_cast<unsigned char>(rd());
-    }
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);   // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);   // variant 1
-    char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return out;
-}
 
 void FunctionClientBase::AddLogin(const std::string& provider, const std::string& token) {
     std::lock_guard lock(mu);
@@ -62,7 +45,7 @@ int64_t FunctionClientBase::ClockCorrectionMs() const {
 
 IdentitySnapshot FunctionClientBase::AcquireIdentity() {
     std::lock_guard lock(mu);
-    if (identityId.empty()) identityId = region + ":" + NewUuid();
+    if (identityId.empty()) identityId = region + ":" + Engine::NewGuid();
     return {identityId, logins, clockCorrectionMs};
 }
 

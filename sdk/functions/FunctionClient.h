@@ -78,7 +78,4 @@ private:
     int64_t clockCorrectionMs = 0;                // guarded by mu
 };
 
-// A random UUID in its 36-character hyphenated form.
-std::string NewUuid();
-
 }  // namespace Sdk::Functions
