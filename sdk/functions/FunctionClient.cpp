@@ -45,7 +45,7 @@ int64_t FunctionClientBase::ClockCorrectionMs() const {
 
 IdentitySnapshot FunctionClientBase::AcquireIdentity() {
     std::lock_guard lock(mu);
-    if (identityId.empty()) identityId = region + ":" + Engine::NewGuid();
+    if (identityId.empty()) identityId = region + ":" + Engine::Format::NewGuid();
     return {identityId, logins, clockCorrectionMs};
 }
 
