@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
 namespace Engine {
 
 AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
@@ -38,6 +42,18 @@ void apply(GameObject* go, AnimProperty p, float v) {
         case AnimProperty::ScaleY: t->localScale.y = v; break;
         case AnimProperty::ScaleZ: t->localScale.z = v; break;
         case AnimProperty::RotationZ: t->localEulerAngles.z = v; break;
+        case AnimProperty::AnchoredPositionX:
+        case AnimProperty::AnchoredPositionY:
+            if (auto* r = RectOf(go)) {
+                Vector2 a = r->anchoredPosition();
+                (p == AnimProperty::AnchoredPositionX ? a.x : a.y) = v;
+                r->SetAnchoredPosition(a);
+            }
+            break;
+        case AnimProperty::Alpha:
+            if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v;
+            else if (auto* gr = go->GetComponent<Graphic>()) gr->color.a = v;
+            break;
     }
 }
 }  // namespace

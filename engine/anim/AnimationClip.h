@@ -14,7 +14,12 @@
 namespace Engine {
 
 // The animated properties. Positions, scale and rotation are local; rotation is about z in degrees.
-enum class AnimProperty { PositionX, PositionY, PositionZ, ScaleX, ScaleY, ScaleZ, RotationZ };
+// Anchored positions apply to UI rectangles only. Alpha is the object's canvas-group alpha, or its
+// graphic's colour alpha when it has no canvas group.
+enum class AnimProperty {
+    PositionX, PositionY, PositionZ, AnchoredPositionX, AnchoredPositionY,
+    ScaleX, ScaleY, ScaleZ, RotationZ, Alpha,
+};
 
 enum class WrapMode {
     Once,   // plays to its end and stops there

@@ -30,6 +30,9 @@
 namespace Engine {
 
 namespace detail { struct TweenRunner; }
+class RectTransform;
+class CanvasGroup;
+class Graphic;
 
 // The kinds of value a tween moves; a starting tween stops running ones of its kind on its target.
 enum class TweenKind : uint8_t { Position, LocalPosition, AnchoredPosition, Scale, Rotation, Alpha, Color };
@@ -66,6 +69,11 @@ public:
     static Tween Scale(Transform* target, Vector3 to, float duration);        // local scale
     static Tween Scale(Transform* target, float to, float duration);          // uniform local scale
     static Tween Rotate(Transform* target, float zDegrees, float duration);   // local z rotation
+    // UI tweens.
+    static Tween AnchorMove(RectTransform* target, Vector2 to, float duration);   // anchored position
+    static Tween Fade(CanvasGroup* target, float alpha, float duration);          // group alpha
+    static Tween Fade(Graphic* target, float alpha, float duration);              // colour alpha (image, text)
+    static Tween Color(Graphic* target, Engine::Color to, float duration);        // whole colour
     // A tween of the given lanes of any property; `to` holds the end value of each lane of the mask.
     static Tween Of(Component* target, const TweenProperty& property, uint8_t lanes, std::array<float, 4> to,
                     float duration);
