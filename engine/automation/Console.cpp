@@ -1,0 +1,394 @@
+#include "engine/automation/Console.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace Engine::Automation {
+
+namespace {
+
+constexpr size_t kMaxLogLines = 20000;
+
+Console::SnapshotFn& snapshotHandler() {
+    static Console::SnapshotFn fn;
+    return fn;
+}
+
+Result fail(std::string why, std::string output = {}) { return {false, std::move(why), std::move(output)}; }
+Result done(std::string output = {}) { return {true, {}, std::move(output)}; }
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (auto p : parts) s += p;
+    return s;
+}
+
+std::string quoted(const std::string& s) { return cat({"\"", s, "\""}); }
+
+std::string number(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// ---- the visible UI ----
+
+// Whether the object itself is shown: active, not collapsed, not faded out by its own group.
+bool shown(const GameObject* g) {
+    if (!g->activeSelf() || g->IsDestroyed()) return false;
+    auto* t = g->transform();
+    if (t->localScale.x == 0 || t->localScale.y == 0) return false;
+    for (auto* cg : g->GetComponents<CanvasGroup>())
+        if (cg->enabled() && cg->alpha <= 0) return false;
+    return true;
+}
+
+// Visits the visible UI objects in drawing order (bottom canvas first, depth first).
+template <class F>
+void forVisible(F&& f) {
+    std::function<void(GameObject*, int)> walk = [&](GameObject* g, int depth) {
+        if (!shown(g)) return;
+        f(g, depth);
+        for (int i = 0; i < g->childCount(); ++i) walk(g->GetChild(i), depth + 1);
+    };
+    for (Canvas* c : Canvas::RootsBottomToTop())
+        if (!c->gameObject()->parent() || c->gameObject()->activeInHierarchy()) walk(c->gameObject(), 0);
+}
+
+bool hasPressHandler(GameObject* g) {
+    for (auto& c : g->AllComponents())
+        if ((dynamic_cast<IPointerClickHandler*>(c.get()) || dynamic_cast<IPointerDownHandler*>(c.get())) && c->isActiveAndEnabled())
+            return true;
+    return false;
+}
+
+// The object that would take a press on g, or null when none would, or it is not interactable.
+GameObject* pressTarget(GameObject* g) {
+    GameObject* h = EventSystem::GetEventHandler<IPointerClickHandler>(g);
+    if (!h) h = EventSystem::GetEventHandler<IPointerDownHandler>(g);
+    if (!h) return nullptr;
+    if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) return nullptr;
+    return h;
+}
+
+bool pathMatches(const std::string& full, const std::string& wanted) {
+    if (full == wanted) return true;
+    return full.size() > wanted.size() && full.ends_with(wanted) && full[full.size() - wanted.size() - 1] == '/';
+}
+
+std::vector<GameObject*> objectsAt(const std::string& path) {
+    std::vector<GameObject*> out;
+    forVisible([&](GameObject* g, int) { if (pathMatches(g->Path(), path)) out.push_back(g); });
+    return out;
+}
+
+bool anyTextContains(const std::string& needle) {
+    bool found = false;
+    forVisible([&](GameObject* g, int) {
+        if (found) return;
+        for (auto* t : g->GetComponents<Text>())
+            if (t->enabled() && t->shownText().find(needle) != std::string::npos) found = true;
+    });
+    return found;
+}
+
+std::string describe(GameObject* g) {
+    std::string kinds, details;
+    auto addKind = [&](const char* k) { if (!kinds.empty()) kinds += ' '; kinds += k; };
+    bool control = false;
+    for (auto& c : g->AllComponents()) {
+        Component* comp = c.get();
+        if (!comp->enabled()) continue;
+        if (auto* s = dynamic_cast<Selectable*>(comp)) {
+            addKind(s->Kind());
+            control = true;
+            if (auto* t = dynamic_cast<Toggle*>(comp)) details += t->isOn() ? " on" : " off";
+            if (auto* f = dynamic_cast<InputField*>(comp)) details += cat({" ", quoted(f->text())});
+            if (auto* sl = dynamic_cast<Slider*>(comp)) details += " value=" + number(sl->value());
+        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+            addKind(gr->Kind());
+            if (auto* t = dynamic_cast<Text*>(comp)) details += cat({" ", quoted(t->shownText())});
+            if (auto* im = dynamic_cast<Image*>(comp); im && im->sprite) details += " sprite=" + im->spriteName();
+        } else if (auto* sr = dynamic_cast<ScrollRect*>(comp)) {
+            addKind("ScrollRect");
+            details += " pos=" + number(sr->horizontalNormalizedPosition()) + "," + number(sr->verticalNormalizedPosition());
+        } else if (auto* snap = dynamic_cast<HorizontalScrollSnap*>(comp)) {
+            addKind("PageView");
+            details += " page=" + std::to_string(snap->currentPage() + 1) + "/" + std::to_string(snap->pageCount());
+        } else if (dynamic_cast<Canvas*>(comp)) {
+            addKind("Canvas");
+        }
+    }
+    if ((control || hasPressHandler(g)) && pressTarget(g) && EventSystem::TapPoint(g)) details += " [tap]";
+    std::string line = g->Path();
+    if (!kinds.empty()) line += "  " + kinds;
+    return line + details;
+}
+
+}  // namespace
+
+// ---- words ----
+
+bool SplitCommand(std::string_view line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) { w += line[i++]; continue; }
+                if (c == '"') { closed = true; break; }
+                w += c;
+            }
+            if (!closed) return false;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        }
+        words.push_back(std::move(w));
+    }
+    return true;
+}
+
+std::string Result::Text() const {
+    std::string s = ok ? "ok\n" : "error: " + error + "\n";
+    s += output;
+    if (!output.empty() && output.back() != '\n') s += '\n';
+    return s;
+}
+
+// ---- console ----
+
+Console::Console() {
+    logHandle = Debug::logMessageReceived().Add([this](const std::string& msg, const std::string&, LogType) {
+        std::lock_guard lock(logMu);
+        logLines.push_back(msg);
+        if (logLines.size() > kMaxLogLines) {            // keep the newest lines
+            size_t drop = logLines.size() - kMaxLogLines;
+            logLines.erase(logLines.begin(), logLines.begin() + static_cast<std::ptrdiff_t>(drop));
+            logCursor = logCursor > drop ? logCursor - drop : 0;
+        }
+    });
+}
+
+Console::~Console() { Debug::logMessageReceived().Remove(logHandle); }
+
+void Console::SetSnapshotHandler(SnapshotFn fn) { snapshotHandler() = std::move(fn); }
+
+std::string Console::ScreenText() {
+    for (Canvas* c : Canvas::RootsBottomToTop()) c->Refresh();
+    std::string out;
+    forVisible([&](GameObject* g, int depth) {
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += describe(g);
+        out += '\n';
+    });
+    return out;
+}
+
+Result Console::Execute(std::string_view line) {
+    std::vector<std::string> words;
+    if (!SplitCommand(line, words)) return fail("unclosed quote");
+    if (words.empty() || words[0].starts_with("#")) return done();
+    if (!Runtime::HasCurrent()) return fail("no running game");
+    try {
+        return run(words);
+    } catch (const std::exception& e) {
+        return fail(std::string("command failed: ") + e.what());
+    }
+}
+
+Result Console::run(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    auto& rt = Runtime::Current();
+    auto args = [&](size_t lo, size_t hi) { return w.size() >= lo + 1 && w.size() <= hi + 1; };
+
+    if (cmd == "screen") {
+        if (!args(0, 0)) return fail("usage: screen");
+        return done(ScreenText());
+    }
+    if (cmd == "tap") {
+        if (!args(1, 1)) return fail("usage: tap PATH | tap \"TEXT\"");
+        const std::string& what = w[1];
+        std::string why;
+        // By path first; a word that names no object is tried as a visible text.
+        auto byPath = objectsAt(what);
+        for (auto it = byPath.rbegin(); it != byPath.rend(); ++it) {
+            GameObject* g = *it;
+            GameObject* h = EventSystem::GetEventHandler<IPointerClickHandler>(g);
+            if (!h) h = EventSystem::GetEventHandler<IPointerDownHandler>(g);
+            if (h) if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+                if (why.empty()) why = cat({"'", g->Path(), "' is not interactable"});
+                continue;
+            }
+            std::string reason;
+            if (EventSystem::Tap(g, &reason)) return done();
+            if (why.empty()) why = reason;
+        }
+        if (!byPath.empty()) return fail(why);
+        std::vector<GameObject*> exact, containing;
+        forVisible([&](GameObject* g, int) {
+            for (auto* t : g->GetComponents<Text>()) {
+                if (!t->enabled()) continue;
+                std::string s = t->shownText();
+                if (s == what) exact.push_back(g);
+                else if (s.find(what) != std::string::npos) containing.push_back(g);
+            }
+        });
+        auto& texts = exact.empty() ? containing : exact;
+        if (texts.empty()) return fail("no visible object or text " + quoted(what));
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+            GameObject* g = *it;
+            if (!pressTarget(g)) {
+                if (why.empty()) why = quoted(what) + " is not on an interactable control";
+                continue;
+            }
+            std::string reason;
+            if (EventSystem::Tap(g, &reason)) return done();
+            if (why.empty()) why = reason;
+        }
+        return fail(why);
+    }
+    if (cmd == "drag") {
+        double dx, dy;
+        if (!args(3, 3) || !parseNumber(w[2], dx) || !parseNumber(w[3], dy)) return fail("usage: drag PATH DX DY");
+        auto objs = objectsAt(w[1]);
+        if (objs.empty()) return fail("no visible object '" + w[1] + "'");
+        std::string why;
+        for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+            if (EventSystem::Drag(*it, {static_cast<float>(dx), static_cast<float>(dy)}, why.empty() ? &why : nullptr)) return done();
+        return fail(why);
+    }
+    if (cmd == "type") {
+        if (!args(2, 2)) return fail("usage: type PATH \"TEXT\"");
+        InputField* field = nullptr;
+        for (auto* g : objectsAt(w[1]))
+            if (auto* f = g->GetComponent<InputField>(); f && f->IsInteractable()) field = f;
+        if (!field) return fail("no interactable input field at '" + w[1] + "'");
+        std::string why;
+        if (!EventSystem::Tap(field->gameObject(), &why)) return fail(why);
+        if (!field->isFocused()) return fail(cat({"'", field->gameObject()->Path(), "' did not take the typing focus"}));
+        field->SetText("");
+        Input::TypeText(w[2]);
+        rt.Frame();
+        return done();
+    }
+    if (cmd == "key") {
+        if (!args(1, 1)) return fail("usage: key NAME");
+        KeyCode k = KeyCodeFromName(w[1]);
+        if (k == KeyCode::None) return fail("unknown key '" + w[1] + "'");
+        Input::KeyDown(k);
+        rt.Frame();
+        Input::KeyUp(k);
+        rt.Frame();
+        return done();
+    }
+    if (cmd == "wait") {
+        double s;
+        if (!args(1, 1) || !parseNumber(w[1], s) || s < 0) return fail("usage: wait SECONDS");
+        rt.RunFor(s);
+        return done();
+    }
+    if (cmd == "until") {
+        double s = 10;
+        if (!args(1, 2) || (w.size() == 3 && (!parseNumber(w[2], s) || s < 0))) return fail("usage: until \"TEXT\" [SECONDS]");
+        const std::string& text = w[1];
+        if (rt.RunUntil([&] { return anyTextContains(text); }, s)) return done();
+        return fail(quoted(text) + " did not appear within " + number(s) + " s", ScreenText());
+    }
+    if (cmd == "clock") {
+        double s;
+        std::string v = w.size() == 2 && w[1].starts_with("+") ? w[1].substr(1) : std::string();
+        if (!args(1, 1) || !parseNumber(v, s) || s < 0) return fail("usage: clock +SECONDS");
+        rt.SimulateTimeAway(s);
+        return done();
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        if (!args(0, 0)) return fail("usage: " + cmd);
+        bool pausing = cmd == "pause";
+        if (pausing == rt.paused()) return fail(pausing ? "already paused" : "not paused");
+        if (pausing) { rt.SetFocus(false); rt.SetPaused(true); }
+        else { rt.SetPaused(false); rt.SetFocus(true); }
+        return done();
+    }
+    if (cmd == "prefs") {
+        if (!args(1, 1)) return fail("usage: prefs KEY");
+        const std::string& key = w[1];
+        if (!PlayerPrefs::HasKey(key)) return done(key + " is not set\n");
+        // The store is typed: a read of another type gives the default, so the sentinels tell the type.
+        const std::string none = "\x01";
+        if (auto s = PlayerPrefs::GetString(key, none); s != none) return done(key + " = " + quoted(s) + "\n");
+        int a = PlayerPrefs::GetInt(key, INT_MIN), b = PlayerPrefs::GetInt(key, INT_MAX);
+        if (a == b) return done(key + " = " + std::to_string(a) + "\n");
+        float f = PlayerPrefs::GetFloat(key, NAN);
+        return done(key + " = " + number(f) + "\n");
+    }
+    if (cmd == "log") {
+        if (!args(0, 1)) return fail("usage: log [TAG]");
+        std::string tag = w.size() == 2 ? (w[1].starts_with("[") ? w[1] : "[" + w[1] + "]") : std::string();
+        std::string out;
+        std::lock_guard lock(logMu);
+        for (size_t i = logCursor; i < logLines.size(); ++i)
+            if (tag.empty() || logLines[i].find(tag) != std::string::npos) out += logLines[i] + "\n";
+        logCursor = logLines.size();
+        return done(out);
+    }
+    if (cmd == "snapshot") {
+        if (!args(1, 1)) return fail("usage: snapshot FILE");
+        if (!snapshotHandler()) return fail("drawing not available");
+        std::string why;
+        if (!snapshotHandler()(w[1], &why)) return fail(why.empty() ? "snapshot failed" : why);
+        return done();
+    }
+    if (cmd == "quit") {
+        if (!args(0, 0)) return fail("usage: quit");
+        quit = true;
+        rt.Quit();
+        return done();
+    }
+    return fail("unknown command '" + cmd + "'");
+}
+
+int Console::RunScript(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit && std::getline(in, line)) {
+        std::vector<std::string> words;
+        if (SplitCommand(line, words) && (words.empty() || words[0].starts_with("#"))) continue;
+        Result r = Execute(line);
+        out << "> " << line << "\n" << r.Text();
+        out.flush();
+        if (!r.ok) return 1;
+    }
+    return 0;
+}
+
+}  // namespace Engine::Automation
