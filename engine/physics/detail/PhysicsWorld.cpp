@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/Debug.h"
+#include "engine/detail/PerRuntime.h"
 
 namespace Engine::detail {
 
@@ -13,15 +14,6 @@ namespace {
 constexpr float kPoseTolerance = 1e-3f;     // world units and degrees: below this a pose has not moved
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kRayLimit = 1e6f;           // world units cast by an unbounded ray
-
-struct Current {
-    std::weak_ptr<PhysicsWorld> world;
-    Runtime* runtime = nullptr;
-};
-Current& current() {
-    static Current c;
-    return c;
-}
 
 Vector2 rotate(Vector2 v, float radians) {
     float c = std::cos(radians), s = std::sin(radians);
@@ -120,23 +112,10 @@ void ShapeBuilder::AddChain(std::span<const Vector2> localPoints, bool loop) {
 // ---- the world of the runtime ----
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::ForCurrentRuntime() {
-    auto& rt = Runtime::Current();
-    auto& cur = current();
-    if (auto w = cur.world.lock(); w && cur.runtime == &rt) return w;
-    auto w = std::make_shared<PhysicsWorld>();
-    w->owner = &rt;
-    rt.AddHook(HookPhase::FixedStep, [w] { w->Step(Time::fixedDeltaTime()); });
-    cur.world = w;
-    cur.runtime = &rt;
-    return w;
+    return PerRuntime<PhysicsWorld>::Get(HookPhase::FixedStep, [](PhysicsWorld& w) { w.Step(Time::fixedDeltaTime()); });
 }
 
-std::shared_ptr<PhysicsWorld> PhysicsWorld::Existing() {
-    if (!Runtime::HasCurrent()) return nullptr;
-    auto& cur = current();
-    auto w = cur.world.lock();
-    return w && cur.runtime == &Runtime::Current() ? w : nullptr;
-}
+std::shared_ptr<PhysicsWorld> PhysicsWorld::Existing() { return PerRuntime<PhysicsWorld>::Existing(); }
 
 PhysicsWorld::PhysicsWorld() : world(b2Vec2(0, -9.81f)) {}
 

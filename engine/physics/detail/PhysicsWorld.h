@@ -83,7 +83,6 @@ private:
         Ref<Collider2D> a, b;
     };
 
-    Runtime* owner = nullptr;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     Snapshot touching, previous, scratch;

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../TestSupport.h"
+#include "engine/Device.h"
+#include "engine/Runtime.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SnapshotRecorder.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgba& c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+// The pixel at screen point (x, y), y up as in world space.
+Rgba at(const Texture2D& img, int x, int y) {
+    uint32_t p = img.GetPixel(x, img.height() - 1 - y);
+    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255),
+            static_cast<int>(p >> 24)};
+}
+bool near(Rgba a, Rgba b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol && std::abs(a.a - b.a) <= tol;
+}
+// Pixels in the screen rectangle whose colour is within tol of c.
+int count(const Texture2D& img, Rect r, Rgba c, int tol = 60) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+            if (near(at(img, x, y), c, tol)) ++n;
+    return n;
+}
+
+const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kWhite{255, 255, 255, 255}, kGreen{0, 255, 0, 255},
+    kBlue{0, 0, 255, 255};
+
+struct Render : ::testing::Test {
+    Runtime rt;
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        Screen::SetSize(1080, 1920);
+        Sprites::Clear();
+        canvas = CreateCanvas("Canvas");
+    }
+    // An element of the given size whose centre sits at screen point `at` (the canvas is the screen).
+    template <class G>
+    G* element(const char* name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
+        auto* go = GameObject::Create<RectTransform>(name, parent ? parent : canvas);
+        auto* r = RectOf(go);
+        r->SetSizeDelta(size);
+        Vector2 parentCentre = parent ? Vector2{} : Vector2{540, 960};
+        r->SetAnchoredPosition(centre - parentCentre);
+        return go->AddComponent<G>();
+    }
+    Image* image(const char* name, Vector2 centre, Vector2 size, Color c, GameObject* parent = nullptr) {
+        auto* im = element<Image>(name, centre, size, parent);
+        im->color = c;
+        return im;
+    }
+};
+
+}  // namespace
+
+TEST_F(Render, KnownSceneHasExpectedPixels) {
+    image("Red", {240, 1560}, {200, 100}, {1, 0, 0, 1});
+    auto* label = element<Text>("Label", {540, 960}, {600, 120});
+    label->text = "Hello";
+    label->fontSize = 80;
+    label->alignment = TextAnchor::MiddleCenter;
+    // A half-transparent blue panel over the right half of the red image.
+    auto* panel = GameObject::Create<RectTransform>("Panel", canvas);
+    RectOf(panel)->SetSizeDelta({100, 300});
+    RectOf(panel)->SetAnchoredPosition({290 - 540, 1560 - 960});
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    panel->AddComponent<Image>()->color = {0, 0, 1, 1};
+
+    UiRenderer renderer;
+    const Texture2D& img = renderer.Draw();
+    ASSERT_EQ(img.width(), 1080);
+    ASSERT_EQ(img.height(), 1920);
+    EXPECT_EQ(at(img, 200, 1560), kRed);
+    EXPECT_EQ(at(img, 145, 1560), kRed);                 // inside the left edge (x 140)
+    EXPECT_EQ(at(img, 135, 1560), kBlack);
+    EXPECT_EQ(at(img, 200, 1615), kBlack);               // above the top (y 1610)
+    EXPECT_TRUE(near(at(img, 300, 1560), {128, 0, 127, 255})) << at(img, 300, 1560);   // blended
+    EXPECT_TRUE(near(at(img, 300, 1680), {0, 0, 128, 255})) << at(img, 300, 1680);     // panel over black
+
+    // The text lies within its line, centred: white ink inside, nothing outside.
+    float w = Text::MeasureWidth("Hello", 80, false);
+    Rect ink{540 - w / 2, 960 - 48, w, 96};
+    EXPECT_GT(count(img, ink, kWhite), 1500);
+    EXPECT_EQ(count(img, {540 - w / 2 - 40, 900, 30, 120}, kWhite), 0);
+    EXPECT_EQ(count(img, {540 + w / 2 + 10, 900, 30, 120}, kWhite), 0);
+    EXPECT_EQ(count(img, {400, 1025, 280, 40}, kWhite), 0);
+    EXPECT_EQ(renderer.lastElementCount(), 3);
+}
+
+TEST_F(Render, FillsPlaceholdersRichTextAndTransforms) {
+    auto* half = image("Half", {200, 200}, {200, 100}, {0, 1, 0, 1});
+    half->type = Image::Type::Filled;
+    half->fillMethod = Image::FillMethod::Horizontal;
+    half->fillAmount = 0.5f;
+    auto* quarter = image("Quarter", {700, 200}, {200, 200}, {0, 1, 0, 1});
+    quarter->type = Image::Type::Filled;
+    quarter->fillMethod = Image::FillMethod::Radial360;
+    quarter->fillOrigin = 2;        // from the top, clockwise: the upper-right quarter
+    quarter->fillAmount = 0.25f;
+
+    Sprites::Register("Ball", PlaceholderArt{SpriteShape::Circle, {0, 0, 1, 1}, "07", Color::White()}, {100, 100});
+    auto* ball = image("Ball 7", {200, 600}, {200, 200}, Color::White());
+    ball->SetSprite("Ball");
+
+    auto* rich = element<Text>("Rich", {700, 600}, {400, 100});
+    rich->text = "<color=#FF0000FF>RRRR</color><b><color=#00FF00>GGGG</color></b>";
+    rich->fontSize = 60;
+    rich->alignment = TextAnchor::MiddleCenter;
+
+    // Turned by 45 degrees and doubled: a 40 x 40 square becomes an 80 x 80 diamond.
+    auto* turned = image("Turned", {540, 1200}, {40, 40}, {1, 0, 0, 1});
+    turned->transform()->localEulerAngles.z = 45;
+    turned->transform()->localScale = {2, 2, 1};
+
+    UiRenderer renderer;
+    const Texture2D& img = renderer.Draw();
+    EXPECT_EQ(at(img, 150, 200), kGreen);
+    EXPECT_EQ(at(img, 250, 200), kBlack);
+    EXPECT_EQ(at(img, 750, 250), kGreen);
+    for (auto p : {Vector2{650, 250}, {650, 150}, {750, 150}}) EXPECT_EQ(at(img, int(p.x), int(p.y)), kBlack) << p.x << "," << p.y;
+
+    EXPECT_EQ(at(img, 200, 680), kBlue);                     // inside the disc, above the label
+    EXPECT_EQ(at(img, 110, 690), kBlack);                    // the rectangle's corner is outside it
+    EXPECT_GT(count(img, {150, 570, 100, 60}, kWhite, 30), 200);   // the label "07"
+
+    float redWidth = Text::MeasureWidth("RRRR", 60, false);
+    float left = 700 - (redWidth + Text::MeasureWidth("GGGG", 60, true)) / 2;
+    EXPECT_GT(count(img, {left, 560, redWidth, 80}, kRed), 300);
+    EXPECT_EQ(count(img, {left, 560, redWidth, 80}, kGreen), 0);
+    EXPECT_GT(count(img, {left + redWidth, 560, 200, 80}, kGreen), 300);
+
+    EXPECT_EQ(at(img, 540, 1200 + 52), kRed);                // corners of the diamond reach 56.6 up
+    EXPECT_EQ(at(img, 540 + 52, 1200), kRed);
+    EXPECT_EQ(at(img, 540 + 35, 1200 + 35), kBlack);         // the square's corner would be here
+}
+
+TEST_F(Render, CanvasesDrawInSortingOrderAndInactiveObjectsNot) {
+    auto* top = CreateCanvas("Top", 5);
+    image("Over", {540, 960}, {100, 100}, {0, 1, 0, 1}, nullptr);
+    auto* red = image("Under", {540, 960}, {100, 100}, {1, 0, 0, 1});
+    red->transform()->SetParent(top->transform(), false);
+    // The red one is on the canvas with the higher order: it covers the green.
+    UiRenderer renderer;
+    EXPECT_EQ(at(renderer.Draw(), 540, 960), kRed);
+    red->gameObject()->SetActive(false);
+    EXPECT_EQ(at(renderer.Draw(), 540, 960), kGreen);
+    top->GetComponent<Canvas>()->sortingOrder = -1;
+    red->gameObject()->SetActive(true);
+    EXPECT_EQ(at(renderer.Draw(), 540, 960), kGreen);
+}
+
+TEST_F(Render, ScreenshotFileIsWrittenWholeAfterTheFrame) {
+    TestSupport::TempDir dir;
+    Device::SetPersistentDataPath(dir.path());
+    image("Red", {540, 960}, {300, 300}, {1, 0, 0, 1});
+
+    std::string reported;
+    ScreenCapture::CaptureScreenshot("shots/screenshot.png", [&](bool ok, const std::string& p) {
+        EXPECT_TRUE(ok) << p;
+        reported = p;
+    });
+    std::string path = dir / "shots/screenshot.png";
+    EXPECT_FALSE(fs::exists(path));
+    rt.Frame();
+    ASSERT_EQ(reported, path);
+    ASSERT_TRUE(fs::exists(path));
+    for (auto& entry : fs::directory_iterator(dir / "shots")) EXPECT_EQ(entry.path().filename(), "screenshot.png");
+
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto decoded = Texture2D::LoadImage(bytes.str());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 1080);
+    EXPECT_EQ(at(*decoded, 540, 960), kRed);
+    EXPECT_EQ(at(*decoded, 10, 10), kBlack);
+
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(shot->pixels(), decoded->pixels());
+
+    // A path that cannot be written reports the failure and leaves nothing behind.
+    bool failed = false;
+    fs::create_directories(dir / "taken");
+    ScreenCapture::CaptureScreenshot(dir / "taken", [&](bool ok, const std::string&) { failed = !ok; });
+    rt.Frame();
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(fs::is_empty(dir / "taken"));
+}
+
+TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
+    TestSupport::TempDir dir;
+    image("Background", {540, 960}, {1080, 1920}, {0.2f, 0.2f, 0.3f, 1});
+    auto* popup = image("Popup", {540, 960}, {600, 400}, {1, 1, 1, 1});
+    popup->gameObject()->SetActive(false);
+
+    SnapshotRecorder recorder(dir.path(), {5, 60});
+    rt.RunFrames(20);
+    ASSERT_EQ(recorder.files().size(), 1u);          // the first screen, once settled
+    rt.RunFrames(20);
+    EXPECT_EQ(recorder.files().size(), 1u);          // nothing changed
+
+    // The popup opens sliding in: one picture, taken once it has stopped.
+    popup->gameObject()->SetActive(true);
+    for (int i = 0; i < 10; ++i) {
+        popup->transform()->localPosition.y -= 10;
+        rt.Frame();
+    }
+    EXPECT_EQ(recorder.files().size(), 1u);
+    rt.RunFrames(10);
+    ASSERT_EQ(recorder.files().size(), 2u);
+    EXPECT_EQ(fs::path(recorder.files()[1]).filename(), "snapshot-0002.png");
+
+    std::ifstream in(recorder.files()[1], std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto pic = Texture2D::LoadImage(bytes.str());
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);     // where the popup came to rest
+    EXPECT_EQ(at(*pic, 540, 960 + 150), (Rgba{51, 51, 76, 255}));
+}
