@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -129,6 +130,7 @@ struct UiRenderer::State {
     double ascent[2] = {0, 0}, descent[2] = {0, 0};     // per unit of font size
     std::vector<Item> items;
     std::vector<Clip> clips;
+    std::vector<const GameObject*> viewports;            // objects that clip what lies below them
     std::map<std::pair<const Texture2D*, uint32_t>, std::vector<uint32_t>> tinted;   // this draw only
     int drawn = 0;
 
@@ -195,7 +197,15 @@ void UiRenderer::State::collect(GameObject* g, const cairo_matrix_t& parent, flo
             if (cv->overrideSorting) key = cv->sortKey();
         } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
             if (!graphic && gr->enabled()) graphic = gr;
+        } else if (auto* sr = dynamic_cast<ScrollRect*>(c)) {
+            if (sr->enabled()) viewports.push_back(sr->viewport ? sr->viewport->gameObject() : g);
+        } else if (auto* snap = dynamic_cast<HorizontalScrollSnap*>(c)) {
+            if (snap->enabled()) viewports.push_back(g);
         }
+    }
+    if (auto* rt = dynamic_cast<RectTransform*>(t); rt && std::find(viewports.begin(), viewports.end(), g) != viewports.end()) {
+        clips.push_back({m, rt->rect(), clip});
+        clip = static_cast<int>(clips.size()) - 1;
     }
     if (graphic) items.push_back({graphic, m, alpha, clip, key});
     for (int i = 0, n = g->childCount(); i < n; ++i) collect(g->GetChild(i), m, alpha, clip, key);
@@ -376,6 +386,7 @@ void UiRenderer::State::drawLabel(const std::string& label, Rect r, Color color)
 void UiRenderer::State::gather() {
     items.clear();
     clips.clear();
+    viewports.clear();
     // World space is the screen in pixels with y up; the image has y down.
     cairo_matrix_t screen;
     cairo_matrix_init(&screen, 1, 0, 0, -1, 0, image->height());

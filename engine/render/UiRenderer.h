@@ -6,7 +6,8 @@
 // placeholder sprites as their solid, rounded or round shape with the label centred), raw images,
 // texts (DejaVu Sans; alignment, size, colour, bold, rich-text colours), each multiplied by the
 // alpha of the canvas groups above, placed by the objects' positions, scales and rotations, and
-// clipped by the viewports of scroll views. Override-sorting canvases draw by their sorting order.
+// clipped by the viewports of scroll views (a ScrollRect's viewport, or its own rectangle, and
+// a HorizontalScrollSnap's rectangle). Override-sorting canvases draw by their sorting order.
 #include <cstdint>
 #include <memory>
 

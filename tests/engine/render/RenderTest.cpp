@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 using namespace Engine;
@@ -243,4 +244,30 @@ TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);     // where the popup came to rest
     EXPECT_EQ(at(*pic, 540, 960 + 150), (Rgba{51, 51, 76, 255}));
+}
+
+TEST_F(Render, ScrollViewsShowTheirContentOnlyInsideTheViewport) {
+    auto* scroll = GameObject::Create<RectTransform>("Scroll", canvas);
+    RectOf(scroll)->SetSizeDelta({400, 400});
+    auto* sr = scroll->AddComponent<ScrollRect>();
+    auto* viewport = GameObject::Create<RectTransform>("Viewport", scroll);
+    RectOf(viewport)->SetSizeDelta({400, 200});          // the lower half of the scroll view
+    RectOf(viewport)->SetAnchoredPosition({0, -100});
+    sr->viewport = RectOf(viewport);
+    auto* content = image("Content", {0, 0}, {300, 1000}, {0, 1, 0, 1}, viewport);
+    sr->content = content->rectTransform();
+    auto* outside = image("Outside", {540, 1500}, {100, 100}, {1, 0, 0, 1});
+
+    UiRenderer renderer;
+    const Texture2D& img = renderer.Draw();
+    EXPECT_EQ(at(img, 540, 960 - 100), kGreen);          // inside the viewport
+    EXPECT_EQ(at(img, 540, 960 - 195), kGreen);
+    EXPECT_EQ(at(img, 540, 960 - 205), kBlack);          // content below the viewport is cut
+    EXPECT_EQ(at(img, 540, 960 + 50), kBlack);           // and above it
+    EXPECT_EQ(at(img, 540, 1500), kRed);                 // others are not clipped
+
+    sr->viewport = nullptr;                              // the scroll view's own rectangle
+    EXPECT_EQ(at(renderer.Draw(), 540, 960 + 50), kGreen);
+    EXPECT_EQ(at(renderer.Draw(), 540, 960 + 205), kBlack);
+    (void)outside;
 }
