@@ -8,6 +8,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
+#include "engine/automation/Console.h"
 #include "engine/render/detail/DrawService.h"
 
 namespace Engine {
@@ -85,7 +86,9 @@ TexturePtr ScreenCapture::CaptureScreenshotAsTexture() {
 
 bool ScreenCapture::WriteScreenNow(const std::string& path, std::string* error) {
     const Texture2D& screen = detail::DrawService::ForCurrentRuntime()->renderer.Draw();
-    return WritePNG(screen, resolve(path), error);
+    return WritePNG(screen, path, error);
 }
+
+void ScreenCapture::InstallConsoleSnapshot() { Automation::Console::SetSnapshotHandler(&ScreenCapture::WriteScreenNow); }
 
 }  // namespace Engine

@@ -22,8 +22,10 @@ struct ScreenCapture {
     static std::string EncodeToPNG(const Texture2D& texture);
     // Writes the texture as a PNG file the same whole-or-nothing way (folders created as needed).
     static bool WritePNG(const Texture2D& texture, const std::string& path, std::string* error = nullptr);
-    // Draws the screen now and writes it (the console's snapshot).
+    // Draws the screen now and writes it to path as given (relative to the working folder).
     static bool WriteScreenNow(const std::string& path, std::string* error = nullptr);
+    // Makes the automation console's `snapshot FILE` draw through WriteScreenNow.
+    static void InstallConsoleSnapshot();
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "../TestSupport.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
+#include "engine/automation/Console.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/render/UiRenderer.h"
@@ -48,6 +49,13 @@ int count(const Texture2D& img, Rect r, Rgba c, int tol = 60) {
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
             if (near(at(img, x, y), c, tol)) ++n;
     return n;
+}
+
+TexturePtr readPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return Texture2D::LoadImage(bytes.str());
 }
 
 const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kWhite{255, 255, 255, 255}, kGreen{0, 255, 0, 255},
@@ -193,10 +201,7 @@ TEST_F(Render, ScreenshotFileIsWrittenWholeAfterTheFrame) {
     ASSERT_TRUE(fs::exists(path));
     for (auto& entry : fs::directory_iterator(dir / "shots")) EXPECT_EQ(entry.path().filename(), "screenshot.png");
 
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    auto decoded = Texture2D::LoadImage(bytes.str());
+    auto decoded = readPng(path);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width(), 1080);
     EXPECT_EQ(at(*decoded, 540, 960), kRed);
@@ -237,10 +242,7 @@ TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
     ASSERT_EQ(recorder.files().size(), 2u);
     EXPECT_EQ(fs::path(recorder.files()[1]).filename(), "snapshot-0002.png");
 
-    std::ifstream in(recorder.files()[1], std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    auto pic = Texture2D::LoadImage(bytes.str());
+    auto pic = readPng(recorder.files()[1]);
     ASSERT_TRUE(pic);
     EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);     // where the popup came to rest
     EXPECT_EQ(at(*pic, 540, 960 + 150), (Rgba{51, 51, 76, 255}));
@@ -270,4 +272,17 @@ TEST_F(Render, ScrollViewsShowTheirContentOnlyInsideTheViewport) {
     EXPECT_EQ(at(renderer.Draw(), 540, 960 + 50), kGreen);
     EXPECT_EQ(at(renderer.Draw(), 540, 960 + 205), kBlack);
     (void)outside;
+}
+
+TEST_F(Render, ConsoleSnapshotWritesThePicture) {
+    TestSupport::TempDir dir;
+    image("Red", {540, 960}, {300, 300}, {1, 0, 0, 1});
+    ScreenCapture::InstallConsoleSnapshot();
+    Automation::Console console;
+    std::string file = dir / "out/home.png";
+    EXPECT_EQ(console.Execute("snapshot " + file).Text(), "ok\n");
+    Automation::Console::SetSnapshotHandler(nullptr);
+    auto pic = readPng(file);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(at(*pic, 540, 960), kRed);
 }
