@@ -38,12 +38,13 @@ struct Collision2D {
 // Implemented by components that want contact callbacks, next to Engine::Component:
 //   class DrawBall : public Engine::Component, public Engine::PhysicsCallbacks2D { ... };
 // Called after the physics step, on the main thread, for active and enabled components of the
-// collider's object (and of its body's object when the collider sits on a child).
+// collider's object (and of its body's object when the collider sits on a child). Contacts need
+// a dynamic body on at least one side.
 class PhysicsCallbacks2D {
 public:
     virtual ~PhysicsCallbacks2D() = default;
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}   // every step while touching
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}   // every step while touching and awake
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}

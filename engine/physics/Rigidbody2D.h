@@ -18,8 +18,10 @@ enum class ForceMode2D {
 };
 
 // The body follows its transform: moving the object (or a parent) teleports the body at the next
-// step or ray cast; after each step the transform of an awake dynamic or kinematic body is set to
-// where the simulation put it.
+// step or ray cast (a kinematic body moved less than 2 m, or turned less than 90 degrees, since the
+// last step is driven there by velocity during the step instead, so that it pushes what it meets);
+// after each step the transform of an awake dynamic or kinematic body is set to where the
+// simulation put it.
 class Rigidbody2D : public Component {
 public:
     ~Rigidbody2D() override;
