@@ -25,10 +25,7 @@ void Screen::SetSize(int w, int h) {
     screen().w = std::max(1, w);
     screen().h = std::max(1, h);
     screen().safe = {0, 0, static_cast<float>(screen().w), static_cast<float>(screen().h)};
-    for (auto* c : canvases()) {
-        if (auto* s = c->GetComponent<CanvasScaler>(); s && s->enabled()) s->Apply();
-        else c->Refresh();
-    }
+    for (auto* c : canvases()) c->Refresh();
 }
 Rect Screen::safeArea() { return screen().safe; }
 void Screen::SetSafeArea(Rect area) { screen().safe = area; }
@@ -86,7 +83,7 @@ double Canvas::sortKey() const {
 }
 
 void Canvas::SetScaleFactor(float s) {
-    if (scalerDriven) return;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return;
     scale = s > 0 ? s : 1;
     Refresh();
 }
@@ -95,6 +92,8 @@ void Canvas::Refresh() {
     auto* rt = RectOf(gameObject());
     if (!rt || !isRootCanvas()) return;
     Vector2 screenSize{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scale = scaler->ComputeScale(screenSize.x, screenSize.y);
     Vector2 size = screenSize / scale;
     Vector3 scl{scale, scale, scale};
     Vector2 centre = screenSize / 2;
@@ -112,8 +111,7 @@ void Canvas::Refresh() {
     rt->sd = size;
     rt->localPosition.x = local.x;
     rt->localPosition.y = local.y;
-    rt->anchored = {local.x, local.y} ;
-    rt->anchored = rt->anchored - rt->anchorReference(rt->parentRect());
+    rt->anchored = Vector2{local.x, local.y} - rt->anchorReference(rt->parentRect());
     rt->relayout();
 }
 
@@ -136,17 +134,7 @@ float CanvasScaler::ComputeScale(float sw, float sh) const {
 }
 
 void CanvasScaler::Apply() {
-    auto* c = GetComponent<Canvas>();
-    if (!c) return;
-    c->scalerDriven = true;
-    c->scale = ComputeScale(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    c->Refresh();
-}
-
-void CanvasScaler::Awake() { Apply(); }
-void CanvasScaler::OnEnable() { Apply(); }
-void CanvasScaler::OnDisable() {
-    if (auto* c = GetComponent<Canvas>()) c->scalerDriven = false;
+    if (auto* c = GetComponent<Canvas>()) c->Refresh();
 }
 
 GameObject* CreateCanvas(const std::string& name, int sortingOrder, GameObject* parent) {

@@ -30,7 +30,7 @@ public:
     bool overrideSorting = false;        // a nested canvas with its own sorting order
 
     float scaleFactor() const { return scale; }
-    void SetScaleFactor(float s);        // ignored while a canvas scaler drives it
+    void SetScaleFactor(float s);        // ignored while an enabled canvas scaler drives it
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
     // The sorting order that applies to this canvas's elements (the nearest overriding one).
@@ -38,7 +38,8 @@ public:
     // Rank among all canvases: overlay above camera canvases (by camera depth), then sorting order.
     double sortKey() const;
 
-    // Lays the root rectangle out for the current screen and scale (done every frame).
+    // Lays the root rectangle out for the current screen and scale, taking the scale from an
+    // enabled canvas scaler on the object (done every frame).
     void Refresh();
 
     // Every enabled canvas, in creation order.
@@ -53,9 +54,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class CanvasScaler;
     float scale = 1;
-    bool scalerDriven = false;
 };
 
 // Scales a root canvas with the screen size against a reference resolution.
@@ -73,9 +72,8 @@ public:
     void Apply();                        // sets the canvas's scale factor now
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override { Apply(); }
+    void OnEnable() override { Apply(); }
 };
 
 // Makes the object a root UI canvas with a scaler (reference 1080 x 1920, match width).

@@ -45,7 +45,7 @@ struct UiTree {
                 blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
             if (auto* cv = rt->canvasOnObject; cv && cv->enabled() && cv->overrideSorting) key = cv->sortKey();
             Graphic* gr = rt->graphicOnObject;
-            if (blocks && gr && gr->raycastTarget && gr->enabled() && rt->rect().Contains(q)) {
+            if (blocks && gr && gr->raycastTarget && gr->enabled() && rt->rect().Contains(q) && gr->IsRaycastLocationValid(q)) {
                 RaycastResult r{g, screen, key, order};
                 if (collectAll) all.push_back(r);
                 if (key > best.sortKey || (key == best.sortKey && order > bestOrder) || !best.isValid()) {

@@ -19,7 +19,9 @@ Color Graphic::EffectiveColor() const {
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
     auto* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screenPoint);
+    if (!rt) return false;
+    Vector3 local = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
+    return rt->rect().Contains({local.x, local.y}) && IsRaycastLocationValid({local.x, local.y});
 }
 
 Vector2 Graphic::PreferredSize() const {

@@ -117,4 +117,13 @@ TEST(CanvasScalers, ScaleLogInterpolatesBetweenWidthAndHeight) {
         s->matchWidthOrHeight = c.match;
         EXPECT_NEAR(s->ComputeScale(c.w, c.h), c.scale, 1e-5) << c.w << "x" << c.h << " match " << c.match;
     }
+    // A new reference resolution takes effect by the next frame; the root keeps covering the screen.
+    s->matchWidthOrHeight = 0.5f;
+    s->referenceResolution = {540, 960};
+    rt.Frame();
+    auto* canvas = s->GetComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
+    EXPECT_EQ(RectOf(canvas->gameObject())->size(), (Vector2{540, 960}));
+    canvas->SetScaleFactor(1);                     // the scaler decides
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
 }
