@@ -1,0 +1,51 @@
+#pragma once
+// The framework's way into a game: what the first scene sets up, and the call that builds it.
+#include <memory>
+#include <vector>
+
+#include "engine/Container.h"
+#include "engine/Object.h"
+#include "framework/core/ModuleSettings.h"
+#include "framework/core/SDKInitializationStep.h"
+#include "framework/core/SettingsInstaller.h"
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/ZeltoGlobalConfig.h"
+
+namespace Zelto::Common {
+
+// The first scene's framework data: the switches, the context options, the installers (settings
+// installers first, then the module installer) and the root start-up step.
+struct ZeltoFrameworkSetup {
+    std::shared_ptr<Common::ZeltoGlobalConfig> globalConfig = std::make_shared<Common::ZeltoGlobalConfig>();
+    std::vector<ModuleContextOption> defaultContextOptions;
+    std::vector<ModuleContextOption> possibleContextOptions;
+    std::vector<ModuleContextOption> debugContextOptions;
+    std::vector<std::shared_ptr<IInstaller>> installers;
+    std::shared_ptr<SDKInitializationStep> rootInitStep;
+};
+
+// The framework's own data: every module in its current context, one settings installer per
+// module, the module installer, and the start-up graph below "ZeltoRootInitializationStep":
+// Firebase (then Firebase analytics and remote config), Facebook, GameAnalytics, mediation (under
+// the ad module's step), consent, the core modules' step and, when a platform facade is
+// registered, the platform step. Each module's settings name the step it waits for.
+ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalConfig> globalConfig = nullptr);
+
+// Installs the bindings into its container as it wakes (after the context selector, before the root
+// object) and fills the root object's modules from them.
+class ZeltoSceneContext : public Engine::Component {
+public:
+    std::vector<std::shared_ptr<IInstaller>> installers;
+    Engine::Ref<ZeltoGameManager> root;
+    Engine::Container container;
+
+protected:
+    void Awake() override;
+};
+
+// Builds the framework in the current scene: a context selector, then the root object
+// "ZeltoGameManager" with its main-thread runner and scene context. The root starts its modules on
+// the next frame. When a root object exists already it is returned and nothing is built.
+ZeltoGameManager* CreateZeltoGameManager(const ZeltoFrameworkSetup& setup = DefaultFrameworkSetup());
+
+}  // namespace Zelto::Common

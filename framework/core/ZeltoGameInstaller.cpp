@@ -1,0 +1,26 @@
+#include "framework/core/ZeltoGameInstaller.h"
+
+#include "framework/core/modules/MinimalModules.h"
+#include "framework/core/modules/gameevent/GameEventManager.h"
+#include "framework/core/modules/gamestate/GameStateManager.h"
+
+namespace Zelto::Common {
+
+using namespace Zelto::Modules;
+
+void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
+    c.BindSingle<ABTesting::IABTestingManager, MinimalABTestingManager>();
+    c.BindSingle<GameState::IGameStateManager, GameState::GameStateManager>();
+    c.BindSingle<Data::IDataManager, MinimalDataManager>();
+    c.BindSingle<Advertisement::IAdManager, MinimalAdManager>();
+    c.BindSingle<Analytics::IAnalyticsManager, MinimalAnalyticsManager>();
+    c.BindSingle<Attribution::IAttributionManager, MinimalAttributionManager>();
+    c.BindSingle<UI::IUIManager, MinimalUIManager>();
+    c.BindSingle<GameEvent::IGameEventManager, GameEvent::GameEventManager>();
+    c.BindSingle<GameMod::IGameModManager, MinimalGameModManager>();
+    c.BindSingle<GameEconomics::IGameEconomicsManager, MinimalGameEconomicsManager>();
+    c.BindSingle<ML::IMachineLearningManager, MinimalMachineLearningManager>();
+    c.BindSingle<Consent::IConsentManager, MinimalConsentManager>();
+}
+
+}  // namespace Zelto::Common

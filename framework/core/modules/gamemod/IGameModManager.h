@@ -1,0 +1,18 @@
+#pragma once
+#include "framework/core/IModule.h"
+#include "framework/core/ModuleFactory.h"
+#include "framework/core/ModuleSettings.h"
+#include "framework/core/SettingsInstaller.h"
+
+// The contract of the game-mod module: content catalogue and game mods; the root object holds one instance.
+namespace Zelto::Modules::GameMod {
+
+class IGameModSettings : public Common::ModuleSettings {};
+class GameModSettings : public IGameModSettings {};
+
+class IGameModManager : public Common::IModule, public Common::IConfigurable<IGameModSettings> {};
+
+using GameModSettingsInstaller =
+    Common::SettingsInstaller<GameModSettings, IGameModSettings, Common::ModuleKeys::GameMod, Common::DefaultContexts::Base>;
+
+}  // namespace Zelto::Modules::GameMod
