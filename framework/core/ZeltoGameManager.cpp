@@ -209,10 +209,7 @@ void ZeltoGameManager::RunFromMainThread(std::function<void()> action) {
 
 Engine::RoutineHandle ZeltoGameManager::DoAfter(std::function<bool()> condition, std::function<void()> action) {
     if (!condition || !action) return 0;
-    return StartRoutine(Engine::MakeRoutine([condition = std::move(condition), action = std::move(action)]() -> Engine::Routine {
-        while (!condition()) co_await Engine::NextFrame();
-        action();
-    }));
+    return StartRoutine(WaitThenRun(std::move(condition), std::move(action)));
 }
 
 void ZeltoGameManager::RequestData(const std::string& email, const std::string& phoneNumber, const std::string&) {

@@ -5,12 +5,10 @@
 
 namespace Zelto::Common {
 
-namespace {
-Engine::Routine waitThenRun(std::function<bool()> condition, std::function<void()> callback) {
+Engine::Routine WaitThenRun(std::function<bool()> condition, std::function<void()> action) {
     while (!condition()) co_await Engine::NextFrame();
-    callback();
+    action();
 }
-}  // namespace
 
 ZeltoMainThreadRunner::ZeltoMainThreadRunner()
     : queue(std::make_shared<Engine::MainThreadQueue>(Engine::MainThreadQueue::Admission::NextPass)) {}
@@ -22,7 +20,7 @@ void ZeltoMainThreadRunner::AddMainThreadCallback(std::function<void()> callback
 
 Engine::RoutineHandle ZeltoMainThreadRunner::DoAfter(std::function<bool()> condition, std::function<void()> callback) {
     if (!condition || !callback) return 0;
-    return StartRoutine(waitThenRun(std::move(condition), std::move(callback)));
+    return StartRoutine(WaitThenRun(std::move(condition), std::move(callback)));
 }
 
 void ZeltoMainThreadRunner::Update() {

@@ -5,8 +5,13 @@
 #include "engine/Event.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace Zelto::Common {
+
+// A routine that checks condition once per frame, starting at once, and runs action once in the
+// first frame in which it holds.
+Engine::Routine WaitThenRun(std::function<bool()> condition, std::function<void()> action);
 
 // The framework's main-thread queue as a scene component. Callbacks may be added from any thread;
 // once per frame (Update) the due ones run in insertion order. A callback added in one frame runs
