@@ -1,8 +1,14 @@
 #include "server/Backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +16,7 @@
 #include "draws/records/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
+#include "server/detail/ReplyCache.h"
 
 namespace Server {
 
@@ -23,11 +30,21 @@ struct Backend::Impl {
     std::function<int64_t()> clock;
     std::shared_ptr<RandomSource> random;
     std::unique_ptr<Store> store;
+    int lockFd = -1;   // holds "<store>.lock": one backend process per store
+
+    ~Impl() {
+        store.reset();
+        if (lockFd >= 0) ::close(lockFd);
+    }
     std::unordered_map<std::string, FunctionDef> functions;
     // One writer at a time inside this process; BEGIN IMMEDIATE guards against other processes.
     std::mutex writer;
+    // Committed write transactions so far: a reply cached under an older count is stale.
+    std::atomic<uint64_t> writes{0};
+    bool reuseReplies = true;
+    detail::ReplyCache cache;
 
-    FunctionReply Run(const FunctionDef& fn, const detail::Value& request);
+    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request);
     StaticReply Geo(std::string_view body);
 };
 
@@ -40,13 +57,6 @@ std::string errorBody(const std::string& message) {
 }
 
 FunctionReply errorReply(const std::string& message) { return {200, errorBody(message), true}; }
-
-void rollback(Connection& db) {
-    try {
-        db.Exec("ROLLBACK");
-    } catch (...) {
-    }
-}
 
 }  // namespace
 
@@ -62,6 +72,19 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     };
     impl->random = s.random ? std::move(s.random) : CryptoRandom();
+    impl->reuseReplies = s.reuseReplies;
+    // Replies are reused and writers serialised inside this process, so no other process may share
+    // the store. A POSIX lock is per process: backends of the same process may share it.
+    impl->lockFd = ::open((s.storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (impl->lockFd < 0 || ::fcntl(impl->lockFd, F_SETLK, &fl) != 0) {
+        if (error)
+            *error = impl->lockFd < 0 ? "cannot create '" + s.storePath + ".lock': " + std::strerror(errno)
+                                      : "the store '" + s.storePath + "' is in use by another backend process";
+        return nullptr;
+    }
     try {
         impl->store = std::make_unique<Store>(s.storePath);
     } catch (const std::exception& e) {
@@ -92,38 +115,45 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
         return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
-    return impl->Run(it->second, request);
+    return impl->Run(it->second, payload, request);
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request) {
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request) {
     bool write = fn.writes;
+    const bool reuse = reuseReplies && !write;
+    const std::string key = reuse ? std::string(fn.name) + '\n' + std::string(payload) : std::string();
     for (;;) {
+        // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
+        const uint64_t generation = writes.load(std::memory_order_acquire);
+        const int64_t now = clock();
+        if (reuse && !write) {
+            std::string cached;
+            if (cache.Find(key, generation, now, cached)) return {200, std::move(cached), false};
+        }
         auto db = store->Acquire();
         std::unique_lock<std::mutex> lock(writer, std::defer_lock);
         try {
-            if (write) {
-                lock.lock();
-                db->Exec("BEGIN IMMEDIATE");
-            } else {
-                db->Exec("BEGIN");
-            }
+            if (write) lock.lock();
+            db->Begin(write);
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
             return errorReply("the store is not available");
         }
         try {
-            Ctx ctx{*db, config, clock(), *random, write};
+            Ctx ctx{*db, config, now, *random, write};
             std::string body = fn.handler(ctx, request);
-            db->Exec("COMMIT");
+            db->Commit();
+            if (write) writes.fetch_add(1, std::memory_order_release);
+            else if (reuse && ctx.cacheUntil > now) cache.Put(key, generation, now, ctx.cacheUntil, body);
             return {200, std::move(body), false};
         } catch (const RequestError& e) {
-            rollback(*db);
+            db->Rollback();
             return errorReply(e.message);
         } catch (const NeedsWrite&) {
-            rollback(*db);
+            db->Rollback();
             write = true;
         } catch (const std::exception& e) {
-            rollback(*db);
+            db->Rollback();
             Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
             return errorReply("internal error");
         }
@@ -185,13 +215,14 @@ StaticReply Backend::Impl::Geo(std::string_view body) {
     try {
         auto db = store->Acquire();
         std::lock_guard lock(writer);
-        db->Exec("BEGIN IMMEDIATE");
+        db->Begin(true);
         try {
             auto q = db->Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL");
             q->Bind(1, config.geoCountry).Bind(2, req.UID).Run();
-            db->Exec("COMMIT");
+            db->Commit();
+            writes.fetch_add(1, std::memory_order_release);
         } catch (...) {
-            rollback(*db);
+            db->Rollback();
             throw;
         }
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@ struct BackendSettings {
     std::function<int64_t()> clock;          // UTC now, Unix ms; default: the system clock
     std::string configJson;                  // merged over the shipped defaults; "" = defaults only
     std::shared_ptr<RandomSource> random;    // default: CryptoRandom()
+    bool reuseReplies = true;                // keep read-only replies until a write or their expiry
 };
 
 // The result of one invocation, as the function service gives it.

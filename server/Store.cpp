@@ -73,6 +73,8 @@ Connection::Connection(const std::string& path) {
     // WAL with NORMAL sync: a commit survives a crash of the process; only a power loss can lose
     // the last commits (never corrupts the file).
     Exec("PRAGMA synchronous=NORMAL");
+    // Checkpoints (which sync) every ~32 MB of log rather than every 4 MB.
+    Exec("PRAGMA wal_autocheckpoint=8000");
     Exec("PRAGMA foreign_keys=ON");
 }
 
@@ -94,6 +96,13 @@ Query Connection::Prepare(const char* sql) {
     auto it = cache.find(sql);
     if (it == cache.end()) it = cache.emplace(sql, std::make_unique<Statement>(db, sql)).first;
     return Query(*it->second);
+}
+
+void Connection::Rollback() {
+    try {
+        Prepare("ROLLBACK")->Run();
+    } catch (...) {
+    }
 }
 
 int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db); }
@@ -170,17 +179,19 @@ CREATE TABLE entries(
 CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0;
 CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0;
 CREATE INDEX entries_occurrence ON entries(draw_id, at_ms);
+-- Lines clustered by entry, in entry order (seq counts from 0).
 CREATE TABLE lines(
-  id INTEGER PRIMARY KEY,
   player_id INTEGER NOT NULL REFERENCES players(id),
   draw_id TEXT NOT NULL,
   at_ms INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
   n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,
   b1 TEXT NOT NULL, b2 TEXT NOT NULL,
   canon TEXT NOT NULL,
   created_ms INTEGER NOT NULL,
-  UNIQUE(player_id, draw_id, at_ms, canon)
-);
+  PRIMARY KEY(player_id, draw_id, at_ms, seq)
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX lines_canon ON lines(player_id, draw_id, at_ms, canon);
 CREATE TABLE occurrences(
   draw_id TEXT NOT NULL,
   at_ms INTEGER NOT NULL,

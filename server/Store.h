@@ -67,6 +67,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Exec(const char* sql);
+    // Transaction control through prepared statements.
+    void Begin(bool immediate) { Prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN")->Run(); }
+    void Commit() { Prepare("COMMIT")->Run(); }
+    void Rollback();   // never throws
     // The statement for `sql`, prepared once per connection. `sql` must be a string literal.
     Query Prepare(const char* sql);
     int64_t LastInsertId() const;

@@ -33,6 +33,9 @@ struct Ctx {
     int64_t now;
     RandomSource& random;
     bool writable;
+    // A function whose reply depends only on the store and the time may set this: the reply is then
+    // reused until this time (Unix ms) unless a write is committed first.
+    int64_t cacheUntil = 0;
 
     void RequireWrite() const {
         if (!writable) throw NeedsWrite{};

@@ -26,7 +26,7 @@ std::vector<LinesManagerRecords::LineResponse> LinesOf(Ctx& c, int64_t playerId,
                                                        int64_t atMs) {
     std::vector<LinesManagerRecords::LineResponse> out;
     auto q = c.db.Prepare(
-        "SELECT n1, n2, n3, n4, n5, b1, b2 FROM lines WHERE player_id = ? AND draw_id = ? AND at_ms = ? ORDER BY id");
+        "SELECT n1, n2, n3, n4, n5, b1, b2 FROM lines WHERE player_id = ? AND draw_id = ? AND at_ms = ? ORDER BY seq");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, atMs);
     while (q->Step()) {
         LinesManagerRecords::LineResponse l;
@@ -128,8 +128,8 @@ void DrawDueForPlayer(Ctx& c, int64_t playerId) {
     std::vector<std::pair<std::string, int64_t>> due;
     {
         auto q = c.db.Prepare(
-            "SELECT draw_id, at_ms FROM entries WHERE player_id = ? AND claimed = 0 AND lines > 0 AND scored = 0 "
-            "AND at_ms <= ?");
+            "SELECT draw_id, at_ms FROM entries INDEXED BY entries_pending WHERE player_id = ? AND claimed = 0 AND "
+            "lines > 0 AND scored = 0 AND at_ms <= ?");
         q->Bind(1, playerId).Bind(2, c.now);
         while (q->Step()) due.emplace_back(q->Text(0), q->Int(1));
     }

@@ -1,5 +1,6 @@
 // The draw game's functions: rules, state, lines, slots, claims, history and winners.
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "draws/BonusType.h"
@@ -38,7 +39,8 @@ struct PendingEntry {
 // last result is claimed).
 std::optional<PendingEntry> FindPending(Ctx& c, int64_t playerId, const std::string& drawId) {
     auto q = c.db.Prepare(
-        "SELECT at_ms, slots, cash, tokens, jackpot, scored FROM entries WHERE player_id = ? AND draw_id = ? AND "
+        "SELECT at_ms, slots, cash, tokens, jackpot, scored FROM entries INDEXED BY entries_pending "
+        "WHERE player_id = ? AND draw_id = ? AND "
         "claimed = 0 AND lines > 0 AND at_ms <= ? ORDER BY at_ms LIMIT 1");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, c.now);
     if (!q->Step()) return std::nullopt;
@@ -138,7 +140,8 @@ std::string getState(Ctx& c, const Value& req) {
     std::vector<std::string> others;
     {
         auto q = c.db.Prepare(
-            "SELECT DISTINCT draw_id FROM entries WHERE player_id = ? AND claimed = 0 AND lines > 0 AND at_ms <= ?");
+            "SELECT DISTINCT draw_id FROM entries INDEXED BY entries_pending WHERE player_id = ? AND claimed = 0 AND "
+            "lines > 0 AND at_ms <= ?");
         q->Bind(1, p.id).Bind(2, c.now);
         while (q->Step()) {
             std::string id = q->Text(0);
@@ -147,6 +150,9 @@ std::string getState(Ctx& c, const Value& req) {
     }
     for (const auto& id : others) out.draws.push_back(EntryView(c, p.id, id, nullptr));
     out.tokens = static_cast<int>(p.tokens);
+    // The state changes only with a write or at the next run of a draw (an open entry is then drawn).
+    c.cacheUntil = std::numeric_limits<int64_t>::max();
+    for (const auto& d : c.cfg.rules.draws) c.cacheUntil = std::min(c.cacheUntil, NextOccurrence(d, c.now));
     return Reply(out);
 }
 
@@ -192,11 +198,11 @@ std::string addLine(Ctx& c, const Value& req) {
     }
     {
         auto q = c.db.Prepare(
-            "INSERT INTO lines(player_id, draw_id, at_ms, n1, n2, n3, n4, n5, b1, b2, canon, created_ms) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        q->Bind(1, p.id).Bind(2, d.id).Bind(3, at);
-        for (int i = 0; i < 5; ++i) q->Bind(4 + i, r.numbers[i]);
-        q->Bind(9, r.bonus[0]).Bind(10, r.bonus[1]).Bind(11, canon).Bind(12, c.now).Run();
+            "INSERT INTO lines(player_id, draw_id, at_ms, seq, n1, n2, n3, n4, n5, b1, b2, canon, created_ms) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, entry.lines);
+        for (int i = 0; i < 5; ++i) q->Bind(5 + i, r.numbers[i]);
+        q->Bind(10, r.bonus[0]).Bind(11, r.bonus[1]).Bind(12, canon).Bind(13, c.now).Run();
     }
     PickNumbersRecords::SaveLineResponse out;
     out.maxLines = static_cast<int>(slots);

@@ -159,18 +159,15 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
         for (const char* col : {"n1", "n2", "n3", "n4", "n5"})
             drawn.push_back(static_cast<int>(tb.Scalar(std::string("SELECT ") + col + " FROM occurrences")));
         int64_t tokens = 0;
-        for (int64_t id = tb.Scalar("SELECT MIN(id) FROM lines WHERE draw_id = 'twohours' AND player_id = " + who);
-             id > 0 && id <= tb.Scalar("SELECT MAX(id) FROM lines WHERE draw_id = 'twohours' AND player_id = " + who);
-             ++id) {
-            if (tb.Scalar("SELECT COUNT(*) FROM lines WHERE id = " + std::to_string(id) + " AND player_id = " + who) == 0)
-                continue;
+        const std::string mine = " FROM lines WHERE draw_id = 'twohours' AND player_id = " + who;
+        for (int64_t seq = 0; seq < tb.Scalar("SELECT COUNT(*)" + mine); ++seq) {
+            const std::string line = mine + " AND seq = " + std::to_string(seq);
             std::vector<int> n;
             for (const char* col : {"n1", "n2", "n3", "n4", "n5"})
-                n.push_back(static_cast<int>(tb.Scalar(std::string("SELECT ") + col + " FROM lines WHERE id = " +
-                                                       std::to_string(id))));
+                n.push_back(static_cast<int>(tb.Scalar(std::string("SELECT ") + col + line)));
             int symbols = static_cast<int>(tb.Scalar(
-                "SELECT (l.b1 IN (o.b1, o.b2)) + (l.b2 IN (o.b1, o.b2)) FROM lines l, occurrences o WHERE l.id = " +
-                std::to_string(id)));
+                "SELECT (b1 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences)) + "
+                "(b2 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences))" + line));
             PrizeTable::Match m{0, symbols};
             for (int x : drawn) m.numbers += std::count(n.begin(), n.end(), x) > 0;
             tokens += PrizeTable::PrizeFor(m, tb.backend->Config().rules.prizeAmounts, false, 0, 0).tokens;

@@ -1,0 +1,148 @@
+// trevolo-server: the local backend as a process, over HTTP on a loopback port by default.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/Debug.h"
+#include "server/Backend.h"
+#include "server/HttpServer.h"
+
+namespace {
+
+const char* const kUsage = R"(Usage: trevolo-server --data DIR [options]
+
+The game's local backend: its server functions over an SQLite store, the function service's invoke
+path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints
+(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo).
+
+Options:
+  --listen HOST:PORT    address to listen on (default 127.0.0.1:8080). Port 0 picks a free port.
+                        The first line of output is the address listened on, e.g. http://127.0.0.1:8080
+  --data DIR            folder of the store, DIR/trevolo.db (created when missing); required.
+                        One server process per store.
+  --config FILE         JSON merged over the shipped defaults: objects member by member, any other
+                        value replaces. Keys: qualifiers, rules (the game rules record), players,
+                        scratch, vip, status, banners, info, messages, geoCountry, limits
+                        (see --print-defaults)
+  --threads N           HTTP worker threads (default 16); each kept-alive connection holds one
+  --max-body BYTES      largest request body (default 1048576); larger requests answer 413
+  --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
+  --print-defaults      print the shipped configuration and exit
+  --help                print this text and exit
+
+Stops cleanly on SIGINT or SIGTERM: no new connections, running requests finish.
+Exit status: 0 after a clean stop, 1 when the store, the configuration or the address is unusable,
+2 for a bad command line.
+)";
+
+int usageError(const std::string& message) {
+    std::cerr << "trevolo-server: " << message << "\n(see trevolo-server --help)\n";
+    return 2;
+}
+
+bool parseCount(const std::string& text, long lo, long hi, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string listen = "127.0.0.1:8080", data, configFile;
+    Server::HttpServerSettings http;
+    long n = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--print-defaults") {
+            std::cout << Server::DefaultConfigText();
+            return 0;
+        } else if (arg == "--listen") {
+            if (!value(listen)) return usageError("--listen needs HOST:PORT");
+        } else if (arg == "--data") {
+            if (!value(data)) return usageError("--data needs a folder");
+        } else if (arg == "--config") {
+            if (!value(configFile)) return usageError("--config needs a file");
+        } else if (arg == "--threads") {
+            if (!value(v) || !parseCount(v, 1, 1024, n)) return usageError("--threads needs a count from 1 to 1024");
+            http.threads = static_cast<size_t>(n);
+        } else if (arg == "--max-body") {
+            if (!value(v) || !parseCount(v, 1, 1L << 30, n)) return usageError("--max-body needs a byte count");
+            http.maxBodyBytes = static_cast<size_t>(n);
+        } else if (arg == "--keep-alive") {
+            if (!value(v) || !parseCount(v, 1, 3600, n)) return usageError("--keep-alive needs seconds from 1 to 3600");
+            http.keepAliveTimeoutSeconds = static_cast<int>(n);
+        } else {
+            return usageError("unknown argument '" + arg + "'");
+        }
+    }
+    if (data.empty()) return usageError("--data DIR is required");
+    auto colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0 || !parseCount(listen.substr(colon + 1), 0, 65535, n))
+        return usageError("--listen needs HOST:PORT, got '" + listen + "'");
+    http.host = listen.substr(0, colon);
+    http.port = static_cast<int>(n);
+
+    Server::BackendSettings settings;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    settings.storePath = (std::filesystem::path(data) / "trevolo.db").string();
+    if (!configFile.empty()) {
+        std::ifstream in(configFile, std::ios::binary);
+        if (!in) {
+            std::cerr << "trevolo-server: cannot read '" << configFile << "'\n";
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        settings.configJson = text.str();
+    }
+
+    // Signals are taken by sigwait below; every thread started from here on inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    auto backend = Server::Backend::Open(std::move(settings), &error);
+    if (!backend) {
+        std::cerr << "trevolo-server: " << error << "\n";
+        return 1;
+    }
+    Server::HttpServer server(backend, http);
+    if (!server.Start(&error)) {
+        std::cerr << "trevolo-server: " << error << "\n";
+        return 1;
+    }
+    std::cout << server.Address() << std::endl;
+    Engine::Debug::Log("[SERVER] serving " + data + " on " + server.Address());
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    Engine::Debug::Log(std::string("[SERVER] ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopping");
+    server.Stop();
+    return 0;
+}

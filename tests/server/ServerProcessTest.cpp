@@ -1,0 +1,150 @@
+// trevolo-server as a process: the address line, requests, the settings, a clean stop on SIGTERM.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/engine/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kBinary = std::string(TREVOLO_BINARY_DIR) + "/app/trevolo-server";
+
+// A child process with its standard output and error read through pipes.
+struct Child {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+
+    explicit Child(const std::vector<std::string>& args) {
+        int o[2], e[2];
+        if (pipe(o) != 0 || pipe(e) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, o[1], 1);
+        posix_spawn_file_actions_adddup2(&fa, e[1], 2);
+        posix_spawn_file_actions_addclose(&fa, o[0]);
+        posix_spawn_file_actions_addclose(&fa, e[0]);
+        std::vector<char*> argv{const_cast<char*>(kBinary.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, kBinary.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(o[1]);
+        close(e[1]);
+        out = o[0];
+        err = e[0];
+    }
+    ~Child() {
+        if (pid > 0 && Wait(0) == -2) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) close(out);
+        if (err >= 0) close(err);
+    }
+    // One line of standard output, waiting up to `seconds`.
+    std::string ReadLine(double seconds = 10) {
+        std::string line;
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{out, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char c;
+            if (read(out, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return line;
+    }
+    static std::string ReadAll(int fd) {
+        std::string s;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+        return s;
+    }
+    // The exit status, -1 for a signal, -2 when still running after `seconds`.
+    int Wait(double seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            int status = 0;
+            pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() >= end) return -2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
+    TestSupport::TempDir dir;
+    std::ofstream(dir / "config.json") << R"({"geoCountry": "FR"})";
+    Child server({"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
+    ASSERT_GT(server.pid, 0);
+    const std::string address = server.ReadLine();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    EXPECT_GT(port, 0);
+
+    httplib::Client client("127.0.0.1", port);
+    auto rules = client.Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
+                             "application/json");
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->status, 200);
+    EXPECT_NE(rules->body.find("\"prizeAmounts\""), std::string::npos);
+    auto geo = client.Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
+    ASSERT_TRUE(geo);
+    EXPECT_EQ(geo->body, R"({"country":"FR"})");   // the --config override
+    EXPECT_TRUE(std::filesystem::exists(dir / "trevolo.db"));
+
+    // A second server on the same store is refused.
+    Child second({"--listen", "127.0.0.1:0", "--data", dir.path()});
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_NE(Child::ReadAll(second.err).find("in use by another backend process"), std::string::npos);
+
+    client.stop();
+    kill(server.pid, SIGTERM);
+    EXPECT_EQ(server.Wait(10), 0);
+}
+
+TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
+    Child help({"--help"});
+    const std::string text = Child::ReadAll(help.out);
+    EXPECT_EQ(help.Wait(), 0);
+    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive",
+                               "--print-defaults", "--help", "SIGTERM"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    TestSupport::TempDir dir;
+    std::ofstream(dir / "bad.json") << R"({"rules": {"prizeAmounts": [1, 2]}})";
+    for (const auto& c : {Case{{"--listen", "127.0.0.1:0"}, 2, "--data DIR is required"},
+                          Case{{"--data", dir.path(), "--listen", "nowhere"}, 2, "HOST:PORT"},
+                          Case{{"--data", dir.path(), "--threads", "0"}, 2, "--threads"},
+                          Case{{"--data", dir.path(), "--frobnicate"}, 2, "unknown argument"},
+                          Case{{"--data", dir.path(), "--config", dir / "bad.json"}, 1, "rules.prizeAmounts"},
+                          Case{{"--data", dir.path(), "--config", dir / "missing.json"}, 1, "cannot read"}}) {
+        Child child(c.args);
+        std::string err = Child::ReadAll(child.err);
+        EXPECT_EQ(child.Wait(), c.status) << c.args.back();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+}  // namespace
