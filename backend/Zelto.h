@@ -1,0 +1,36 @@
+#pragma once
+// The game's one contact with the framework's start-up: whether the consent module has completed
+// its initialization, the ad consent last heard from it, and a wait for the framework to start.
+// Main thread; the state lasts for the whole run.
+#include <atomic>
+#include <functional>
+
+#include "framework/core/modules/consent/IConsentManager.h"
+
+namespace Halvo {
+
+class Zelto {
+public:
+    // False until the consent module has completed its initialization; then true for the run.
+    static inline std::atomic<bool> ConsentApplied{false};
+    // The ad consent of the first consent application heard after a WaitForConsent call.
+    static inline std::atomic<bool> AdConsent{false};
+
+    // Listens to the framework's consent module: its completion sets ConsentApplied (at once when
+    // it has completed already), its next consent application sets AdConsent. Each loader calls
+    // it once, when its scene begins.
+    static void WaitForConsent();
+    static void OnConsentApplied();
+    static void ConsentSet(::Zelto::Modules::Consent::ConsentChangeReason reason, ::Zelto::Modules::Consent::ConsentApplicability applicability,
+                           bool analyticsConsent, bool adConsent);
+
+    // Runs onReady at once when the framework has started, else once it starts. A call made while
+    // an earlier one still waits replaces that one's action.
+    static void WaitForZeltoSDK(std::function<void()> onReady);
+    static void OnZeltoSDKStarted();
+
+    // Back to the state of a fresh run, listeners dropped (tests).
+    static void ResetForTests();
+};
+
+}  // namespace Halvo

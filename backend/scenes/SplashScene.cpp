@@ -1,0 +1,54 @@
+#include "backend/scenes/SplashScene.h"
+
+#include "backend/LogoAnimation.h"
+#include "backend/SplashSceneLoader.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/UiBuilder.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+namespace {
+// The logo fades and grows in over 0.8 s and then holds until the clip's end.
+AnimationClip logoClip() {
+    AnimationClip clip(LogoClipName, LogoClipSeconds);
+    clip.SetCurve("", AnimProperty::Alpha, AnimationCurve::Linear(0, 0, 0.8f, 1))
+        .SetCurve("", AnimProperty::ScaleX, AnimationCurve::EaseInOut(0, 0.6f, 0.8f, 1))
+        .SetCurve("", AnimProperty::ScaleY, AnimationCurve::EaseInOut(0, 0.6f, 0.8f, 1));
+    return clip;
+}
+
+LogoAnimation* buildLogo(GameObject* canvas) {
+    auto* logo = UiBuilder::Rect("Logo", canvas, {0, 80}, {900, 420});
+    logo->AddComponent<CanvasGroup>();
+    UiBuilder::Label("LogoText", logo, "HALVO", {0, 60}, {900, 260}, 200, C::Gold);
+    UiBuilder::Label("LogoCaption", logo, "G A M E S", {0, -130}, {900, 100}, 64);
+    auto* mask = logo->AddComponent<Animation>();
+    mask->playAutomatically = false;
+    mask->AddClip(logoClip());
+    auto* animation = logo->AddComponent<LogoAnimation>();
+    animation->MaskAnimation = mask;
+    return animation;
+}
+}  // namespace
+
+void BuildSplashScene(const SplashSceneSettings& settings) {
+    Zelto::Common::CreateZeltoGameManager(settings.framework());
+
+    auto* canvas = CreateCanvas("SplashCanvas");
+    UiBuilder::Panel("SplashBackground", canvas, C::Navy);
+    LogoAnimation* logo = nullptr;
+    if (settings.logoAnimation)
+        logo = buildLogo(canvas);
+    else
+        UiBuilder::Label("LogoText", canvas, "HALVO", {0, 140}, {900, 260}, 200, C::Gold);
+
+    auto* loader = GameObject::Create("SplashSceneLoader")->AddComponent<Halvo::SplashSceneLoader>();
+    loader->_sceneName = settings.nextScene;
+    loader->_logoAnimation = logo;
+    loader->_staticSceneTime = settings.staticSceneTime;
+}

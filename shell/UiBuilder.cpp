@@ -1,0 +1,61 @@
+#include "shell/UiBuilder.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+
+namespace UiBuilder {
+
+GameObject* Rect(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
+    auto* go = GameObject::Create<RectTransform>(name, parent);
+    auto* r = RectOf(go);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(position);
+    return go;
+}
+
+GameObject* Stretch(const std::string& name, GameObject* parent) {
+    auto* go = GameObject::Create<RectTransform>(name, parent);
+    auto* r = RectOf(go);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetSizeDelta({0, 0});
+    r->SetAnchoredPosition({0, 0});
+    return go;
+}
+
+Image* Panel(const std::string& name, GameObject* parent, Color color) {
+    auto* image = Stretch(name, parent)->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Image* Box(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color) {
+    auto* image = Rect(name, parent, position, size)->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* Label(const std::string& name, GameObject* parent, const std::string& text, Vector2 position, Vector2 size,
+            int fontSize, Color color, TextAnchor alignment) {
+    auto* label = Rect(name, parent, position, size)->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+Engine::Button* Button(const std::string& name, GameObject* parent, const std::string& caption, Vector2 position,
+                       Vector2 size, Color color) {
+    auto* image = Box(name, parent, position, size, color);
+    auto* button = image->gameObject()->AddComponent<Engine::Button>();
+    button->targetGraphic = image;
+    Label("Label", image->gameObject(), caption, {0, 0}, size, 52, Colors::Ink);
+    return button;
+}
+
+}  // namespace UiBuilder

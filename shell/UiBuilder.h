@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers for the scene builders: rectangles, panels, labels and buttons laid out on the
+// 1080 x 1920 reference canvas. Positions are the pivot's offset from the parent's centre unless
+// anchors say otherwise; sizes are canvas units.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace UiBuilder {
+
+// Brand colours of the game's screens.
+namespace Colors {
+inline constexpr Engine::Color Navy{0.06f, 0.09f, 0.24f, 1};
+inline constexpr Engine::Color Purple{0.33f, 0.16f, 0.55f, 1};
+inline constexpr Engine::Color Gold{0.98f, 0.76f, 0.18f, 1};
+inline constexpr Engine::Color Dim{0, 0, 0, 0.75f};
+inline constexpr Engine::Color Panel{0.96f, 0.96f, 0.98f, 1};
+inline constexpr Engine::Color Ink{0.12f, 0.12f, 0.16f, 1};
+inline constexpr Engine::Color Red{0.85f, 0.22f, 0.25f, 1};
+}  // namespace Colors
+
+// A rectangle of the given size centred on position (anchors at the parent's centre).
+Engine::GameObject* Rect(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
+                         Engine::Vector2 size);
+// A rectangle stretched over its parent.
+Engine::GameObject* Stretch(const std::string& name, Engine::GameObject* parent);
+// A full-screen image: a backdrop, or a blocker that takes every tap below it.
+Engine::Image* Panel(const std::string& name, Engine::GameObject* parent, Engine::Color color);
+// A sized image of one colour.
+Engine::Image* Box(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
+                   Engine::Vector2 size, Engine::Color color);
+// A label; it does not take taps.
+Engine::Text* Label(const std::string& name, Engine::GameObject* parent, const std::string& text,
+                    Engine::Vector2 position, Engine::Vector2 size, int fontSize = 48,
+                    Engine::Color color = Engine::Color::White(),
+                    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter);
+// A button with a centred caption (child "Label").
+Engine::Button* Button(const std::string& name, Engine::GameObject* parent, const std::string& caption,
+                       Engine::Vector2 position, Engine::Vector2 size, Engine::Color color = Colors::Gold);
+
+}  // namespace UiBuilder
