@@ -1,0 +1,60 @@
+#pragma once
+// The Facebook login service: its client library, the access token, read-permission logins and
+// Graph GET queries about the player. Every callback runs on the main thread, after the call that
+// asked for it has returned.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace Sdk::Social {
+
+// The token of a Facebook session.
+struct AccessToken {
+    std::string TokenString;   // secret: never logged
+    std::string UserId;
+};
+
+// The end of a login dialog: an error text, or none (a granted login or a cancel).
+struct LoginResult {
+    std::string Error;         // empty unless the login failed
+    bool Cancelled = false;    // the player closed the dialog without logging in
+};
+
+// The answer of a Graph query: an error text, or the result dictionary.
+struct GraphResult {
+    std::string Error;                      // empty on success
+    Engine::Json::Value ResultDictionary;   // an object on success
+};
+
+class IFacebook {
+public:
+    using InitCallback = std::function<void()>;
+    // Called with false while the service's own screens hide the game, true when it shows again.
+    using HideCallback = std::function<void(bool isGameShown)>;
+    using LoginCallback = std::function<void(const LoginResult&)>;
+    using GraphCallback = std::function<void(const GraphResult&)>;
+
+    virtual ~IFacebook() = default;
+
+    // Initialises the client library; onInit runs once when that has ended, well or not
+    // (IsInitialized tells which).
+    virtual void Init(InitCallback onInit, HideCallback onHide) = 0;
+    virtual bool IsInitialized() const = 0;
+    virtual void ActivateApp() = 0;                                  // app events
+    virtual std::optional<AccessToken> CurrentAccessToken() const = 0;   // none when no token is held
+    virtual bool IsLoggedIn() const = 0;                             // a token is held and its session is valid
+    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) = 0;
+    virtual void LogOut() = 0;                                       // drops the held token
+    // A Graph GET of the current player ("me?fields=email", "me?fields=picture.type(large)", ...).
+    virtual void API(const std::string& query, GraphCallback done) = 0;
+};
+
+// The service the game uses: a LocalFacebook with default settings until one is set.
+IFacebook& Facebook();
+void SetFacebook(std::shared_ptr<IFacebook> service);   // null: back to a fresh default
+
+}  // namespace Sdk::Social

@@ -1,0 +1,114 @@
+#pragma once
+// Local stand-ins of the Facebook login service and of Sign in with Apple: no session by default,
+// scripted from tests or from a settings text, recording what they were asked. Main thread only;
+// answers come through the main-thread queue.
+//
+//   {"facebook": {"session": {"userId": "1001"}, "login": "cancel",
+//                 "profile": {"email": "anna@example.com", "first_name": "Anna", "last_name": "Smith"}},
+//    "apple": {"available": true, "userId": "apple-7"}}
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "sdk/social/AppleSignIn.h"
+#include "sdk/social/Facebook.h"
+
+namespace Sdk::Social {
+
+// A token held by the library (at start, or after a granted login).
+struct FacebookSession {
+    std::string userId;
+    std::string token;     // empty: a random one is made
+    bool valid = true;     // false: the token is held but its session has expired
+};
+TREVOLO_RECORD(FacebookSession, userId, token, valid)
+
+// What the Graph queries answer. An error text makes that query fail.
+struct FacebookProfile {
+    std::optional<std::string> email;   // none: the reply carries no e-mail
+    std::string first_name;
+    std::string last_name;
+    std::string picture;                // picture address; empty: a placeholder address
+    std::string emailError, first_nameError, last_nameError, pictureError;
+};
+TREVOLO_RECORD(FacebookProfile, email, first_name, last_name, picture, emailError, first_nameError,
+               last_nameError, pictureError)
+
+struct FacebookSettings {
+    bool initFails = false;                     // the client library does not initialise
+    std::optional<FacebookSession> session;     // a token held at start
+    std::string login = "grant";                // what a login dialog ends with: "grant", "error", "cancel"
+    std::string loginError = "The user denied the login";
+    std::string loginUserId = "100000000000001";   // the user id a granted login gives
+    FacebookProfile profile;
+};
+TREVOLO_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile)
+
+struct AppleSettings {
+    std::optional<bool> available;   // none: available on iOS only (Engine::Device::platform)
+    std::string outcome = "grant";   // "grant", "error", "cancel"
+    std::string userId = "000001.apple.local";
+    std::string error = "The sign-in failed";
+};
+TREVOLO_RECORD(AppleSettings, available, outcome, userId, error)
+
+struct SocialSettings {
+    FacebookSettings facebook;
+    AppleSettings apple;
+};
+TREVOLO_RECORD(SocialSettings, facebook, apple)
+
+class LocalFacebook : public IFacebook {
+public:
+    explicit LocalFacebook(FacebookSettings settings = {});
+
+    void Init(InitCallback onInit, HideCallback onHide) override;
+    bool IsInitialized() const override { return initialized; }
+    void ActivateApp() override;
+    std::optional<AccessToken> CurrentAccessToken() const override { return token; }
+    bool IsLoggedIn() const override { return token.has_value() && sessionValid; }
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) override;
+    void LogOut() override;
+    void API(const std::string& query, GraphCallback done) override;
+
+    // Scripting: change what later calls answer. SetSession replaces the held token at once.
+    FacebookSettings& settings() { return cfg; }
+    void SetSession(std::optional<FacebookSession> session);
+
+    // Every call, in order ("Init", "ActivateApp", "LogIn public_profile,email", "LogOut",
+    // "API me?fields=email"); tokens never appear.
+    const std::vector<std::string>& Calls() const { return calls; }
+
+private:
+    void record(std::string call);
+    FacebookSettings cfg;
+    bool initialized = false;
+    std::optional<AccessToken> token;
+    bool sessionValid = false;
+    HideCallback onHide;
+    std::vector<std::string> calls;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);   // answers queued after destruction are dropped
+};
+
+class LocalAppleSignIn : public IAppleSignIn {
+public:
+    explicit LocalAppleSignIn(AppleSettings settings = {});
+    bool IsAvailable() const override;
+    void SignIn(Callback done) override;
+
+    AppleSettings& settings() { return cfg; }
+    int SignInCount() const { return signIns; }
+
+private:
+    AppleSettings cfg;
+    int signIns = 0;
+};
+
+// Reads a settings text (see above); false with a reason when it is not one.
+bool ParseSocialSettings(const std::string& json, SocialSettings& out, std::string* error = nullptr);
+// Installs local services made from the settings as the current Facebook and Apple services.
+void InstallLocalServices(const SocialSettings& settings);
+
+}  // namespace Sdk::Social
