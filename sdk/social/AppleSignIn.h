@@ -21,12 +21,12 @@ public:
     virtual ~IAppleSignIn() = default;
 
     virtual bool IsAvailable() const = 0;        // the platform has the sign-in at all
-    // Starts the sign-in. Where it is not available, answers at once with an error.
+    // Starts the sign-in. Where it is not available, it answers with an error.
     virtual void SignIn(Callback done) = 0;
 };
 
 // The service the game uses: a LocalAppleSignIn with default settings until one is set.
-IAppleSignIn& AppleSignIn();
-void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service);   // null: back to a fresh default
+std::shared_ptr<IAppleSignIn> AppleSignIn();
+void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service);   // null: a fresh default on next use
 
 }  // namespace Sdk::Social

@@ -1,7 +1,7 @@
 #pragma once
-// The Facebook login service: its client library, the access token, read-permission logins and
-// Graph GET queries about the player. Every callback runs on the main thread, after the call that
-// asked for it has returned.
+// The Facebook service: its client library (initialised by the framework's start-up and by the
+// game's login), app events, the access token, read-permission logins and Graph GET queries about
+// the player. Callbacks run on the main thread, after the call that asked for it has returned.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,8 +41,8 @@ public:
     virtual ~IFacebook() = default;
 
     // Initialises the client library; onInit runs once when that has ended, well or not
-    // (IsInitialized tells which).
-    virtual void Init(InitCallback onInit, HideCallback onHide) = 0;
+    // (IsInitialized tells which). onHide hears of the service's own screens from then on.
+    virtual void Init(InitCallback onInit, HideCallback onHide = {}) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ActivateApp() = 0;                                  // app events
     virtual std::optional<AccessToken> CurrentAccessToken() const = 0;   // none when no token is held
@@ -53,8 +53,9 @@ public:
     virtual void API(const std::string& query, GraphCallback done) = 0;
 };
 
-// The service the game uses: a LocalFacebook with default settings until one is set.
-IFacebook& Facebook();
-void SetFacebook(std::shared_ptr<IFacebook> service);   // null: back to a fresh default
+// The service the game and the framework use: a LocalFacebook with default settings until one is
+// set (Sdk::Facebook::Default is the same slot).
+std::shared_ptr<IFacebook> Facebook();
+void SetFacebook(std::shared_ptr<IFacebook> service);   // null: a fresh default on next use
 
 }  // namespace Sdk::Social

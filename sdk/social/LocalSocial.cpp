@@ -14,16 +14,6 @@ namespace {
 
 void post(std::function<void()> fn) { Engine::MainThreadQueue::Main().Post(std::move(fn)); }
 
-std::shared_ptr<IFacebook>& facebookSlot() {
-    static std::shared_ptr<IFacebook> slot;
-    return slot;
-}
-
-std::shared_ptr<IAppleSignIn>& appleSlot() {
-    static std::shared_ptr<IAppleSignIn> slot;
-    return slot;
-}
-
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& s : items) out += (out.empty() ? "" : ",") + s;
@@ -32,29 +22,27 @@ std::string joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-IFacebook& Facebook() {
-    auto& slot = facebookSlot();
-    if (!slot) slot = std::make_shared<LocalFacebook>();
-    return *slot;
-}
-
-void SetFacebook(std::shared_ptr<IFacebook> service) { facebookSlot() = std::move(service); }
-
-IAppleSignIn& AppleSignIn() {
-    auto& slot = appleSlot();
-    if (!slot) slot = std::make_shared<LocalAppleSignIn>();
-    return *slot;
-}
-
-void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service) { appleSlot() = std::move(service); }
+std::shared_ptr<IFacebook> Facebook() { return FacebookService::Get(); }
+void SetFacebook(std::shared_ptr<IFacebook> service) { FacebookService::Set(std::move(service)); }
+std::shared_ptr<IAppleSignIn> AppleSignIn() { return AppleSignInService::Get(); }
+void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service) { AppleSignInService::Set(std::move(service)); }
 
 // --- Facebook ---
 
-LocalFacebook::LocalFacebook(FacebookSettings settings) : cfg(std::move(settings)) { SetSession(cfg.session); }
+LocalFacebook::LocalFacebook(FacebookSettings settings) : cfg(std::move(settings)) {
+    initScript.fail = cfg.initFails;
+    SetSession(cfg.session);
+}
 
 void LocalFacebook::record(std::string call) {
     Engine::Debug::Log("[FACEBOOK] " + call);
+    std::lock_guard lock(callsMu);
     calls.push_back(std::move(call));
+}
+
+std::vector<std::string> LocalFacebook::Calls() const {
+    std::lock_guard lock(callsMu);
+    return calls;
 }
 
 void LocalFacebook::SetSession(std::optional<FacebookSession> session) {
@@ -69,18 +57,22 @@ void LocalFacebook::SetSession(std::optional<FacebookSession> session) {
 }
 
 void LocalFacebook::Init(InitCallback onInit, HideCallback hide) {
+    ++inits;
     record("Init");
-    onHide = std::move(hide);
-    const bool ok = !cfg.initFails;
-    post([this, alive = std::weak_ptr<bool>(alive), ok, onInit = std::move(onInit)] {
+    if (hide) onHide = std::move(hide);
+    const bool fail = initScript.fail;
+    completions.Complete(initScript, [this, alive = std::weak_ptr<bool>(alive), fail, onInit = std::move(onInit)] {
         if (alive.expired()) return;
-        initialized = ok;
-        if (!ok) Engine::Debug::LogWarning("[FACEBOOK] the client library failed to initialise");
+        if (fail) Engine::Debug::LogWarning("[LOGIN] Facebook initialization failed");
+        else initialized = true;
         if (onInit) onInit();
     });
 }
 
-void LocalFacebook::ActivateApp() { record("ActivateApp"); }
+void LocalFacebook::ActivateApp() {
+    ++activations;
+    record("ActivateApp");
+}
 
 void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) {
     record("LogIn " + joined(permissions));

@@ -1,17 +1,22 @@
 #pragma once
-// Local stand-ins of the Facebook login service and of Sign in with Apple: no session by default,
-// scripted from tests or from a settings text, recording what they were asked. Main thread only;
-// answers come through the main-thread queue.
+// Local stand-ins of the Facebook service and of Sign in with Apple: no session by default,
+// scripted from tests or from a settings text, recording what they were asked. Called on the main
+// thread; answers come through the main-thread queue (a held initialisation is released on the
+// releasing thread, as the service's own thread would).
 //
 //   {"facebook": {"session": {"userId": "1001"}, "login": "cancel",
 //                 "profile": {"email": "anna@example.com", "first_name": "Anna", "last_name": "Smith"}},
 //    "apple": {"available": true, "userId": "apple-7"}}
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
 #include "sdk/social/AppleSignIn.h"
 #include "sdk/social/Facebook.h"
 
@@ -64,7 +69,7 @@ class LocalFacebook : public IFacebook {
 public:
     explicit LocalFacebook(FacebookSettings settings = {});
 
-    void Init(InitCallback onInit, HideCallback onHide) override;
+    void Init(InitCallback onInit, HideCallback onHide = {}) override;
     bool IsInitialized() const override { return initialized; }
     void ActivateApp() override;
     std::optional<AccessToken> CurrentAccessToken() const override { return token; }
@@ -77,18 +82,27 @@ public:
     FacebookSettings& settings() { return cfg; }
     void SetSession(std::optional<FacebookSession> session);
 
+    // How initialisations complete (fail, delay, hold); `initFails` of the settings sets `fail`.
+    CompletionScript initScript;
+    ScriptedCompletion completions;
+    int InitCount() const { return inits; }
+    int ActivateAppCount() const { return activations; }
+
     // Every call, in order ("Init", "ActivateApp", "LogIn public_profile,email", "LogOut",
     // "API me?fields=email"); tokens never appear.
-    const std::vector<std::string>& Calls() const { return calls; }
+    std::vector<std::string> Calls() const;
 
 private:
     void record(std::string call);
     FacebookSettings cfg;
-    bool initialized = false;
+    std::atomic<bool> initialized{false};
+    std::atomic<int> inits{0};
+    std::atomic<int> activations{0};
     std::optional<AccessToken> token;
     bool sessionValid = false;
     HideCallback onHide;
-    std::vector<std::string> calls;
+    mutable std::mutex callsMu;
+    std::vector<std::string> calls;   // guarded by callsMu (app activations may come from the service's thread)
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);   // answers queued after destruction are dropped
 };
 
@@ -105,6 +119,10 @@ private:
     AppleSettings cfg;
     int signIns = 0;
 };
+
+// The process-wide services (Sdk::Facebook::Default is FacebookService).
+using FacebookService = DefaultService<IFacebook, LocalFacebook>;
+using AppleSignInService = DefaultService<IAppleSignIn, LocalAppleSignIn>;
 
 // Reads a settings text (see above); false with a reason when it is not one.
 bool ParseSocialSettings(const std::string& json, SocialSettings& out, std::string* error = nullptr);

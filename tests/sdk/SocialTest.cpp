@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
+#include "sdk/facebook/FacebookSdk.h"
 #include "sdk/social/LocalSocial.h"
 
 using namespace Sdk::Social;
@@ -145,13 +146,14 @@ TEST_F(Social, AppleSignIn) {
 TEST_F(Social, CurrentServicesDefaultToLocalOnes) {
     SetFacebook(nullptr);
     SetAppleSignIn(nullptr);
-    EXPECT_FALSE(Facebook().CurrentAccessToken());
+    EXPECT_FALSE(Facebook()->CurrentAccessToken());
+    EXPECT_EQ(Facebook(), Sdk::Facebook::Default::Get()) << "the framework's start-up and the game share one library";
     SocialSettings s;
     s.facebook.session = FacebookSession{"77", "", true};
     s.apple.available = true;
     InstallLocalServices(s);
-    EXPECT_EQ(Facebook().CurrentAccessToken()->UserId, "77");
-    EXPECT_TRUE(AppleSignIn().IsAvailable());
+    EXPECT_EQ(Facebook()->CurrentAccessToken()->UserId, "77");
+    EXPECT_TRUE(AppleSignIn()->IsAvailable());
     SetFacebook(nullptr);
     SetAppleSignIn(nullptr);
 }
