@@ -1,10 +1,14 @@
 #include "server/Embedded.h"
 
+#include "engine/DeviceClock.h"
+
 namespace Server {
 
 EmbeddedBackend EmbeddedBackend::Create(BackendSettings settings, const std::vector<std::string>& baseUrls,
                                         std::string* error) {
     EmbeddedBackend e;
+    // The device's clock by default, so that a simulated jump of it brings draws due.
+    if (!settings.clock) settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };
     e.backend = Backend::Open(std::move(settings), error);
     if (!e.backend) return e;
     e.functions = std::make_shared<InProcessFunctionClient>(e.backend);

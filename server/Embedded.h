@@ -16,9 +16,10 @@ struct EmbeddedBackend {
     std::shared_ptr<InProcessFunctionClient> functions;   // the game's function client
     std::shared_ptr<InProcessHttpTransport> http;         // answers the static files and endpoints
 
-    // Opens the backend and routes every base address (status files, banner file, information text,
-    // time and geo hosts) to the in-process transport with Engine::Http::Route. Null backend with a
-    // reason on failure.
+    // Opens the backend (on the device clock, Engine::DeviceClock::UtcNowMs, unless settings give a
+    // clock) and routes every base address (status files, banner file, information text, time and
+    // geo hosts) to the in-process transport with Engine::Http::Route. Null backend with a reason on
+    // failure.
     static EmbeddedBackend Create(BackendSettings settings, const std::vector<std::string>& baseUrls,
                                   std::string* error = nullptr);
 };

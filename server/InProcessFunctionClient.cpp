@@ -10,7 +10,8 @@ InProcessFunctionClient::InProcessFunctionClient(std::shared_ptr<Backend> b, siz
 void InProcessFunctionClient::Invoke(const std::string& functionName, const std::string& payloadJson,
                                      const std::string& qualifier, Callback done) {
     AcquireIdentity();   // the first call obtains the identity, as over the service
-    pool.Post([backend = backend, functionName, payloadJson, qualifier, done = std::move(done)]() mutable {
+    auto op = std::make_shared<OperationInFlight>();
+    pool.Post([backend = backend, functionName, payloadJson, qualifier, done = std::move(done), op]() mutable {
         FunctionReply r = backend->Invoke(functionName, payloadJson, qualifier);
         Sdk::Functions::InvokeResult out;
         out.status = r.status;
@@ -24,6 +25,7 @@ void InProcessFunctionClient::Invoke(const std::string& functionName, const std:
         Engine::MainThreadQueue::Main().Post([done = std::move(done), out = std::move(out)] {
             if (done) done(out);
         });
+        op.reset();   // the reply is posted
     });
 }
 

@@ -14,13 +14,15 @@ std::string InProcessHttpTransport::PathOf(const std::string& url) {
 }
 
 void InProcessHttpTransport::Send(Engine::HttpRequest request, std::function<void(Engine::HttpResponse)> done) {
-    pool.Post([backend = backend, request = std::move(request), done = std::move(done)] {
+    auto op = std::make_shared<OperationInFlight>();
+    pool.Post([backend = backend, request = std::move(request), done = std::move(done), op]() mutable {
         StaticReply r = backend->Static(request.method, PathOf(request.url), request.body);
         Engine::HttpResponse out;
         out.status = r.status;
         out.body = std::move(r.body);
         out.headers = {{"Content-Type", r.contentType}};
         if (done) done(std::move(out));
+        op.reset();   // the reply is posted
     });
 }
 

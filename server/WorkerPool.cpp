@@ -1,6 +1,7 @@
 #include "server/WorkerPool.h"
 
 #include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
 
 namespace Server {
 
@@ -47,5 +48,8 @@ void WorkerPool::run() {
         }
     }
 }
+
+OperationInFlight::OperationInFlight() { Engine::MainThreadQueue::Main().BeginOperation(); }
+OperationInFlight::~OperationInFlight() { Engine::MainThreadQueue::Main().EndOperation(); }
 
 }  // namespace Server

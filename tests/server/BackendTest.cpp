@@ -5,7 +5,9 @@
 #include "backend/records/StatusRecords.h"
 #include "bonus/records/BannersRecords.h"
 #include "draws/records/LinesRecords.h"
+#include "engine/DeviceClock.h"
 #include "engine/Http.h"
+#include "engine/Runtime.h"
 #include "server/Embedded.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -179,8 +181,12 @@ TEST(EmbeddedBackend, RoutesTheGamesBaseAddressesInProcess) {
     TestSupport::TempDir dir;
     Server::BackendSettings s;
     s.storePath = dir / "embedded.db";
+    Engine::DeviceClock::UseSimulated(kStartMs);
     auto e = Server::EmbeddedBackend::Create(s, {"https://config.trevolo.test/", "https://time.trevolo.test"});
     ASSERT_TRUE(e.backend);
+    Engine::DeviceClock::Advance(3600);
+    EXPECT_EQ(e.backend->Now(), kStartMs + kHourMs);   // the device clock
+    Engine::DeviceClock::UseReal();
     EXPECT_EQ(Engine::Http::TransportFor("https://config.trevolo.test/configBanners.json"), e.http);
     EXPECT_EQ(Engine::Http::TransportFor("https://time.trevolo.test/live/time"), e.http);
     std::optional<Sdk::Functions::InvokeResult> got;
@@ -189,6 +195,26 @@ TEST(EmbeddedBackend, RoutesTheGamesBaseAddressesInProcess) {
     EXPECT_TRUE(got->Replied());
     EXPECT_FALSE(got->functionError);
     EXPECT_FALSE(e.functions->IdentityId().empty());   // the first call obtained an identity
+    Engine::Http::ClearRoutes();
+}
+
+TEST(EmbeddedBackend, RepliesLandOnTheNextSimulatedFrame) {
+    // The in-process transports count as operations in flight: a simulated frame waits for them.
+    TestBackend tb;
+    Engine::Runtime rt;
+    Server::InProcessFunctionClient functions(tb.backend);
+    auto http = std::make_shared<Server::InProcessHttpTransport>(tb.backend);
+    Engine::Http::Route("https://time.trevolo.test", http);
+    bool gotFunction = false, gotTime = false;
+    functions.Invoke("Trevolo-getGameRules", "{}", "multidraw", [&](const auto&) { gotFunction = true; });
+    Engine::Http::Get("https://time.trevolo.test/live/time", [&](const Engine::HttpResponse& r) {
+        gotTime = r.status == 200;
+    });
+    EXPECT_FALSE(gotFunction || gotTime);
+    rt.RunFrames(1);
+    EXPECT_TRUE(gotFunction);
+    EXPECT_TRUE(gotTime);
+    EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 0);
     Engine::Http::ClearRoutes();
 }
 
