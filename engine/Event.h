@@ -8,6 +8,18 @@
 
 namespace Engine {
 
+namespace detail {
+// The bytes of a function or member-function pointer: equal for the same operation.
+using CallableKey = std::array<unsigned char, 16>;
+template <class M>
+CallableKey KeyOf(M m) {
+    static_assert(sizeof(M) <= sizeof(CallableKey));
+    CallableKey k{};
+    std::memcpy(k.data(), &m, sizeof(M));
+    return k;
+}
+}  // namespace detail
+
 // Multicast listener list. Listeners run in the order they were added. A listener removed
 // during a raise is not called afterwards; one added during a raise runs from the next raise.
 template <class... Args>
@@ -21,7 +33,7 @@ public:
     // A member listener; it can be removed again by the same target and method.
     template <class T>
     Handle Add(T* target, void (T::*method)(Args...)) {
-        return add([target, method](Args... a) { (target->*method)(a...); }, target, keyOf(method));
+        return add([target, method](Args... a) { (target->*method)(a...); }, target, detail::KeyOf(method));
     }
 
     void Remove(Handle h) {
@@ -32,7 +44,7 @@ public:
     // Removes the last added listener equal to (target, method), as removing "an equal callback".
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
-        auto k = keyOf(method);
+        auto k = detail::KeyOf(method);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             if ((*it)->target == target && (*it)->key == k) {
                 (*it)->alive = false;
@@ -71,7 +83,7 @@ public:
     Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
 
 private:
-    using Key = std::array<unsigned char, 16>;
+    using Key = detail::CallableKey;
     struct Entry {
         Handle id;
         Handler fn;
@@ -79,13 +91,6 @@ private:
         Key key;
         bool alive = true;
     };
-    template <class M>
-    static Key keyOf(M m) {
-        static_assert(sizeof(M) <= sizeof(Key));
-        Key k{};
-        std::memcpy(k.data(), &m, sizeof(M));
-        return k;
-    }
     Handle add(Handler h, const void* target, Key key) {
         auto e = std::make_shared<Entry>(Entry{++nextId, std::move(h), target, key});
         entries.push_back(e);

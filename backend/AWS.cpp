@@ -1,0 +1,328 @@
+#include "backend/AWS.h"
+
+#include <algorithm>
+
+#include "backend/DeviceChecker.h"
+#include "backend/FacebookManager.h"
+#include "backend/SessionTracker.h"
+#include "draws/GameRules.h"
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/Format.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
+
+using Engine::Debug;
+using Engine::PlayerPrefs;
+
+namespace {
+
+std::shared_ptr<Sdk::Functions::IFunctionClient>& sharedClient() {
+    static std::shared_ptr<Sdk::Functions::IFunctionClient> client;
+    return client;
+}
+
+constexpr const char* kStoreKey = "BatchedEvents";
+
+}  // namespace
+
+void AWS::SetFunctionClient(std::shared_ptr<Sdk::Functions::IFunctionClient> c) { sharedClient() = std::move(c); }
+
+std::shared_ptr<Sdk::Functions::IFunctionClient> AWS::FunctionClient() { return sharedClient(); }
+
+// ---- Invocation and reply dispatch ----
+
+void AWS::invoke(const std::string& functionName, std::string payload, Handler handler) {
+    // A call settles once: by its reply, its transport failure or its time-out, whichever comes first.
+    struct Call {
+        bool settled = false;
+    };
+    auto call = std::make_shared<Call>();
+    auto alive = AliveToken();
+    auto settle = [call, alive, functionName, handler = std::move(handler)](const Outcome& o) {
+        if (call->settled) {
+            if (o.replied) Debug::LogWarning("Late reply of " + functionName + " dropped");
+            return;
+        }
+        call->settled = true;
+        if (!*alive) return;
+        if (!o.replied) logFailure(functionName, o.failure);
+        // The reply dispatch: nothing a handler or a callback raises leaves it.
+        try {
+            handler(o);
+        } catch (const std::exception& e) {
+            Debug::LogException("Reply of " + functionName + ": " + e.what());
+        } catch (...) {
+            Debug::LogException("Reply of " + functionName + ": unknown error");
+        }
+    };
+    auto& queue = Engine::MainThreadQueue::Main();
+    if (!client) {
+        queue.Post([settle] { settle({false, "", "no function client"}); });
+        return;
+    }
+    client->Invoke(functionName, payload, awsQualifier, [settle](const Sdk::Functions::InvokeResult& r) {
+        if (r.Replied()) settle({true, r.payload, ""});
+        else settle({false, "", r.transportError.empty() ? "no reply" : r.transportError});
+    });
+    if (callTimeoutSeconds > 0) {
+        std::string failure = "no reply within " + Engine::Format::Fixed(callTimeoutSeconds, 0) + " s";
+        queue.Post([settle, failure] { settle({false, "", failure}); }, callTimeoutSeconds, /*realtime=*/true);
+    }
+}
+
+std::string AWS::asciiText(const std::string& bytes) {
+    std::string out = bytes;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) > 127) c = '?';
+    return out;
+}
+
+AWS::ErrorText AWS::readError(const std::string& text, const std::function<void(const std::string&)>& unreadable) {
+    LambdaError e;
+    std::string error;
+    if (Engine::Json::FromJson(text, e, &error)) return e.errorMessage;
+    if (unreadable) unreadable(error);
+    throw ReplyParseError("error reply: " + error);
+}
+
+void AWS::logFailure(const std::string& functionName, const std::string& failure) {
+    Debug::LogWarning("Call of " + functionName + " failed: " + failure);
+}
+
+AWS::Handler AWS::errorOnly(const std::string& functionName, ErrorCallback callback) {
+    return [functionName, callback = std::move(callback)](const Outcome& o) {
+        if (!callback) return;
+        if (!o.replied) return callback(o.failure);
+        std::string text = asciiText(o.payload);
+        if (!isErrorReply(text)) return callback(std::nullopt);
+        callback(readError(text, [&](const std::string& m) { callback(m); }));
+    };
+}
+
+AWS::Handler AWS::successOnly(const std::string& functionName, SuccessCallback callback) {
+    return [functionName, callback = std::move(callback)](const Outcome& o) {
+        if (!o.replied) return;
+        std::string text = asciiText(o.payload);
+        if (isErrorReply(text)) {
+            ErrorText m = readError(text, {});
+            Debug::LogWarning(functionName + ": " + m.value_or(""));
+            return;
+        }
+        if (callback) callback("success");
+    };
+}
+
+AWS::Handler AWS::fireAndForget(const std::string& functionName) {
+    return [functionName](const Outcome& o) {
+        if (!o.replied) return;
+        std::string text = asciiText(o.payload);
+        if (isErrorReply(text)) Debug::LogWarning(functionName + ": " + readError(text, {}).value_or(""));
+    };
+}
+
+// ---- Lifecycle and identity ----
+
+void AWS::Awake() {
+    Instance = this;
+    client = FunctionClient();
+    FacebookManager::OnInitComplete.Add(this, &AWS::facebookLoginStep);
+    // Every run starts with a fresh identity.
+    if (client) {
+        client->ClearCachedIdentityId();
+        client->ClearCredentials();
+    }
+    _lastSendTime = Engine::DateTime::UtcNow();
+    startLog();
+}
+
+void AWS::OnDestroy() {
+    FacebookManager::OnInitComplete.RemoveTarget(this);
+    OnTokenSaved.Clear();
+    if (Instance == this) Instance = nullptr;
+}
+
+void AWS::OnApplicationPause(bool paused) {
+    // The app may be ended in the background: make the stored log durable.
+    if (paused) PlayerPrefs::Save();
+}
+
+void AWS::GuestLogin() {
+    FacebookManager::setUsedGuestLogin(true);
+    Invoke("GuestLogin", 1.0, [this] {
+        OnTokenSaved.Raise();
+        RecordEvent("Login_Guest", "Login_Popup", 0, 0, "Loading_App");
+    });
+}
+
+void AWS::AppleLogin() {
+    Invoke("AppleLogin", 1.0, [this] {
+        OnTokenSaved.Raise();
+        RecordEvent("Login_Apple", "Login_Popup", 0, 0, "Loading_App");
+    });
+}
+
+void AWS::facebookLoginStep() {
+    if (!client || !client->HasLogin(facebookProvider)) {
+        if (client) client->AddLogin(facebookProvider, FacebookManager::Token());
+        RecordEvent("Login_Facebook", "Login_Popup", 0, 0, "Loading_App");
+    }
+    Invoke("FacebookLogin", 0.2, [] { OnTokenSaved.Raise(); });
+}
+
+void AWS::logout() {
+    if (!client) return;
+    client->ClearCredentials();
+    client->RemoveLogin(facebookProvider);
+    client->ClearCachedIdentityId();
+}
+
+void AWS::correctClock(Engine::DateTime serverUtcNow) {
+    if (!client) return;
+    // Local time on both sides: the zone offset cancels.
+    client->SetClockCorrectionMs((serverUtcNow.ToLocal() - Engine::DateTime::Now()).ms);
+}
+
+// ---- Event log ----
+
+void AWS::RecordEvent(const std::string& eventDescription, const std::string& location, float number,
+                      float numberInfo2, const std::string& eventDescription2) {
+    _currentLocation = location;
+    EventInfo e;
+    e.UID = FacebookManager::FBid();
+    e.eventDescription = eventDescription;
+    e.sessionID = SessionTracker::CurrentSessionGUID();
+    e.numberInfo = number;
+    if (auto* checker = _deviceChecker.get()) {
+        DeviceInfo device = checker->deviceInfo();
+        e.IDFA = device.Idfa;
+        e.deviceModel = device.Model;
+        e.os = device.OS;
+    }
+    e.version = Engine::Device::applicationVersion();
+    e.eventDescription2 = eventDescription2;
+    e.numberInfo2 = numberInfo2;
+    e.location = location;
+    e.DBID = PlayerPrefs::GetString("DBID");
+    e.country = PlayerPrefs::GetString("Country");
+    _batchedEvents.push_back({nextSeq++, std::move(e)});
+    storeLog();
+
+    if (batching()) {
+        const auto& immediate = GameRules::instance->_rules->awsEventSettings.immediateSendEvents;
+        if (std::find(immediate.begin(), immediate.end(), eventDescription) != immediate.end()) sendLog();
+        return;
+    }
+    sendLog();
+}
+
+void AWS::RecordTransition(const std::string& newLocation) {
+    if (_lastTransitionEventLocation.empty()) _lastTransitionEventLocation = "App_Launch";
+    RecordEvent("Transition", newLocation, 0, 0, _lastTransitionEventLocation);
+    _lastTransitionEventLocation = newLocation;
+}
+
+bool AWS::batching() const {
+    return GameRules::instance && GameRules::instance->_rules && GameRules::instance->_rules->awsEventSettings.batchEvents;
+}
+
+void AWS::FixedUpdate() {
+    if (!GameRules::instance || !GameRules::instance->_rules) return;
+    auto now = Engine::DateTime::UtcNow();
+    if ((now - _lastSendTime).TotalSeconds() < GameRules::instance->_rules->awsEventSettings.sendInterval) return;
+    sendLog();
+    _lastSendTime = now;
+}
+
+void AWS::sendLog() {
+    if (_batchedEvents.empty()) return;
+    std::vector<Logged> events = std::move(_batchedEvents);
+    _batchedEvents.clear();
+    Debug::Log("Sent batched events " + std::to_string(events.size()));
+    sendBatch(std::move(events), "batch");
+}
+
+void AWS::sendBatch(std::vector<Logged> events, const char* what) {
+    const size_t limit = static_cast<size_t>(std::max(1, maxEventsPerBatch));
+    for (size_t start = 0; start < events.size(); start += limit) {
+        std::vector<Logged> chunk(events.begin() + static_cast<std::ptrdiff_t>(start),
+                                  events.begin() + static_cast<std::ptrdiff_t>(std::min(events.size(), start + limit)));
+        EventDataBatch batch;
+        for (const auto& l : chunk) batch.events.push_back(l.info);
+        uint64_t id = nextBatch++;
+        inFlight.emplace(id, std::move(chunk));
+        std::string fn = recordEventFunctionName;
+        std::string kind = what;
+        invoke(fn, Engine::Json::ToJson(batch), [this, id, fn, kind](const Outcome& o) {
+            auto node = inFlight.extract(id);
+            if (!o.replied) {
+                // Not delivered: kept for the next send.
+                Debug::LogWarning("Event " + kind + " not delivered, kept for the next send: " + o.failure);
+                if (node) restore(std::move(node.mapped()));
+            } else if (isErrorReply(o.payload)) {
+                // It reached the backend, which refused it: sending it again would be refused again.
+                std::string text = asciiText(o.payload);
+                LambdaError e;
+                Engine::Json::FromJson(text, e);
+                Debug::LogWarning(fn + " refused an event " + kind + ": " + e.errorMessage.value_or(text));
+            }
+            storeLog();
+        });
+    }
+    storeLog();
+}
+
+void AWS::restore(std::vector<Logged> events) {
+    _batchedEvents.insert(_batchedEvents.end(), std::make_move_iterator(events.begin()),
+                          std::make_move_iterator(events.end()));
+    std::stable_sort(_batchedEvents.begin(), _batchedEvents.end(),
+                     [](const Logged& a, const Logged& b) { return a.seq < b.seq; });
+}
+
+int AWS::UndeliveredEventCount() const {
+    size_t n = _cachedEvents.size() + _batchedEvents.size();
+    for (const auto& [id, events] : inFlight) n += events.size();
+    return static_cast<int>(n);
+}
+
+void AWS::storeLog() {
+    // Every event not yet delivered, in recording order: a later run sends what this one could not.
+    std::vector<const Logged*> all;
+    for (const auto& l : _cachedEvents) all.push_back(&l);
+    for (const auto& [id, events] : inFlight)
+        for (const auto& l : events) all.push_back(&l);
+    for (const auto& l : _batchedEvents) all.push_back(&l);
+    if (all.empty()) {
+        PlayerPrefs::DeleteKey(kStoreKey);
+        return;
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Logged* a, const Logged* b) { return a->seq < b->seq; });
+    std::vector<EventInfo> infos;
+    infos.reserve(all.size());
+    for (const auto* l : all) infos.push_back(l->info);
+    PlayerPrefs::SetString(kStoreKey, Engine::Json::ToJson(infos));
+}
+
+void AWS::startLog() {
+    std::string text = PlayerPrefs::GetString(kStoreKey);
+    if (!text.empty()) {
+        std::vector<EventInfo> previous;
+        std::string error;
+        if (Engine::Json::FromJson(text, previous, &error)) {
+            for (auto& e : previous) _cachedEvents.push_back({nextSeq++, std::move(e)});
+        } else {
+            Debug::LogWarning("Stored events unreadable, dropped: " + error);
+        }
+    }
+    storeLog();
+    RecordEvent("App_Initialised", " ", 0, 0, "");
+    if (!_cachedEvents.empty()) Invoke("sendCachedEvents", 5.0, [this] { sendCached(); });
+}
+
+void AWS::sendCached() {
+    if (_cachedEvents.empty()) return;
+    std::vector<Logged> events = std::move(_cachedEvents);
+    _cachedEvents.clear();
+    Debug::Log("Sent cached events " + std::to_string(events.size()));
+    sendBatch(std::move(events), "cached batch");
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The game's backend client: invokes the game's server functions by name with a JSON request and the
+// current qualifier, hands each reply to its caller on the main thread in one of four call shapes,
+// owns the cloud identity's login steps, and hosts the game's event log.
+//
+// Set-up: the program gives the function client before the main scene loads
+// (AWS::SetFunctionClient); the main scene's builder places AWS on an object of its own.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backend/records/AWSRecords.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "engine/Object.h"
+#include "sdk/functions/FunctionClient.h"
+
+class DeviceChecker;
+
+class AWS : public Engine::Component {
+public:
+    using LambdaError = AWSRecords::LambdaError;
+    using EventInfo = AWSRecords::EventInfo;
+    using EventDataBatch = AWSRecords::EventDataBatch;
+
+    // The error text of a call: none (or empty) on success.
+    using ErrorText = std::optional<std::string>;
+    static bool IsError(const ErrorText& e) { return e && !e->empty(); }
+
+    template <class T>
+    using TypedCallback = std::function<void(const ErrorText& error, const T& reply)>;
+    using ErrorCallback = std::function<void(const ErrorText& error)>;
+    using SuccessCallback = std::function<void(const std::string& text)>;
+
+    // A typed reply that could not be read; raised again after the callback has had it, and logged
+    // by the reply dispatch.
+    class ReplyParseError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    static inline AWS* Instance = nullptr;
+    // The identity is ready. Raised once per completed login and again after every later Facebook
+    // login event; emptied when the client goes.
+    static inline Engine::Event<> OnTokenSaved;
+
+    // The function service every client object uses from its creation on (the in-process backend's
+    // client by default, the HTTP client with a backend address).
+    static void SetFunctionClient(std::shared_ptr<Sdk::Functions::IFunctionClient> client);
+    static std::shared_ptr<Sdk::Functions::IFunctionClient> FunctionClient();
+
+    // Settings (set by the scene).
+    std::string awsQualifier = "multidraw";                           // sent with every invocation
+    std::string recordEventFunctionName = "Framework-RecordEventBatch";
+    std::string facebookProvider = "facebook";                        // the identity's Facebook provider key
+    double callTimeoutSeconds = 30;                                   // real seconds without a reply: a transport failure
+    int maxEventsPerBatch = 500;                                      // the backend's batch limit
+    Engine::Ref<DeviceChecker> _deviceChecker;                        // device data for the event log
+
+    // ---- Call shapes. All return at once; callbacks run later on the main thread, once. ----
+
+    // Success: (none, reply). Server error: (its errorMessage, empty reply). Unreadable reply or
+    // transport failure: (a message, empty reply). An unreadable reply is then raised again as a
+    // ReplyParseError, which the reply dispatch logs.
+    template <class TReply, class TRequest>
+    void CallLambdaFunctionWithTypedCallback(const std::string& functionName, const TRequest& request,
+                                             TypedCallback<TReply> callback);
+    // Success: (none). Server error: (its errorMessage, bytes above 127 read as "?"). Transport
+    // failure: (a message).
+    template <class TRequest>
+    void CallLambdaFunctionWithCallback(const std::string& functionName, const TRequest& request,
+                                        ErrorCallback callback) {
+        invoke(functionName, Engine::Json::ToJson(request), errorOnly(functionName, std::move(callback)));
+    }
+    // Success: ("success"). A server error or a transport failure calls nothing (logged).
+    template <class TRequest>
+    void CallLambdaFunctionWithCallbackIfSuccess(const std::string& functionName, const TRequest& request,
+                                                 SuccessCallback callback) {
+        invoke(functionName, Engine::Json::ToJson(request), successOnly(functionName, std::move(callback)));
+    }
+    // No callback; errors and failures are logged.
+    template <class TRequest>
+    void CallLambdaFunctionWithoutCallback(const std::string& functionName, const TRequest& request) {
+        invoke(functionName, Engine::Json::ToJson(request), fireAndForget(functionName));
+    }
+
+    // Replaces the qualifier of every later invocation.
+    void setAwsQualifier(const std::string& qualifier) { awsQualifier = qualifier; }
+
+    // ---- Identity ----
+    void GuestLogin();    // guest flag stored, intro popup; after 1 s: OnTokenSaved, "Login_Guest"
+    void AppleLogin();    // intro popup; after 1 s: OnTokenSaved, "Login_Apple"
+    void logout();        // drops the Facebook login, the credentials and the cached identity id
+    // Request times are signed with device time plus (server time - device time).
+    void correctClock(Engine::DateTime serverUtcNow);
+
+    // ---- Event log ----
+    void RecordEvent(const std::string& eventDescription, const std::string& location, float number = 0,
+                     float numberInfo2 = 0, const std::string& eventDescription2 = "");
+    void RecordTransition(const std::string& newLocation);
+    std::string _currentLocation;   // the location of the last recorded event
+
+    // Events recorded and not yet delivered (waiting, in flight or left by the previous run).
+    int UndeliveredEventCount() const;
+
+protected:
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    // What a call got: a reply's text, or a transport failure (no reply, time-out).
+    struct Outcome {
+        bool replied = false;
+        std::string payload;
+        std::string failure;
+    };
+    using Handler = std::function<void(const Outcome&)>;
+
+    void invoke(const std::string& functionName, std::string payload, Handler handler);
+    static bool isErrorReply(const std::string& text) { return text.find("errorMessage") != std::string::npos; }
+    static std::string asciiText(const std::string& bytes);
+    // Reads an error reply; throws ReplyParseError (after `unreadable` has the message) when it is
+    // not one.
+    static ErrorText readError(const std::string& text, const std::function<void(const std::string&)>& unreadable);
+    static void logFailure(const std::string& functionName, const std::string& failure);
+    static Handler errorOnly(const std::string& functionName, ErrorCallback callback);
+    static Handler successOnly(const std::string& functionName, SuccessCallback callback);
+    static Handler fireAndForget(const std::string& functionName);
+
+    void facebookLoginStep();
+
+    // Event log.
+    struct Logged {
+        uint64_t seq;
+        EventInfo info;
+    };
+    bool batching() const;
+    void sendLog();
+    void sendBatch(std::vector<Logged> events, const char* what);
+    void restore(std::vector<Logged> events);
+    void storeLog();
+    void startLog();
+    void sendCached();
+
+    std::shared_ptr<Sdk::Functions::IFunctionClient> client;
+    std::vector<Logged> _batchedEvents;          // waiting for the next send
+    std::vector<Logged> _cachedEvents;           // the previous run's, until their own send
+    std::map<uint64_t, std::vector<Logged>> inFlight;   // sent, not yet answered, by batch
+    uint64_t nextSeq = 0;
+    uint64_t nextBatch = 0;
+    Engine::DateTime _lastSendTime;
+    std::string _lastTransitionEventLocation;
+};
+
+template <class TReply, class TRequest>
+void AWS::CallLambdaFunctionWithTypedCallback(const std::string& functionName, const TRequest& request,
+                                              TypedCallback<TReply> callback) {
+    invoke(functionName, Engine::Json::ToJson(request), [callback](const Outcome& o) {
+        if (!callback) return;
+        if (!o.replied) {
+            callback(o.failure, TReply{});
+            return;
+        }
+        if (isErrorReply(o.payload)) {
+            ErrorText message = readError(o.payload, [&](const std::string& m) { callback(m, TReply{}); });
+            callback(message, TReply{});
+            return;
+        }
+        TReply reply{};
+        std::string error;
+        if (!Engine::Json::FromJson(o.payload, reply, &error)) {
+            callback(error, TReply{});
+            throw ReplyParseError(error);
+        }
+        callback(std::nullopt, reply);
+    });
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The device record: advertising id, model and operating system, collected once when the main
+// scene begins; read by the start-up checks, the event log and the rules request.
+#include <string>
+
+#include "engine/Object.h"
+
+struct DeviceInfo {
+    std::string Idfa;    // the advertising id; empty when the platform offers none
+    std::string Model;
+    std::string OS;
+
+    DeviceInfo() = default;
+    // Model and OS from the engine's system information.
+    explicit DeviceInfo(std::string idfa);
+};
+
+class DeviceChecker : public Engine::Component {
+public:
+    // A copy of the collected record; all three texts empty until the collection has finished.
+    DeviceInfo deviceInfo() const { return info; }
+    bool collected() const { return done; }
+    // True when constructed, then whether the platform accepted the advertising-id request.
+    bool loaded = true;
+
+protected:
+    void Start() override;
+
+private:
+    DeviceInfo info;
+    bool done = false;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// Test support for the backend client: a scripted function client whose calls a test answers (or
+// never answers), and a fixture with a simulated runtime, a fresh preference store and device.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/AWS.h"
+#include "backend/FacebookManager.h"
+#include "engine/Device.h"
+#include "engine/DeviceClock.h"
+#include "engine/Json.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "sdk/functions/FunctionClient.h"
+#include "sdk/social/LocalSocial.h"
+#include "tests/engine/TestSupport.h"
+
+namespace BackendTest {
+
+struct Invocation {
+    std::string function;
+    std::string payload;
+    std::string qualifier;
+    Sdk::Functions::IFunctionClient::Callback done;
+};
+
+inline Sdk::Functions::InvokeResult Replied(std::string payload) {
+    Sdk::Functions::InvokeResult r;
+    r.status = 200;
+    r.payload = std::move(payload);
+    return r;
+}
+
+inline Sdk::Functions::InvokeResult Failed(std::string error) {
+    Sdk::Functions::InvokeResult r;
+    r.transportError = std::move(error);
+    return r;
+}
+
+// Keeps every call. A call is answered when the responder gives a result for it (through the
+// main-thread queue, as a transport delivers), or later by Answer; otherwise never.
+class ScriptedFunctionClient : public Sdk::Functions::FunctionClientBase {
+public:
+    std::function<std::optional<Sdk::Functions::InvokeResult>(const Invocation&)> responder;
+    std::vector<Invocation> calls;
+
+    void Invoke(const std::string& functionName, const std::string& payloadJson, const std::string& qualifier,
+                Callback done) override {
+        AcquireIdentity();
+        calls.push_back({functionName, payloadJson, qualifier, std::move(done)});
+        if (responder)
+            if (auto r = responder(calls.back())) Answer(calls.size() - 1, *r);
+    }
+
+    void Answer(size_t index, Sdk::Functions::InvokeResult r) {
+        auto done = calls.at(index).done;
+        Engine::MainThreadQueue::Main().Post([done, r] { done(r); });
+    }
+
+    // The identity the next call runs under (its provider logins).
+    Sdk::Functions::IdentitySnapshot Identity() { return AcquireIdentity(); }
+
+    // The calls of one function.
+    std::vector<Invocation> Of(const std::string& function) const {
+        std::vector<Invocation> out;
+        for (const auto& c : calls)
+            if (c.function == function) out.push_back(c);
+        return out;
+    }
+};
+
+// The event batches sent so far, one list of event names per batch.
+inline std::vector<std::vector<std::string>> Batches(const ScriptedFunctionClient& c) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& call : c.Of("Framework-RecordEventBatch")) {
+        AWS::EventDataBatch batch;
+        EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch)) << call.payload;
+        std::vector<std::string> names;
+        for (const auto& e : batch.events) names.push_back(e.eventDescription);
+        out.push_back(names);
+    }
+    return out;
+}
+
+// The names of the events under "BatchedEvents".
+inline std::vector<std::string> StoredEventNames() {
+    std::vector<AWS::EventInfo> events;
+    std::string text = Engine::PlayerPrefs::GetString("BatchedEvents");
+    if (!text.empty()) {
+        EXPECT_TRUE(Engine::Json::FromJson(text, events)) << text;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.eventDescription);
+    return names;
+}
+
+// A simulated runtime (restartable), a preference store and device in a fresh folder, and the
+// scripted client installed as the game's function client. Event batches are answered at once.
+class GameFixture : public ::testing::Test {
+protected:
+    TestSupport::TempDir dir;
+    std::optional<Engine::Runtime> rt;
+    std::shared_ptr<ScriptedFunctionClient> client = std::make_shared<ScriptedFunctionClient>();
+
+    void SetUp() override {
+        Engine::Device::ResetForTests();
+        Engine::Device::SetPersistentDataPath(dir.path());
+        Engine::Device::SetDeviceUniqueIdentifier("device-1");
+        Engine::PlayerPrefs::Open(dir / "prefs.db");
+        Sdk::Social::SetFacebook(nullptr);
+        client->responder = [](const Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+            if (c.function == "Framework-RecordEventBatch") return Replied("{}");
+            return std::nullopt;
+        };
+        AWS::SetFunctionClient(client);
+        rt.emplace();
+    }
+    void TearDown() override {
+        rt.reset();
+        AWS::SetFunctionClient(nullptr);
+        Sdk::Social::SetFacebook(nullptr);
+        Engine::PlayerPrefs::Close();
+        Engine::Device::ResetForTests();
+    }
+
+    // A new run of the program over the same data folder, awaySeconds after this one quit: stores
+    // saved and reopened, the device clock going on.
+    void Restart(double awaySeconds = 0) {
+        rt->Quit();
+        Engine::RuntimeSettings next;
+        next.startUnixMs = Engine::DeviceClock::UtcNowMs() + static_cast<int64_t>(awaySeconds * 1000);
+        rt.reset();
+        Engine::PlayerPrefs::Close();
+        Engine::PlayerPrefs::Open(dir / "prefs.db");
+        client->calls.clear();
+        rt.emplace(next);
+    }
+
+    // A Facebook service holding a valid session's token.
+    static void HoldFacebookToken(const std::string& userId, const std::string& token) {
+        Sdk::Social::FacebookSettings s;
+        s.session = Sdk::Social::FacebookSession{userId, token, true};
+        Sdk::Social::SetFacebook(std::make_shared<Sdk::Social::LocalFacebook>(s));
+    }
+
+    AWS* CreateAWS() { return Engine::GameObject::Create("AWS")->AddComponent<AWS>(); }
+};
+
+}  // namespace BackendTest
