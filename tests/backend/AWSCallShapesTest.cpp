@@ -8,9 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/Http.h"
 #include "sdk/functions/HttpFunctionClient.h"
-#include "server/InProcessFunctionClient.h"
 #include "tests/backend/BackendTestSupport.h"
-#include "tests/server/ServerTestSupport.h"
 
 using namespace BackendTest;
 
@@ -162,16 +160,7 @@ TEST_F(CallShapes, WithoutAFunctionClientEveryCallerStillHearsOnce) {
 }
 
 // The same table against the local backend, in-process.
-class CallShapesInProcess : public GameFixture {
-protected:
-    ServerTest::TestBackend backend;
-    AWS* aws = nullptr;
-    void SetUp() override {
-        GameFixture::SetUp();
-        AWS::SetFunctionClient(std::make_shared<Server::InProcessFunctionClient>(backend.backend));
-        aws = CreateAWS();
-    }
-};
+using CallShapesInProcess = InProcessFixture;
 
 // doInitChecks' reply read as a record whose DBID is a number.
 struct WrongInitReply {

@@ -19,7 +19,9 @@
 #include "engine/Runtime.h"
 #include "sdk/functions/FunctionClient.h"
 #include "sdk/social/LocalSocial.h"
+#include "server/InProcessFunctionClient.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/server/ServerTestSupport.h"
 
 namespace BackendTest {
 
@@ -150,6 +152,18 @@ protected:
     }
 
     AWS* CreateAWS() { return Engine::GameObject::Create("AWS")->AddComponent<AWS>(); }
+};
+
+// The game's client over the local backend in-process, on a fresh store.
+class InProcessFixture : public GameFixture {
+protected:
+    ServerTest::TestBackend backend;
+    AWS* aws = nullptr;
+    void SetUp() override {
+        GameFixture::SetUp();
+        AWS::SetFunctionClient(std::make_shared<Server::InProcessFunctionClient>(backend.backend));
+        aws = CreateAWS();
+    }
 };
 
 }  // namespace BackendTest

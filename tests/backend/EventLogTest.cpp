@@ -6,9 +6,7 @@
 #include "backend/DeviceChecker.h"
 #include "draws/GameRules.h"
 #include "engine/Debug.h"
-#include "server/InProcessFunctionClient.h"
 #include "tests/backend/BackendTestSupport.h"
-#include "tests/server/ServerTestSupport.h"
 
 using namespace BackendTest;
 using Names = std::vector<std::string>;
@@ -215,16 +213,13 @@ TEST_F(EventLog, UnreadableStoredEventsAreDropped) {
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("BatchedEvents"));
 }
 
-TEST_F(EventLog, EventsReachTheLocalBackendsStore) {
-    ServerTest::TestBackend backend;
-    AWS::SetFunctionClient(std::make_shared<Server::InProcessFunctionClient>(backend.backend));
-    auto* aws = CreateAWS();
+using EventLogInProcess = InProcessFixture;
+
+TEST_F(EventLogInProcess, EventsReachTheLocalBackendsStore) {
     aws->RecordEvent("Lobby_Ready", "Lobby");
     ASSERT_TRUE(rt->RunUntil([&] { return aws->UndeliveredEventCount() == 0; }, 5));
     EXPECT_EQ(backend.Scalar("SELECT count(*) FROM events WHERE name = 'App_Initialised' AND uid = 'device-1'"), 1);
     EXPECT_EQ(backend.Scalar("SELECT count(*) FROM events WHERE name = 'Lobby_Ready'"), 1);
-    rt.reset();
-    AWS::SetFunctionClient(nullptr);
 }
 
 }  // namespace
