@@ -182,6 +182,8 @@ bool PlatformServer::Start() {
         return false;
     }
     listener = std::thread([this] { http->listen_after_bind(); });
+    // Stop before the loop runs would be lost (the loop would then never end): wait for it.
+    for (int i = 0; i < 5000 && !http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

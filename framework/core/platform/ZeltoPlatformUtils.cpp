@@ -6,6 +6,8 @@
 
 #include <openssl/rand.h>
 
+#include "engine/Json.h"
+
 namespace ZeltoExternals {
 
 int64_t ZeltoPlatformUtils::ToUnixTimeMilliseconds(UtcTime date) {
@@ -42,6 +44,78 @@ std::string ZeltoPlatformUtils::ToPrettyString(const Oskel::AnalyticsEvent& e) {
     out += "gameSessionId: " + std::to_string(e.gameSessionID) + "\n";
     for (const auto& [key, value] : e.data) out += "\"" + key + "\" : \"" + value + "\"\n";
     return out;
+}
+
+std::string ZeltoPlatformUtils::ToCacheJson(const Oskel::AnalyticsEvent& e) {
+    Engine::Json::Value v = Engine::Json::Value::object();
+    v["Name"] = e.name;
+    v["Timestamp"] = e.timestamp;
+    v["Data"] = Engine::Json::Value::object();
+    for (const auto& [key, value] : e.data) v["Data"][key] = value;
+    v["Replay_id"] = e.replay_id;
+    v["GameSessionID"] = e.gameSessionID;
+    v["IsOffline"] = e.isOffline;
+    v["__isset"] = {{"name", e.__isset.name},           {"timestamp", e.__isset.timestamp},
+                    {"data", e.__isset.data},           {"replay_id", e.__isset.replay_id},
+                    {"gameSessionID", e.__isset.gameSessionID}, {"isOffline", e.__isset.isOffline}};
+    return v.dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
+}
+
+std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std::string& text) {
+    Engine::Json::Value v;
+    if (!Engine::Json::Parse(text, v) || !v.is_object()) return std::nullopt;
+    const Engine::Json::Value none;
+    auto member = [&](const char* name) -> const Engine::Json::Value& {
+        auto it = v.find(name);
+        return it == v.end() ? none : *it;
+    };
+    const auto& isset = member("__isset");
+    if (!isset.is_null() && !isset.is_object()) return std::nullopt;
+    auto flag = [&](const char* name) {
+        if (!isset.is_object()) return true;   // no flags: every present member counts as set
+        auto it = isset.find(name);
+        return it != isset.end() && it->is_boolean() && it->get<bool>();
+    };
+    Oskel::AnalyticsEvent e;
+    const auto& name = member("Name");
+    const auto& ts = member("Timestamp");
+    const auto& data = member("Data");
+    const auto& replay = member("Replay_id");
+    const auto& session = member("GameSessionID");
+    const auto& offline = member("IsOffline");
+    if (!name.is_null() && !name.is_string()) return std::nullopt;
+    if (!ts.is_null() && !ts.is_number_integer()) return std::nullopt;
+    if (!data.is_null() && !data.is_object()) return std::nullopt;
+    if (!replay.is_string()) return std::nullopt;   // the cache is keyed by it
+    if (!session.is_null() && !session.is_number_integer()) return std::nullopt;
+    if (!offline.is_null() && !offline.is_boolean()) return std::nullopt;
+    if (name.is_string() && flag("name")) e.__set_name(name.get<std::string>());
+    if (ts.is_number_integer() && flag("timestamp")) e.__set_timestamp(ts.get<int64_t>());
+    if (data.is_object() && flag("data")) {
+        std::map<std::string, std::string> m;
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            if (!it.value().is_string()) return std::nullopt;
+            m[it.key()] = it.value().get<std::string>();
+        }
+        e.__set_data(m);
+    }
+    if (flag("replay_id")) e.__set_replay_id(replay.get<std::string>());
+    if (session.is_number_integer() && flag("gameSessionID")) e.__set_gameSessionID(session.get<int64_t>());
+    if (offline.is_boolean() && flag("isOffline")) e.__set_isOffline(offline.get<bool>());
+    return e;
+}
+
+size_t AnalyticsEventHash::operator()(const Oskel::AnalyticsEvent& e) const {
+    size_t h = 0;
+    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    if (e.__isset.name) mix(std::hash<std::string>{}(e.name));
+    if (e.__isset.timestamp) mix(std::hash<int64_t>{}(e.timestamp));
+    if (e.__isset.data)
+        for (const auto& [k, v] : e.data) mix(std::hash<std::string>{}(k) * 31 + std::hash<std::string>{}(v));
+    if (e.__isset.replay_id) mix(std::hash<std::string>{}(e.replay_id));
+    if (e.__isset.gameSessionID) mix(std::hash<int64_t>{}(e.gameSessionID));
+    if (e.__isset.isOffline) mix(e.isOffline ? 2 : 1);
+    return h;
 }
 
 }  // namespace ZeltoExternals

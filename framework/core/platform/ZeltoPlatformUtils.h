@@ -30,6 +30,17 @@ public:
     // "[AnalyticsEvent] name replay_id:" then timestamp, offline, gameSessionId and one
     // "\"key\" : \"value\"" line per parameter.
     static std::string ToPrettyString(const Oskel::AnalyticsEvent& analyticsEvent);
+
+    // Cached form of an event: {Name, Timestamp, Data, Replay_id, GameSessionID, IsOffline,
+    // __isset: {name, timestamp, data, replay_id, gameSessionID, isOffline}}. Reading gives none
+    // for text that is not such an object.
+    static std::string ToCacheJson(const Oskel::AnalyticsEvent& analyticsEvent);
+    static std::optional<Oskel::AnalyticsEvent> FromCacheJson(const std::string& text);
+};
+
+// Hash over the set fields of an event, matching its equality (presence and values).
+struct AnalyticsEventHash {
+    size_t operator()(const Oskel::AnalyticsEvent& e) const;
 };
 
 }  // namespace ZeltoExternals

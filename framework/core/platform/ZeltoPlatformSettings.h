@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Json.h"
+#include "framework/core/platform/ZeltoPlatformClient.h"
+
+namespace ZeltoExternals {
+
+// The platform settings asset (resource text "ZeltoPlatformSettings", JSON of this record).
+struct ZeltoPlatformSettings {
+    static constexpr const char* ResourceName = "ZeltoPlatformSettings";
+
+    std::string _apiKeyAndroid;                 // API key on Android
+    std::string _apiKeyIOS;                     // API key on every other platform
+    std::string _mainThreadObjectTemplate;      // prefab resource path of the main-thread object; may be empty
+    bool _debugMode = false;                    // console redirect and the client's debug flag
+    EnvironmentMode _environment = EnvironmentMode::Sandbox;
+    std::string _bundleIdentifier;              // application identifier sent at login (the engine has none)
+
+    const std::string& ApiKeyAndroid() const { return _apiKeyAndroid; }
+    void SetApiKeyAndroid(std::string key) { _apiKeyAndroid = std::move(key); }
+    const std::string& ApiKeyIOS() const { return _apiKeyIOS; }
+    void SetApiKeyIOS(std::string key) { _apiKeyIOS = std::move(key); }
+    EnvironmentMode Environment() const { return _environment; }
+    void SetEnvironment(EnvironmentMode env) { _environment = env; }
+    bool DebugMode() const { return _debugMode; }
+    void SetDebugMode(bool on) { _debugMode = on; }
+    const std::string& MainThreadObjectTemplate() const { return _mainThreadObjectTemplate; }
+};
+TREVOLO_RECORD(ZeltoPlatformSettings, _apiKeyAndroid, _apiKeyIOS, _mainThreadObjectTemplate, _debugMode, _environment,
+               _bundleIdentifier)
+
+// Filled by the platform start-up step.
+struct AppProperties {
+    std::string ZeltoSDKVersion = "0.0.0";
+    int BuildNumber = 0;
+    int64_t InstallTime = 0;    // Unix ms
+};
+
+struct ZeltoSessionProperties {
+    int64_t GameSessionID = 0;
+    bool IsOffline = false;
+};
+
+using SessionPropertyDelegate = std::function<ZeltoSessionProperties()>;
+using ZeltoPlatformInitCallback = std::function<void()>;
+// (advertisingId, trackingEnabled, errorMsg)
+using IDFAResponseCallback = std::function<void(const std::string&, bool, const std::string&)>;
+
+}  // namespace ZeltoExternals
