@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/Json.h"
+#include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 
 namespace ZeltoExternals {
@@ -32,19 +32,6 @@ struct ZeltoPlatformSettings {
 TREVOLO_RECORD(ZeltoPlatformSettings, _apiKeyAndroid, _apiKeyIOS, _mainThreadObjectTemplate, _debugMode, _environment,
                _bundleIdentifier)
 
-// Filled by the platform start-up step.
-struct AppProperties {
-    std::string ZeltoSDKVersion = "0.0.0";
-    int BuildNumber = 0;
-    int64_t InstallTime = 0;    // Unix ms
-};
-
-struct ZeltoSessionProperties {
-    int64_t GameSessionID = 0;
-    bool IsOffline = false;
-};
-
-using SessionPropertyDelegate = std::function<ZeltoSessionProperties()>;
 using ZeltoPlatformInitCallback = std::function<void()>;
 // (advertisingId, trackingEnabled, errorMsg)
 using IDFAResponseCallback = std::function<void(const std::string&, bool, const std::string&)>;

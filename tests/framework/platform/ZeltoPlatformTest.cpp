@@ -12,6 +12,8 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "framework/core/ZeltoMainThreadRunner.h"
+#include "framework/core/platform/ZeltoPlatformFacade.h"
+#include "framework/core/steps/StartupSteps.h"
 #include "framework/core/platform/ZeltoPlatform.h"
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
@@ -35,6 +37,7 @@ protected:
         Server::Platform::PlatformServerSettings s;
         s.apiKeys = {"android-key"};
         s.batchSize = 7;
+        s.debugPanel = true;
         server = std::make_unique<PlatformServer>(s);
         ASSERT_TRUE(server->Start());
         ZeltoPlatform::Reset();
@@ -365,6 +368,29 @@ TEST_F(ZeltoPlatformTest, RunFromMainThreadAndConsoleRedirect) {
     EXPECT_FALSE(log.Contains("partial"));
     std::cerr << " line\n";
     EXPECT_TRUE(log.Contains("[CONSOLE] partial line"));
+}
+
+TEST_F(ZeltoPlatformTest, ThePlatformStartUpStepFinishesThroughTheFacadeOnceConsentLogsIn) {
+    auto facade = std::make_shared<ZeltoPlatformFacade>(settings());
+    std::atomic<int> debugPanelLogins{0};
+    facade->LoginSuccessful().Add([&](bool debugPanel) { if (debugPanel) ++debugPanelLogins; });
+    auto step = std::make_shared<Zelto::Common::ZeltoSDKInitializationStep>("Platform", std::vector<Zelto::Common::SDKInitializationStep::StepPtr>{}, facade);
+    step->gameSessionId = [] { return int64_t{5}; };
+    int64_t startedAt = facade->ServerTimeMs();
+    step->Run();
+    EXPECT_TRUE(facade->IsInitialized());
+    rt->RunFrames(5);
+    EXPECT_FALSE(step->IsInitialized()) << "initialization alone does not log in";
+    EXPECT_EQ(PlayerPrefs::GetString("zelto_install_time"), std::to_string(startedAt));
+
+    facade->UpdateUserConsent(true, true);
+    ASSERT_TRUE(pump([&] { return step->IsInitialized(); }));
+    EXPECT_EQ(debugPanelLogins.load(), 1);
+    EXPECT_EQ(logins()[0].properties.sdkVersion, "1.12.0");
+
+    ZeltoPlatform::TrackAnalyticsEvent("Step_Done", std::nullopt);
+    ASSERT_TRUE(pump([&] { return server->StoredEvents().size() == 1; }));
+    EXPECT_EQ(server->StoredEvents()[0].gameSessionId, 5);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The local platform service, called with the Thrift library's own HTTP client over loopback.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 
 #include <httplib.h>
 #include <thrift/TApplicationException.h>
@@ -14,6 +12,7 @@
 #include "engine/Debug.h"
 #include "framework/core/platform/Oskel.h"
 #include "server/platform/PlatformServer.h"
+#include "tests/engine/TestSupport.h"
 
 namespace {
 
@@ -28,21 +27,14 @@ class PlatformServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Debug::SetConsoleOutput(getenv("PLATFORM_LOG") != nullptr);
-        dbPath = std::filesystem::temp_directory_path() /
-                 ("platform-server-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-        std::filesystem::remove(dbPath);
         start();
     }
-    void TearDown() override {
-        server.reset();
-        for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath.string() + suffix);
-    }
+    void TearDown() override { server.reset(); }
 
     void start() {
         PlatformServerSettings s;
         s.apiKeys = {"key-1"};
-        s.databasePath = dbPath.string();
+        s.databasePath = dir / "platform.db";
         s.batchSize = 25;
         server = std::make_unique<PlatformServer>(s);
         ASSERT_TRUE(server->Start());
@@ -82,7 +74,7 @@ protected:
         return 0;
     }
 
-    std::filesystem::path dbPath;
+    TestSupport::TempDir dir;
     std::unique_ptr<PlatformServer> server;
 };
 

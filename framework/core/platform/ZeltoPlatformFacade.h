@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "framework/core/platform/IPlatformFacade.h"
+#include "framework/core/platform/ZeltoPlatformSettings.h"
+
+namespace ZeltoExternals {
+
+// The framework core's view of the platform (IPlatformFacade) over ZeltoPlatform and its client.
+class ZeltoPlatformFacade : public IPlatformFacade {
+public:
+    // Settings for Initialize; none: the resource "ZeltoPlatformSettings".
+    explicit ZeltoPlatformFacade(std::optional<ZeltoPlatformSettings> settings = std::nullopt);
+    ~ZeltoPlatformFacade() override;
+
+    // Registers a facade with SetPlatformFacade and returns it.
+    static std::shared_ptr<ZeltoPlatformFacade> Install(std::optional<ZeltoPlatformSettings> settings = std::nullopt);
+
+    void Initialize(const AppProperties& appProperties, SessionPropertyDelegate sessionPropertyFetcher) override;
+    bool IsInitialized() override;
+    void UpdateUserConsent(bool adConsent, bool analyticsConsent) override;
+    void RunFromMainThread(std::function<void()> callback) override;
+    int64_t ServerTimeMs() override;
+    void RequestDataDownload(const std::string& email, const std::string& phoneNumber) override;
+    void RequestDataRemoval(const std::string& email, const std::string& phoneNumber) override;
+    ConcurrentEvent<>& ZeltoPlatformInitialized() override;
+    ConcurrentEvent<const std::string&, bool, const std::string&>& IDFAResponseReceived() override;
+    ConcurrentEvent<bool>& LoginSuccessful() override;   // with the answer's debug-panel flag
+
+private:
+    std::optional<ZeltoPlatformSettings> settings;
+    ConcurrentEvent<bool> loginSuccessful;
+    ConcurrentEvent<>::Handle clientLogin = 0;
+};
+
+}  // namespace ZeltoExternals
