@@ -273,7 +273,9 @@ TEST_F(ZeltoPlatformTest, EventsStayCachedAcrossARestartUntilTheServiceConfirmsT
     EXPECT_EQ(ZeltoPlatform::PendingAnalyticsEvents().size(), 3u);
     ZeltoPlatform::UpdateUserConsent(true, true);
     ASSERT_TRUE(loggedIn(1));
+    // The confirmation empties the pending set at once; the cache follows on the main thread.
     ASSERT_TRUE(pump([&] { return server->StoredEvents().size() == 3 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
+    ASSERT_TRUE(pump([&] { return cachedEventKeys().empty(); }));
     rt->RunFrames(3);
     for (auto& row : server->StoredEvents()) {
         ASSERT_TRUE(tracked.count(row.replayId)) << "sent with the replay id it was given";
@@ -288,8 +290,9 @@ TEST_F(ZeltoPlatformTest, EventsStayCachedAcrossARestartUntilTheServiceConfirmsT
     int64_t serverNow = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime());
     ZeltoPlatform::TrackAnalyticsEvent("Shop_Opened", std::nullopt);
     ASSERT_TRUE(pump([&] { return server->StoredEvents().size() == 4 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
+    ASSERT_TRUE(pump([&] { return cachedEventKeys().empty(); }));
     rt->RunFrames(3);
-    EXPECT_TRUE(cachedEventKeys().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("zelto_event_" + server->StoredEvents().back().replayId));
     EXPECT_EQ(server->StoredEvents().back().timestamp, serverNow);   // stamped with the platform's server time
 }
 
@@ -300,8 +303,7 @@ TEST_F(ZeltoPlatformTest, EventsRefusedAsInvalidLeaveThePendingSetAndTheCache) {
     server->Script(Call::TrackEvents, Outcome::Refuse(), 1);
     ZeltoPlatform::TrackAnalyticsEvent("Broken", std::nullopt);
     ASSERT_TRUE(pump([] { return ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
-    rt->RunFrames(3);
-    EXPECT_TRUE(cachedEventKeys().empty());
+    ASSERT_TRUE(pump([&] { return cachedEventKeys().empty(); }));
     EXPECT_TRUE(server->StoredEvents().empty());
     restart();
     initialize();
