@@ -11,6 +11,7 @@
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
+#include "shell/PopupsManager.h"
 
 using Engine::Debug;
 using Engine::PlayerPrefs;
@@ -149,6 +150,7 @@ void AWS::OnApplicationPause(bool paused) {
 
 void AWS::GuestLogin() {
     FacebookManager::setUsedGuestLogin(true);
+    if (PopupsManager::instance) PopupsManager::instance->showIntroAndLoading();
     Invoke("GuestLogin", 1.0, [this] {
         OnTokenSaved.Raise();
         RecordEvent("Login_Guest", "Login_Popup", 0, 0, "Loading_App");
@@ -156,6 +158,7 @@ void AWS::GuestLogin() {
 }
 
 void AWS::AppleLogin() {
+    if (PopupsManager::instance) PopupsManager::instance->showIntroAndLoading();
     Invoke("AppleLogin", 1.0, [this] {
         OnTokenSaved.Raise();
         RecordEvent("Login_Apple", "Login_Popup", 0, 0, "Loading_App");

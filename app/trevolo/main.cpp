@@ -1,34 +1,210 @@
-// The game's entry point. For now it starts the engine headless on an empty first scene.
+// The game. It runs headless on the simulated clock behind the automation console: commands come
+// from a script (--script) or from standard input, and the screen is printed after each command.
+// By default the local backend runs in-process with its store in the persistent data folder;
+// --backend points the game at a running trevolo-server instead.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "backend/AWS.h"
+#include "backend/scenes/GameScenes.h"
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/DeviceClock.h"
+#include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/automation/Console.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
+#include "sdk/functions/HttpFunctionClient.h"
+#include "server/Embedded.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: trevolo [--script FILE] [--backend URL] [--data DIR] [--snapshot DIR] [--help]\n"
+    "  Starts the game headless behind the automation console. Without --script it runs the start-up,\n"
+    "  prints the screen and then reads commands from standard input (screen, tap, until, wait, clock,\n"
+    "  quit, ...), printing the screen after each; it ends at the end of the input or on quit.\n"
+    "  --script FILE   runs the commands of FILE from the first frame on and exits with 0 when all\n"
+    "                  succeeded, 1 at the first that failed\n"
+    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
+    "                  and the static files, instead of the backend embedded in the game\n"
+    "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
+    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n";
+
+struct Options {
+    std::string script;
+    std::string backend;
+    std::string data;
+    std::string snapshotDir;
+    bool help = false;
+};
+
+// Plain http only to this machine; https to any host.
+bool acceptableBackend(const std::string& url, std::string& why) {
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) { why = "--backend needs an address such as http://127.0.0.1:8080"; return false; }
+    std::string proto = url.substr(0, scheme);
+    std::string rest = url.substr(scheme + 3);
+    std::string host = rest.substr(0, rest.find('/'));
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    if (proto == "https" && !host.empty()) return true;
+    if (proto == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]")) return true;
+    why = "--backend: plain http is only for this machine (127.0.0.1, localhost); use https for " + (host.empty() ? url : host);
+    return false;
+}
+
+bool parse(int argc, char** argv, Options& o, std::string& why) {
+    struct Flag {
+        const char* name;
+        std::string* value;   // null: takes no value
+    };
+    const std::vector<Flag> flags = {
+        {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir}};
+    // Front-ends still to come: named so that asking for them fails clearly.
+    const std::vector<std::string_view> later = {"--headless", "--window"};
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") { o.help = true; continue; }
+        bool known = false;
+        for (const auto& f : flags) {
+            if (arg != f.name) continue;
+            if (i + 1 >= argc) { why = std::string(f.name) + " needs a value"; return false; }
+            *f.value = argv[++i];
+            known = true;
+        }
+        if (known) continue;
+        for (auto l : later)
+            if (arg == l) { why = std::string(arg) + " is not available in this version"; return false; }
+        why = "unknown option '" + std::string(arg) + "'";
+        return false;
+    }
+    if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
+    return true;
+}
+
+int64_t systemNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Runs the start-up up to the main scene's first frame (or gives up after two minutes of game time,
+// leaving the splash up, when the framework's consent never completes).
+void runStartup(Engine::Runtime& runtime) {
+    bool reached = runtime.RunUntil(
+        [] { return Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
+    if (reached) runtime.Frame();
+}
+
+// The command word of a line; "" for a blank line or a comment.
+std::string commandOf(const std::string& line) {
+    std::vector<std::string> words;
+    if (!Engine::Automation::SplitCommand(line, words)) return "?";
+    return words.empty() || words[0].starts_with("#") ? std::string() : words[0];
+}
+
+// Reads commands from standard input until its end or quit; prints each answer and the screen.
+int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
+    using Engine::Automation::Console;
+    bool interactive = isatty(STDIN_FILENO);
+    runStartup(runtime);
+    std::cout << Console::ScreenText();
+    if (interactive) std::cout << "Commands: screen, tap PATH|\"TEXT\", until \"TEXT\" [S], wait S, clock +S, quit\n";
+    std::string line;
+    while (!console.quitRequested()) {
+        if (interactive) std::cout << "> " << std::flush;
+        if (!std::getline(std::cin, line)) break;
+        std::string command = commandOf(line);
+        if (command.empty()) continue;
+        if (!interactive) std::cout << "> " << line << "\n";
+        auto result = console.Execute(line);
+        std::cout << result.Text();
+        if (console.quitRequested()) break;
+        if (command != "screen") std::cout << Console::ScreenText();
+        std::cout.flush();
+    }
+    if (interactive) std::cout << "\n";
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string snapshotDir;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
-            std::puts("usage: trevolo [--help] [--snapshot DIR]\n"
-                      "  Starts the engine headless on an empty first scene and exits.\n"
-                      "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes");
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--snapshot") && i + 1 < argc) snapshotDir = argv[++i];
+    Options options;
+    std::string why;
+    if (!parse(argc, argv, options, why)) {
+        std::fprintf(stderr, "trevolo: %s\n%s", why.c_str(), kUsage);
+        return 2;
     }
-    Engine::Runtime runtime;
-    Engine::ScreenCapture::InstallConsoleSnapshot();
-    std::unique_ptr<Engine::SnapshotRecorder> snapshots;
-    if (!snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(snapshotDir);
-    Engine::SceneManager::RegisterScene("Boot", [] {});
-    Engine::SceneManager::LoadScene("Boot");
-    runtime.RunFor(1.0);
-    runtime.Quit();
-    std::printf("trevolo: ran %d frames of scene '%s'\n", Engine::Time::frameCount(),
-                Engine::SceneManager::GetActiveScene().name().c_str());
-    return 0;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            std::fprintf(stderr, "trevolo: cannot read the script '%s'\n", options.script.c_str());
+            return 2;
+        }
+    }
+    if (!options.data.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.data, ec);
+        Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
+    }
+    Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+
+    GameScenes::Settings scenes;
+    Server::EmbeddedBackend embedded;
+    if (options.backend.empty()) {
+        Server::BackendSettings settings;
+        settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
+        settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
+        std::string error;
+        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error);
+        if (!embedded.backend) {
+            std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
+            return 1;
+        }
+        AWS::SetFunctionClient(embedded.functions);
+    } else {
+        scenes.main.addresses = BackendAddresses::ForServer(options.backend);
+        Sdk::Functions::HttpFunctionClientSettings settings;
+        settings.endpoint = options.backend;
+        AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+    }
+
+    int status = 0;
+    {
+        Engine::RuntimeSettings settings;
+        settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
+        Engine::Runtime runtime(settings);
+        Engine::ScreenCapture::InstallConsoleSnapshot();
+        std::unique_ptr<Engine::SnapshotRecorder> snapshots;
+        if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
+
+        GameScenes::Register(scenes);
+        Engine::SceneManager::LoadScene(GameScenes::Splash);
+        runtime.Frame();   // the splash is up
+
+        Engine::Automation::Console console;
+        status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
+        if (!console.quitRequested()) runtime.Quit();
+    }
+    AWS::SetFunctionClient(nullptr);
+    Engine::Http::Shutdown();
+    return status;
 }

@@ -1,0 +1,20 @@
+#include "shell/popups/LoadingPopup.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+
+using namespace Engine;
+
+LoadingPopupParts BuildLoadingPopup(GameObject* parent) {
+    LoadingPopupParts parts;
+    // Clear but a raycast target: it swallows taps even without its background.
+    parts.popup = UiBuilder::Panel("LoadingPopup", parent, Color::Clear())->gameObject();
+    parts.background = UiBuilder::Panel("LoadingBG", parts.popup, UiBuilder::Colors::Dim)->gameObject();
+    parts.text = UiBuilder::Label("LoadingText", parts.popup, PopupsManager::DefaultLoadingText, {0, 0}, {960, 120}, 64,
+                                  UiBuilder::Colors::Gold)
+                     ->gameObject();
+    parts.popup->SetActive(false);
+    return parts;
+}

@@ -1,0 +1,21 @@
+#include "shell/popups/PopupsCanvas.h"
+
+#include "engine/ui/Canvas.h"
+#include "shell/PopupsManager.h"
+#include "shell/popups/ErrorPopup.h"
+#include "shell/popups/IntroPopup.h"
+#include "shell/popups/LoadingPopup.h"
+
+using namespace Engine;
+
+PopupsManager* BuildPopupsCanvas(int sortingOrder) {
+    auto* canvas = CreateCanvas("PopupsCanvas", sortingOrder);
+    auto* host = canvas->AddComponent<PopupsManager>();
+    host->introPopup = BuildIntroPopup(canvas);
+    auto loading = BuildLoadingPopup(canvas);
+    host->loadingPopup = loading.popup;
+    host->loadingText = loading.text;
+    host->loadingBG = loading.background;
+    host->errorPopup = BuildErrorPopup(canvas);
+    return host;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/Object.h"
+
+class PopupsManager;
+
+// The canvas of the game's popups ("PopupsCanvas", above the screens) with the popup host on it:
+// intro, loading and error popups, bottom to top.
+PopupsManager* BuildPopupsCanvas(int sortingOrder);

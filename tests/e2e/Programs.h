@@ -1,0 +1,119 @@
+#pragma once
+// Running the built programs from tests: one run to its end with its output, or a background
+// process whose first output line is read (the server's address) and which is stopped with SIGTERM.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/engine/TestSupport.h"
+
+namespace E2E {
+
+inline std::string Program(const std::string& name) { return std::string(TREVOLO_BINARY_DIR) + "/app/" + name; }
+inline std::string Source(const std::string& path) { return std::string(TREVOLO_SOURCE_DIR) + "/" + path; }
+
+using TestSupport::TempDir;
+
+struct RunResult {
+    int status = -1;       // exit status; -1 when killed or not started
+    std::string output;    // standard output and standard error together
+};
+
+namespace detail {
+inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    dup2(stdinFd, STDIN_FILENO);
+    dup2(outFd, STDOUT_FILENO);
+    dup2(outFd, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+}  // namespace detail
+
+// Runs args[0] with standard input from /dev/null; killed after timeoutSeconds.
+inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds = 120) {
+    RunResult r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    int devnull = open("/dev/null", O_RDONLY);
+    pid_t pid = detail::spawn(args, devnull, out[1]);
+    close(devnull);
+    close(out[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    char buf[4096];
+    for (;;) {
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0) {
+            kill(pid, SIGKILL);
+            r.output += "\n[killed after the time-out]\n";
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, left) <= 0) continue;
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        r.output.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    return r;
+}
+
+// A program running in the background until the object goes (SIGTERM, then waited for).
+class Background {
+public:
+    explicit Background(const std::vector<std::string>& args) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        int devnull = open("/dev/null", O_RDONLY);
+        pid = detail::spawn(args, devnull, out[1]);
+        close(devnull);
+        close(out[1]);
+        fd = out[0];
+    }
+    ~Background() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (fd >= 0) close(fd);
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // The first line the program writes, or "" when none comes within the time.
+    std::string FirstLine(double timeoutSeconds = 20) {
+        std::string line;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        char c;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            if (read(fd, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return "";
+    }
+
+private:
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+}  // namespace E2E
