@@ -1,15 +1,25 @@
 #include "backend/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "backend/Zelto.h"
 #include "engine/Debug.h"
-#include "engine/Format.h"
 #include "engine/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Slider.h"
 
 using namespace Engine;
+
+namespace {
+// The shortest text that reads back as the same float ("0.9", "0.3").
+std::string rawNumber(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
 
 float SceneLoader::SliderValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
 
@@ -41,7 +51,7 @@ Routine SceneLoader::AsynchronousLoad() {
     while (!operation->isDone) {
         if (useSlider) {
             if (auto* slider = _slider.get()) slider->SetValue(SliderValue(operation->progress));
-            Debug::Log(Format::Fixed(operation->progress, 2));
+            Debug::Log(rawNumber(operation->progress));
         }
         if (auto* animator = _animator.get()) {
             if (animator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1) operation->allowSceneActivation = true;

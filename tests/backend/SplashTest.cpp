@@ -144,7 +144,7 @@ TEST_F(Loader, SliderFollowsTheLoadAndActivationWaitsForTheTransition) {
     rt.RunFor(2.5);             // 1 s wait, then the load holds at 0.9
     EXPECT_FALSE(onMain());
     EXPECT_FLOAT_EQ(slider->value(), 1);
-    EXPECT_TRUE(log.Contains("0.90"));
+    EXPECT_EQ(log.Messages().back(), "0.9");   // the raw progress
     rt.RunFor(0.6);             // the transition has played through: activation
     EXPECT_TRUE(rt.RunUntil([&] { return onMain(); }, 0.2));
 }
@@ -156,5 +156,5 @@ TEST_F(Loader, WithoutSliderOnlyTheTransitionGates) {
     rt.RunFor(1.0);
     EXPECT_FALSE(onMain());
     EXPECT_TRUE(rt.RunUntil([&] { return onMain(); }, 0.5));   // allowed on the first pass
-    EXPECT_TRUE(log.Messages("0.").empty());                     // no progress logged
+    EXPECT_TRUE(log.Messages("0.").empty());   // no progress logged
 }
