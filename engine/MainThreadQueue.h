@@ -61,4 +61,18 @@ private:
     std::vector<Item> waiting;      // main thread only: stamped, not yet due
 };
 
+// One asynchronous operation in flight for as long as this object lives (movable, not copyable).
+class PendingOperation {
+public:
+    PendingOperation() { MainThreadQueue::Main().BeginOperation(); }
+    ~PendingOperation() { if (live) MainThreadQueue::Main().EndOperation(); }
+    PendingOperation(PendingOperation&& o) noexcept : live(o.live) { o.live = false; }
+    PendingOperation& operator=(PendingOperation&&) = delete;
+    PendingOperation(const PendingOperation&) = delete;
+    PendingOperation& operator=(const PendingOperation&) = delete;
+
+private:
+    bool live = true;
+};
+
 }  // namespace Engine

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/AWS.h"
+#include "backend/EmbeddedPlatform.h"
 #include "backend/scenes/GameScenes.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
 
     GameScenes::Settings scenes;
     Server::EmbeddedBackend embedded;
+    std::unique_ptr<EmbeddedPlatform> platform;
     if (options.backend.empty()) {
         Server::BackendSettings settings;
         settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         AWS::SetFunctionClient(embedded.functions);
+        platform = EmbeddedPlatform::Start({Engine::Device::persistentDataPath() + "/platform.db"});
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
+    platform.reset();
     Engine::Http::Shutdown();
     return status;
 }

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/MainThreadQueue.h"
 #include "framework/core/platform/RequestHandler.h"
 
 namespace ZeltoExternals {
 
 // Opens the transport of the main loop; marks the client initialized on success.
 class OpenTransportRequestHandler : public RequestHandler {
+    Engine::PendingOperation pending;   // simulated frames wait for the answer
 public:
     const char* TypeName() const override { return "OpenTransportRequestHandler"; }
     void OnRequestCompletedCallback(RequestStatus status) override;
@@ -22,6 +24,7 @@ protected:
 
 // "login": stores the answer as the client's LoginResponse.
 class LoginRequestHandler : public RequestHandler {
+    Engine::PendingOperation pending;   // simulated frames wait for the answer
 public:
     explicit LoginRequestHandler(Oskel::LoginRequest request) : request(std::move(request)) {}
     const char* TypeName() const override { return "LoginRequestHandler"; }
