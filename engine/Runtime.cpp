@@ -510,7 +510,10 @@ void Runtime::Frame() {
 }
 
 void Runtime::RunFrames(int n) {
-    for (int i = 0; i < n && !quitRequested; ++i) Frame();
+    for (int i = 0; i < n && !quitRequested; ++i) {
+        Frame();
+        if (!settings.simulated) impl->pace(clock.targetFrameRate);
+    }
 }
 
 void Runtime::RunFor(double seconds) {
@@ -523,20 +526,26 @@ bool Runtime::RunUntil(const std::function<bool()>& pred, double limitSeconds) {
     while (!pred()) {
         if (clock.unscaledTime - start >= limitSeconds - kEps || quitRequested) return pred();
         Frame();
+        if (!settings.simulated) impl->pace(clock.targetFrameRate);
     }
     return true;
 }
 
-void Runtime::RunRealtime(const std::function<bool()>& keepRunning) {
+void Runtime::Impl::pace(int fps) {
     using clk = std::chrono::steady_clock;
-    auto next = clk::now();
+    auto now = clk::now();
+    if (fps <= 0) fps = 30;
+    // Frames run by nested loops (a console command inside RunRealtime) share one cadence.
+    if (nextFrame == clk::time_point{} || nextFrame < now - std::chrono::milliseconds(250))
+        nextFrame = now;   // first frame, or fell far behind: do not race to catch up
+    nextFrame += std::chrono::microseconds(1000000 / fps);
+    std::this_thread::sleep_until(nextFrame);
+}
+
+void Runtime::RunRealtime(const std::function<bool()>& keepRunning) {
     while (!quitRequested && (!keepRunning || keepRunning())) {
         Frame();
-        int fps = clock.targetFrameRate > 0 ? clock.targetFrameRate : 30;
-        next += std::chrono::microseconds(1000000 / fps);
-        auto now = clk::now();
-        if (next < now - std::chrono::milliseconds(250)) next = now;   // fell far behind: do not race to catch up
-        std::this_thread::sleep_until(next);
+        impl->pace(clock.targetFrameRate);
     }
     if (quitRequested) Quit();
 }
@@ -570,6 +579,8 @@ void Runtime::SimulateTimeAway(double seconds) {
 }
 
 void Runtime::Quit() {
+    if (impl->quitDone) return;   // once: a quit command and the real-clock loop's end both lead here
+    impl->quitDone = true;
     impl->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     PlayerPrefs::Save();
     quitRequested = true;

@@ -43,6 +43,7 @@ public:
     static bool HasCurrent();
 
     void Frame();
+    // On the real clock these also keep the target frame rate, sleeping between frames.
     void RunFrames(int n);
     void RunFor(double seconds);                                  // game time at the target frame rate
     bool RunUntil(const std::function<bool()>& predicate, double limitSeconds);
@@ -58,7 +59,7 @@ public:
     void SimulateTimeAway(double seconds);
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
-    void Quit();                                                   // OnApplicationQuit, preferences saved
+    void Quit();                                                   // OnApplicationQuit, preferences saved; once
 
     // Creates objects with their Awake deferred until fn returns (as a scene or prefab loads).
     void Build(const std::function<void()>& fn);

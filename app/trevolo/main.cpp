@@ -1,5 +1,7 @@
-// The game. It runs headless on the simulated clock behind the automation console: commands come
-// from a script (--script) or from standard input, and the screen is printed after each command.
+// The game. With a display it is shown in a window on the real clock, the automation console
+// reading standard input beside it; otherwise (or with --headless or --script) it runs headless on
+// the simulated clock behind the console: commands come from a script (--script) or from standard
+// input, and the screen is printed after each command.
 // By default the local backend runs in-process with its store in the persistent data folder;
 // --backend points the game at a running trevolo-server instead.
 #include <unistd.h>
@@ -27,18 +29,23 @@
 #include "engine/automation/Console.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
+#include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "server/Embedded.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--script FILE] [--backend URL] [--data DIR] [--snapshot DIR] [--help]\n"
-    "  Starts the game headless behind the automation console. Without --script it runs the start-up,\n"
-    "  prints the screen and then reads commands from standard input (screen, tap, until, wait, clock,\n"
-    "  quit, ...), printing the screen after each; it ends at the end of the input or on quit.\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--snapshot DIR] [--help]\n"
+    "  Shows the game in a window when a display is available (the console's commands work on standard\n"
+    "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
+    "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
+    "  commands from standard input (screen, tap, until, wait, clock, quit, ...), printing the screen\n"
+    "  after each; it ends at the end of the input or on quit.\n"
+    "  --headless      no window even when a display is available\n"
+    "  --window WxH    the window's size in pixels (default 540x960); the screen is scaled to fit\n"
     "  --script FILE   runs the commands of FILE from the first frame on and exits with 0 when all\n"
-    "                  succeeded, 1 at the first that failed\n"
+    "                  succeeded, 1 at the first that failed (headless)\n"
     "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
     "                  and the static files, instead of the backend embedded in the game\n"
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
@@ -50,6 +57,8 @@ struct Options {
     std::string data;
     std::string snapshotDir;
     bool help = false;
+    bool headless = false;
+    Engine::WindowSettings window;
 };
 
 // Plain http only to this machine; https to any host.
@@ -74,11 +83,17 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     };
     const std::vector<Flag> flags = {
         {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir}};
-    // Front-ends still to come: named so that asking for them fails clearly.
-    const std::vector<std::string_view> later = {"--headless", "--window"};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
+        if (arg == "--headless") { o.headless = true; continue; }
+        if (arg == "--window") {
+            if (i + 1 >= argc || !Engine::WindowFrontEnd::ParseSize(argv[++i], o.window.width, o.window.height)) {
+                why = "--window takes WxH, e.g. 720x1280";
+                return false;
+            }
+            continue;
+        }
         bool known = false;
         for (const auto& f : flags) {
             if (arg != f.name) continue;
@@ -87,8 +102,6 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
             known = true;
         }
         if (known) continue;
-        for (auto l : later)
-            if (arg == l) { why = std::string(arg) + " is not available in this version"; return false; }
         why = "unknown option '" + std::string(arg) + "'";
         return false;
     }
@@ -192,7 +205,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
+        bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available();
         Engine::RuntimeSettings settings;
+        settings.simulated = !windowed;
         settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
         Engine::Runtime runtime(settings);
         Engine::ScreenCapture::InstallConsoleSnapshot();
@@ -204,7 +219,12 @@ int main(int argc, char** argv) {
         runtime.Frame();   // the splash is up
 
         Engine::Automation::Console console;
-        status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
+        if (windowed) {
+            status = Engine::WindowFrontEnd::Run(runtime, options.window);
+            if (status != 0) std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
+        } else {
+            status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
+        }
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);

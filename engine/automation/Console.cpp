@@ -150,6 +150,49 @@ std::string describe(GameObject* g) {
     return line + details;
 }
 
+// Runs act on the topmost reachable object with that path (a full path or its end) or, when no
+// object has that path, showing that text (exact, else containing it); act says whether it
+// reached the object, with the reason when not.
+Result onTarget(const std::string& what, const std::function<bool(GameObject*, std::string&)>& act) {
+    std::string why;
+    auto byPath = objectsAt(what);
+    for (auto it = byPath.rbegin(); it != byPath.rend(); ++it) {
+        GameObject* g = *it;
+        GameObject* h = EventSystem::GetEventHandler<IPointerClickHandler>(g);
+        if (!h) h = EventSystem::GetEventHandler<IPointerDownHandler>(g);
+        if (h) if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+            if (why.empty()) why = cat({"'", g->Path(), "' is not interactable"});
+            continue;
+        }
+        std::string reason;
+        if (act(g, reason)) return done();
+        if (why.empty()) why = reason;
+    }
+    if (!byPath.empty()) return fail(why);
+    std::vector<GameObject*> exact, containing;
+    forVisible([&](GameObject* g, int) {
+        for (auto* t : g->GetComponents<Text>()) {
+            if (!t->enabled()) continue;
+            std::string s = t->shownText();
+            if (s == what) exact.push_back(g);
+            else if (s.find(what) != std::string::npos) containing.push_back(g);
+        }
+    });
+    auto& texts = exact.empty() ? containing : exact;
+    if (texts.empty()) return fail("no visible object or text " + quoted(what));
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        GameObject* g = *it;
+        if (!pressTarget(g)) {
+            if (why.empty()) why = quoted(what) + " is not on an interactable control";
+            continue;
+        }
+        std::string reason;
+        if (act(g, reason)) return done();
+        if (why.empty()) why = reason;
+    }
+    return fail(why);
+}
+
 }  // namespace
 
 // ---- words ----
@@ -236,47 +279,17 @@ Result Console::run(const std::vector<std::string>& w) {
         if (!args(0, 0)) return fail("usage: screen");
         return done(ScreenText());
     }
-    if (cmd == "tap") {
-        if (!args(1, 1)) return fail("usage: tap PATH | tap \"TEXT\"");
-        const std::string& what = w[1];
-        std::string why;
-        // By path first; a word that names no object is tried as a visible text.
-        auto byPath = objectsAt(what);
-        for (auto it = byPath.rbegin(); it != byPath.rend(); ++it) {
-            GameObject* g = *it;
-            GameObject* h = EventSystem::GetEventHandler<IPointerClickHandler>(g);
-            if (!h) h = EventSystem::GetEventHandler<IPointerDownHandler>(g);
-            if (h) if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) {
-                if (why.empty()) why = cat({"'", g->Path(), "' is not interactable"});
-                continue;
-            }
-            std::string reason;
-            if (EventSystem::Tap(g, &reason)) return done();
-            if (why.empty()) why = reason;
-        }
-        if (!byPath.empty()) return fail(why);
-        std::vector<GameObject*> exact, containing;
-        forVisible([&](GameObject* g, int) {
-            for (auto* t : g->GetComponents<Text>()) {
-                if (!t->enabled()) continue;
-                std::string s = t->shownText();
-                if (s == what) exact.push_back(g);
-                else if (s.find(what) != std::string::npos) containing.push_back(g);
-            }
+    if (cmd == "tap" || cmd == "point") {
+        if (!args(1, 1)) return fail("usage: " + cmd + " PATH | " + cmd + " \"TEXT\"");
+        if (cmd == "tap") return onTarget(w[1], [](GameObject* g, std::string& why) { return EventSystem::Tap(g, &why); });
+        Vector2 at;
+        Result r = onTarget(w[1], [&](GameObject* g, std::string& why) {
+            auto p = EventSystem::TapPoint(g, &why);
+            if (p) at = *p;
+            return p.has_value();
         });
-        auto& texts = exact.empty() ? containing : exact;
-        if (texts.empty()) return fail("no visible object or text " + quoted(what));
-        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-            GameObject* g = *it;
-            if (!pressTarget(g)) {
-                if (why.empty()) why = quoted(what) + " is not on an interactable control";
-                continue;
-            }
-            std::string reason;
-            if (EventSystem::Tap(g, &reason)) return done();
-            if (why.empty()) why = reason;
-        }
-        return fail(why);
+        if (r.ok) r.output = number(at.x) + " " + number(at.y) + "\n";
+        return r;
     }
     if (cmd == "drag") {
         double dx, dy;
@@ -378,16 +391,19 @@ Result Console::run(const std::vector<std::string>& w) {
     return fail("unknown command '" + cmd + "'");
 }
 
+bool Console::RunLine(std::string_view line, std::ostream& out) {
+    std::vector<std::string> words;
+    if (SplitCommand(line, words) && (words.empty() || words[0].starts_with("#"))) return true;
+    Result r = Execute(line);
+    out << "> " << line << "\n" << r.Text();
+    out.flush();
+    return r.ok;
+}
+
 int Console::RunScript(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit && std::getline(in, line)) {
-        std::vector<std::string> words;
-        if (SplitCommand(line, words) && (words.empty() || words[0].starts_with("#"))) continue;
-        Result r = Execute(line);
-        out << "> " << line << "\n" << r.Text();
-        out.flush();
-        if (!r.ok) return 1;
-    }
+    while (!quit && std::getline(in, line))
+        if (!RunLine(line, out)) return 1;
     return 0;
 }
 

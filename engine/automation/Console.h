@@ -6,6 +6,8 @@
 //                          controls a tap reaches now)
 //   tap PATH | tap "TEXT"  taps the topmost reachable object with that path (a full path or its
 //                          end, "Home/Play") or showing that text (exact, else containing it)
+//   point PATH | point "TEXT"  the screen point (pixels, origin bottom left) where `tap` would
+//                          press that object, as "X Y"
 //   drag PATH DX DY        presses on PATH, moves by DX, DY screen pixels (y up) and releases
 //   type PATH "TEXT"       focuses the input field at PATH, replaces its text by typing TEXT
 //   key NAME               presses and releases a key ("Escape"/"Back", "Return", "A", ...)
@@ -49,6 +51,9 @@ public:
     // Runs a script line by line, writing every answer to out; stops at the first error.
     // Returns 0 when every command succeeded, 1 otherwise.
     int RunScript(std::istream& in, std::ostream& out);
+    // Runs one script line: blank and comment lines do nothing; otherwise writes "> LINE" and the
+    // answer to out. False when the command failed.
+    bool RunLine(std::string_view line, std::ostream& out);
     bool quitRequested() const { return quit; }
 
     // The visible UI tree as `screen` prints it.

@@ -60,6 +60,8 @@ struct Runtime::Impl {
     std::shared_ptr<AsyncOperation> asyncOp;
     std::string asyncScene;
     std::chrono::steady_clock::time_point realStart, lastFrame;
+    std::chrono::steady_clock::time_point nextFrame{};   // real clock: when the next frame is due
+    bool quitDone = false;
 
     // Object lifecycle.
     void registerComponent(Component* c);
@@ -78,6 +80,8 @@ struct Runtime::Impl {
     void runHooks(HookPhase phase);
     void loadSceneNow(const std::string& name);
     void forEachAwake(const std::function<void(Component*)>& f);
+    // Real clock: sleeps until the next frame is due at fps frames a second.
+    void pace(int fps);
 };
 
 // Runs a component callback; an exception is logged and goes no further.

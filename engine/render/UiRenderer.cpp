@@ -21,6 +21,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// How finely a fingerprint sees values: the step below which changes do not count (0: not seen).
+struct Precision {
+    double color, fill, position, alpha;
+    bool everything;   // also the fill shape, text style, raw-image source, clip rectangles, background
+};
+
 struct Clip {
     cairo_matrix_t m;
     Rect r;
@@ -170,6 +176,7 @@ struct UiRenderer::State {
     }
 
     void gather();
+    uint64_t fingerprint(const Precision& p);
     void collect(GameObject* g, const cairo_matrix_t& parent, float alpha, int clip, double key);
     bool visible(const Item& it) const;
     void drawItem(const Item& it);
@@ -430,8 +437,14 @@ const Texture2D& UiRenderer::Draw() {
 }
 
 uint64_t UiRenderer::Signature(bool withLayout) {
-    s->ensureSize(std::max(1, Screen::width()), std::max(1, Screen::height()));
-    s->gather();
+    return s->fingerprint(withLayout ? Precision{1.0 / 64, 0.05, 2, 1.0 / 32, false} : Precision{1.0 / 64, 0.05, 0, 0, false});
+}
+
+uint64_t UiRenderer::FrameSignature() { return s->fingerprint(Precision{1.0 / 255, 1.0 / 1024, 0.5, 1.0 / 255, true}); }
+
+uint64_t UiRenderer::State::fingerprint(const Precision& p) {
+    ensureSize(std::max(1, Screen::width()), std::max(1, Screen::height()));
+    gather();
     uint64_t h = 1469598103934665603ull;   // FNV-1a
     auto mix = [&h](const void* data, size_t n) {
         auto* b = static_cast<const unsigned char*>(data);
@@ -440,28 +453,58 @@ uint64_t UiRenderer::Signature(bool withLayout) {
     auto mixText = [&](const std::string& t) { mix(t.data(), t.size()); mix("\0", 1); };
     auto mixInt = [&](long v) { mix(&v, sizeof v); };
     auto q = [](double v, double step) { return static_cast<long>(std::lround(v / step)); };
-    for (auto& it : s->items) {
+    auto mixPoint = [&](const cairo_matrix_t& m, double x, double y) {
+        cairo_matrix_transform_point(&m, &x, &y);
+        mixInt(q(x, p.position));
+        mixInt(q(y, p.position));
+    };
+    if (p.everything) {
+        Color bg = Camera::main() ? Camera::main()->backgroundColor : Color::Black();
+        for (float v : {bg.r, bg.g, bg.b, bg.a}) mixInt(q(v, p.color));
+        for (auto& c : clips) {
+            mixPoint(c.m, c.r.x, c.r.y);
+            mixPoint(c.m, c.r.xMax(), c.r.yMax());
+            mixInt(c.parent);
+        }
+    }
+    for (auto& it : items) {
         mixText(it.g->Kind());
         mixText(it.g->gameObject()->name());
         Color c = it.g->color;
-        for (float v : {c.r, c.g, c.b}) mixInt(q(v, 1.0 / 64));
+        for (float v : {c.r, c.g, c.b}) mixInt(q(v, p.color));
         if (auto* im = dynamic_cast<const Image*>(it.g)) {
             mixText(im->spriteName());
-            if (im->type == Image::Type::Filled) mixInt(q(im->fillAmount, 0.05));
+            if (im->type == Image::Type::Filled) mixInt(q(im->fillAmount, p.fill));
+            if (p.everything) {
+                const Sprite* sp = im->sprite.get();   // the same name may be another picture
+                mix(&sp, sizeof sp);
+                for (int v : {static_cast<int>(im->type), static_cast<int>(im->fillMethod), im->fillOrigin,
+                              int(im->fillClockwise), int(im->preserveAspect)})
+                    mixInt(v);
+            }
         } else if (auto* tx = dynamic_cast<const Text*>(it.g)) {
             mixText(tx->text);
             mixInt(tx->fontSize);
-        }
-        if (withLayout) {
-            Rect r = it.g->rectTransform()->rect();
-            for (auto [px, py] : {std::pair{r.x, r.y}, {r.xMax(), r.yMax()}}) {
-                double x = px, y = py;
-                cairo_matrix_transform_point(&it.m, &x, &y);
-                mixInt(q(x, 2));
-                mixInt(q(y, 2));
+            if (p.everything) {
+                for (int v : {static_cast<int>(tx->fontStyle), static_cast<int>(tx->alignment), int(tx->richText), int(tx->wrap)})
+                    mixInt(v);
+                mixInt(q(tx->lineSpacing, 1.0 / 256));
             }
-            mixInt(q(it.alpha * c.a, 1.0 / 32));
+        } else if (auto* raw = dynamic_cast<const RawImage*>(it.g); raw && p.everything) {
+            const Texture2D* t = raw->texture.get();
+            mix(&t, sizeof t);
+            for (float v : {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height}) mixInt(q(v, 1.0 / 4096));
         }
+        if (p.position > 0) {
+            Rect r = it.g->rectTransform()->rect();
+            mixPoint(it.m, r.x, r.y);
+            mixPoint(it.m, r.xMax(), r.yMax());
+            if (p.everything) {
+                mixPoint(it.m, r.x, r.yMax());   // with the other two: any turn or shear
+                mixInt(it.clip);
+            }
+        }
+        if (p.alpha > 0) mixInt(q(it.alpha * c.a, p.alpha));
     }
     return h;
 }

@@ -30,6 +30,10 @@ public:
     // order with their kinds, names, texts, sprites and colours; withLayout adds their places on
     // the screen (to 2 pixels) and their alpha (to 1/32).
     uint64_t Signature(bool withLayout);
+    // A fingerprint fine enough that any change Draw would show changes it (a window redraws only
+    // when it does): Signature(true) to half a pixel and 1/255 of colour and alpha, plus fill
+    // shapes, text styles, raw-image sources, scroll-view clips and the camera's background.
+    uint64_t FrameSignature();
 
 private:
     struct State;

@@ -144,6 +144,22 @@ TEST_F(TwoScreens, ScreenListsWhatIsVisibleAndMarksWhatATapReaches) {
     EXPECT_EQ(machine->currentState, home);
 }
 
+// `point` finds what `tap` would press and says where, so a script can press it with a real mouse.
+TEST_F(TwoScreens, PointTellsWhereATapWouldPress) {
+    auto r = console.Execute("point \"PLAY\"");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, "540 960\n");                   // the button's centre, y up
+    EXPECT_EQ(console.Execute("point Home/Play").output, "540 960\n");
+    EXPECT_EQ(machine->currentState, home);             // nothing was pressed
+    rt.RunFrames(2);
+    EXPECT_EQ(machine->currentState, home);
+
+    EXPECT_EQ(console.Execute("point Nowhere").error, "no visible object or text \"Nowhere\"");
+    EXPECT_EQ(console.Execute("point").error, "usage: point PATH | point \"TEXT\"");
+    blocker->SetActive(true);
+    EXPECT_EQ(console.Execute("point \"PLAY\"").error, "'Canvas/Screens/Home/Play/Label' is covered by 'Canvas/Blocker'");
+}
+
 TEST_F(TwoScreens, FailingUntilStopsTheScriptAndPrintsTheScreen) {
     int exit = 0;
     std::string out = run("until \"Jackpot\" 1\ntap \"PLAY\"\n", &exit);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -246,6 +248,41 @@ TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);     // where the popup came to rest
     EXPECT_EQ(at(*pic, 540, 960 + 150), (Rgba{51, 51, 76, 255}));
+}
+
+// The window redraws when FrameSignature changes: it must see every change a person could see,
+// including those too small for the snapshot recorder's coarser Signature, and stay put otherwise.
+TEST_F(Render, FrameSignatureSeesEveryVisibleChange) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* panel = image("Panel", {540, 960}, {600, 400}, {0.5f, 0.5f, 0.5f, 1});
+    auto* bar = image("Bar", {540, 400}, {800, 40}, {0, 1, 0, 1});
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    auto* label = element<Text>("Label", {540, 1400}, {600, 120});
+    label->text = "Draw 1";
+    UiRenderer renderer;
+    uint64_t base = renderer.FrameSignature();
+    rt.RunFrames(3);
+    EXPECT_EQ(renderer.FrameSignature(), base);        // nothing changed, nothing to redraw
+
+    struct Change { const char* what; std::function<void()> apply, undo; };
+    std::vector<Change> changes = {
+        {"colour by 1/100", [&] { panel->color.r = 0.51f; }, [&] { panel->color.r = 0.5f; }},
+        {"alpha by 1/100", [&] { panel->color.a = 0.99f; }, [&] { panel->color.a = 1; }},
+        {"moved one pixel", [&] { panel->transform()->localPosition.x += 1; }, [&] { panel->transform()->localPosition.x -= 1; }},
+        {"fill by 1/100", [&] { bar->fillAmount = 0.51f; }, [&] { bar->fillAmount = 0.5f; }},
+        {"fill origin", [&] { bar->fillOrigin = 1; }, [&] { bar->fillOrigin = 0; }},
+        {"text alignment", [&] { label->alignment = TextAnchor::MiddleCenter; }, [&] { label->alignment = TextAnchor::UpperLeft; }},
+        {"bold", [&] { label->fontStyle = FontStyle::Bold; }, [&] { label->fontStyle = FontStyle::Normal; }},
+        {"background", [&] { camera->backgroundColor.g = 0.11f; }, [&] { camera->backgroundColor.g = 0.1f; }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        EXPECT_NE(renderer.FrameSignature(), base) << c.what;
+        c.undo();
+        EXPECT_EQ(renderer.FrameSignature(), base) << c.what << " undone";
+    }
 }
 
 TEST_F(Render, ScrollViewsShowTheirContentOnlyInsideTheViewport) {
