@@ -145,10 +145,12 @@ struct WindowFrontEnd::State {
                 release();
                 if (rt.focused()) rt.SetFocus(false);
                 if (!rt.paused()) rt.SetPaused(true);
+                Debug::Log("[WINDOW] focus lost: paused");
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (rt.paused()) rt.SetPaused(false);
                 if (!rt.focused()) rt.SetFocus(true);
+                Debug::Log("[WINDOW] focus gained: resumed");
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:

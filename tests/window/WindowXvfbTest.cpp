@@ -1,0 +1,272 @@
+// A real window on a private X display: a person's mouse (xdotool) clicks through two screens,
+// and the window must show exactly what the engine draws for that frame.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/WindowFrontEnd.h"
+#include "tests/engine/TestSupport.h"
+#include "tests/window/XDisplay.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kWindowWidth = 640, kWindowHeight = 960;   // the screen at half size, 50-pixel bars beside it
+
+GameObject* panel(const char* name, GameObject* parent, Vector2 pos, Vector2 size, Color color) {
+    auto* go = GameObject::Create<RectTransform>(name, parent);
+    RectOf(go)->SetSizeDelta(size);
+    RectOf(go)->SetAnchoredPosition(pos);
+    go->AddComponent<Image>()->color = color;
+    return go;
+}
+
+Text* label(const char* name, GameObject* parent, const char* text, Vector2 pos, int size, Color color) {
+    auto* go = GameObject::Create<RectTransform>(name, parent);
+    RectOf(go)->SetSizeDelta({900, 140});
+    RectOf(go)->SetAnchoredPosition(pos);
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+// The game stand-in: a lobby with a draw card that opens the draw's screen, and a way back.
+int TwoScreenGame(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    Debug::SetConsoleOutput(false);
+    Runtime rt(RuntimeSettings{.simulated = false});
+    Screen::SetSize(1080, 1920);
+    ScreenCapture::InstallConsoleSnapshot();
+    auto* canvas = CreateCanvas("Canvas");
+    auto* lobby = panel("Lobby", canvas, {0, 0}, {1080, 1920}, {0.10f, 0.15f, 0.45f, 1});
+    label("Title", lobby, "Today's draws", {0, 750}, 72, {1, 0.85f, 0.2f, 1});
+    auto* card = panel("Card", lobby, {0, 200}, {800, 300}, {0.9f, 0.3f, 0.2f, 1});
+    card->AddComponent<Button>();
+    label("Name", card, "Draw 1", {0, 0}, 64, {1, 1, 1, 1});
+    auto* draw = panel("Draw", canvas, {0, 0}, {1080, 1920}, {0.05f, 0.40f, 0.20f, 1});
+    label("Title", draw, "Draw 1 numbers", {0, 750}, 72, {1, 1, 1, 1});
+    for (int i = 0; i < 5; ++i) {
+        auto* ball = panel("Ball", draw, {-400.0f + 200 * i, 300}, {160, 160}, {1, 1, 1, 1});
+        ball->GetComponent<Image>()->SetSprite("ball");
+        label("Number", ball, std::to_string(7 * i + 3).c_str(), {0, 0}, 60, {0.1f, 0.1f, 0.1f, 1});
+    }
+    auto* back = panel("Back", draw, {0, -700}, {400, 150}, {0.8f, 0.8f, 0.8f, 1});
+    back->AddComponent<Button>();
+    label("Label", back, "BACK", {0, 0}, 56, {0, 0, 0, 1});
+    draw->SetActive(false);
+    card->GetComponent<Button>()->onClick.AddListener([=] { lobby->SetActive(false); draw->SetActive(true); });
+    back->GetComponent<Button>()->onClick.AddListener([=] { draw->SetActive(false); lobby->SetActive(true); });
+
+    WindowSettings settings;
+    settings.width = kWindowWidth;
+    settings.height = kWindowHeight;
+    settings.title = "Trevolo window test";
+    settings.resizable = false;
+    return WindowFrontEnd::Run(rt, settings);
+}
+
+// The engine's picture halved by averaging 2 x 2 blocks, as the window's linear scaling shows it.
+XTest::Picture Halved(const Texture2D& t) {
+    XTest::Picture p{t.width() / 2, t.height() / 2, {}};
+    p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    uint32_t v = t.GetPixel(2 * x + dx, 2 * y + dy);
+                    for (int c = 0; c < 3; ++c) sum[c] += (v >> (16 - 8 * c)) & 255;
+                }
+            p.pixels[static_cast<size_t>(y) * p.width + x] =
+                uint32_t((sum[0] + 2) / 4) << 16 | uint32_t((sum[1] + 2) / 4) << 8 | uint32_t((sum[2] + 2) / 4);
+        }
+    return p;
+}
+
+struct Difference {
+    double mean = 0;      // per channel
+    double farShare = 0;  // share of pixels with a channel off by more than 24
+};
+
+// The window's picture (at left, top of the X screen) against the expected one.
+Difference Compare(const XTest::Picture& screen, int left, int top, const XTest::Picture& expected) {
+    double total = 0;
+    long far = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) {
+            uint32_t a = screen.at(left + x, top + y), b = expected.at(x, y);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int d = std::abs(int((a >> (8 * c)) & 255) - int((b >> (8 * c)) & 255));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            if (worst > 24) ++far;
+        }
+    double n = double(expected.width) * expected.height;
+    return {total / (3 * n), far / n};
+}
+
+TexturePtr ReadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return Texture2D::LoadImage(bytes.str());
+}
+
+struct RealWindow : ::testing::Test {
+    TestSupport::TempDir dir;
+    std::optional<XTest::Xvfb> x;
+
+    void SetUp() override {
+        std::signal(SIGPIPE, SIG_IGN);
+        x.emplace(dir.path(), 800, 1000);
+        if (!x->ok()) GTEST_SKIP() << x->why;
+    }
+
+    // The window on the X screen: its id and where its top-left corner is.
+    void findWindow(XTest::Mouse& mouse, const std::string& title, uint64_t& id, int& left, int& top) {
+        id = mouse.WaitForWindow(title, 15);
+        ASSERT_NE(id, 0u) << "no window titled " << title;
+        int width = 0, height = 0;
+        ASSERT_TRUE(mouse.Geometry(id, left, top, width, height));
+        ASSERT_EQ(width, kWindowWidth);
+        ASSERT_EQ(height, kWindowHeight);
+    }
+    // The X-screen point showing screen point (sx, sy) of the game: the test's own letterbox sums.
+    static std::pair<int, int> onWindow(int left, int top, double sx, double sy) {
+        return {left + 50 + static_cast<int>(sx / 2), top + static_cast<int>((1920 - sy) / 2)};
+    }
+    // Whether the game logs that line within a few seconds.
+    static bool logged(XTest::Child& game, const std::string& line) {
+        std::string seen;
+        for (auto until = XTest::Clock::now() + std::chrono::seconds(5); XTest::Clock::now() < until;) {
+            seen += game.AskAll("log WINDOW");
+            if (seen.find(line + "\n") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << "not logged: " << line << "\nlogged:\n" << seen;
+        return false;
+    }
+    static bool point(XTest::Child& game, const std::string& what, double& sx, double& sy) {
+        std::istringstream answer(game.Ask("point " + what, 1));
+        std::string status;
+        return answer >> status >> sx >> sy && status == "ok";
+    }
+    // The window's picture, read while it stays the same across the engine's capture of the frame,
+    // compared with that capture.
+    void expectWindowShowsTheFrame(XTest::Child& game, int left, int top, const std::string& name) {
+        std::string file = dir / (name + ".png");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            auto before = x->Screen();
+            ASSERT_TRUE(before) << "cannot read the X screen";
+            ASSERT_EQ(game.Ask("snapshot \"" + file + "\""), "ok\n") << name;
+            auto after = x->Screen();
+            ASSERT_TRUE(after);
+            if (before->pixels != after->pixels) continue;    // a new picture came meanwhile
+            auto capture = ReadPng(file);
+            ASSERT_TRUE(capture);
+            ASSERT_EQ(capture->width(), 1080);
+            ASSERT_EQ(capture->height(), 1920);
+            Difference d = Compare(*after, left + 50, top, Halved(*capture));
+            EXPECT_LT(d.mean, 1.0) << name;
+            EXPECT_LT(d.farShare, 0.001) << name;
+            // The bars beside the picture are black.
+            for (int y = 0; y < kWindowHeight; y += 97)
+                for (int bx : {0, 49, 591, 639}) EXPECT_EQ(after->at(left + bx, top + y), 0u) << name << " " << bx << "," << y;
+            return;
+        }
+        FAIL() << "the window kept changing";
+    }
+};
+
+}  // namespace
+
+TEST_F(RealWindow, MouseClicksThroughTwoScreensAndTheWindowShowsTheEnginesPicture) {
+    XTest::Mouse mouse(*x);
+    ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
+    std::string display = x->display;
+    XTest::Child game([display] { return TwoScreenGame(display); });
+    ASSERT_TRUE(game.started());
+    uint64_t id = 0;
+    int left = 0, top = 0;
+    findWindow(mouse, "Trevolo window test", id, left, top);
+    ASSERT_EQ(game.Ask("until \"Today's draws\" 5"), "ok\n");
+    expectWindowShowsTheFrame(game, left, top, "lobby");
+
+    // A press that wanders a little (less than a drag) on the card is a click.
+    double sx = 0, sy = 0;
+    ASSERT_TRUE(point(game, "\"Draw 1\"", sx, sy));
+    auto [wx, wy] = onWindow(left, top, sx, sy);
+    ASSERT_TRUE(mouse.Press(wx, wy, 3, 2, 2));
+    ASSERT_EQ(game.Ask("until \"Draw 1 numbers\" 5"), "ok\n") << game.transcript;
+    expectWindowShowsTheFrame(game, left, top, "draw");
+
+    // Focus moving away from the window pauses the game; coming back resumes it.
+    XTest::WindowManager wm(*x);
+    ASSERT_TRUE(wm.ok());
+    game.AskAll("log WINDOW");
+    wm.Focus(id);
+    wm.Focus(0);
+    EXPECT_TRUE(logged(game, "[WINDOW] focus lost: paused"));
+    wm.Focus(id);
+    EXPECT_TRUE(logged(game, "[WINDOW] focus gained: resumed"));
+
+    // BACK goes back.
+    ASSERT_TRUE(point(game, "BACK", sx, sy));
+    auto [bx, by] = onWindow(left, top, sx, sy);
+    ASSERT_TRUE(mouse.Press(bx, by));
+    ASSERT_EQ(game.Ask("until \"Today's draws\" 5"), "ok\n");
+    expectWindowShowsTheFrame(game, left, top, "lobby again");
+
+    // The close button ends the game.
+    wm.Close(id);
+    ASSERT_TRUE(game.Exited(10));
+    EXPECT_EQ(game.exitCode, 0);
+}
+
+// The game program itself: a window of the size asked for when a display is there, closed by its
+// close button; none with --headless.
+TEST_F(RealWindow, TheGameOpensItsWindowUnlessHeadless) {
+    XTest::Mouse mouse(*x);
+    ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
+    std::string program = std::string(TREVOLO_BINARY_DIR) + "/app/trevolo";
+    std::vector<std::string> env = {x->env(), "XDG_DATA_HOME=" + dir.path()};
+    {
+        XTest::Child game({program, "--window", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)}, env);
+        ASSERT_TRUE(game.started());
+        uint64_t id = 0;
+        int left = 0, top = 0;
+        findWindow(mouse, "Trevolo", id, left, top);
+        ASSERT_EQ(game.Ask("wait 0.5"), "ok\n");
+        expectWindowShowsTheFrame(game, left, top, "first scene");
+        XTest::WindowManager wm(*x);
+        ASSERT_TRUE(wm.ok());
+        wm.Close(id);
+        ASSERT_TRUE(game.Exited(10));
+        EXPECT_EQ(game.exitCode, 0);
+    }
+    XTest::Child headless({program, "--headless"}, env);
+    ASSERT_TRUE(headless.started());
+    headless.CloseInput();   // no commands: the console front-end ends at the end of its input
+    ASSERT_TRUE(headless.Exited(30));
+    EXPECT_EQ(headless.exitCode, 0);
+    EXPECT_EQ(mouse.WaitForWindow("Trevolo", 0.5), 0u);
+}
