@@ -52,7 +52,7 @@ TEST(FirstStart, SplashThenMainSceneWithTheLoadingScreenAndAppInitialisedStored)
 
 TEST(FirstStart, WithoutScriptOrTerminalItRunsTheStartUpPrintsTheScreenAndEnds) {
     E2E::TempDir data;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--data", data.path()}, 60);
+    auto run = E2E::Run({E2E::Program("trevolo"), "--headless", "--data", data.path()}, 60);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("StartupLoadingCanvas/LoadingScreen"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("SplashCanvas"), std::string::npos) << run.output;
@@ -77,7 +77,7 @@ TEST(FirstStart, CommandLineErrors) {
              {{"--bogus"}, 2, "unknown option '--bogus'"},
              {{"--data"}, 2, "--data needs a value"},
              {{"--backend", "http://192.0.2.1:8080"}, 2, "plain http is only for this machine"},
-             {{"--window", "1080x1920"}, 2, "--window is not available"},
+             {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
          }) {
         std::vector<std::string> args{E2E::Program("trevolo")};
