@@ -171,10 +171,13 @@ struct RealWindow : ::testing::Test {
         return answer >> status >> sx >> sy && status == "ok";
     }
     // The window's picture, read while it stays the same across the engine's capture of the frame,
-    // compared with that capture.
+    // compared with that capture. The X server may take a moment to show what was presented, so a
+    // differing picture is looked at again a few times before it counts as wrong.
     void expectWindowShowsTheFrame(XTest::Child& game, int left, int top, const std::string& name) {
         std::string file = dir / (name + ".png");
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        std::string last = "the window kept changing";
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
             auto before = x->Screen();
             ASSERT_TRUE(before) << "cannot read the X screen";
             ASSERT_EQ(game.Ask("snapshot \"" + file + "\""), "ok\n") << name;
@@ -186,14 +189,15 @@ struct RealWindow : ::testing::Test {
             ASSERT_EQ(capture->width(), 1080);
             ASSERT_EQ(capture->height(), 1920);
             Difference d = Compare(*after, left + 50, top, Halved(*capture));
-            EXPECT_LT(d.mean, 1.0) << name;
-            EXPECT_LT(d.farShare, 0.001) << name;
             // The bars beside the picture are black.
+            int lit = 0;
             for (int y = 0; y < kWindowHeight; y += 97)
-                for (int bx : {0, 49, 591, 639}) EXPECT_EQ(after->at(left + bx, top + y), 0u) << name << " " << bx << "," << y;
-            return;
+                for (int bx : {0, 49, 591, 639}) lit += after->at(left + bx, top + y) != 0;
+            if (d.mean < 1.0 && d.farShare < 0.001 && lit == 0) return;
+            last = "differs: mean " + std::to_string(d.mean) + " per channel, " + std::to_string(d.farShare * 100) +
+                   "% of pixels far off, " + std::to_string(lit) + " bar pixels lit";
         }
-        FAIL() << "the window kept changing";
+        FAIL() << name << ": " << last;
     }
 };
 
