@@ -1,5 +1,6 @@
 #include "backend/DeviceChecker.h"
 
+#include "backend/GameStatusChecker.h"
 #include "engine/Device.h"
 
 DeviceInfo::DeviceInfo(std::string idfa)
@@ -8,12 +9,13 @@ DeviceInfo::DeviceInfo(std::string idfa)
 void DeviceChecker::Start() {
     Engine::Ref<DeviceChecker> self(this);
     loaded = Engine::Device::RequestAdvertisingIdentifierAsync([self](const std::string& id, bool, const std::string&) {
-        if (!self) return;
-        self->info = DeviceInfo(id);
-        self->done = true;
+        if (auto* me = self.get()) me->finish(DeviceInfo(id));
     });
-    if (!loaded) {
-        info = DeviceInfo("");
-        done = true;
-    }
+    if (!loaded) finish(DeviceInfo(""));
+}
+
+void DeviceChecker::finish(DeviceInfo collected) {
+    info = std::move(collected);
+    done = true;
+    if (auto* gate = gameStatus.get()) gate->deviceCheckDone();
 }

@@ -15,8 +15,12 @@ struct DeviceInfo {
     explicit DeviceInfo(std::string idfa);
 };
 
+class GameStatusChecker;
+
 class DeviceChecker : public Engine::Component {
 public:
+    Engine::Ref<GameStatusChecker> gameStatus;   // told when the record is complete (scene)
+
     // A copy of the collected record; all three texts empty until the collection has finished.
     DeviceInfo deviceInfo() const { return info; }
     bool collected() const { return done; }
@@ -27,6 +31,7 @@ protected:
     void Start() override;
 
 private:
+    void finish(DeviceInfo collected);
     DeviceInfo info;
     bool done = false;
 };

@@ -1,13 +1,32 @@
 #pragma once
-// The login manager: the player id every request and logged event carries, the guest flag and the
-// Facebook session's token (from the Facebook service, Sdk::Social::Facebook()).
+// The login manager. It takes the login decision when the start-up loading bar reaches 0.95 (a
+// stored Apple login, else a Facebook session that is not a guest's, else a silent guest login),
+// fixes the player id every request and logged event carries, fills the profile variables from the
+// Facebook profile, upgrades a guest account to a Facebook account on the backend, and logs out.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "backend/StringVar.h"
+#include "backend/records/AccountRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/ui/Sprite.h"
+#include "sdk/social/Facebook.h"
+
+namespace Engine {
+class Image;
+class Text;
+}
+class GameStatusChecker;
 
 class FacebookManager : public Engine::Component {
 public:
+    using CheckAccountRequest = FacebookManagerRecords::CheckAccountRequest;
+    using CheckAccountResponse = FacebookManagerRecords::CheckAccountResponse;
+    using MergeAccountRequest = FacebookManagerRecords::MergeAccountRequest;
+
     static inline FacebookManager* instance = nullptr;
     // A Facebook session is ready, or a guest upgrade finished. Emptied when the manager goes.
     static inline Engine::Event<> OnInitComplete;
@@ -23,7 +42,50 @@ public:
     // Neither the Apple login nor the guest login is in use.
     static bool usedFBLogin();
 
+    // Scene.
+    Engine::Ref<GameStatusChecker> gameStatus;
+    Engine::Ref<Engine::GameObject> _LoginPrompt;        // shown after a logout
+    Engine::Ref<Engine::Image> _profilePic;              // the menu's profile image
+    Engine::SpritePtr _profilePicGuest;                  // what it shows for guests
+    std::shared_ptr<StringVar> _firstname, _surname, _email, _gameId, _profilePicUrl;
+    Engine::Ref<Engine::Text> _greeting;                 // "HEY, " + first name + "!"
+    Engine::Ref<Engine::Text> _errorText;                // the login prompt's error line
+    Engine::Ref<Engine::GameObject> _black;              // a full-screen black cover
+    Engine::Ref<Engine::GameObject> _menu;               // the side menu
+    Engine::Ref<Engine::GameObject> accountFoundPopup;   // the Facebook account already has a backend account
+    std::vector<std::string> permissionsRequired{"public_profile", "email"};
+    std::string checkAccountFunction = "Trevolo-CheckForFBAccount";
+    std::string mergeAccountFunction = "Trevolo-GuestToFBLogin";
+
+    static constexpr const char* LoginFailedText = "Login failed. Please try again.";
+
+    bool fromGuest = false;   // the running Facebook login upgrades the current guest account
+
+    // The login decision; called once by the loading bar.
+    void Init();
+    // Starts a Facebook login that upgrades the guest account.
+    void loginFromGuest();
+    void ShowFBLogin();
+    void ClosePrompt();
+    void logout();
+    // Finishes a guest-to-Facebook upgrade.
+    void loginFromGuestSuccess();
+    // The session check: a valid session goes on as that Facebook player; else an Apple login
+    // signs in, a guest logs in as guest. With guestFallback (the login decision) any other case
+    // logs in as guest too, so the identity-ready event always comes.
+    void DoInitCompleteChecks(bool guestFallback = false);
+    // The login manager's account check and merge of a guest upgrade.
+    void CheckIfAlreadyExsistingAccount();
+
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void onLibraryInitialised();
+    void queryEmail();
+    void queryProfile();   // picture, first name, last name
+    void showPicture(const std::string& url);
+    void hideBlackSoon();
+    static std::optional<std::string> userId();
 };

@@ -1,0 +1,37 @@
+#include "backend/screens/StatusScreens.h"
+
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/UiBuilder.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+namespace {
+
+// A full-screen notice that covers (and takes every tap of) everything below it.
+GameObject* notice(const std::string& name, GameObject* parent, const std::string& title, const std::string& body) {
+    auto* screen = UiBuilder::Panel(name, parent, C::Navy)->gameObject();
+    UiBuilder::Label(name + "Logo", screen, "TREVOLO", {0, 420}, {1000, 200}, 150, C::Gold);
+    UiBuilder::Label(name + "Title", screen, title, {0, 80}, {1000, 120}, 72);
+    UiBuilder::Label(name + "Text", screen, body, {0, -120}, {960, 240}, 48);
+    screen->SetActive(false);
+    return screen;
+}
+
+}  // namespace
+
+GameObject* BuildServersDownScreen(GameObject* parent) {
+    return notice("ServersDown", parent, "TAKING A SHORT BREAK", "Our servers are down for maintenance.\nPlease try again soon.");
+}
+
+GameObject* BuildUpdateVersionScreen(GameObject* parent) {
+    return notice("UpdateVersion", parent, "UPDATE NEEDED", "A new version of Trevolo is out.\nUpdate the app to keep playing.");
+}
+
+GameObject* BuildOfflineScreen(GameObject* parent) {
+    return notice("OfflineScreen", parent, "NO CONNECTION",
+                  "Trevolo needs an internet connection.\nCheck your connection and we will carry on.");
+}
