@@ -16,6 +16,7 @@
 #include "backend/ProfileVariables.h"
 #include "backend/Zelto.h"
 #include "backend/scenes/LoginObjects.h"
+#include "engine/Debug.h"
 #include "engine/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/ui/Canvas.h"
