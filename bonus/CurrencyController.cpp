@@ -6,6 +6,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shell/PopupsManager.h"
 
@@ -43,6 +45,8 @@ Engine::Routine CurrencyController::popupRoutine() {
     if (auto* p = play.get()) p->interactable = false;
     buildRows();
     if (auto* popup = currenciesPopup.get()) popup->SetActive(true);
+    // The rows take their places now, not at the end of the frame: the player may tap at once.
+    if (auto* content = scrollViewContent.get()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::RectOf(content));
     if (AWS::Instance) AWS::Instance->RecordTransition(PopupTransition);
 }
 

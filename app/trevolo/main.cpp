@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,12 +32,13 @@
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/social/LocalSocial.h"
 #include "server/Embedded.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--snapshot DIR] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -49,6 +51,8 @@ constexpr const char* kUsage =
     "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
     "                  and the static files, instead of the backend embedded in the game\n"
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
+    "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
+    "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n";
 
 struct Options {
@@ -56,6 +60,7 @@ struct Options {
     std::string backend;
     std::string data;
     std::string snapshotDir;
+    std::string social;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -82,7 +87,8 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         std::string* value;   // null: takes no value
     };
     const std::vector<Flag> flags = {
-        {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir}};
+        {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
+        {"--social", &o.social}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
@@ -173,6 +179,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trevolo: cannot read the script '%s'\n", options.script.c_str());
             return 2;
         }
+    }
+    if (!options.social.empty()) {
+        std::ifstream file(options.social);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Sdk::Social::SocialSettings social;
+        if (!file || !Sdk::Social::ParseSocialSettings(text, social, &why)) {
+            std::fprintf(stderr, "trevolo: --social %s: %s\n", options.social.c_str(),
+                         file ? why.c_str() : "cannot read the file");
+            return 2;
+        }
+        Sdk::Social::InstallLocalServices(social);
     }
     if (!options.data.empty()) {
         std::error_code ec;

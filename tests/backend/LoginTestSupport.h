@@ -26,6 +26,7 @@
 #include "sdk/social/LocalSocial.h"
 #include "server/Backend.h"
 #include "shell/PopupsManager.h"
+#include "shell/popups/PopupsCanvas.h"
 #include "tests/backend/BackendTestSupport.h"
 
 namespace LoginTest {
@@ -118,20 +119,12 @@ protected:
     void Build() {
         rt->Build([&] {
             aws = CreateAWS();
-            auto* canvas = Engine::CreateCanvas("PopupsCanvas", 100);
-            popups = canvas->AddComponent<PopupsManager>();
-            loadingPopup = Engine::GameObject::Create<Engine::RectTransform>("LoadingPopup", canvas);
-            loadingBG = Engine::GameObject::Create<Engine::RectTransform>("LoadingBG", loadingPopup);
-            loadingText = Engine::GameObject::Create<Engine::RectTransform>("LoadingText", loadingPopup);
-            loadingText->AddComponent<Engine::Text>()->text = PopupsManager::DefaultLoadingText;
-            errorPopup = Engine::GameObject::Create<Engine::RectTransform>("ErrorPopup", canvas);
-            introPopup = Engine::GameObject::Create<Engine::RectTransform>("IntroPopup", canvas);
-            for (auto* p : {loadingPopup, errorPopup, introPopup}) p->SetActive(false);
-            popups->loadingPopup = loadingPopup;
-            popups->loadingBG = loadingBG;
-            popups->loadingText = loadingText;
-            popups->errorPopup = errorPopup;
-            popups->introPopup = introPopup;
+            popups = BuildPopupsCanvas(100);
+            loadingPopup = popups->loadingPopup.get();
+            loadingBG = popups->loadingBG.get();
+            loadingText = popups->loadingText.get();
+            errorPopup = popups->errorPopup.get();
+            introPopup = popups->introPopup.get();
             auto* startup = Engine::CreateCanvas("StartupLoadingCanvas", 50);
             startupScreen = Engine::GameObject::Create<Engine::RectTransform>("LoadingScreen", startup);
             bar = Engine::GameObject::Create<Engine::RectTransform>("LoadingBar", startupScreen)->AddComponent<Engine::Image>();

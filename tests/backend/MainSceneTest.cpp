@@ -5,7 +5,9 @@
 
 #include "backend/AWS.h"
 #include "backend/scenes/GameScenes.h"
+#include "engine/Http.h"
 #include "engine/Json.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +18,20 @@ using namespace Engine;
 using BatchList = std::vector<std::vector<std::string>>;
 
 namespace {
-struct MainScene : BackendTest::GameFixture {};
+// The static files answered by a script: a live status file, nothing else.
+struct MainScene : BackendTest::GameFixture {
+    std::shared_ptr<Engine::ScriptedTransport> files = std::make_shared<Engine::ScriptedTransport>();
+    void SetUp() override {
+        GameFixture::SetUp();
+        files->SetFallback(Engine::ScriptedTransport::Reply::Ok(R"({"isLive":"1","mustUpdate":"0"})"));
+        for (const auto& base : BackendAddresses().All()) Engine::Http::Route(base, files);
+    }
+    void TearDown() override {
+        rt.reset();
+        Engine::Http::ClearRoutes();
+        GameFixture::TearDown();
+    }
+};
 }  // namespace
 
 TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
@@ -30,22 +45,29 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     rt->Frame();   // the scene's objects are made and wake at the end of this frame
     ASSERT_NE(AWS::Instance, nullptr);
     ASSERT_NE(PopupsManager::instance, nullptr);
-    // "App_Initialised" went out at once, under a fresh identity.
-    EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}}));
+    // "App_Initialised" went out at once, under a fresh identity, then the loading screen's transition.
+    EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Transition"}}));
     EXPECT_NE(client->Identity().identityId, previousIdentity);
 
-    // Screens, then the start-up loading screen over them, then the popups; only the loading screen is up.
+    // Screens, then the start-up loading screen over them with the status notices, then the popups and
+    // the login's popups; only the loading screen is up.
     std::vector<std::string> canvases;
     for (auto* c : Canvas::RootsBottomToTop()) canvases.push_back(c->gameObject()->name());
-    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "PopupsCanvas"}));
+    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "StatusCanvas", "PopupsCanvas",
+                                                  "AccountCanvas", "CoverCanvas"}));
+    EXPECT_EQ(files->RequestCount(), 1u) << "the status file is fetched at once";
     std::string screen = Automation::Console::ScreenText();
     EXPECT_NE(screen.find("StartupLoadingCanvas/LoadingScreen/LoadingScreenText  Text \"LOADING TREVOLO...\""),
               std::string::npos)
         << screen;
-    EXPECT_EQ(screen.find("PopupsCanvas/"), std::string::npos) << screen;
+    for (const char* hidden : {"PopupsCanvas/", "StatusCanvas/", "AccountCanvas/"})
+        EXPECT_EQ(screen.find(hidden), std::string::npos) << screen;
+    EXPECT_NE(screen.find("CoverCanvas/BlackCover"), std::string::npos) << "the login manager's cover, for 0.1 s";
+    rt->RunFor(0.1);
+    EXPECT_EQ(Automation::Console::ScreenText().find("CoverCanvas/"), std::string::npos);
 
-    rt->RunFor(4.8);
-    EXPECT_EQ(BackendTest::Batches(*client).size(), 1u);
+    rt->RunFor(4.8);   // the guest login at the loading bar's 0.95 (3.2 s), recorded 1 s later
+    EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Transition"}, {"Login_Guest"}}));
     rt->RunFor(0.3);   // the previous run's events, 5 s after the start, in a batch of their own
-    EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Lobby_Ready"}}));
+    EXPECT_EQ(BackendTest::Batches(*client).back(), (std::vector<std::string>{"Lobby_Ready"}));
 }

@@ -92,7 +92,6 @@ TEST_F(CurrencyChoice, NewPlayerChoosesInThePopup) {
     EXPECT_EQ(row("USD")->FindChild("Flag")->GetComponent<Engine::Image>()->spriteName(), "FlagUSD");
     auto* play = currency->play.get();
     EXPECT_FALSE(play->IsInteractable()) << "nothing picked yet";
-    rt->Frame();   // the list lays its rows out
 
     std::string why;
     ASSERT_TRUE(Engine::EventSystem::Tap(row("GBP"), &why)) << why;

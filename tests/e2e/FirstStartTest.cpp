@@ -23,12 +23,6 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
     return false;
 }
 
-// The part of the output from the first occurrence of `from` on ("" when absent).
-std::string after(const std::string& text, const std::string& from) {
-    auto at = text.find(from);
-    return at == std::string::npos ? std::string() : text.substr(at);
-}
-
 }  // namespace
 
 TEST(FirstStart, SplashThenMainSceneWithTheLoadingScreenAndAppInitialisedStored) {
@@ -37,10 +31,10 @@ TEST(FirstStart, SplashThenMainSceneWithTheLoadingScreenAndAppInitialisedStored)
                          E2E::Source("docs/examples/first-start.txt")});
     ASSERT_EQ(run.status, 0) << run.output;
     // The splash with the maker's logo, then the main scene with its loading screen on top.
-    std::string splash = after(run.output, "> until \"HALVO\"");
+    std::string splash = E2E::After(run.output, "> until \"HALVO\"");
     ASSERT_FALSE(splash.empty()) << run.output;
     EXPECT_NE(splash.find("SplashCanvas/Logo/LogoText  Text \"HALVO\""), std::string::npos) << run.output;
-    std::string main = after(splash, "> until \"LOADING TREVOLO...\"");
+    std::string main = E2E::After(splash, "> until \"LOADING TREVOLO...\"");
     EXPECT_NE(main.find("StartupLoadingCanvas/LoadingScreen/LoadingScreenText  Text \"LOADING TREVOLO...\""),
               std::string::npos)
         << run.output;

@@ -116,4 +116,10 @@ private:
     int fd = -1;
 };
 
+// The part of a program's output from the first occurrence of `from` on ("" when absent).
+inline std::string After(const std::string& text, const std::string& from) {
+    auto at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
 }  // namespace E2E
