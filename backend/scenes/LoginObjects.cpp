@@ -3,6 +3,7 @@
 #include "backend/AWS.h"
 #include "backend/AppleLoginController.h"
 #include "backend/ConnectionChecker.h"
+#include "backend/ConnectionIndicator.h"
 #include "backend/DeviceChecker.h"
 #include "backend/FacebookManager.h"
 #include "backend/GameStatusChecker.h"
@@ -33,6 +34,7 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
     GameObject* serversDown = BuildServersDownScreen(statusCanvas);
     GameObject* updateVersion = BuildUpdateVersionScreen(statusCanvas);
     GameObject* offline = BuildOfflineScreen(statusCanvas);
+    Image* indicatorImage = BuildConnectionIndicator(statusCanvas);
 
     auto* accountCanvas = CreateCanvas("AccountCanvas", LoginLayers::Account);
     LoginPromptParts prompt = BuildLoginPrompt(accountCanvas);
@@ -92,6 +94,11 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
     o.connection = login->AddComponent<ConnectionChecker>();
     o.connection->_checkIntervalInSeconds = settings.connectionCheckSeconds;
     o.connection->_offlineScreen = offline;
+
+    o.indicator = indicatorImage->gameObject()->AddComponent<ConnectionIndicator>();
+    o.indicator->_indicator = indicatorImage;
+    o.indicator->_connectionIcon = Sprites::Get("PlatformConnected");
+    o.indicator->_disconnectionIcon = Sprites::Get("PlatformDisconnected");
 
     o.settings = GameObject::Create("Settings")->AddComponent<SettingsController>();
     o.settings->accountFoundPopup = settingsAccountFound;

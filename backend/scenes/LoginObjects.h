@@ -1,6 +1,6 @@
 #pragma once
 // The main scene's login, start-up checks and loading gate, with their screens: the status notices
-// (above the start-up loading screen), the login prompt, the account-found popups and the currency
+// and the platform connection indicator (above the start-up loading screen), the login prompt, the account-found popups and the currency
 // choice (above the popup host), the black cover, and the wallet and VIP controllers.
 #include <string>
 
@@ -13,6 +13,7 @@ class AppleLoginController;
 class BannersController;
 class BonusScratchController;
 class ConnectionChecker;
+class ConnectionIndicator;
 class CurrencyController;
 class DeviceChecker;
 class FacebookManager;
@@ -42,6 +43,7 @@ struct LoginObjects {
     Loading* loading = nullptr;
     DeviceChecker* device = nullptr;
     ConnectionChecker* connection = nullptr;
+    ConnectionIndicator* indicator = nullptr;
     SettingsController* settings = nullptr;
     CurrencyController* currency = nullptr;
     VIPController* vip = nullptr;

@@ -1,8 +1,11 @@
 #include "backend/screens/StatusScreens.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "shell/UiBuilder.h"
 
@@ -34,4 +37,22 @@ GameObject* BuildUpdateVersionScreen(GameObject* parent) {
 GameObject* BuildOfflineScreen(GameObject* parent) {
     return notice("OfflineScreen", parent, "NO CONNECTION",
                   "Trevolo needs an internet connection.\nCheck your connection and we will carry on.");
+}
+
+Image* BuildConnectionIndicator(GameObject* parent) {
+    for (auto [name, color] : {std::pair{"PlatformConnected", Color{0.2f, 0.75f, 0.35f, 1}},
+                               std::pair{"PlatformDisconnected", Color{0.55f, 0.55f, 0.6f, 1}}}) {
+        if (Sprites::Has(name)) continue;
+        PlaceholderArt art;
+        art.shape = SpriteShape::Circle;
+        art.color = color;
+        Sprites::Register(name, art, {48, 48});
+    }
+    auto* image = UiBuilder::Box("ConnectionIndicator", parent, {0, 0}, {48, 48}, Color::White());
+    auto* rect = RectOf(image->gameObject());
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetAnchoredPosition({-44, -44});
+    image->raycastTarget = false;
+    image->sprite = Sprites::Get("PlatformDisconnected");
+    return image;
 }

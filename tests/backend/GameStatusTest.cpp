@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "backend/ConnectionChecker.h"
+#include "backend/ConnectionIndicator.h"
 #include "engine/Debug.h"
 #include "tests/backend/LoginTestSupport.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 using namespace LoginTest;
 using Reply = Engine::ScriptedTransport::Reply;
@@ -145,4 +147,25 @@ TEST_F(GameStatus, OfflineScreenFollowsReachabilityAtItsInterval) {
     Engine::Device::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     rt->RunFor(2.1);
     EXPECT_FALSE(offline->activeSelf());
+}
+
+TEST_F(GameStatus, ConnectionIndicatorFollowsThePlatformLogin) {
+    auto platform = std::make_shared<FrameworkTest::FakePlatform>();
+    ZeltoExternals::SetPlatformFacade(platform);
+    Build();
+    rt->Frame();
+    auto* icon = login.indicator->_indicator.get();
+    EXPECT_EQ(icon->spriteName(), "PlatformDisconnected");
+    EXPECT_EQ(platform->ZeltoPlatformInitialized().Count(), 1);
+    platform->ZeltoPlatformInitialized().Raise();
+    EXPECT_EQ(icon->spriteName(), "PlatformConnected");
+
+    // Created once the facade is up: connected at once, nothing to listen to.
+    NewRun();
+    platform->Initialize({}, {});
+    Build();
+    rt->Frame();
+    EXPECT_EQ(login.indicator->_indicator->spriteName(), "PlatformConnected");
+    EXPECT_EQ(platform->ZeltoPlatformInitialized().Count(), 0) << "the first scene's listener went with it";
+    ZeltoExternals::SetPlatformFacade(nullptr);
 }

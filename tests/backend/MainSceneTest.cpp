@@ -60,8 +60,11 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     EXPECT_NE(screen.find("StartupLoadingCanvas/LoadingScreen/LoadingScreenText  Text \"LOADING TREVOLO...\""),
               std::string::npos)
         << screen;
-    for (const char* hidden : {"PopupsCanvas/", "StatusCanvas/", "AccountCanvas/"})
+    for (const char* hidden : {"PopupsCanvas/", "StatusCanvas/ServersDown", "StatusCanvas/UpdateVersion",
+                               "StatusCanvas/OfflineScreen", "AccountCanvas/"})
         EXPECT_EQ(screen.find(hidden), std::string::npos) << screen;
+    EXPECT_NE(screen.find("StatusCanvas/ConnectionIndicator  Image sprite=PlatformDisconnected"), std::string::npos)
+        << screen;
     EXPECT_NE(screen.find("CoverCanvas/BlackCover"), std::string::npos) << "the login manager's cover, for 0.1 s";
     rt->RunFor(0.1);
     EXPECT_EQ(Automation::Console::ScreenText().find("CoverCanvas/"), std::string::npos);
