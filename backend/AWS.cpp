@@ -5,6 +5,7 @@
 #include "backend/DeviceChecker.h"
 #include "backend/FacebookManager.h"
 #include "backend/SessionTracker.h"
+#include "draws/CurrentTime.h"
 #include "draws/GameRules.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
@@ -128,6 +129,7 @@ void AWS::Awake() {
     Instance = this;
     client = FunctionClient();
     FacebookManager::OnInitComplete.Add(this, &AWS::facebookLoginStep);
+    CurrentTime::OnGetTimeComplete.Add(this, &AWS::serverTimeAnswered);
     // Every run starts with a fresh identity.
     if (client) {
         client->ClearCachedIdentityId();
@@ -139,6 +141,7 @@ void AWS::Awake() {
 
 void AWS::OnDestroy() {
     FacebookManager::OnInitComplete.RemoveTarget(this);
+    CurrentTime::OnGetTimeComplete.RemoveTarget(this);
     OnTokenSaved.Clear();
     if (Instance == this) Instance = nullptr;
 }
@@ -178,6 +181,10 @@ void AWS::logout() {
     client->ClearCredentials();
     client->RemoveLogin(facebookProvider);
     client->ClearCachedIdentityId();
+}
+
+void AWS::serverTimeAnswered() {
+    if (CurrentTime::Instance) correctClock(CurrentTime::Instance->GetCurrentTime());
 }
 
 void AWS::correctClock(Engine::DateTime serverUtcNow) {

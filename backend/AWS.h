@@ -136,6 +136,7 @@ private:
     static Handler fireAndForget(const std::string& functionName);
 
     void facebookLoginStep();
+    void serverTimeAnswered();   // the server clock answered: signing follows its time
 
     // Event log.
     struct Logged {

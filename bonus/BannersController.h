@@ -21,6 +21,9 @@ public:
     // Replaces the promo card shown by a new one once the promo-banner file has loaded; before that
     // it does nothing. The file and the cards it chooses are not part of the game yet.
     void changeBanner() {}
+    // Places a promo card at the top of the draws list after each rebuild, once the promo-banner
+    // file has loaded; until then it waits for it, which the game does not fetch yet.
+    void showBanner() {}
 
 protected:
     void Awake() override { instance = this; }

@@ -1,17 +1,106 @@
 #pragma once
-// The lobby's manager: the player's state and the draws list built from it.
+// The draw lobby: loads the player's state ("Trevolo-getState") and keeps it as the one copy every
+// screen reads, builds the draws list (one card per draw) and the lobby header, opens a draw when
+// its card is tapped, keeps the selected draw's headers and the global countdown aimed at that
+// draw's next hour, names the current draw for the event log, and reloads the state when the game
+// asks for it (the lobby gate, a focus return after `focusReloadSeconds`, a draw card whose hour
+// has passed, the draws page after `DrawsPageRefresh::reloadSeconds`).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "draws/records/LinesRecords.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
+
+class HeaderController;
+namespace Engine {
+class Image;
+class State;
+}  // namespace Engine
 
 class LinesManager : public Engine::Component {
 public:
+    using GetStateRequest = LinesManagerRecords::GetStateRequest;
+    using GetStateResponse = LinesManagerRecords::GetStateResponse;
+    using DrawResponse = LinesManagerRecords::DrawResponse;
+    using LineResponse = LinesManagerRecords::LineResponse;
+
+    // The model of one draw card.
+    struct DrawToDisplay {
+        std::string id;
+        bool results = false;     // the card shows results rather than entry
+        int time = 0;             // UTC hour of the draw's next run; 0 for a draw the rules do not list
+        int amountLines = 0;
+        bool operator==(const DrawToDisplay&) const = default;
+    };
+
     static inline LinesManager* instance = nullptr;
 
-    // Cleared by every state request; set once the first draws list of its answer is built.
-    bool lobbyReady = false;
+    std::optional<GetStateResponse> currentState;   // the last good answer, replaced whole
+    int tokens = 0;
+    std::string selectedDraw;
+
+    bool gettingState = false;    // a state request is in flight
+    bool loadLines = false;       // while clear, a focus return does not reload
+    bool lobbyReady = false;      // the draws list of the last state load has been built
+    double timerNoFocus = 0;      // fixed-step time of the last focus loss
+    bool addingLines = false;     // slots were just added: the next answer reopens the selected draw
+    bool isWatchingAd = false;    // an ad for slots is showing
+
+    // Settings.
+    std::string getStateFunction = "Trevolo-getState";
+    std::string addLinesFunction = "Trevolo-addMoreLines";
+    std::string adCountLambda = "Trevolo-adCount";
+    double focusReloadSeconds = 120;
+
+    // Scene references.
+    Engine::GameObject* drawsContainer = nullptr;   // parent of the draw cards
+    Engine::Prefab drawTemplate;                    // builds one draw card
+    HeaderController* DrawsHeader = nullptr;
+    HeaderController* LinesHeader = nullptr;
+    HeaderController* PickNumbersHeader = nullptr;
+    Engine::State* Lines = nullptr;                 // the lines screen
+    Engine::State* drawsPage = nullptr;
+    Engine::Image* colorBG_lines = nullptr;
+    Engine::Image* colorBG_numbers = nullptr;
+    Engine::GameObject* bonusScratchScreen = nullptr;
+    Engine::GameObject* _LoginPrompt = nullptr;
+
+    // Loads the state unless a load is in flight.
+    void getState();
+    // Rebuilds the draws list and the lobby header from the state and the rules.
+    void SetDraws();
+    // Opens draw `id`: headers, countdown, the lines screen.
+    void DrawSelected(const std::string& id);
+    void refreshHeaders();
+    // The UTC hour of the next run of a draw the rules list (0 for one they do not).
+    int getNextRefreshForDraw(const std::string& id) const;
+    std::string getCurrentDraw() const { return selectedDraw; }
+    // The event-log location of the current draw.
+    std::string getCurrentDrawName() const;
+    void goToDrawsPage();
+
+    // The state's entry of a draw, or null.
+    const DrawResponse* FindDraw(const std::string& id) const;
+
+    // The card list of a state against the rules' draws at a server hour: the state's order
+    // first, then the rules' draws missing from it; sorted twohours, sixhours, twelvehours.
+    std::vector<DrawToDisplay> DrawList() const;
+    // The lobby header's draw: the earliest next hour after the server hour, else the earliest.
+    DrawToDisplay HeaderDraw(const std::vector<DrawToDisplay>& list) const;
+
+    // The event-log name of a draw id.
+    static std::string DrawLogName(const std::string& id);
 
 protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
+
+private:
+    void stateAnswered(const std::optional<std::string>& error, const GetStateResponse& reply);
+    int serverHour() const;
+
+    Engine::Event<>::Handle onGate = 0;
 };

@@ -1,11 +1,17 @@
 #include "backend/scenes/MainScene.h"
 
+#include "ads/AdController.h"
 #include "backend/AWS.h"
 #include "backend/DeviceChecker.h"
+#include "backend/FacebookManager.h"
 #include "backend/SessionTracker.h"
 #include "backend/scenes/LoginObjects.h"
-#include "draws/GameRules.h"
 #include "backend/screens/StartupLoadingScreen.h"
+#include "bonus/BannersController.h"
+#include "bonus/CurrencyController.h"
+#include "draws/LinesManager.h"
+#include "draws/WinningCombosController.h"
+#include "draws/scenes/LobbyScene.h"
 #include "engine/ui/Canvas.h"
 #include "shell/UiBuilder.h"
 #include "shell/popups/PopupsCanvas.h"
@@ -31,8 +37,18 @@ void BuildMainScene(const MainSceneSettings& settings) {
     login.configURL = settings.addresses.configURL;
     login.geoHost = settings.addresses.liveHost;
     LoginObjects objects = BuildLoginObjects(login, aws, loading.screen, loading.bar);
-    // The rules are fetched on every identity-ready event, beside the start-up checks.
-    GameObject::Create("GameRules")->AddComponent<GameRules>()->_deviceChecker = objects.device;
+
+    // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
+    // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
+    LobbyObjects lobby = BuildLobby(screens, {settings.addresses.liveHost, objects.device});
+    if (objects.facebook) lobby.lines->_LoginPrompt = objects.facebook->_LoginPrompt.get();
+    if (objects.banners) objects.banners->drawsList = lobby.lines->drawsContainer;
+    if (auto* currency = objects.currency) {
+        currency->rulesController.Add([prizes = lobby.prizes] { prizes->setPrizes(); });
+        currency->reloadState.Add([lines = lobby.lines] { lines->getState(); });
+    }
+    // The game's ad layer, kept across scene loads.
+    GameObject::Create("AdController")->AddComponent<AdController>();
 
     BuildPopupsCanvas(MainSceneLayers::Popups);
 }

@@ -1,0 +1,309 @@
+#include "draws/scenes/LobbyScene.h"
+
+#include "backend/DeviceChecker.h"
+#include "bonus/TokensAnimation.h"
+#include "draws/Countdown.h"
+#include "draws/CurrentTime.h"
+#include "draws/DrawCountdown.h"
+#include "draws/DrawsAssets.h"
+#include "draws/DrawsPageRefresh.h"
+#include "draws/GameRules.h"
+#include "draws/LinesManager.h"
+#include "draws/PrizeTable.h"
+#include "draws/Timer.h"
+#include "draws/WinningCombosController.h"
+#include "draws/scenes/DrawCardPrefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StateMachine.h"
+#include "engine/ui/Text.h"
+#include "shell/BottomBarController.h"
+#include "shell/HeaderButtonsController.h"
+#include "shell/HeaderController.h"
+#include "shell/UiStateMachine.h"
+#include "shell/UiBuilder.h"
+#include "shell/bottomBarIcon.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+namespace {
+constexpr float BarHeight = 180;                 // top bar and bottom bar
+constexpr float PageHeight = 1920 - 2 * BarHeight;
+
+// A rectangle between the top bar and the bottom bar.
+GameObject* TabArea(const std::string& name, GameObject* parent) {
+    auto* go = UiBuilder::Stretch(name, parent);
+    RectOf(go)->SetOffsetMin({0, BarHeight});
+    RectOf(go)->SetOffsetMax({0, -BarHeight});
+    return go;
+}
+
+State* Screen(const std::string& name, GameObject* machine) {
+    return UiBuilder::Stretch(name, machine)->AddComponent<State>();
+}
+
+// The label at the top of a page, centred `fromTop` below its upper edge.
+Vector2 Top(float fromTop) { return {0, PageHeight / 2 - fromTop}; }
+
+HeaderController* DrawsHeader(GameObject* page) {
+    auto* box = UiBuilder::Box("DrawsHeader", page, Top(120), {1040, 220}, C::Purple);
+    auto* header = box->gameObject()->AddComponent<HeaderController>();
+    header->isDrawsPage = true;
+    header->timeText = UiBuilder::Label("Time", box->gameObject(), "", {0, 70}, {1000, 60}, 44, C::Gold);
+    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), "", {0, 0}, {1000, 80}, 72);
+    header->countdownText->fontStyle = FontStyle::Bold;
+    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -72}, {760, 56}, C::Gold);
+    header->linesEnteredBG->raycastTarget = false;
+    header->linesEnteredText =
+        UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(), "", {0, 0}, {760, 56}, 36, C::Ink);
+    return header;
+}
+
+HeaderController* DrawHeader(const std::string& name, GameObject* page) {
+    auto* box = UiBuilder::Box(name, page, Top(150), {1040, 280}, C::Navy);
+    auto* header = box->gameObject()->AddComponent<HeaderController>();
+    header->drawLogo = UiBuilder::Box("DrawLogo", box->gameObject(), {-330, 30}, {300, 150}, Color::White());
+    header->drawLogo->raycastTarget = false;
+    header->timeText =
+        UiBuilder::Label("Time", box->gameObject(), "", {170, 70}, {640, 60}, 40, C::Gold, TextAnchor::MiddleRight);
+    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), "", {170, 0}, {640, 80}, 64,
+                                             Color::White(), TextAnchor::MiddleRight);
+    header->countdownText->fontStyle = FontStyle::Bold;
+    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -100}, {760, 56}, C::Gold);
+    header->linesEnteredBG->raycastTarget = false;
+    header->linesEnteredText =
+        UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(), "", {0, 0}, {760, 56}, 36, C::Ink);
+    return header;
+}
+
+// The tint behind a draw's pages.
+Image* Tint(GameObject* page) {
+    auto* tint = UiBuilder::Panel("ColorBG", page, Color{1, 1, 1, 0.15f});
+    tint->raycastTarget = false;
+    return tint;
+}
+
+// What prize entry k pays for, e.g. "5 NUMBERS + 1 BONUS".
+std::string EntryCaption(int entry) {
+    for (int n = 5; n >= 0; --n)
+        for (int s = 2; s >= 0; --s)
+            if (PrizeTable::EntryFor(n, s) == entry)
+                return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") + (s ? " + " + std::to_string(s) + " BONUS" : "");
+    return "";
+}
+
+WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
+    UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", page, "HOW TO WIN", Top(50), {1000, 70}, 56, C::Gold);
+    rules->_maxLinesPerDayHowTo = UiBuilder::Label("HowTo", page, GameRules::HowToText(rules->getMaxLines()), Top(115),
+                                                   {1000, 50}, 34);
+    auto* next = UiBuilder::Label("NextDrawCaption", page, "NEXT DRAW IN", {-150, PageHeight / 2 - 170}, {360, 50}, 34);
+    next->alignment = TextAnchor::MiddleRight;
+    auto* timer = UiBuilder::Rect("Timer", page, {250, PageHeight / 2 - 170}, {360, 50});
+    auto* timerText = timer->AddComponent<Text>();
+    timerText->fontSize = 34;
+    timerText->alignment = TextAnchor::MiddleLeft;
+    timerText->raycastTarget = false;
+    timer->AddComponent<Timer>()->text = timerText;
+
+    auto* table = UiBuilder::Rect("PrizeTable", page, {0, PageHeight / 2 - 640}, {1000, 14 * 58});
+    auto* combos = table->AddComponent<WinningCombosController>();
+    combos->_container = table;
+    auto* layout = table->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 4;
+    layout->childForceExpandHeight = false;
+    layout->childForceExpandWidth = false;
+    for (int k = 1; k < PrizeTable::EntryCount; ++k) {
+        auto* row = UiBuilder::Box("Combo" + std::to_string(k + 1), table, {0, 0}, {1000, 54},
+                                   k % 2 ? Color{1, 1, 1, 0.08f} : Color{1, 1, 1, 0.16f});
+        row->raycastTarget = false;
+        UiBuilder::Label("Caption", row->gameObject(), EntryCaption(k), {-220, 0}, {540, 54}, 32, Color::White(),
+                         TextAnchor::MiddleLeft);
+        auto* line = UiBuilder::Rect("Line", row->gameObject(), {270, 0}, {420, 54});
+        UiBuilder::Label("Prize", line, "-", {0, 0}, {420, 54}, 34, C::Gold, TextAnchor::MiddleRight)->fontStyle =
+            FontStyle::Bold;
+    }
+
+    const float costsY = PageHeight / 2 - 1130;
+    UiBuilder::Label("LinesCostCaption", page, "MORE LINES", {-250, costsY}, {460, 50}, 32);
+    rules->_getLinesCost = UiBuilder::Label("LinesCost", page, "", {-250, costsY - 46}, {460, 50}, 40, C::Gold);
+    auto* cards = UiBuilder::Rect("CardsCost", page, {250, costsY - 23}, {460, 100});
+    UiBuilder::Label("Caption", cards, "SCRATCH CARDS", {0, 23}, {460, 50}, 32);
+    rules->_moreCardsCount = UiBuilder::Label("Cost", cards, "", {0, -23}, {460, 50}, 40, C::Gold);
+    rules->_rulesText = UiBuilder::Label("RulesText", page, GameRules::RulesText(rules->getMaxLines()),
+                                         {0, costsY - 170}, {1000, 180}, 26);
+    rules->_rulesText->wrap = true;
+    return combos;
+}
+
+bottomBarIcon* TabIcon(const std::string& name, const std::string& caption, GameObject* bar, float x,
+                       BottomBarController* controller) {
+    auto* button = UiBuilder::Button(name, bar, caption, {x, 0}, {320, 140}, C::Navy);
+    button->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    auto* icon = button->gameObject()->AddComponent<bottomBarIcon>();
+    icon->controller = controller;
+    auto* highlight = UiBuilder::Box("Active", button->gameObject(), {0, -58}, {220, 12}, C::Gold);
+    highlight->raycastTarget = false;
+    icon->active = highlight->gameObject();
+    button->onClick.AddListener([icon] { icon->pressed(); });
+    return icon;
+}
+
+GameObject* HeaderButton(const std::string& name, const std::string& caption, GameObject* bar) {
+    auto* button = UiBuilder::Button(name, bar, caption, {-400, 0}, {220, 110}, C::Gold);
+    button->gameObject()->SetActive(false);
+    return button->gameObject();
+}
+}  // namespace
+
+LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
+    DrawCardPrefab::RegisterArt();
+    LobbyObjects out;
+
+    // Managers.
+    out.managers = GameObject::Create("Lobby", canvas);
+    auto* assets = out.managers->AddComponent<DrawsAssets>();
+    assets->logoTwohours = Sprites::Get("Draws/logoTwohours");
+    assets->logoSixhours = Sprites::Get("Draws/logoSixhours");
+    assets->logoTwelvehours = Sprites::Get("Draws/logoTwelvehours");
+    assets->logoTwohours_dollars = Sprites::Get("Draws/logoTwohours_dollars");
+    assets->logoSixhours_dollars = Sprites::Get("Draws/logoSixhours_dollars");
+    assets->logoTwelvehours_dollars = Sprites::Get("Draws/logoTwelvehours_dollars");
+    assets->logo_scratch = Sprites::Get("Draws/logo_scratch");
+    assets->bgTwohours = Sprites::Get("Draws/bgTwohours");
+    assets->bgSixhours = Sprites::Get("Draws/bgSixhours");
+    assets->bgTwelvehours = Sprites::Get("Draws/bgTwelvehours");
+    assets->bgTwohours_summary = Sprites::Get("Draws/bgTwohours_summary");
+    assets->bgSixhours_summary = Sprites::Get("Draws/bgSixhours_summary");
+    assets->bgTwelvehours_summary = Sprites::Get("Draws/bgTwelvehours_summary");
+    auto* rules = out.managers->AddComponent<GameRules>();
+    rules->_deviceChecker = settings.deviceChecker;
+    auto* clock = out.managers->AddComponent<CurrentTime>();
+    if (!settings.timeHost.empty()) clock->timeHost = settings.timeHost;
+    out.managers->AddComponent<Countdown>();
+    out.managers->AddComponent<DrawCountdown>();
+    auto* lines = out.managers->AddComponent<LinesManager>();
+    out.lines = lines;
+
+    // Tab screens.
+    auto* winners = TabArea("WinnersGallery", canvas);
+    UiBuilder::Panel("Background", winners, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", winners, "WINNERS GALLERY", Top(80), {1000, 80}, 60, C::Gold);
+    winners->SetActive(false);
+    auto* scratch = TabArea("BonusScratch", canvas);
+    UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", scratch, "BONUS SCRATCH", Top(80), {1000, 80}, 60, C::Gold);
+    scratch->SetActive(false);
+    lines->bonusScratchScreen = scratch;
+
+    auto* home = TabArea("HomeScreen", canvas);
+    UiBuilder::Panel("Background", home, C::Navy)->raycastTarget = false;
+    auto* machineObject = UiBuilder::Stretch("HomeScreens", home);
+    auto* machine = machineObject->AddComponent<UiStateMachine>();
+    out.home = machine;
+
+    State* draws = Screen(LobbyScreens::Draws, machineObject);
+    draws->gameObject()->AddComponent<DrawsPageRefresh>();
+    lines->DrawsHeader = DrawsHeader(draws->gameObject());
+    auto* list = UiBuilder::Rect("DrawsList", draws->gameObject(), {0, -120}, {1040, PageHeight - 240});
+    auto* listLayout = list->AddComponent<VerticalLayoutGroup>();
+    listLayout->spacing = 20;
+    listLayout->padding.top = 20;
+    listLayout->childAlignment = TextAnchor::UpperCenter;
+    listLayout->childForceExpandWidth = false;
+    listLayout->childForceExpandHeight = false;
+    lines->drawsContainer = list;
+    lines->drawTemplate = DrawCardPrefab::Build;
+    lines->drawsPage = draws;
+
+    State* myLines = Screen(LobbyScreens::MyLines, machineObject);
+    lines->colorBG_lines = Tint(myLines->gameObject());
+    lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
+    UiBuilder::Label("SlotsTitle", myLines->gameObject(), "YOUR LINES", Top(340), {1000, 60}, 44, C::Gold);
+    auto* slotsArea = UiBuilder::Box("LineSlots", myLines->gameObject(), {0, -200}, {1000, PageHeight - 460},
+                                     Color{1, 1, 1, 0.06f});
+    slotsArea->raycastTarget = false;
+    auto* slots = slotsArea->gameObject();
+    auto* slotsLayout = slots->AddComponent<VerticalLayoutGroup>();
+    slotsLayout->spacing = 16;
+    slotsLayout->childAlignment = TextAnchor::UpperCenter;
+    lines->Lines = myLines;
+
+    State* pick = Screen(LobbyScreens::PickNumbers, machineObject);
+    lines->colorBG_numbers = Tint(pick->gameObject());
+    lines->PickNumbersHeader = DrawHeader("PickNumbersHeader", pick->gameObject());
+
+    State* menu = Screen(LobbyScreens::Menu, machineObject);
+    out.prizes = MenuPage(menu->gameObject(), rules);
+    machine->defaultState = draws;
+
+    // Top bar with the header buttons.
+    auto* top = UiBuilder::Box("TopBar", canvas, {0, 0}, {0, BarHeight}, C::Purple);
+    RectOf(top->gameObject())->SetAnchors({0, 1}, {1, 1});
+    RectOf(top->gameObject())->SetPivot({0.5f, 1});
+    RectOf(top->gameObject())->SetAnchoredPosition({0, 0});
+    UiBuilder::Label("Logo", top->gameObject(), "TREVOLO", {0, 0}, {500, 120}, 80, C::Gold)->fontStyle = FontStyle::Bold;
+    auto* tokens = UiBuilder::Box("Tokens", top->gameObject(), {400, 0}, {240, 90}, C::Navy);
+    tokens->raycastTarget = false;
+    auto* counter = top->gameObject()->AddComponent<TokensAnimation>();
+    counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(), "0", {0, 0}, {220, 90}, 44, C::Gold);
+    auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
+    buttons->menu = HeaderButton("MenuButton", "MENU", top->gameObject());
+    buttons->back = HeaderButton("BackButton", "BACK", top->gameObject());
+    buttons->close = HeaderButton("CloseButton", "CLOSE", top->gameObject());
+    buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
+    buttons->back_tc_faq = HeaderButton("BackTcFaqButton", "BACK", top->gameObject());
+    buttons->back_single = HeaderButton("BackSingleButton", "BACK", top->gameObject());
+    buttons->back_lines = HeaderButton("BackLinesButton", "BACK", top->gameObject());
+    buttons->homeScreen = home;
+    buttons->menu->SetActive(true);
+    buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
+    for (auto* back : {buttons->back, buttons->close, buttons->back_lines})
+        back->GetComponent<Engine::Button>()->onClick.AddListener([machine] { machine->GoBack(); });
+
+    // Bottom bar with the three tabs.
+    auto* barImage = UiBuilder::Box("BottomBar", canvas, {0, 0}, {0, BarHeight}, C::Navy);
+    auto* barRect = RectOf(barImage->gameObject());
+    barRect->SetAnchors({0, 0}, {1, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetAnchoredPosition({0, 0});
+    barImage->gameObject()->AddComponent<CanvasGroup>();
+    auto* bar = barImage->gameObject()->AddComponent<BottomBarController>();
+    bar->bottomBar = barImage->gameObject();
+    bar->winnersGallery = winners;
+    bar->homeScreen = home;
+    bar->scratchScreen = scratch;
+    bar->icon_Winners = TabIcon("Winners_Gallery", "WINNERS", barImage->gameObject(), -350, bar);
+    bar->icon_Home = TabIcon("Home", "HOME", barImage->gameObject(), 0, bar);
+    bar->icon_Scratch = TabIcon("bonusScratch", "SCRATCH", barImage->gameObject(), 350, bar);
+    auto* bonusMenu = UiBuilder::Button("BonusMenuButton", menu->gameObject(), "BONUS SCRATCH",
+                                        {0, PageHeight / 2 - 1500}, {520, 90}, C::Gold);
+    bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
+    rules->bonusMenuButton = bonusMenu->gameObject();
+    for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
+        icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
+    bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });
+
+    // Which header buttons and bar each screen shows.
+    draws->onEnter.Add([buttons, bar] {
+        buttons->SelectDraw();
+        bar->showBar();
+    });
+    myLines->onEnter.Add([buttons, bar] {
+        buttons->MyLines();
+        bar->hideBar();
+    });
+    pick->onEnter.Add([buttons, bar] {
+        buttons->PickNumbers();
+        bar->hideBar();
+    });
+    menu->onEnter.Add([buttons, bar] {
+        buttons->menus();
+        bar->showBar();
+    });
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The lobby of the main scene: the draw game's managers (rules, server clock, countdown, lobby
+// gate, draw assets, lines manager), the three tab screens under a top bar with the header
+// buttons and a bottom bar, and on the home tab the screens of the home state machine: the draws
+// page, the lines page, the picking page and the menu page with the rules and the prize table.
+#include <string>
+
+#include "engine/Object.h"
+
+class DeviceChecker;
+class LinesManager;
+class UiStateMachine;
+class WinningCombosController;
+
+struct LobbySettings {
+    std::string timeHost;                    // base address of "/live/time"; empty: CurrentTime's default
+    DeviceChecker* deviceChecker = nullptr;  // the advertising id of the rules request
+};
+
+// What the main scene may wire further.
+struct LobbyObjects {
+    Engine::GameObject* managers = nullptr;
+    UiStateMachine* home = nullptr;          // the home tab's screen machine
+    LinesManager* lines = nullptr;
+    WinningCombosController* prizes = nullptr;   // the prize page
+};
+
+// Screen names (the event log's transition locations).
+namespace LobbyScreens {
+inline constexpr const char* Draws = "Draws";
+inline constexpr const char* MyLines = "My Lines";
+inline constexpr const char* PickNumbers = "Pick Numbers";
+inline constexpr const char* Menu = "Empty";
+}  // namespace LobbyScreens
+
+// Builds the lobby on a root canvas of the 1080 x 1920 reference layout.
+LobbyObjects BuildLobby(Engine::GameObject* canvas, const LobbySettings& settings);
