@@ -21,7 +21,7 @@ void Countdown::setTime(DrawTime refreshTime) {
 }
 
 void Countdown::UpdateNextRefreshTime() {
-    DateTime now = CurrentTime::Instance ? CurrentTime::Instance->GetCurrentTime() : DateTime::UtcNow();
+    DateTime now = CurrentTime::Now();
     bool today = now.Hour() < _drawTime.hours || (now.Hour() == _drawTime.hours && now.Minute() < _drawTime.minutes);
     nextDrawTime = now.Date().AddDays(today ? 0 : 1).AddHours(_drawTime.hours).AddMinutes(_drawTime.minutes);
     updatedTime = true;
@@ -38,7 +38,7 @@ void Countdown::Update() {
 
 Engine::Routine Countdown::tick() {
     while (true) {
-        DateTime now = CurrentTime::Instance ? CurrentTime::Instance->GetCurrentTime() : DateTime::UtcNow();
+        DateTime now = CurrentTime::Now();
         TimeSpan remaining = nextDrawTime - now;
         int h = remaining.Hours(), m = remaining.Minutes(), s = remaining.Seconds();
         std::string text = FormatRemaining(remaining);

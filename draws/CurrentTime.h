@@ -30,6 +30,8 @@ public:
     // The server's UTC time now: the last answer plus the real time since it arrived; the
     // device's UTC time while there is no answer.
     Engine::DateTime GetCurrentTime() const;
+    // GetCurrentTime of the scene's clock; the device's UTC time when there is none.
+    static Engine::DateTime Now() { return Instance ? Instance->GetCurrentTime() : Engine::DateTime::UtcNow(); }
     bool hasServerTime() const { return answered; }
 
     // Starts a time request unless one is in flight. `fromBG` (after a long time away) does not

@@ -29,7 +29,7 @@ bool OutsideWindow(int h, int m, int s) { return h > 0 || m > 9 || m < 0 || s < 
 }  // namespace
 
 DateTime Draw::now() const {
-    return CurrentTime::Instance ? CurrentTime::Instance->GetCurrentTime() : DateTime::UtcNow();
+    return CurrentTime::Now();
 }
 
 std::string Draw::DrawName(const std::string& id) {
@@ -44,9 +44,14 @@ std::string Draw::MainText(int h, int m, int s) {
 }
 
 std::string Draw::TimerText(int m, int s) {
-    int total = 60 * m + s;
-    return (total < 600 ? "0" : "") + std::to_string(total / 60) + ":" + (total % 60 <= 9 ? "0" : "") +
-           std::to_string(total % 60);
+    const int total = 60 * m + s;
+    std::string text;
+    if (total < 600) text += '0';
+    text += std::to_string(total / 60);
+    text += ':';
+    if (total % 60 <= 9) text += '0';
+    text += std::to_string(total % 60);
+    return text;
 }
 
 float Draw::BarInset(int m, int s) { return (600 - 60 * m - s) * 0.2f + 10; }

@@ -50,7 +50,7 @@ void LinesManager::OnDestroy() {
 }
 
 int LinesManager::serverHour() const {
-    return (CurrentTime::Instance ? CurrentTime::Instance->GetCurrentTime() : Engine::DateTime::UtcNow()).Hour();
+    return CurrentTime::Now().Hour();
 }
 
 void LinesManager::getState() {

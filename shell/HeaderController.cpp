@@ -13,7 +13,7 @@
 using Engine::DateTime;
 
 namespace {
-DateTime ServerNow() { return CurrentTime::Instance ? CurrentTime::Instance->GetCurrentTime() : DateTime::UtcNow(); }
+DateTime ServerNow() { return CurrentTime::Now(); }
 
 Engine::Color Rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 }  // namespace

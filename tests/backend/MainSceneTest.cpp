@@ -18,12 +18,14 @@ using namespace Engine;
 using BatchList = std::vector<std::vector<std::string>>;
 
 namespace {
-// The static files answered by a script: a live status file, nothing else.
+// The static files answered by a script: a live status file and the server time.
 struct MainScene : BackendTest::GameFixture {
     std::shared_ptr<Engine::ScriptedTransport> files = std::make_shared<Engine::ScriptedTransport>();
     void SetUp() override {
         GameFixture::SetUp();
         files->SetFallback(Engine::ScriptedTransport::Reply::Ok(R"({"isLive":"1","mustUpdate":"0"})"));
+        files->When([](const Engine::HttpRequest& r) { return r.url.ends_with("/live/time"); },
+                    Engine::ScriptedTransport::Reply::Ok(R"({"time":1767225600000})"));
         for (const auto& base : BackendAddresses().All()) Engine::Http::Route(base, files);
     }
     void TearDown() override {
@@ -55,7 +57,10 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     for (auto* c : Canvas::RootsBottomToTop()) canvases.push_back(c->gameObject()->name());
     EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "StatusCanvas", "PopupsCanvas",
                                                   "AccountCanvas", "CoverCanvas"}));
-    EXPECT_EQ(files->RequestCount(), 1u) << "the status file is fetched at once";
+    size_t statusFetches = 0;
+    for (const auto& r : files->Requests()) statusFetches += r.url.find("/live/") == std::string::npos;
+    EXPECT_EQ(statusFetches, 1u) << "the status file is fetched at once";
+    EXPECT_EQ(files->RequestsTo(BackendAddresses().liveHost + "/live/time").size(), 1u) << "so is the server time";
     std::string screen = Automation::Console::ScreenText();
     EXPECT_NE(screen.find("StartupLoadingCanvas/LoadingScreen/LoadingScreenText  Text \"LOADING TREVOLO...\""),
               std::string::npos)
@@ -69,8 +74,9 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     rt->RunFor(0.1);
     EXPECT_EQ(Automation::Console::ScreenText().find("CoverCanvas/"), std::string::npos);
 
-    rt->RunFor(4.8);   // the guest login at the loading bar's 0.95 (3.2 s), recorded 1 s later
-    EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Transition"}, {"Login_Guest"}}));
+    rt->RunFor(4.8);   // the lobby's first screen, then the guest login at the loading bar's 0.95 (3.2 s), recorded 1 s later
+    EXPECT_EQ(BackendTest::Batches(*client),
+              (BatchList{{"App_Initialised"}, {"Transition"}, {"Transition"}, {"Login_Guest"}}));
     rt->RunFor(0.3);   // the previous run's events, 5 s after the start, in a batch of their own
     EXPECT_EQ(BackendTest::Batches(*client).back(), (std::vector<std::string>{"Lobby_Ready"}));
 }
