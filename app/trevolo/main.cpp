@@ -21,6 +21,9 @@
 #include "backend/AWS.h"
 #include "backend/EmbeddedPlatform.h"
 #include "backend/scenes/GameScenes.h"
+#include "bonus/CurrencyController.h"
+#include "draws/LinesManager.h"
+#include "shell/PopupsManager.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
@@ -120,12 +123,26 @@ int64_t systemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Runs the start-up up to the main scene's first frame (or gives up after two minutes of game time,
-// leaving the splash up, when the framework's consent never completes).
+// Runs the start-up up to the main scene (or gives up after two minutes of game time, leaving the
+// splash up, when the framework's consent never completes), then on until the lobby is up with no
+// popup over it, or the player has a choice to make (a new player's currency), for at most 30 s of
+// game time.
 void runStartup(Engine::Runtime& runtime) {
     bool reached = runtime.RunUntil(
         [] { return Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
-    if (reached) runtime.Frame();
+    if (!reached) return;
+    runtime.RunUntil(
+        [] {
+            auto up = [](const Engine::Ref<Engine::GameObject>& popup) { return popup && popup->activeInHierarchy(); };
+            auto* popups = PopupsManager::instance;
+            if (LinesManager::instance && LinesManager::instance->lobbyReady && popups && !up(popups->introPopup) &&
+                !up(popups->loadingPopup))
+                return true;
+            auto* currency = CurrencyController::instance;
+            return currency && currency->currenciesPopup && currency->currenciesPopup->activeInHierarchy();
+        },
+        30);
+    runtime.Frame();
 }
 
 // The command word of a line; "" for a blank line or a comment.

@@ -48,7 +48,8 @@ TEST(FirstStart, WithoutScriptOrTerminalItRunsTheStartUpPrintsTheScreenAndEnds) 
     E2E::TempDir data;
     auto run = E2E::Run({E2E::Program("trevolo"), "--headless", "--data", data.path()}, 60);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("StartupLoadingCanvas/LoadingScreen"), std::string::npos) << run.output;
+    // A new player's start-up ends at the currency choice.
+    EXPECT_NE(run.output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("SplashCanvas"), std::string::npos) << run.output;
 }
 
