@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -239,7 +240,14 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available();
+        std::string noWindow;
+        bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available(&noWindow);
+        auto named = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v;
+        };
+        if (!windowed && !options.headless && options.script.empty() && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
+            std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
         Engine::RuntimeSettings settings;
         settings.simulated = !windowed;
         settings.startUnixMs = systemNowMs();   // simulated frames from the real date on

@@ -227,7 +227,15 @@ bool WindowFrontEnd::Available(std::string* why) {
         if (why) *why = sdlError("SDL video");
         return false;
     }
+    const char* current = SDL_GetCurrentVideoDriver();
+    std::string driver = current ? current : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // When the named display cannot be reached SDL falls back to a driver without a screen: a
+    // window nobody sees, on the real clock, that never ends. Only a driver asked for is taken so.
+    if (!set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        if (why) *why = "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
+        return false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/window/WindowFrontEnd.h"
+#include "tests/window/XDisplay.h"
 
 #if __has_include(<SDL.h>)
 #define SDL_MAIN_HANDLED
@@ -222,6 +224,38 @@ TEST(WindowSize, ParsesWidthByHeight) {
             EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h)) << c.text;
         }
     }
+}
+
+// A display that is named but cannot be reached (a stale DISPLAY): SDL would fall back to its
+// offscreen driver, so the game would run an invisible window forever. No window then: the game
+// runs in the console and ends with its input.
+TEST(WindowAvailability, AnUnreachableDisplayMeansTheConsole) {
+    int number = 4000;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    const char* saved = std::getenv("DISPLAY");
+    const std::string savedDisplay = saved ? saved : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string why;
+    EXPECT_FALSE(WindowFrontEnd::Available(&why));
+    EXPECT_NE(why.find("cannot be reached"), std::string::npos) << why;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);   // a driver asked for is taken as it is
+    EXPECT_TRUE(WindowFrontEnd::Available(&why)) << why;
+    unsetenv("SDL_VIDEODRIVER");
+
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("trevolo-nodisplay-" + std::to_string(getpid()));
+    {
+        XTest::Child game({std::string(TREVOLO_BINARY_DIR) + "/app/trevolo", "--data", data.string()}, {});
+        if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.Ask("wait 0"), "ok\n");
+        game.CloseInput();
+        ASSERT_TRUE(game.Exited(30)) << "the game keeps running without a screen";
+        EXPECT_EQ(game.exitCode, 0);
+    }
+    std::filesystem::remove_all(data);
 }
 
 #endif
