@@ -13,6 +13,7 @@
 #include "engine/render/detail/DrawService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
+#include "engine/window/ScreenScaler.h"
 
 #if TREVOLO_HAVE_SDL2
 #define SDL_MAIN_HANDLED
@@ -67,7 +68,9 @@ struct WindowFrontEnd::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
+    int textureWidth = 0, textureHeight = 0;   // the picture's size in the window
+    int sourceWidth = 0, sourceHeight = 0;     // the screen's
+    ScreenScaler scaler;
     Letterbox box;
     uint64_t shown = 0;        // FrameSignature of the picture in the texture
     bool drawn = false;
@@ -85,44 +88,54 @@ struct WindowFrontEnd::State {
     void layout() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
-        box = Letterbox::Fit(w, h, Screen::width(), Screen::height());
+        Letterbox next = Letterbox::Fit(w, h, Screen::width(), Screen::height());
+        if (next.width != box.width || next.height != box.height) drawn = false;   // a new picture at the new size
+        box = next;
     }
 
     void present() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        if (texture && drawn) {
+        if (texture && textureWidth > 0) {
             SDL_Rect dst{box.x, box.y, box.width, box.height};
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
         }
         SDL_RenderPresent(renderer);
     }
 
-    // The draw step: a new picture when the screen changed since the last one.
+    // The draw step: a new picture when the screen changed since the last one. The picture is
+    // scaled to its size in the window here, only where it changed, and shown unscaled.
     void show(UiRenderer& ui) {
         ++frames;
         uint64_t signature = ui.FrameSignature();
         if (drawn && signature == shown) return;
         const Texture2D& image = ui.Draw();
-        if (!texture || textureWidth != image.width() || textureHeight != image.height()) {
+        if (box.screenWidth != image.width() || box.screenHeight != image.height()) layout();   // the screen was resized
+        if (!texture || textureWidth != box.width || textureHeight != box.height || image.width() != sourceWidth ||
+            image.height() != sourceHeight) {
             if (texture) SDL_DestroyTexture(texture);
+            textureWidth = textureHeight = 0;
             // Cairo's ARGB32 is premultiplied, native-endian 0xAARRGGBB: shown as it is, the
             // picture appears over black wherever it is transparent.
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        image.width(), image.height());
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.width, box.height);
             if (!texture) {
                 Debug::LogError("[WINDOW] " + sdlError("texture"));
-                textureWidth = textureHeight = 0;
                 return;
             }
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            textureWidth = image.width();
-            textureHeight = image.height();
-            layout();
+            textureWidth = box.width;
+            textureHeight = box.height;
+            sourceWidth = image.width();
+            sourceHeight = image.height();
+            scaler.SetSize(sourceWidth, sourceHeight, textureWidth, textureHeight);
         }
-        SDL_UpdateTexture(texture, nullptr, image.pixels().data(), image.width() * 4);
         shown = signature;
         drawn = true;
+        ScreenScaler::Rows rows = scaler.Update(image.pixels().data());
+        if (rows.empty()) return;   // the same picture after all
+        SDL_Rect band{0, rows.first, scaler.width(), rows.last - rows.first};
+        SDL_UpdateTexture(texture, &band, scaler.output().data() + static_cast<size_t>(rows.first) * scaler.width(),
+                          scaler.width() * 4);
         ++redraws;
         present();
     }
@@ -250,13 +263,21 @@ bool WindowFrontEnd::Open(std::string* why) {
     SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("SDL video"));
     s->videoStarted = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");   // only for the moment a resize takes
     uint32_t flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
     s->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  settings.width, settings.height, flags);
     if (!s->window) return fail(sdlError("window"));
-    s->renderer = SDL_CreateRenderer(s->window, -1, 0);
-    if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
+    // The picture arrives scaled to its size in the window, so showing it is a plain copy: the
+    // software renderer on the window's own framebuffer does that without a GL context (which on
+    // a machine without a GPU is a software rasteriser costing more than the game). SDL's
+    // SDL_RENDER_DRIVER setting still picks another renderer.
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    if (!driver || !*driver) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, 0);
     if (!s->renderer) return fail(sdlError("renderer"));
     s->layout();
     s->present();

@@ -1,21 +1,14 @@
-// A real window on a private X display: a person's mouse (xdotool) clicks through two screens,
-// and the window must show exactly what the engine draws for that frame.
+// The game in a real window on a private X display: a person's mouse (xdotool) clicks from the
+// lobby into a draw, and the window must show exactly what the engine draws for that frame.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/window/WindowFrontEnd.h"
+#include "engine/ui/Sprite.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/window/XDisplay.h"
 
@@ -24,63 +17,6 @@ using namespace Engine;
 namespace {
 
 constexpr int kWindowWidth = 640, kWindowHeight = 960;   // the screen at half size, 50-pixel bars beside it
-
-GameObject* panel(const char* name, GameObject* parent, Vector2 pos, Vector2 size, Color color) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    RectOf(go)->SetSizeDelta(size);
-    RectOf(go)->SetAnchoredPosition(pos);
-    go->AddComponent<Image>()->color = color;
-    return go;
-}
-
-Text* label(const char* name, GameObject* parent, const char* text, Vector2 pos, int size, Color color) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    RectOf(go)->SetSizeDelta({900, 140});
-    RectOf(go)->SetAnchoredPosition(pos);
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    return t;
-}
-
-// The game stand-in: a lobby with a draw card that opens the draw's screen, and a way back.
-int TwoScreenGame(const std::string& display) {
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    Debug::SetConsoleOutput(false);
-    Runtime rt(RuntimeSettings{.simulated = false});
-    Screen::SetSize(1080, 1920);
-    ScreenCapture::InstallConsoleSnapshot();
-    auto* canvas = CreateCanvas("Canvas");
-    auto* lobby = panel("Lobby", canvas, {0, 0}, {1080, 1920}, {0.10f, 0.15f, 0.45f, 1});
-    label("Title", lobby, "Today's draws", {0, 750}, 72, {1, 0.85f, 0.2f, 1});
-    auto* card = panel("Card", lobby, {0, 200}, {800, 300}, {0.9f, 0.3f, 0.2f, 1});
-    card->AddComponent<Button>();
-    label("Name", card, "Draw 1", {0, 0}, 64, {1, 1, 1, 1});
-    auto* draw = panel("Draw", canvas, {0, 0}, {1080, 1920}, {0.05f, 0.40f, 0.20f, 1});
-    label("Title", draw, "Draw 1 numbers", {0, 750}, 72, {1, 1, 1, 1});
-    for (int i = 0; i < 5; ++i) {
-        auto* ball = panel("Ball", draw, {-400.0f + 200 * i, 300}, {160, 160}, {1, 1, 1, 1});
-        ball->GetComponent<Image>()->SetSprite("ball");
-        label("Number", ball, std::to_string(7 * i + 3).c_str(), {0, 0}, 60, {0.1f, 0.1f, 0.1f, 1});
-    }
-    auto* back = panel("Back", draw, {0, -700}, {400, 150}, {0.8f, 0.8f, 0.8f, 1});
-    back->AddComponent<Button>();
-    label("Label", back, "BACK", {0, 0}, 56, {0, 0, 0, 1});
-    draw->SetActive(false);
-    card->GetComponent<Button>()->onClick.AddListener([=] { lobby->SetActive(false); draw->SetActive(true); });
-    back->GetComponent<Button>()->onClick.AddListener([=] { draw->SetActive(false); lobby->SetActive(true); });
-
-    WindowSettings settings;
-    settings.width = kWindowWidth;
-    settings.height = kWindowHeight;
-    settings.title = "Trevolo window test";
-    settings.resizable = false;
-    return WindowFrontEnd::Run(rt, settings);
-}
 
 // The engine's picture halved by averaging 2 x 2 blocks, as the window's linear scaling shows it.
 XTest::Picture Halved(const Texture2D& t) {
@@ -154,6 +90,20 @@ struct RealWindow : ::testing::Test {
     static std::pair<int, int> onWindow(int left, int top, double sx, double sy) {
         return {left + 50 + static_cast<int>(sx / 2), top + static_cast<int>((1920 - sy) / 2)};
     }
+    static std::string program() { return std::string(TREVOLO_BINARY_DIR) + "/app/trevolo"; }
+    // Clicks what `tap` would press (a path or a "text") with the mouse, once nothing covers it; the
+    // press wanders a few pixels, as a finger does, without becoming a drag.
+    static void click(XTest::Child& game, XTest::Mouse& mouse, int left, int top, const std::string& what) {
+        double sx = 0, sy = 0;
+        bool found = false;
+        for (auto until = XTest::Clock::now() + std::chrono::seconds(10); !found && XTest::Clock::now() < until;) {
+            found = point(game, what, sx, sy);
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(found) << "nothing to click for " << what << "\n" << game.AskAll("point " + what);
+        auto [wx, wy] = onWindow(left, top, sx, sy);
+        ASSERT_TRUE(mouse.Press(wx, wy, 3, 2, 2));
+    }
     // Whether the game logs that line within a few seconds.
     static bool logged(XTest::Child& game, const std::string& line) {
         std::string seen;
@@ -203,24 +153,27 @@ struct RealWindow : ::testing::Test {
 
 }  // namespace
 
-TEST_F(RealWindow, MouseClicksThroughTwoScreensAndTheWindowShowsTheEnginesPicture) {
+TEST_F(RealWindow, APersonClicksFromTheLobbyIntoADraw) {
     XTest::Mouse mouse(*x);
     ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
-    std::string display = x->display;
-    XTest::Child game([display] { return TwoScreenGame(display); });
+    XTest::Child game({program(), "--window", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight),
+                       "--data", dir / "data"},
+                      {x->env()});
     ASSERT_TRUE(game.started());
     uint64_t id = 0;
     int left = 0, top = 0;
-    findWindow(mouse, "Trevolo window test", id, left, top);
-    ASSERT_EQ(game.Ask("until \"Today's draws\" 5"), "ok\n");
+    findWindow(mouse, "Trevolo", id, left, top);
+
+    // A new player: the currency choice, then the lobby's draws page.
+    ASSERT_EQ(game.Ask("until \"CHOOSE YOUR CURRENCY\" 30"), "ok\n") << game.transcript;
+    click(game, mouse, left, top, "\"\u00a3 GBP\"");
+    click(game, mouse, left, top, "\"PLAY\"");
+    ASSERT_EQ(game.Ask("until \"NEXT DRAW AT\" 30"), "ok\n") << game.transcript;
     expectWindowShowsTheFrame(game, left, top, "lobby");
 
-    // A press that wanders a little (less than a drag) on the card is a click.
-    double sx = 0, sy = 0;
-    ASSERT_TRUE(point(game, "\"Draw 1\"", sx, sy));
-    auto [wx, wy] = onWindow(left, top, sx, sy);
-    ASSERT_TRUE(mouse.Press(wx, wy, 3, 2, 2));
-    ASSERT_EQ(game.Ask("until \"Draw 1 numbers\" 5"), "ok\n") << game.transcript;
+    // A draw card's entry button opens the draw's lines page.
+    click(game, mouse, left, top, "\"Draw twelvehours/FreeEntryButton\"");
+    ASSERT_EQ(game.Ask("until \"DRAW CLOSES AT\" 10"), "ok\n") << game.transcript;
     expectWindowShowsTheFrame(game, left, top, "draw");
 
     // Focus moving away from the window pauses the game; coming back resumes it.
@@ -233,44 +186,25 @@ TEST_F(RealWindow, MouseClicksThroughTwoScreensAndTheWindowShowsTheEnginesPictur
     wm.Focus(id);
     EXPECT_TRUE(logged(game, "[WINDOW] focus gained: resumed"));
 
-    // BACK goes back.
-    ASSERT_TRUE(point(game, "BACK", sx, sy));
-    auto [bx, by] = onWindow(left, top, sx, sy);
-    ASSERT_TRUE(mouse.Press(bx, by));
-    ASSERT_EQ(game.Ask("until \"Today's draws\" 5"), "ok\n");
+    click(game, mouse, left, top, "BackLinesButton");
+    ASSERT_EQ(game.Ask("until \"NEXT DRAW AT\" 10"), "ok\n") << game.transcript;
     expectWindowShowsTheFrame(game, left, top, "lobby again");
 
     // The close button ends the game.
     wm.Close(id);
-    ASSERT_TRUE(game.Exited(10));
+    ASSERT_TRUE(game.Exited(20));
     EXPECT_EQ(game.exitCode, 0);
 }
 
-// The game program itself: a window of the size asked for when a display is there, closed by its
-// close button; none with --headless.
-TEST_F(RealWindow, TheGameOpensItsWindowUnlessHeadless) {
+TEST_F(RealWindow, HeadlessOpensNoWindow) {
     XTest::Mouse mouse(*x);
     ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
-    std::string program = std::string(TREVOLO_BINARY_DIR) + "/app/trevolo";
-    std::vector<std::string> env = {x->env(), "XDG_DATA_HOME=" + dir.path()};
-    {
-        XTest::Child game({program, "--window", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)}, env);
-        ASSERT_TRUE(game.started());
-        uint64_t id = 0;
-        int left = 0, top = 0;
-        findWindow(mouse, "Trevolo", id, left, top);
-        ASSERT_EQ(game.Ask("wait 0.5"), "ok\n");
-        expectWindowShowsTheFrame(game, left, top, "first scene");
-        XTest::WindowManager wm(*x);
-        ASSERT_TRUE(wm.ok());
-        wm.Close(id);
-        ASSERT_TRUE(game.Exited(10));
-        EXPECT_EQ(game.exitCode, 0);
-    }
-    XTest::Child headless({program, "--headless"}, env);
+    XTest::Child headless({program(), "--headless", "--data", dir / "data"}, {x->env()});
     ASSERT_TRUE(headless.started());
     headless.CloseInput();   // no commands: the console front-end ends at the end of its input
-    ASSERT_TRUE(headless.Exited(30));
+    std::string out = headless.ReadToEnd(60);
+    ASSERT_TRUE(headless.Exited(10));
     EXPECT_EQ(headless.exitCode, 0);
+    EXPECT_NE(out.find("MainCanvas  Canvas\n"), std::string::npos) << out;   // the console printed the screen
     EXPECT_EQ(mouse.WaitForWindow("Trevolo", 0.5), 0u);
 }

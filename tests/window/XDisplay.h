@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -243,24 +242,6 @@ private:
 // A child process (the game) with its standard input and output on pipes.
 class Child {
 public:
-    // Forks; the child runs body with stdin/stdout on the pipes and exits with its result.
-    explicit Child(const std::function<int()>& body) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[0]); close(in[1]); close(out[0]); close(out[1]);
-            int code = body();
-            fflush(stdout);
-            _exit(code);
-        }
-        close(in[0]);
-        close(out[1]);
-        toChild = in[1];
-        fromChild = out[0];
-    }
     // Spawns a program with extra environment entries.
     Child(const std::vector<std::string>& args, const std::vector<std::string>& env) {
         int in[2], out[2];
@@ -333,6 +314,12 @@ public:
         }
         ReadLine(until);   // its "ok"
         return got;
+    }
+    // Everything the child writes until it closes its output (or the time is up).
+    std::string ReadToEnd(double seconds) {
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        while (ReadLine(until)) {}
+        return transcript;
     }
     // Waits for the child's end; true when it exited (its status in exitCode).
     bool Exited(double seconds) {
