@@ -19,7 +19,7 @@ constexpr size_t MaxBodyBytes = 4 * 1024 * 1024;
 
 Oskel::OskelError error(int code, const std::string& msg) {
     Oskel::OskelError e;
-    e.__set_code(static_cast<Oskel::ErrorCode::type>(code));
+    e.__set_code(code);
     e.__set_msg(msg);
     return e;
 }

@@ -1,5 +1,7 @@
 // Wire format of the publisher platform service: binary protocol, one message per HTTP POST to "/rpc".
 // Every struct field is optional: it travels only when set; readers skip ids they do not know.
+// Enum-valued fields are declared i32 (an enum travels as one): a value a reader does not list
+// then arrives intact instead of landing in a C++ enum that cannot hold it.
 
 namespace cpp ZeltoExternals.Oskel
 
@@ -16,7 +18,7 @@ enum ErrorCode {
 }
 
 struct SessionProperties {
-  1: optional OS os,
+  1: optional i32 os,                 // an OS
   2: optional string idfa,
   3: optional string idfv,
   4: optional string sdkVersion,
@@ -140,7 +142,7 @@ struct DataAccessResponse {
 }
 
 exception OskelError {
-  1: optional ErrorCode code,
+  1: optional i32 code,               // an ErrorCode
   2: optional string msg,
   3: optional map<string, string> params
 }
