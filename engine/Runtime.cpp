@@ -54,14 +54,19 @@ Runtime::Runtime(RuntimeSettings s) : impl(std::make_unique<Impl>()), settings(s
 }
 
 Runtime::~Runtime() {
+    // A runtime that a newer one replaced tears down its own objects as the current one, then
+    // leaves the newer one, its clock and its queue as they are.
+    Runtime* newer = current != this ? current : nullptr;
+    current = this;
     for (Scene* sc : {impl->active.get(), impl->keep.get()}) {
         while (!sc->roots.empty()) impl->destroyNow(sc->roots.back().get());
     }
     for (auto& r : impl->routines) impl->kill(*r);
     impl->routines.clear();
+    current = newer;
+    if (newer) return;
     MainThreadQueue::Main().Clear();
     if (settings.simulated) DeviceClock::UseReal();
-    if (current == this) current = nullptr;
 }
 
 // ---- lifecycle ----

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "engine/DeviceClock.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -208,4 +210,26 @@ TEST(Quit, TellsComponentsAndSavesPreferences) {
     EXPECT_EQ(PlayerPrefs::GetString("quit"), "yes");
     PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
+}
+
+TEST(RuntimeReplaced, TheOldOneEndsAsCurrentAndLeavesTheNewerOnesClockAndQueue) {
+    auto old = std::make_unique<Runtime>();
+    const Runtime* currentAtDestroy = nullptr;
+    struct Recorder : Component {
+        const Runtime** seen = nullptr;
+        void OnDestroy() override { *seen = &Runtime::Current(); }
+    };
+    GameObject::Create("old")->AddComponent<Recorder>()->seen = &currentAtDestroy;
+    auto newer = std::make_unique<Runtime>();   // a restart: the newer one exists before the old one ends
+    bool posted = false;
+    MainThreadQueue::Main().Post([&] { posted = true; });
+    const Runtime* oldOne = old.get();
+    old.reset();
+    EXPECT_EQ(currentAtDestroy, oldOne) << "the old runtime's objects end under their own runtime";
+    EXPECT_EQ(&Runtime::Current(), newer.get());
+    ASSERT_TRUE(DeviceClock::IsSimulated());
+    int64_t before = DeviceClock::UtcNowMs();
+    newer->RunFor(1);
+    EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 1000, 1);   // simulated: thirty frames of a second
+    EXPECT_TRUE(posted);
 }
