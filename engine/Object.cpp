@@ -202,6 +202,7 @@ void GameObject::refreshActive(bool parentActive) {
         if (c->destroyCalled) continue;
         if (now) r.activate(c);
         else r.deactivate(c);
+        if (!*token) return;                        // a callback destroyed us
         if (activeInHierarchyFlag != now) return;   // a callback toggled us again: it has handled the rest
     }
     std::vector<Ref<GameObject>> kids;

@@ -114,8 +114,10 @@ void Runtime::Impl::activate(Component* c) {
 
 void Runtime::Impl::deactivate(Component* c) {
     if (c->enableCalled) {
+        auto token = c->alive;
         c->enableCalled = false;
         SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+        if (!*token) return;   // destroyed by the callback, its routines with it
     }
     if (!c->owner->activeInHierarchy()) stopRoutinesOf(c);
 }
@@ -124,11 +126,14 @@ void Runtime::Impl::destroyNow(Component* c) {
     if (c->destroyCalled) return;
     c->destroyCalled = true;
     c->destroyPending = true;
+    auto token = c->alive;   // a callback may destroy the object, and c with it, at once
     if (c->enableCalled) {
         c->enableCalled = false;
         SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+        if (!*token) return;
     }
     if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!*token) return;
     unregisterComponent(c);
     GameObject* go = c->owner;
     auto it = std::find_if(go->components.begin(), go->components.end(), [&](auto& p) { return p.get() == c; });
@@ -153,24 +158,23 @@ void Runtime::Impl::destroyNow(GameObject* go) {
             g->destroyPending = true;
             for (auto& c : g->components) c->destroyPending = true;
         }
-    // OnDisable, then OnDestroy, parent before children.
+    // OnDisable, then OnDestroy, parent before children. A callback may destroy any object of the
+    // tree at once (DestroyImmediate), so each step looks its object up again.
     for (auto& r : refs)
-        if (auto* g = r.get())
-            for (size_t i = 0; i < g->components.size(); ++i) {
-                Component* c = g->components[i].get();
-                if (c->enableCalled) {
-                    c->enableCalled = false;
-                    SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
-                }
+        for (size_t i = 0; r && i < r->components.size(); ++i) {
+            Component* c = r->components[i].get();
+            if (c->enableCalled) {
+                c->enableCalled = false;
+                SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
             }
+        }
     for (auto& r : refs)
-        if (auto* g = r.get())
-            for (size_t i = 0; i < g->components.size(); ++i) {
-                Component* c = g->components[i].get();
-                if (c->destroyCalled) continue;
-                c->destroyCalled = true;
-                if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-            }
+        for (size_t i = 0; r && i < r->components.size(); ++i) {
+            Component* c = r->components[i].get();
+            if (c->destroyCalled) continue;
+            c->destroyCalled = true;
+            if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
     for (auto& r : refs)
         if (auto* g = r.get())
             for (auto& c : g->components) unregisterComponent(c.get());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -190,6 +192,56 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     take();
     rt.Frame();
     EXPECT_EQ(take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// OnDisable and OnDestroy may destroy objects at once (DestroyImmediate): their own, or one whose
+// tree is being destroyed around them.
+TEST_F(Lifecycle, CallbacksMayDestroyObjectsAtOnceEvenTheOnesBeingDestroyed) {
+    struct Destroyer : Component {
+        GameObject* target = nullptr;
+        bool inDisable = false;
+        void fire() { if (auto* t = std::exchange(target, nullptr)) DestroyImmediate(t); }
+        void OnDisable() override { if (inDisable) fire(); }
+        void OnDestroy() override { if (!inDisable) fire(); }
+    };
+    struct Case {
+        const char* what;
+        bool inDisable;
+        bool targetIsParent;                 // else the object itself
+        void (*end)(GameObject* child);      // how the child's end begins
+    };
+    const Case cases[] = {
+        {"destroying a child whose OnDestroy destroys the parent", false, true, [](GameObject* c) { Destroy(c); }},
+        {"destroying an object whose OnDestroy destroys it again", false, false, [](GameObject* c) { Destroy(c); }},
+        {"deactivating an object whose OnDisable destroys it", true, false, [](GameObject* c) { c->SetActive(false); }},
+        {"deactivating a parent whose child's OnDisable destroys the parent", true, true,
+         [](GameObject* c) { c->parent()->SetActive(false); }},
+        {"destroying a component whose OnDisable destroys its object", true, false,
+         [](GameObject* c) { DestroyImmediate(c->GetComponent<Destroyer>()); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* parent = GameObject::Create("parent");
+        parent->AddComponent<Probe>("parent");
+        auto* child = GameObject::Create("child", parent);
+        child->AddComponent<Probe>("child");
+        auto* d = child->AddComponent<Destroyer>();
+        d->inDisable = k.inDisable;
+        d->target = k.targetIsParent ? parent : child;
+        Ref<GameObject> parentRef(parent), childRef(child);
+        take();
+        k.end(child);
+        rt.Frame();
+        EXPECT_FALSE(childRef);
+        auto c = take();
+        EXPECT_EQ(std::count(c.begin(), c.end(), "child.OnDestroy"), 1);
+        if (k.targetIsParent) {
+            EXPECT_FALSE(parentRef);
+            EXPECT_EQ(std::count(c.begin(), c.end(), "parent.OnDestroy"), 1);
+        } else {
+            DestroyImmediate(parent);
+        }
+    }
 }
 
 TEST(Quit, TellsComponentsAndSavesPreferences) {
