@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "tests/engine/TestSupport.h"
@@ -98,13 +99,13 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     const int port = std::stoi(address.substr(address.rfind(':') + 1));
     EXPECT_GT(port, 0);
 
-    httplib::Client client("127.0.0.1", port);
-    auto rules = client.Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    auto rules = client->Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
                              "application/json");
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->status, 200);
     EXPECT_NE(rules->body.find("\"prizeAmounts\""), std::string::npos);
-    auto geo = client.Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
+    auto geo = client->Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
     ASSERT_TRUE(geo);
     EXPECT_EQ(geo->body, R"({"country":"FR"})");   // the --config override
     EXPECT_TRUE(std::filesystem::exists(dir / "trevolo.db"));
@@ -114,7 +115,7 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(second.Wait(), 1);
     EXPECT_NE(Child::ReadAll(second.err).find("in use by another backend process"), std::string::npos);
 
-    client.stop();
+    client.reset();   // closes the kept-alive connection
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
 }
