@@ -45,18 +45,17 @@ TEST_F(Identity, EveryRunStartsWithAFreshIdentity) {
 TEST_F(Identity, GuestAndAppleLoginsRaiseTheEventAfterOneSecondThenRecordTheLogin) {
     struct Case {
         const char* what;
-        void (*login)(AWS&);   // not a member pointer: GCC 12 miscompiles that call here under -fsanitize=address,vptr
+        void (AWS::*login)();
         const char* event;
         int guestFlag;
     };
-    for (const Case& c : {Case{"guest", [](AWS& a) { a.GuestLogin(); }, "Login_Guest", 1},
-                          Case{"apple", [](AWS& a) { a.AppleLogin(); }, "Login_Apple", 0}}) {
+    for (const Case& c : {Case{"guest", &AWS::GuestLogin, "Login_Guest", 1}, Case{"apple", &AWS::AppleLogin, "Login_Apple", 0}}) {
         SCOPED_TRACE(c.what);
         Engine::PlayerPrefs::DeleteKey("GuestLogin");
         raised = 0;
         recordedAtRaise.clear();
         client->calls.clear();
-        c.login(*aws);
+        (aws->*c.login)();
         EXPECT_EQ(Engine::PlayerPrefs::GetInt("GuestLogin", 0), c.guestFlag) << "stored at once";
         rt->RunFor(0.95);
         EXPECT_EQ(raised, 0);
