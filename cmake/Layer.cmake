@@ -45,7 +45,7 @@ function(trevolo_tests name)
   if(NOT label)
     set(label unit)
   endif()
-  if(TREVOLO_TSAN)
+  if(TREVOLO_TSAN AND NOT label STREQUAL "window")   # window tests keep real-time budgets: not slowed down
     set(label tsan)
   endif()
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${TREVOLO_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
