@@ -48,5 +48,9 @@ function(trevolo_tests name)
   if(TREVOLO_TSAN AND NOT label STREQUAL "window")   # window tests keep real-time budgets: not slowed down
     set(label tsan)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${TREVOLO_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
+  set(serial)
+  if(label STREQUAL "window")   # real-time budgets: run alone, not beside a full parallel load
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${serial} ${TREVOLO_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
 endfunction()
