@@ -16,6 +16,7 @@ class Transform;
 class Scene;
 class Runtime;
 class Routine;
+namespace detail { struct RuntimeState; }
 
 // A weak reference to a GameObject or Component that reads null once the object is destroyed.
 template <class T>
@@ -93,6 +94,7 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend struct detail::RuntimeState;
     friend void Destroy(Component*);
     GameObject* owner = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -220,6 +222,7 @@ public:
 
 private:
     friend class Runtime;
+    friend struct detail::RuntimeState;
     friend class Component;
     friend class Transform;
     friend class Scene;

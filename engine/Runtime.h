@@ -22,6 +22,8 @@
 
 namespace Engine {
 
+namespace detail { struct RuntimeState; }
+
 struct RuntimeSettings {
     bool simulated = true;               // fixed frames at the target frame rate, deterministic
     int targetFrameRate = 30;
@@ -78,21 +80,9 @@ public:
         bool inFixedStep = false;
     } clock;
 
-    // Engine-internal state (engine/detail/RuntimeImpl.h).
-    struct Impl;
-    std::unique_ptr<Impl> impl;
-
 private:
-    friend class Component;
-    friend class GameObject;
-    friend class SceneManager;
-    friend struct WaitAwaiter;
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DestroyImmediate(GameObject*);
-    friend void DestroyImmediate(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
-    friend GameObject* Instantiate(const Prefab&, GameObject*);
+    friend struct detail::RuntimeState;
+    std::unique_ptr<detail::RuntimeState> state;   // engine/Runtime.cpp
     RuntimeSettings settings;
     bool isPaused = false, isFocused = true, quitRequested = false;
 };
