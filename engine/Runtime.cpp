@@ -522,7 +522,7 @@ void Runtime::Frame() {
 
 void RuntimeState::waitForReplies() {
     if (MainThreadQueue::Main().OperationsInFlight() > 0)
-        MainThreadQueue::Main().WaitForOperations(rt.settings.operationWaitSeconds);
+        MainThreadQueue::Main().WaitForOperations(clock.realtimeSinceStartup, rt.settings.operationWaitSeconds);
 }
 
 void RuntimeState::advanceClock() {

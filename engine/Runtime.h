@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One frame, in order:
-//   0. simulated clock only: wait for the replies of operations begun in earlier frames
+//   0. simulated clock only: wait for the replies of operations begun in earlier frames (each until
+//      its time-out, MainThreadQueue.h)
 //   1. input hooks
 //   2. Start of components created before this frame
 //   3. fixed steps: FixedUpdate, physics hooks, routines waiting for the fixed update (per step)
@@ -29,7 +30,7 @@ struct RuntimeSettings {
     int targetFrameRate = 30;
     double fixedDeltaTime = 0.02;
     int64_t startUnixMs = 1767225600000; // simulated device clock start (2026-01-01T00:00:00Z)
-    double operationWaitSeconds = 10;    // simulated: how long a frame waits for in-flight replies
+    double operationWaitSeconds = 10;    // simulated: the real time frames wait for one reply, in all
 };
 
 enum class HookPhase { Input, FixedStep, Tweens, Draw };
