@@ -29,6 +29,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabledFlag == on) return;
     enabledFlag = on;
+    if (owner) detail::LivenessChanged(this);
     if (!owner || !owner->activeInHierarchy() || !awoken || inBuild || destroyCalled) return;
     if (on) detail::Activate(this);
     else detail::Deactivate(this);
@@ -113,13 +114,14 @@ GameObject* GameObject::createBare(std::string name, GameObject* parent) {
     return go;
 }
 
-void GameObject::installTransform(Transform* t) {
+void GameObject::installTransform(Transform* t, uint8_t framePasses) {
     transformComp = t;
-    attach(t);
+    attach(t, framePasses);
 }
 
-void GameObject::attach(Component* c) {
+void GameObject::attach(Component* c, uint8_t framePasses) {
     c->owner = this;
+    c->framePasses = framePasses;
     components.emplace_back(c);
     detail::Attach(c);
 }
@@ -185,6 +187,7 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelfFlag;
     if (now == activeInHierarchyFlag) return;
     activeInHierarchyFlag = now;
+    detail::LivenessChanged(this);
     auto token = alive;
     for (size_t i = 0; i < components.size() && *token; ++i) {
         Component* c = components[i].get();
@@ -257,6 +260,7 @@ void Destroy(GameObject* obj) {
     if (!obj || obj->destroyPending) return;
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->destroyPending = true;
+        detail::LivenessChanged(g);
         for (auto& c : g->children) mark(c.get());
     };
     mark(obj);
@@ -267,6 +271,7 @@ void Destroy(Component* comp) {
     if (!comp || comp->destroyPending) return;
     if (comp == comp->gameObject()->transform()) { Debug::LogError("Destroy: a transform cannot be destroyed alone"); return; }
     comp->destroyPending = true;
+    detail::LivenessChanged(comp);
     detail::DestroyAtEndOfFrame(comp);
 }
 

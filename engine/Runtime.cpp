@@ -1,8 +1,10 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <thread>
 
@@ -50,6 +52,21 @@ struct RuntimeState {
     std::unique_ptr<Scene> keep = std::make_unique<Scene>("DontDestroyOnLoad");
     std::vector<Component*> comps;               // every live component; null slots compacted each frame
     size_t deadComps = 0;
+    // Per frame pass (FixedUpdate, Update, LateUpdate): the components whose class overrides its
+    // callback, in the order they were added, each with takesCallbacks kept beside it.
+    class PassEntry {
+    public:
+        explicit PassEntry(Component* c) : bits(reinterpret_cast<uintptr_t>(c)) {}
+        Component* component() const { return reinterpret_cast<Component*>(bits & ~uintptr_t{1}); }
+        bool runs() const { return bits & 1; }
+        void setRuns(bool on) { bits = (bits & ~uintptr_t{1}) | uintptr_t{on}; }
+    private:
+        uintptr_t bits;   // the component, aligned, with takesCallbacks in bit 0
+    };
+    std::vector<PassEntry> passes[3];
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    std::vector<std::array<uint32_t, 3>> passSlots;   // beside comps: each one's slots in passes
+    bool passHoles = false;                           // entries of destroyed components, compacted each frame
     std::vector<Component*> startQueue;
     std::vector<std::unique_ptr<RoutineState>> routines;
     bool routinesDirty = false;
@@ -79,6 +96,8 @@ struct RuntimeState {
 
     // Object lifecycle.
     void attach(Component* c);
+    void livenessChanged(Component* c);
+    void livenessChanged(GameObject* go) { for (auto& c : go->components) livenessChanged(c.get()); }
     void unregisterComponent(Component* c);
     void activate(Component* c);
     void deactivate(Component* c);
@@ -101,7 +120,7 @@ struct RuntimeState {
     void startNewComponents();
     void runFixedSteps();
     template <void (Component::*Callback)()>
-    void callEach(const char* what);
+    void callEach(int pass, const char* what);
     void resumeDueRoutines();
     void runDueInvokes();
     void runMainThreadQueue();
@@ -123,19 +142,28 @@ namespace {
 RuntimeState* current = nullptr;
 constexpr double kEps = 1e-7;
 constexpr double kMaxDelta = 1.0 / 3.0;
+constexpr size_t kPrefetchAhead = 16;
 
 RuntimeState& cur();
+
+[[gnu::noinline]] void logThrown(Component* c, const char* what, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string(what) + " of '" + (c && c->gameObject() ? c->gameObject()->name() : "?") +
+                            "' threw: " + e.what());
+    } catch (...) {
+        Debug::LogException(std::string(what) + " threw");
+    }
+}
 
 // Runs a component callback; an exception is logged and goes no further.
 template <class F>
 void SafeCall(Component* c, const char* what, F&& f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string(what) + " of '" + (c && c->gameObject() ? c->gameObject()->name() : "?") +
-                            "' threw: " + e.what());
     } catch (...) {
-        Debug::LogException(std::string(what) + " threw");
+        logThrown(c, what, std::current_exception());
     }
 }
 }  // namespace
@@ -186,8 +214,16 @@ Runtime::~Runtime() {
 // ---- lifecycle ----
 
 void RuntimeState::attach(Component* c) {
-    c->runtimeIndex = comps.size();
+    c->runtimeIndex = static_cast<uint32_t>(comps.size());
     comps.push_back(c);
+    auto& slots = passSlots.emplace_back();
+    for (int p = 0; p < 3; ++p) {
+        slots[p] = kNoSlot;
+        if (c->framePasses & (1 << p)) {
+            slots[p] = static_cast<uint32_t>(passes[p].size());
+            passes[p].emplace_back(c);
+        }
+    }
     if (buildDepth > 0) {
         c->inBuild = true;
         buildPending.push_back(c);
@@ -200,14 +236,27 @@ void RuntimeState::unregisterComponent(Component* c) {
     if (c->runtimeIndex < comps.size() && comps[c->runtimeIndex] == c) {
         comps[c->runtimeIndex] = nullptr;
         ++deadComps;
+        for (int p = 0; p < 3; ++p)
+            if (uint32_t& slot = passSlots[c->runtimeIndex][p]; slot != kNoSlot) {
+                passes[p][slot] = PassEntry(nullptr);
+                slot = kNoSlot;
+                passHoles = true;
+            }
     }
-    c->runtimeIndex = SIZE_MAX;
+    c->runtimeIndex = UINT32_MAX;
     if (c->startQueued)
         for (auto& q : startQueue) if (q == c) q = nullptr;
     if (c->inBuild)
         for (auto& q : buildPending) if (q == c) q = nullptr;
     stopRoutinesOf(c);
     for (auto& inv : invokes) if (inv.owner == c) inv.dead = true;
+}
+
+void RuntimeState::livenessChanged(Component* c) {
+    if (c->runtimeIndex >= comps.size() || comps[c->runtimeIndex] != c) return;   // not of this runtime
+    bool runs = takesCallbacks(c);
+    for (int p = 0; p < 3; ++p)
+        if (uint32_t slot = passSlots[c->runtimeIndex][p]; slot != kNoSlot) passes[p][slot].setRuns(runs);
 }
 
 void RuntimeState::queueStart(Component* c) {
@@ -246,6 +295,7 @@ void RuntimeState::destroyNow(Component* c) {
     if (c->destroyCalled) return;
     c->destroyCalled = true;
     c->destroyPending = true;
+    livenessChanged(c);
     auto token = c->alive;   // a callback may destroy the object, and c with it, at once
     if (c->enableCalled) {
         c->enableCalled = false;
@@ -276,7 +326,10 @@ void RuntimeState::destroyNow(GameObject* go) {
     for (auto& r : refs)
         if (auto* g = r.get()) {
             g->destroyPending = true;
-            for (auto& c : g->components) c->destroyPending = true;
+            for (auto& c : g->components) {
+                c->destroyPending = true;
+                livenessChanged(c.get());
+            }
         }
     // OnDisable, then OnDestroy, parent before children. A callback may destroy any object of the
     // tree at once (DestroyImmediate), so each step looks its object up again.
@@ -335,6 +388,8 @@ Scene& detail::ActiveScene() { return *cur().active; }
 Scene& detail::KeptScene() { return *cur().keep; }
 void detail::Attach(Component* c) { cur().attach(c); }
 void detail::Activate(Component* c) { cur().activate(c); }
+void detail::LivenessChanged(Component* c) { cur().livenessChanged(c); }
+void detail::LivenessChanged(GameObject* go) { cur().livenessChanged(go); }
 void detail::Deactivate(Component* c) { cur().deactivate(c); }
 void detail::DestroyAtEndOfFrame(GameObject* go) { cur().destroyObjects.emplace_back(go); }
 void detail::DestroyAtEndOfFrame(Component* c) { cur().destroyComponents.emplace_back(c); }
@@ -507,10 +562,10 @@ void Runtime::Frame() {
     s.runHooks(HookPhase::Input);                                   // 1
     s.startNewComponents();                                         // 2
     s.runFixedSteps();                                              // 3
-    s.callEach<&Component::Update>("Update");                       // 4
+    s.callEach<&Component::Update>(1, "Update");                    // 4
     s.resumeDueRoutines();                                          // 5
     s.runDueInvokes();
-    s.callEach<&Component::LateUpdate>("LateUpdate");               // 6
+    s.callEach<&Component::LateUpdate>(2, "LateUpdate");            // 6
     s.runMainThreadQueue();                                         // 7
     s.runHooks(HookPhase::Tweens);                                  // 8
     s.destroyDeferred();                                            // 9
@@ -556,6 +611,7 @@ void RuntimeState::startNewComponents() {
         if (c->started || c->destroyPending || c->owner->destroyPending) continue;
         if (!c->isActiveAndEnabled()) continue;   // queued again when enabled
         c->started = true;
+        livenessChanged(c);
         SafeCall(c, "Start", [&] { c->Start(); });
     }
 }
@@ -564,7 +620,7 @@ void RuntimeState::runFixedSteps() {
     while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + kEps) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixedStep = true;
-        callEach<&Component::FixedUpdate>("FixedUpdate");
+        callEach<&Component::FixedUpdate>(0, "FixedUpdate");
         runHooks(HookPhase::FixedStep);
         ++fixedSteps;
         resumeRoutinesWhere([&](const RoutineState& r) {
@@ -576,10 +632,18 @@ void RuntimeState::runFixedSteps() {
 
 // Components added during the pass wait for the next frame.
 template <void (Component::*Callback)()>
-void RuntimeState::callEach(const char* what) {
-    size_t n = comps.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = comps[i]; takesCallbacks(c)) SafeCall(c, what, [&] { (c->*Callback)(); });
+void RuntimeState::callEach(int pass, const char* what) {
+    auto& list = passes[pass];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The components lie apart on the heap: ask for the first cache line of one some entries
+        // ahead while this one runs.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead].component());
+        if (list[i].runs()) {
+            Component* c = list[i].component();
+            SafeCall(c, what, [&] { (c->*Callback)(); });
+        }
+    }
 }
 
 void RuntimeState::resumeDueRoutines() {
@@ -665,9 +729,25 @@ void RuntimeState::compact() {
     }
     std::erase_if(hooks, [](auto& h) { return h.dead; });
     if (deadComps > 0) {
-        std::erase(comps, nullptr);
-        for (size_t i = 0; i < comps.size(); ++i) comps[i]->runtimeIndex = i;
+        size_t kept = 0;
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]) {
+                comps[kept] = comps[i];
+                passSlots[kept] = passSlots[i];
+                comps[kept]->runtimeIndex = static_cast<uint32_t>(kept);
+                ++kept;
+            }
+        comps.resize(kept);
+        passSlots.resize(kept);
         deadComps = 0;
+    }
+    if (passHoles) {
+        for (int p = 0; p < 3; ++p) {
+            std::erase_if(passes[p], [](const PassEntry& e) { return !e.component(); });
+            for (size_t i = 0; i < passes[p].size(); ++i)
+                passSlots[passes[p][i].component()->runtimeIndex][p] = static_cast<uint32_t>(i);
+        }
+        passHoles = false;
     }
 }
 

@@ -21,6 +21,11 @@ void Activate(Component* c);
 // OnDisable after OnEnable; routines stop once the object is inactive.
 void Deactivate(Component* c);
 
+// What the per-frame passes test (Component::started, enabled, destroy pending; the object's
+// active in hierarchy, destroy pending) changed for the component, or the object's components.
+void LivenessChanged(Component* c);
+void LivenessChanged(GameObject* go);
+
 // At the end of the frame; the object or component is marked as pending already.
 void DestroyAtEndOfFrame(GameObject* go);
 void DestroyAtEndOfFrame(Component* c);
