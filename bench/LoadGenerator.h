@@ -1,9 +1,6 @@
 #pragma once
 // An in-tree HTTP load generator for loopback servers: groups of kept-alive connections, each on a
 // thread of its own, sending one request at a time for a fixed time and counting the replies.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/server/RawHttp.h"
 
 namespace Load {
 
@@ -42,20 +41,7 @@ namespace detail {
 
 class Client {
 public:
-    explicit Client(int port) {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        buffer.resize(64 * 1024);
-    }
+    explicit Client(int port) : fd(RawHttp::ConnectLoopback(port)) { buffer.resize(64 * 1024); }
     ~Client() {
         if (fd >= 0) ::close(fd);
     }

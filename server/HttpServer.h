@@ -1,6 +1,6 @@
 #pragma once
-// HTTP/1.1 on an event loop: an idle or slow connection costs a socket and a small buffer, never a
-// thread. A few threads run both the loop and the handlers; the backend's routes are one table on it.
+// HTTP/1.1 on event loops: an idle or slow connection costs a socket and a small buffer, never a
+// thread. Each loop's thread runs its connections' handlers; the backend's routes are one table.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ namespace Server {
 struct HttpServerSettings {
     std::string host = "127.0.0.1";
     int port = 0;                          // 0: a free port (see Port())
-    size_t threads = 16;                   // run the event loop and the handlers
+    size_t threads = 16;                   // event loops, a thread each, running their connections' handlers
     size_t maxBodyBytes = 1 << 20;         // larger request bodies answer 413
     size_t maxHeaderBytes = 16 * 1024;     // request line and header fields; larger answer 431
     int headerTimeoutMs = 5000;            // from a request's first byte to the end of its header
