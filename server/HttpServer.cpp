@@ -187,8 +187,6 @@ private:
     Connection& c;
 };
 
-}  // namespace
-
 // One thread running an event loop: its connections' reads, handlers and writes.
 struct Loop {
     Loop() : io(1), work(io.get_executor()) {}
@@ -198,6 +196,8 @@ struct Loop {
     std::atomic<int> connections{0};   // on this loop
     std::atomic<int> busy{0};          // of them, running a handler
 };
+
+}  // namespace
 
 struct HttpServer::Impl {
     Impl(Http::Routes r, HttpServerSettings s)
@@ -491,7 +491,8 @@ void RequestParser::on_header_impl(error_code& ec) {
 }
 
 void RequestParser::on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) {
-    if (length) c.request.body.reserve(static_cast<size_t>(*length));   // within the body limit
+    // Room for what has come, not for what is declared: a stalled body costs only its bytes.
+    if (length) c.request.body.reserve(static_cast<size_t>(std::min<std::uint64_t>(*length, 64 * 1024)));
 }
 
 size_t RequestParser::on_body_impl(boost::beast::string_view body, error_code&) {
