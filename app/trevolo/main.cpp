@@ -159,7 +159,7 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     bool interactive = isatty(STDIN_FILENO);
     runStartup(runtime);
     std::cout << Console::ScreenText();
-    if (interactive) std::cout << "Commands: screen, tap PATH|\"TEXT\", until \"TEXT\" [S], wait S, clock +S, quit\n";
+    if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
     while (!console.quitRequested()) {
         if (interactive) std::cout << "> " << std::flush;
