@@ -69,11 +69,17 @@ TEST(FirstStart, CommandLineErrors) {
     struct Case { std::vector<std::string> args; int status; const char* says; };
     for (const auto& c : std::vector<Case>{
              {{"--help"}, 0, "--script FILE"},
+             {{"--help"}, 0, "--start TIME"},
              {{"--bogus"}, 2, "unknown option '--bogus'"},
              {{"--data"}, 2, "--data needs a value"},
              {{"--backend", "http://192.0.2.1:8080"}, 2, "plain http is only for this machine"},
              {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
+             {{"--start"}, 2, "--start takes a UTC time such as 2027-01-05T09:30:00Z"},
+             {{"--start", "2027-01-05T09:30:00"}, 2, "--start takes a UTC time"},      // no zone
+             {{"--start", "2027-01-05 09:30:00Z"}, 2, "--start takes a UTC time"},
+             {{"--start", "2027-02-29T09:30:00Z"}, 2, "--start takes a UTC time"},     // no such day
+             {{"--start", "2027-01-05T24:00:00Z"}, 2, "--start takes a UTC time"},
          }) {
         std::vector<std::string> args{E2E::Program("trevolo")};
         args.insert(args.end(), c.args.begin(), c.args.end());
