@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "draws/BonusType.h"
+#include "wire/draws/BonusType.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
 

@@ -9,7 +9,7 @@
 #include "draws/DrawsPageRefresh.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
-#include "draws/PrizeTable.h"
+#include "wire/draws/PrizeTable.h"
 #include "draws/Timer.h"
 #include "draws/WinningCombosController.h"
 #include "draws/scenes/DrawCardPrefab.h"

@@ -6,7 +6,7 @@
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
-#include "framework/core/platform/Oskel.h"
+#include "wire/platform/Oskel.h"
 
 namespace Server::Platform {
 namespace {

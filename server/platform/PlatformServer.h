@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/core/platform/Oskel_types.h"
+#include "wire/platform/Oskel_types.h"
 #include "server/platform/PlatformStore.h"
 
 namespace httplib {

@@ -10,7 +10,7 @@
 #include <thrift/transport/TTransportException.h>
 
 #include "engine/Debug.h"
-#include "framework/core/platform/Oskel.h"
+#include "wire/platform/Oskel.h"
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
 

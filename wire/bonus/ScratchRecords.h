@@ -12,7 +12,7 @@ namespace BonusScratchControllerRecords {
 struct GetBonusScratchRequest {
     std::string FBid;
 };
-TREVOLO_RECORD(GetBonusScratchRequest, FBid)
+JSON_RECORD(GetBonusScratchRequest, FBid)
 
 struct ScratchCard {
     int id = 0;           // the card's identity
@@ -20,25 +20,25 @@ struct ScratchCard {
     int prize = 0;        // money prize in the player's currency (also picks the card face)
     int tokensWin = 0;    // tokens of a losing card; 0 for none
 };
-TREVOLO_RECORD(ScratchCard, id, win, prize, tokensWin)
+JSON_RECORD(ScratchCard, id, win, prize, tokensWin)
 
 struct GetBonusScratchResponse {
     std::vector<ScratchCard> cards;   // in playing order
     int64_t nextRefresh = 0;          // UTC hour of the day at which the next batch is due
 };
-TREVOLO_RECORD(GetBonusScratchResponse, cards, nextRefresh)
+JSON_RECORD(GetBonusScratchResponse, cards, nextRefresh)
 
 struct CardFinishedRequest {
     std::string FBid;
     int cardId = 0;
     int tokens = 0;       // the card's `tokensWin` as the client has it
 };
-TREVOLO_RECORD(CardFinishedRequest, FBid, cardId, tokens)
+JSON_RECORD(CardFinishedRequest, FBid, cardId, tokens)
 
 struct CardFinishedResponse {
     std::vector<ScratchCard> cards;   // the cards still to play
     int tokens = 0;                   // token balance after the report or payment
 };
-TREVOLO_RECORD(CardFinishedResponse, cards, tokens)
+JSON_RECORD(CardFinishedResponse, cards, tokens)
 
 }  // namespace BonusScratchControllerRecords

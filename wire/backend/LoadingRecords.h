@@ -16,7 +16,7 @@ struct InitChecksRequest {
     std::optional<std::string> name;         // "Anna S"; unset: written as ""
     std::string idfa;
 };
-TREVOLO_RECORD(InitChecksRequest, FBid, email, version, platform, profilePic, name, idfa)
+JSON_RECORD(InitChecksRequest, FBid, email, version, platform, profilePic, name, idfa)
 
 // `country` is absent when the server does not know it (the client then asks the geo lookup).
 struct InitChecksResponse {
@@ -25,17 +25,17 @@ struct InitChecksResponse {
     std::string DBID;
     std::optional<std::string> country;
 };
-TREVOLO_RECORD(InitChecksResponse, currency, newUser, DBID, country)
+JSON_RECORD(InitChecksResponse, currency, newUser, DBID, country)
 
 struct CountryRequest {
     std::string UID;
     std::string gameName = "trevolo";
 };
-TREVOLO_RECORD(CountryRequest, UID, gameName)
+JSON_RECORD(CountryRequest, UID, gameName)
 
 struct CountryResponse {
     std::string country;
 };
-TREVOLO_RECORD(CountryResponse, country)
+JSON_RECORD(CountryResponse, country)
 
 }  // namespace LoadingRecords

@@ -12,4 +12,4 @@ struct Config {
     bool UserMustUpdate() const { return mustUpdate == "1"; }
     bool isGameLive() const { return isLive == "1"; }
 };
-TREVOLO_RECORD(Config, mustUpdate, isLive, awsQualifier)
+JSON_RECORD(Config, mustUpdate, isLive, awsQualifier)

@@ -10,7 +10,7 @@ struct Currency {
     std::string name;     // "GBP", "USD"
     std::string symbol;   // "£", "$"
 };
-TREVOLO_RECORD(Currency, name, symbol)
+JSON_RECORD(Currency, name, symbol)
 
 // Scratch-card settings, the game rules' `bonusScratch`.
 struct BonusScratch {
@@ -23,7 +23,7 @@ struct BonusScratch {
     int cardsBetweenRV = 1;
     int maxCards = 0;                  // size of a full daily batch
 };
-TREVOLO_RECORD(BonusScratch, showBonusiOS, showBonusAndroid, buyCardsCost, buyWithTokens, cardsWithInter,
+JSON_RECORD(BonusScratch, showBonusiOS, showBonusAndroid, buyCardsCost, buyWithTokens, cardsWithInter,
                showRVThreshold, cardsBetweenRV, maxCards)
 
 namespace CurrencyControllerRecords {
@@ -33,6 +33,6 @@ struct CurrencyRequest {
     std::string FBid;
     std::string currency;
 };
-TREVOLO_RECORD(CurrencyRequest, FBid, currency)
+JSON_RECORD(CurrencyRequest, FBid, currency)
 
 }  // namespace CurrencyControllerRecords

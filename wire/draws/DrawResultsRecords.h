@@ -13,7 +13,7 @@ namespace DrawResultsRecords {
 struct GetHistoryRequest {
     std::string FBid;
 };
-TREVOLO_RECORD(GetHistoryRequest, FBid)
+JSON_RECORD(GetHistoryRequest, FBid)
 
 struct DrawResponse {
     std::string bonus1;
@@ -26,7 +26,7 @@ struct DrawResponse {
     int32_t number5 = 0;
     std::optional<std::string> id;    // may be absent for old draws
 };
-TREVOLO_RECORD(DrawResponse, bonus1, bonus2, Date, number1, number2, number3, number4, number5, id)
+JSON_RECORD(DrawResponse, bonus1, bonus2, Date, number1, number2, number3, number4, number5, id)
 
 struct LineResponse {
     std::vector<int32_t> numbers;
@@ -34,27 +34,27 @@ struct LineResponse {
     int64_t adStartedTimestamp = 0;
     int64_t adFinishedTimestamp = 0;
 };
-TREVOLO_RECORD(LineResponse, numbers, bonus, adStartedTimestamp, adFinishedTimestamp)
+JSON_RECORD(LineResponse, numbers, bonus, adStartedTimestamp, adFinishedTimestamp)
 
 struct WinningsResponse {
     int32_t m = 0;
     int32_t t = 0;
     int32_t jackpot = 0;
 };
-TREVOLO_RECORD(WinningsResponse, m, t, jackpot)
+JSON_RECORD(WinningsResponse, m, t, jackpot)
 
 struct StateResponse {
     std::vector<LineResponse> lines;
     int64_t timeCreated = 0;
     WinningsResponse winnings;
 };
-TREVOLO_RECORD(StateResponse, lines, timeCreated, winnings)
+JSON_RECORD(StateResponse, lines, timeCreated, winnings)
 
 // Parallel lists: states[i] is the player's state in draws[i].
 struct GetHistoryResponse {
     std::vector<DrawResponse> draws;
     std::vector<StateResponse> states;
 };
-TREVOLO_RECORD(GetHistoryResponse, draws, states)
+JSON_RECORD(GetHistoryResponse, draws, states)
 
 }  // namespace DrawResultsRecords

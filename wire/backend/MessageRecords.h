@@ -13,14 +13,14 @@ struct MessagePayload {
     std::string gameName = "trevolo";
     std::string UID;
 };
-TREVOLO_RECORD(MessagePayload, gameName, UID)
+JSON_RECORD(MessagePayload, gameName, UID)
 
 struct MessageButton {
     std::string type;   // "image", "primary" or a secondary button
     std::string text;
     std::string link;   // empty: the button only closes
 };
-TREVOLO_RECORD(MessageButton, type, text, link)
+JSON_RECORD(MessageButton, type, text, link)
 
 struct Message {
     int32_t id = 0;
@@ -30,7 +30,7 @@ struct Message {
     std::string type;   // "fullscreen", "toast" or "inbox"
     std::vector<MessageButton> buttons;
 };
-TREVOLO_RECORD(Message, id, imageURL, title, body, type, buttons)
+JSON_RECORD(Message, id, imageURL, title, body, type, buttons)
 
 // Fetch reply.
 struct UserMessage {
@@ -38,7 +38,7 @@ struct UserMessage {
     std::vector<Message> personal;
     std::vector<Message> global;
 };
-TREVOLO_RECORD(UserMessage, lastSeenMessageId, personal, global)
+JSON_RECORD(UserMessage, lastSeenMessageId, personal, global)
 
 // Seen report, sent to the same function.
 struct MessageSeenPayload {
@@ -46,7 +46,7 @@ struct MessageSeenPayload {
     std::string UID;
     int32_t lastSeenMessageID = 0;
 };
-TREVOLO_RECORD(MessageSeenPayload, gameName, UID, lastSeenMessageID)
+JSON_RECORD(MessageSeenPayload, gameName, UID, lastSeenMessageID)
 
 }  // namespace Halvo
 
@@ -55,4 +55,4 @@ struct setPushTokenRequest {
     std::string FBid;
     std::string pushToken;
 };
-TREVOLO_RECORD(setPushTokenRequest, FBid, pushToken)
+JSON_RECORD(setPushTokenRequest, FBid, pushToken)

@@ -1,4 +1,4 @@
-#include "engine/ui/ParticleSystem.h"
+#include "engine/particles/ParticleSystem.h"
 
 #include "engine/Runtime.h"
 

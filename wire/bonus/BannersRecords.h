@@ -13,7 +13,7 @@ struct crossPromoBanner {
     std::string link;
     bool show = false;
 };
-TREVOLO_RECORD(crossPromoBanner, imageUrl, link, show)
+JSON_RECORD(crossPromoBanner, imageUrl, link, show)
 
 struct BannersConfig {
     bool showVIP = false;
@@ -21,13 +21,13 @@ struct BannersConfig {
     std::vector<crossPromoBanner> crossPromo;
     std::vector<std::string> hideInVersions;
 };
-TREVOLO_RECORD(BannersConfig, showVIP, showScratch, crossPromo, hideInVersions)
+JSON_RECORD(BannersConfig, showVIP, showScratch, crossPromo, hideInVersions)
 
 // A platform entry may be missing (no promo card is then shown).
 struct BannersConfigs {
     std::optional<BannersConfig> Android;
     std::optional<BannersConfig> iOS;
 };
-TREVOLO_RECORD(BannersConfigs, Android, iOS)
+JSON_RECORD(BannersConfigs, Android, iOS)
 
 }  // namespace BannersControllerRecords

@@ -12,7 +12,7 @@ namespace WinnersGalleryControllerRecords {
 // Sent as an empty JSON object.
 struct GetWinnersRequest {};
 template <class V>
-inline void TrevoloVisit(GetWinnersRequest&, V&) {}
+inline void RecordVisit(GetWinnersRequest&, V&) {}
 
 struct WinnerData {
     std::string name;
@@ -22,12 +22,12 @@ struct WinnerData {
     int64_t date = 0;                        // Unix ms of the win
     std::string draw;                        // draw id, or "scratch"
 };
-TREVOLO_RECORD(WinnerData, name, profilePic, amount, currency, date, draw)
+JSON_RECORD(WinnerData, name, profilePic, amount, currency, date, draw)
 
 struct GetWinnersResponse {
     std::vector<WinnerData> winners;
     int64_t totalWinners = 0;
 };
-TREVOLO_RECORD(GetWinnersResponse, winners, totalWinners)
+JSON_RECORD(GetWinnersResponse, winners, totalWinners)
 
 }  // namespace WinnersGalleryControllerRecords

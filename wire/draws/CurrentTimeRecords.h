@@ -9,6 +9,6 @@ namespace CurrentTimeRecords {
 struct TimeResponse {
     int64_t time = 0;   // Unix ms, UTC
 };
-TREVOLO_RECORD(TimeResponse, time)
+JSON_RECORD(TimeResponse, time)
 
 }  // namespace CurrentTimeRecords

@@ -18,12 +18,12 @@ struct CashoutRequest {
     std::string name;
     bool multiply = false;       // token claim multiplied by a multiplier the server chooses
 };
-TREVOLO_RECORD(CashoutRequest, FBid, amount, IsDebug, email, vip, scratchWinner, id, name, multiply)
+JSON_RECORD(CashoutRequest, FBid, amount, IsDebug, email, vip, scratchWinner, id, name, multiply)
 
 struct CashoutResponse {
     int32_t tokens = 0;          // token balance after the claim
     int32_t multiplier = 0;      // the chosen multiplier (1 when not multiplied)
 };
-TREVOLO_RECORD(CashoutResponse, tokens, multiplier)
+JSON_RECORD(CashoutResponse, tokens, multiplier)
 
 }  // namespace CashOutFormRecords

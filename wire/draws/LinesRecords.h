@@ -12,14 +12,14 @@ namespace LinesManagerRecords {
 struct GetStateRequest {
     std::string FBid;
 };
-TREVOLO_RECORD(GetStateRequest, FBid)
+JSON_RECORD(GetStateRequest, FBid)
 
 // One line: five numbers in entry order, two symbol names.
 struct LineResponse {
     std::vector<int> numbers;
     std::vector<std::string> bonus;
 };
-TREVOLO_RECORD(LineResponse, numbers, bonus)
+JSON_RECORD(LineResponse, numbers, bonus)
 
 // The player's entry in one draw. The drawn numbers and symbols are set once the draw has run.
 struct DrawResponse {
@@ -39,14 +39,14 @@ struct DrawResponse {
     std::string bonus2;
     int64_t date = 0;                // the draw's time, Unix ms
 };
-TREVOLO_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3, number4,
+JSON_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3, number4,
                number5, bonus1, bonus2, date)
 
 struct GetStateResponse {
     std::vector<DrawResponse> draws;
     int tokens = 0;
 };
-TREVOLO_RECORD(GetStateResponse, draws, tokens)
+JSON_RECORD(GetStateResponse, draws, tokens)
 
 // Request of "Trevolo-addMoreLines"; the reply carries only an error text.
 struct AddLinesRequest {
@@ -54,7 +54,7 @@ struct AddLinesRequest {
     bool fromTokens = false;
     std::string id;
 };
-TREVOLO_RECORD(AddLinesRequest, FBid, fromTokens, id)
+JSON_RECORD(AddLinesRequest, FBid, fromTokens, id)
 
 // Report of "Trevolo-adCount"; no reply is read.
 struct AdCountRequest {
@@ -62,6 +62,6 @@ struct AdCountRequest {
     int start = 0;
     int finished = 0;
 };
-TREVOLO_RECORD(AdCountRequest, FBid, start, finished)
+JSON_RECORD(AdCountRequest, FBid, start, finished)
 
 }  // namespace LinesManagerRecords

@@ -10,18 +10,18 @@ namespace FacebookManagerRecords {
 struct CheckAccountRequest {
     std::string FBid;
 };
-TREVOLO_RECORD(CheckAccountRequest, FBid)
+JSON_RECORD(CheckAccountRequest, FBid)
 
 struct CheckAccountResponse {
     bool accountFound = false;
 };
-TREVOLO_RECORD(CheckAccountResponse, accountFound)
+JSON_RECORD(CheckAccountResponse, accountFound)
 
 struct MergeAccountRequest {
     std::string FBid;      // the social id
     std::string guestID;   // the guest's player id (the device's unique identifier)
     std::string email;
 };
-TREVOLO_RECORD(MergeAccountRequest, FBid, guestID, email)
+JSON_RECORD(MergeAccountRequest, FBid, guestID, email)
 
 }  // namespace FacebookManagerRecords

@@ -12,7 +12,7 @@ namespace AWSRecords {
 struct LambdaError {
     std::optional<std::string> errorMessage;
 };
-TREVOLO_RECORD(LambdaError, errorMessage)
+JSON_RECORD(LambdaError, errorMessage)
 
 // One logged event, stamped with the player, session, device and version.
 struct EventInfo {
@@ -31,13 +31,13 @@ struct EventInfo {
     std::string DBID;
     std::string country;
 };
-TREVOLO_RECORD(EventInfo, UID, gameName, eventDescription, sessionID, numberInfo, IDFA, deviceModel, os,
+JSON_RECORD(EventInfo, UID, gameName, eventDescription, sessionID, numberInfo, IDFA, deviceModel, os,
                version, eventDescription2, numberInfo2, location, DBID, country)
 
 // Request of "Framework-RecordEventBatch": the events in recording order.
 struct EventDataBatch {
     std::vector<EventInfo> events;
 };
-TREVOLO_RECORD(EventDataBatch, events)
+JSON_RECORD(EventDataBatch, events)
 
 }  // namespace AWSRecords

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "draws/records/LinesRecords.h"
+#include "wire/draws/LinesRecords.h"
 #include "engine/Json.h"
 
 namespace PickNumbersRecords {
@@ -14,13 +14,13 @@ struct SaveLineRequest {
     std::vector<std::string> bonus;  // two symbol names, in picking order
     std::string id;                  // the draw
 };
-TREVOLO_RECORD(SaveLineRequest, FBid, numbers, bonus, id)
+JSON_RECORD(SaveLineRequest, FBid, numbers, bonus, id)
 
 // The draw's slots and every line the player now has in it.
 struct SaveLineResponse {
     int maxLines = 0;
     std::vector<LinesManagerRecords::LineResponse> lines;
 };
-TREVOLO_RECORD(SaveLineResponse, maxLines, lines)
+JSON_RECORD(SaveLineResponse, maxLines, lines)
 
 }  // namespace PickNumbersRecords

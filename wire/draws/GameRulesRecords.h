@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bonus/records/WalletRecords.h"
+#include "wire/bonus/WalletRecords.h"
 #include "engine/Json.h"
 
 // One draw and the UTC hours of the day at which it runs.
@@ -14,14 +14,14 @@ struct DrawData {
     std::vector<int> times;    // UTC hours, in the server's order
     int jackpot = 0;           // whole units of the player's currency
 };
-TREVOLO_RECORD(DrawData, id, times, jackpot)
+JSON_RECORD(DrawData, id, times, jackpot)
 
 // A time of day, UTC.
 struct DrawTime {
     int hours = 0;
     int minutes = 0;
 };
-TREVOLO_RECORD(DrawTime, hours, minutes)
+JSON_RECORD(DrawTime, hours, minutes)
 
 struct AdRules {
     int linesToAdd = 0;                // slots one ad-paid or token-paid unlock adds
@@ -31,7 +31,7 @@ struct AdRules {
     std::vector<int> linesWithAds;     // line numbers before whose saving an interstitial shows
     int linesBetweenAds = 0;
 };
-TREVOLO_RECORD(AdRules, linesToAdd, addLinesRewarded, addLinesInterstitial, interstitialBetween, linesWithAds,
+JSON_RECORD(AdRules, linesToAdd, addLinesRewarded, addLinesInterstitial, interstitialBetween, linesWithAds,
                linesBetweenAds)
 
 // Event-log batching.
@@ -40,7 +40,7 @@ struct AwsEventSettings {
     int sendInterval = 0;                          // seconds between timed sends
     std::vector<std::string> immediateSendEvents;  // event names sent at once
 };
-TREVOLO_RECORD(AwsEventSettings, batchEvents, sendInterval, immediateSendEvents)
+JSON_RECORD(AwsEventSettings, batchEvents, sendInterval, immediateSendEvents)
 
 struct GameRulesResponse {
     std::vector<DrawData> draws;
@@ -60,7 +60,7 @@ struct GameRulesResponse {
     bool multiply = false;
     AwsEventSettings awsEventSettings;
 };
-TREVOLO_RECORD(GameRulesResponse, draws, currencies, drawTime, maxLines, adRules, linesThreshold,
+JSON_RECORD(GameRulesResponse, draws, currencies, drawTime, maxLines, adRules, linesThreshold,
                adRulesAfterThreshold, prizeAmounts, buyLinesCost, bonusScratch, startZOZ, isZOZ, startNewDraws,
                multipliers, multiply, awsEventSettings)
 
@@ -71,6 +71,6 @@ struct GameRulesRequest {
     std::string UID;
     std::string IDFA;
 };
-TREVOLO_RECORD(GameRulesRequest, version, UID, IDFA)
+JSON_RECORD(GameRulesRequest, version, UID, IDFA)
 
 }  // namespace GameRulesRecords

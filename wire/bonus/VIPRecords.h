@@ -12,16 +12,16 @@ struct CheckVIPRequest {
     int start = 0;      // 1 when VIP turns on or a no-ads period begins, else 0
     int64_t date = 0;   // Unix ms; 0 in every request the game sends
 };
-TREVOLO_RECORD(CheckVIPRequest, FBid, start, date)
+JSON_RECORD(CheckVIPRequest, FBid, start, date)
 
 struct CheckVIPBonusResponse {
     int tokens = 0;     // token balance after the bonus
 };
-TREVOLO_RECORD(CheckVIPBonusResponse, tokens)
+JSON_RECORD(CheckVIPBonusResponse, tokens)
 
 struct CheckNoAdsResponse {
     int64_t date = 0;   // Unix ms: start of the running no-ads period
 };
-TREVOLO_RECORD(CheckNoAdsResponse, date)
+JSON_RECORD(CheckNoAdsResponse, date)
 
 }  // namespace VIPControllerRecords
