@@ -19,15 +19,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/trevolo/EmbeddedServices.h"
 #include "backend/AWS.h"
-#include "backend/EmbeddedPlatform.h"
+#include "backend/PlatformConnection.h"
 #include "backend/scenes/GameScenes.h"
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -37,7 +37,6 @@
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
-#include "server/Embedded.h"
 
 namespace {
 
@@ -217,20 +216,20 @@ int main(int argc, char** argv) {
     Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
 
     GameScenes::Settings scenes;
-    Server::EmbeddedBackend embedded;
-    std::unique_ptr<EmbeddedPlatform> platform;
+    PlatformConnection::Settings platformSettings;
+    std::unique_ptr<EmbeddedServices> embedded;
+    std::unique_ptr<PlatformConnection> platform;
     if (options.backend.empty()) {
-        Server::BackendSettings settings;
-        settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
-        settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
         std::string error;
-        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error);
-        if (!embedded.backend) {
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey}, &error);
+        if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
         }
-        AWS::SetFunctionClient(embedded.functions);
-        platform = EmbeddedPlatform::Start({Engine::Device::persistentDataPath() + "/platform.db"});
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.url = embedded->PlatformUrl();
+        if (!platformSettings.url.empty()) platform = PlatformConnection::Open(platformSettings);
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
@@ -270,7 +269,7 @@ int main(int argc, char** argv) {
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
-    platform.reset();
+    platform.reset();   // the platform client's threads end before its server
     Engine::Http::Shutdown();
     return status;
 }
