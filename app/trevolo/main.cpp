@@ -32,6 +32,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
+#include "engine/http/CurlTransport.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
@@ -214,6 +215,10 @@ int main(int argc, char** argv) {
         Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
     }
     Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+    options.window.title = "Trevolo";
+    Engine::CurlOptions http;
+    http.userAgent = "Trevolo/1.0";
+    Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
     PlatformConnection::Settings platformSettings;
