@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/AWSRecords.h"
+#include "wire/backend/AWSRecords.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

@@ -1,7 +1,7 @@
 #include "backend/AccountUpgrade.h"
 
 #include "backend/AWS.h"
-#include "backend/records/AccountRecords.h"
+#include "wire/backend/AccountRecords.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "shell/PopupsManager.h"

@@ -3,7 +3,7 @@
 // platform has it, and the guest-to-Apple upgrade.
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wire/backend/AccountRecords.h"
 #include "engine/Object.h"
 
 class GameStatusChecker;

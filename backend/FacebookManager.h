@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backend/StringVar.h"
-#include "backend/records/AccountRecords.h"
+#include "wire/backend/AccountRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backend/records/StatusRecords.h"
+#include "wire/backend/StatusRecords.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 

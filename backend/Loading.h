@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/StringVar.h"
-#include "backend/records/LoadingRecords.h"
+#include "wire/backend/LoadingRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 

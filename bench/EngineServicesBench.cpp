@@ -16,7 +16,7 @@ struct LineResponse {
     std::vector<int> numbers;
     std::vector<std::string> bonus;
 };
-TREVOLO_RECORD(LineResponse, numbers, bonus)
+JSON_RECORD(LineResponse, numbers, bonus)
 
 struct DrawResponse {
     std::string id;
@@ -27,14 +27,14 @@ struct DrawResponse {
     std::string bonus1, bonus2;
     int64_t date = 0;
 };
-TREVOLO_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3,
+JSON_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3,
                number4, number5, bonus1, bonus2, date)
 
 struct GetStateResponse {
     std::vector<DrawResponse> draws;
     int tokens = 0;
 };
-TREVOLO_RECORD(GetStateResponse, draws, tokens)
+JSON_RECORD(GetStateResponse, draws, tokens)
 
 // Three draws holding 50 lines between them.
 GetStateResponse playerState() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bonus/records/WalletRecords.h"
+#include "wire/bonus/WalletRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"

@@ -4,7 +4,7 @@
 // last ten minutes before its target asks the lobby gate to reload the player's state.
 #include <string>
 
-#include "draws/records/GameRulesRecords.h"
+#include "wire/draws/GameRulesRecords.h"
 #include "engine/DateTime.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"

@@ -8,7 +8,7 @@
 // until one succeeds.
 #include <string>
 
-#include "draws/records/CurrentTimeRecords.h"
+#include "wire/draws/CurrentTimeRecords.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Object.h"

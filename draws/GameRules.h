@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "draws/records/GameRulesRecords.h"
+#include "wire/draws/GameRulesRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"

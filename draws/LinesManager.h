@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "draws/records/LinesRecords.h"
+#include "wire/draws/LinesRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 

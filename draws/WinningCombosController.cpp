@@ -2,7 +2,7 @@
 
 #include "bonus/CurrencyController.h"
 #include "draws/GameRules.h"
-#include "draws/PrizeTable.h"
+#include "wire/draws/PrizeTable.h"
 #include "engine/Format.h"
 #include "engine/ui/Text.h"
 

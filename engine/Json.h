@@ -2,7 +2,7 @@
 // JSON records: a record declares its fields once, in order, and is written and read by name.
 //
 //   struct DrawTime { int hours = 0; int minutes = 0; };
-//   TREVOLO_RECORD(DrawTime, hours, minutes)
+//   JSON_RECORD(DrawTime, hours, minutes)
 //
 //   std::string text = Engine::Json::ToJson(DrawTime{4, 30});      // {"hours":4,"minutes":30}
 //   DrawTime t; std::string error;
@@ -40,7 +40,7 @@ template <class T, class C, class A> struct IsMap<std::map<std::string, T, C, A>
 
 struct NoVisit {};
 template <class T>
-concept Record = requires(T& r) { TrevoloVisit(r, std::declval<NoVisit&>()); };
+concept Record = requires(T& r) { RecordVisit(r, std::declval<NoVisit&>()); };
 
 inline const char* kindOf(const Value& v) {
     switch (v.type()) {
@@ -88,10 +88,10 @@ void write(Value& out, const T& v, const WriteOptions& o) {
         out = Value::object();
         for (const auto& [k, e] : v) write(out[k], e, o);
     } else {
-        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        static_assert(Record<T>, "field type is not a JSON record (missing JSON_RECORD)");
         out = Value::object();
         Writer w{out, o};
-        TrevoloVisit(const_cast<T&>(v), w);
+        RecordVisit(const_cast<T&>(v), w);
     }
 }
 
@@ -194,11 +194,11 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         v = std::move(out);
         return true;
     } else {
-        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        static_assert(Record<T>, "field type is not a JSON record (missing JSON_RECORD)");
         if (in.is_null()) return true;
         if (!in.is_object()) return fail(err, path, "object", in);
         Reader r{in, path, err};
-        TrevoloVisit(v, r);
+        RecordVisit(v, r);
         return r.ok;
     }
 }
@@ -267,10 +267,10 @@ void emit(std::string& out, const T& v, const WriteOptions& o) {
         }
         out += '}';
     } else {
-        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        static_assert(Record<T>, "field type is not a JSON record (missing JSON_RECORD)");
         out += '{';
         Emitter w{out, o};
-        TrevoloVisit(const_cast<T&>(v), w);
+        RecordVisit(const_cast<T&>(v), w);
         out += '}';
     }
 }
@@ -379,7 +379,7 @@ bool fastRead(Cursor& c, T& v) {
         v = std::move(out);
         return true;
     } else {
-        static_assert(Record<T>, "field type is not a JSON record (missing TREVOLO_RECORD)");
+        static_assert(Record<T>, "field type is not a JSON record (missing JSON_RECORD)");
         if (c.null()) return true;
         if (c.peek() != '{') return false;
         ++c.p;
@@ -387,7 +387,7 @@ bool fastRead(Cursor& c, T& v) {
         if (c.peek() == '}') { ++c.p; return true; }
         for (;;) {
             FieldMatcher m{c, c.key()};
-            TrevoloVisit(v, m);
+            RecordVisit(v, m);
             if (!m.ok) return false;
             if (!m.matched) c.skip();
             c.ws();
@@ -449,20 +449,20 @@ bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
 }  // namespace Engine::Json
 
 // Field list machinery (up to 128 fields).
-#define TREVOLO_JSON_PARENS ()
-#define TREVOLO_JSON_EXPAND(...) TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(TREVOLO_JSON_EXPAND4(__VA_ARGS__))))
-#define TREVOLO_JSON_EXPAND4(...) TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(TREVOLO_JSON_EXPAND3(__VA_ARGS__))))
-#define TREVOLO_JSON_EXPAND3(...) TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(TREVOLO_JSON_EXPAND2(__VA_ARGS__))))
-#define TREVOLO_JSON_EXPAND2(...) TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(TREVOLO_JSON_EXPAND1(__VA_ARGS__))))
-#define TREVOLO_JSON_EXPAND1(...) __VA_ARGS__
-#define TREVOLO_JSON_FOR_EACH(macro, ...) __VA_OPT__(TREVOLO_JSON_EXPAND(TREVOLO_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define TREVOLO_JSON_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(TREVOLO_JSON_FOR_EACH_AGAIN TREVOLO_JSON_PARENS(macro, __VA_ARGS__))
-#define TREVOLO_JSON_FOR_EACH_AGAIN() TREVOLO_JSON_FOR_EACH_HELPER
-#define TREVOLO_JSON_VISIT_FIELD(f) v(#f, r.f);
+#define ENGINE_JSON_PARENS ()
+#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
+#define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define ENGINE_JSON_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
+#define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_HELPER
+#define ENGINE_JSON_VISIT_FIELD(f) v(#f, r.f);
 
 // Declares the fields of a record, in order. Use at namespace scope, in the record's namespace.
-#define TREVOLO_RECORD(Type, ...)                                       \
+#define JSON_RECORD(Type, ...)                                       \
     template <class V>                                                   \
-    inline void TrevoloVisit(Type& r, V& v) {                            \
-        TREVOLO_JSON_FOR_EACH(TREVOLO_JSON_VISIT_FIELD, __VA_ARGS__)     \
+    inline void RecordVisit(Type& r, V& v) {                            \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)     \
     }

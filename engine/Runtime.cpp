@@ -191,7 +191,8 @@ Runtime::Runtime(RuntimeSettings s) : settings(s) {
     clock.targetFrameRate = s.targetFrameRate;
     state = std::make_unique<RuntimeState>(*this);
     current = state.get();
-    if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs);
+    if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs.value_or(RuntimeSettings::kSimulatedStartUnixMs));
+    else if (s.startUnixMs) DeviceClock::UseReal(*s.startUnixMs);
     MainThreadQueue::Main().Clear();
 }
 
@@ -208,7 +209,7 @@ Runtime::~Runtime() {
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
-    if (settings.simulated) DeviceClock::UseReal();
+    if (settings.simulated || settings.startUnixMs) DeviceClock::UseReal();
 }
 
 // ---- lifecycle ----

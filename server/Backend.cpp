@@ -12,8 +12,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "backend/records/LoadingRecords.h"
-#include "draws/records/CurrentTimeRecords.h"
+#include "wire/backend/LoadingRecords.h"
+#include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
 #include "server/detail/ReplyCache.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "draws/PrizeTable.h"
+#include "wire/draws/PrizeTable.h"
 
 // Generated from server/defaults/ at build time.
 namespace Server::Embedded {

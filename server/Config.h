@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/MessageRecords.h"
-#include "backend/records/StatusRecords.h"
-#include "bonus/records/BannersRecords.h"
-#include "draws/records/GameRulesRecords.h"
+#include "wire/backend/MessageRecords.h"
+#include "wire/backend/StatusRecords.h"
+#include "wire/bonus/BannersRecords.h"
+#include "wire/draws/GameRulesRecords.h"
 #include "engine/Json.h"
 
 namespace Server {
@@ -17,7 +17,7 @@ struct PlayerSettings {
     int startingTokens = 0;   // token balance of a new player
     int startingSlots = 5;    // line slots of a draw before any are bought
 };
-TREVOLO_RECORD(PlayerSettings, startingTokens, startingSlots)
+JSON_RECORD(PlayerSettings, startingTokens, startingSlots)
 
 struct ScratchSettings {
     int refreshHour = 0;              // UTC hour at which a new daily batch is due
@@ -26,7 +26,7 @@ struct ScratchSettings {
     std::vector<int> prizeWeights;
     std::vector<int> tokenPrizes;     // token prizes of losing cards, drawn uniformly (0: none)
 };
-TREVOLO_RECORD(ScratchSettings, refreshHour, winChance, prizes, prizeWeights, tokenPrizes)
+JSON_RECORD(ScratchSettings, refreshHour, winChance, prizes, prizeWeights, tokenPrizes)
 
 struct VipSettings {
     int signUpBonus = 0;    // tokens, once per player, when VIP first starts
@@ -34,26 +34,26 @@ struct VipSettings {
     int validDays = 31;     // a VIP start is valid this long
     int noAdsDays = 7;      // length of a no-ads period
 };
-TREVOLO_RECORD(VipSettings, signUpBonus, dailyBonus, validDays, noAdsDays)
+JSON_RECORD(VipSettings, signUpBonus, dailyBonus, validDays, noAdsDays)
 
 struct StatusSettings {
     Config status;                               // the status file of every version...
     std::map<std::string, Config> versions;      // ...unless a version has its own
 };
-TREVOLO_RECORD(StatusSettings, status, versions)
+JSON_RECORD(StatusSettings, status, versions)
 
 struct MessageSettings {
     std::string gameName = "trevolo";
     std::vector<Halvo::Message> global;          // messages for all players
 };
-TREVOLO_RECORD(MessageSettings, gameName, global)
+JSON_RECORD(MessageSettings, gameName, global)
 
 struct LimitSettings {
     int historyDraws = 50;      // past draws in a history reply
     int winners = 20;           // winners in a winners reply
     int eventsPerBatch = 500;   // events in one batch
 };
-TREVOLO_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch)
+JSON_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch)
 
 struct ServerConfig {
     std::vector<std::string> qualifiers;   // accepted invoke qualifiers
@@ -72,7 +72,7 @@ struct ServerConfig {
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
-TREVOLO_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
+JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
                limits)
 
 // The shipped defaults, as built into the program.

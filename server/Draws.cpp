@@ -3,7 +3,7 @@
 #include <limits>
 #include <numeric>
 
-#include "draws/BonusType.h"
+#include "wire/draws/BonusType.h"
 #include "server/detail/Context.h"
 
 namespace Server {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draws/records/GameRulesRecords.h"
+#include "wire/draws/GameRulesRecords.h"
 #include "server/Random.h"
 
 namespace Server {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "draws/BonusType.h"
+#include "wire/draws/BonusType.h"
 #include "engine/Event.h"
 
 namespace EventCallbacks {

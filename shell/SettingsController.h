@@ -3,7 +3,7 @@
 // Facebook e-mail query gives no e-mail.
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wire/backend/AccountRecords.h"
 #include "engine/Object.h"
 
 namespace Engine {

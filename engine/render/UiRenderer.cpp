@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/ui/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Debug.h"
-#include "engine/ui/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {

@@ -12,10 +12,10 @@
 #include "engine/automation/LineReader.h"
 #include "engine/render/detail/DrawService.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/window/ScreenScaler.h"
 
-#if TREVOLO_HAVE_SDL2
+#if ENGINE_HAVE_SDL2
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #endif
@@ -36,7 +36,7 @@ bool WindowFrontEnd::ParseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
-#if TREVOLO_HAVE_SDL2
+#if ENGINE_HAVE_SDL2
 
 namespace {
 

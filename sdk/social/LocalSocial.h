@@ -28,7 +28,7 @@ struct FacebookSession {
     std::string token;     // empty: a random one is made
     bool valid = true;     // false: the token is held but its session has expired
 };
-TREVOLO_RECORD(FacebookSession, userId, token, valid)
+JSON_RECORD(FacebookSession, userId, token, valid)
 
 // What the Graph queries answer. An error text makes that query fail.
 struct FacebookProfile {
@@ -38,7 +38,7 @@ struct FacebookProfile {
     std::string picture;                // picture address; empty: a placeholder address
     std::string emailError, first_nameError, last_nameError, pictureError;
 };
-TREVOLO_RECORD(FacebookProfile, email, first_name, last_name, picture, emailError, first_nameError,
+JSON_RECORD(FacebookProfile, email, first_name, last_name, picture, emailError, first_nameError,
                last_nameError, pictureError)
 
 struct FacebookSettings {
@@ -49,7 +49,7 @@ struct FacebookSettings {
     std::string loginUserId = "100000000000001";   // the user id a granted login gives
     FacebookProfile profile;
 };
-TREVOLO_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile)
+JSON_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile)
 
 struct AppleSettings {
     std::optional<bool> available;   // none: available on iOS only (Engine::Device::platform)
@@ -57,13 +57,13 @@ struct AppleSettings {
     std::string userId = "000001.apple.local";
     std::string error = "The sign-in failed";
 };
-TREVOLO_RECORD(AppleSettings, available, outcome, userId, error)
+JSON_RECORD(AppleSettings, available, outcome, userId, error)
 
 struct SocialSettings {
     FacebookSettings facebook;
     AppleSettings apple;
 };
-TREVOLO_RECORD(SocialSettings, facebook, apple)
+JSON_RECORD(SocialSettings, facebook, apple)
 
 class LocalFacebook : public IFacebook {
 public:

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "backend/records/AWSRecords.h"
+#include "wire/backend/AWSRecords.h"
 #include "engine/Json.h"
 #include "server/Config.h"
 #include "server/Random.h"
@@ -98,7 +98,7 @@ bool fits(const Value& v, std::string& err, const std::string& path) {
         if (!v.is_object()) return true;
         F probe{};
         Visitor vis{v, path, err};
-        TrevoloVisit(probe, vis);
+        RecordVisit(probe, vis);
         return err.empty();
     } else {
         return true;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "draws/PrizeTable.h"
+#include "wire/draws/PrizeTable.h"
 #include "server/Draws.h"
 
 namespace Server::detail {

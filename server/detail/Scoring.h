@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draws/records/LinesRecords.h"
+#include "wire/draws/LinesRecords.h"
 #include "server/detail/Context.h"
 
 namespace Server::detail {

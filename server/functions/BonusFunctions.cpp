@@ -1,5 +1,5 @@
 // The bonus scratch cards: the daily batch whose outcomes the server decides when it deals it.
-#include "bonus/records/ScratchRecords.h"
+#include "wire/bonus/ScratchRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
 

@@ -3,12 +3,12 @@
 #include <limits>
 #include <set>
 
-#include "draws/BonusType.h"
-#include "draws/records/CashOutRecords.h"
-#include "draws/records/DrawResultsRecords.h"
-#include "draws/records/LinesRecords.h"
-#include "draws/records/PickNumbersRecords.h"
-#include "draws/records/WinnersRecords.h"
+#include "wire/draws/BonusType.h"
+#include "wire/draws/CashOutRecords.h"
+#include "wire/draws/DrawResultsRecords.h"
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/PickNumbersRecords.h"
+#include "wire/draws/WinnersRecords.h"
 #include "engine/Debug.h"
 #include "server/Draws.h"
 #include "server/detail/Functions.h"

@@ -1,8 +1,8 @@
 // The shared services: the event log and the message service.
 #include <algorithm>
 
-#include "backend/records/AWSRecords.h"
-#include "backend/records/MessageRecords.h"
+#include "wire/backend/AWSRecords.h"
+#include "wire/backend/MessageRecords.h"
 #include "server/detail/Functions.h"
 
 namespace Server::detail {

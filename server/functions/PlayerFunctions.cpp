@@ -1,9 +1,9 @@
 // Players: registration, the guest-to-social merge, push token, currency, VIP and no-ads.
-#include "backend/records/AccountRecords.h"
-#include "backend/records/LoadingRecords.h"
-#include "backend/records/MessageRecords.h"
-#include "bonus/records/VIPRecords.h"
-#include "bonus/records/WalletRecords.h"
+#include "wire/backend/AccountRecords.h"
+#include "wire/backend/LoadingRecords.h"
+#include "wire/backend/MessageRecords.h"
+#include "wire/bonus/VIPRecords.h"
+#include "wire/bonus/WalletRecords.h"
 #include "server/detail/Functions.h"
 
 namespace Server::detail {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "backend/AWS.h"
-#include "backend/records/LoadingRecords.h"
-#include "draws/records/GameRulesRecords.h"
+#include "wire/backend/LoadingRecords.h"
+#include "wire/draws/GameRulesRecords.h"
 #include "engine/Debug.h"
 #include "engine/Http.h"
 #include "sdk/functions/HttpFunctionClient.h"
@@ -18,7 +18,7 @@ struct Probe {
     int value = -1;
     std::string name = "init";
 };
-TREVOLO_RECORD(Probe, value, name)
+JSON_RECORD(Probe, value, name)
 
 struct ProbeRequest {
     std::string FBid = "p";
@@ -27,7 +27,7 @@ struct ProbeRequest {
     bool flag = true;
     std::vector<int> numbers{3, 1};
 };
-TREVOLO_RECORD(ProbeRequest, FBid, count, unset, flag, numbers)
+JSON_RECORD(ProbeRequest, FBid, count, unset, flag, numbers)
 
 std::string Describe(const AWS::ErrorText& e) { return e ? *e : "null"; }
 
@@ -166,7 +166,7 @@ using CallShapesInProcess = InProcessFixture;
 struct WrongInitReply {
     int DBID = 0;
 };
-TREVOLO_RECORD(WrongInitReply, DBID)
+JSON_RECORD(WrongInitReply, DBID)
 
 TEST_F(CallShapesInProcess, EachShapeOverEachOutcome) {
     struct Case {

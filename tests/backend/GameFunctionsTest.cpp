@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "backend/AWS.h"
-#include "backend/records/AccountRecords.h"
-#include "backend/records/LoadingRecords.h"
-#include "backend/records/MessageRecords.h"
-#include "draws/records/CashOutRecords.h"
-#include "draws/records/DrawResultsRecords.h"
-#include "draws/records/GameRulesRecords.h"
-#include "draws/records/LinesRecords.h"
-#include "draws/records/PickNumbersRecords.h"
-#include "draws/records/WinnersRecords.h"
+#include "wire/backend/AccountRecords.h"
+#include "wire/backend/LoadingRecords.h"
+#include "wire/backend/MessageRecords.h"
+#include "wire/draws/CashOutRecords.h"
+#include "wire/draws/DrawResultsRecords.h"
+#include "wire/draws/GameRulesRecords.h"
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/PickNumbersRecords.h"
+#include "wire/draws/WinnersRecords.h"
 #include "tests/backend/BackendTestSupport.h"
 
 using namespace BackendTest;

@@ -15,7 +15,7 @@ struct Inner {
     int x = 1;
     std::string s = "init";
 };
-TREVOLO_RECORD(Inner, x, s)
+JSON_RECORD(Inner, x, s)
 
 struct Rich {
     int i = -1;
@@ -37,7 +37,7 @@ struct Rich {
     std::vector<bool> flags;
     std::vector<std::vector<double>> grid;
 };
-TREVOLO_RECORD(Rich, i, big, u, f, d, b, text, note, maybe, nums, names, inners, counts, inner, kind, extra, flags, grid)
+JSON_RECORD(Rich, i, big, u, f, d, b, text, note, maybe, nums, names, inners, counts, inner, kind, extra, flags, grid)
 
 std::string treeText(const Rich& r, const Json::WriteOptions& o = {}) {
     return Json::ToValue(r, o).dump(-1, ' ', false, Json::Value::error_handler_t::replace);

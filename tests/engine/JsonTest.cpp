@@ -4,7 +4,7 @@
 
 namespace {
 struct Line { std::vector<int> numbers; std::vector<std::string> bonus; };
-TREVOLO_RECORD(Line, numbers, bonus)
+JSON_RECORD(Line, numbers, bonus)
 struct Draw {
     std::string id;
     int maxLines = 5;
@@ -14,7 +14,7 @@ struct Draw {
     bool live = false;
     std::optional<std::string> note;
 };
-TREVOLO_RECORD(Draw, id, maxLines, lines, date, ratio, live, note)
+JSON_RECORD(Draw, id, maxLines, lines, date, ratio, live, note)
 }  // namespace
 
 TEST(JsonRecord, WritesKeysInDeclarationOrderWithUnsetTexts) {

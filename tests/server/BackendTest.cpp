@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "backend/records/StatusRecords.h"
-#include "bonus/records/BannersRecords.h"
-#include "draws/records/LinesRecords.h"
+#include "wire/backend/StatusRecords.h"
+#include "wire/bonus/BannersRecords.h"
+#include "wire/draws/LinesRecords.h"
 #include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"

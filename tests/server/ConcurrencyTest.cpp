@@ -8,8 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "draws/PrizeTable.h"
-#include "draws/records/LinesRecords.h"
+#include "wire/draws/PrizeTable.h"
+#include "wire/draws/LinesRecords.h"
 #include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <set>
 
-#include "draws/BonusType.h"
-#include "draws/PrizeTable.h"
-#include "draws/records/CashOutRecords.h"
-#include "draws/records/DrawResultsRecords.h"
-#include "draws/records/LinesRecords.h"
-#include "draws/records/WinnersRecords.h"
+#include "wire/draws/BonusType.h"
+#include "wire/draws/PrizeTable.h"
+#include "wire/draws/CashOutRecords.h"
+#include "wire/draws/DrawResultsRecords.h"
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/WinnersRecords.h"
 #include "engine/Debug.h"
 #include "server/Draws.h"
 #include "tests/server/ServerTestSupport.h"

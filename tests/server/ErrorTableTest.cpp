@@ -1,9 +1,9 @@
 // Every refused request answers {"errorMessage": ...} as a function error and writes nothing.
 #include <gtest/gtest.h>
 
-#include "draws/records/CashOutRecords.h"
-#include "draws/records/LinesRecords.h"
-#include "draws/records/PickNumbersRecords.h"
+#include "wire/draws/CashOutRecords.h"
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/PickNumbersRecords.h"
 #include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;

@@ -1,18 +1,18 @@
 // Each server function's main path, through the in-process client and over loopback HTTP.
 #include <gtest/gtest.h>
 
-#include "backend/records/AWSRecords.h"
-#include "backend/records/AccountRecords.h"
-#include "backend/records/LoadingRecords.h"
-#include "backend/records/MessageRecords.h"
-#include "bonus/records/ScratchRecords.h"
-#include "bonus/records/VIPRecords.h"
-#include "bonus/records/WalletRecords.h"
-#include "draws/records/CashOutRecords.h"
-#include "draws/records/DrawResultsRecords.h"
-#include "draws/records/LinesRecords.h"
-#include "draws/records/PickNumbersRecords.h"
-#include "draws/records/WinnersRecords.h"
+#include "wire/backend/AWSRecords.h"
+#include "wire/backend/AccountRecords.h"
+#include "wire/backend/LoadingRecords.h"
+#include "wire/backend/MessageRecords.h"
+#include "wire/bonus/ScratchRecords.h"
+#include "wire/bonus/VIPRecords.h"
+#include "wire/bonus/WalletRecords.h"
+#include "wire/draws/CashOutRecords.h"
+#include "wire/draws/DrawResultsRecords.h"
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/PickNumbersRecords.h"
+#include "wire/draws/WinnersRecords.h"
 #include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;

@@ -25,7 +25,7 @@ struct UserLoginData {
     void SetZeltoUserID(std::string v) { _zeltoUserId = std::move(v); }
     void SetDeviceToken(std::string v) { _deviceToken = std::move(v); }
 };
-TREVOLO_RECORD(UserLoginData, _authToken, _zeltoUserId, _deviceToken)
+JSON_RECORD(UserLoginData, _authToken, _zeltoUserId, _deviceToken)
 
 struct UserConsentData {
     static constexpr const char* TypeName = "UserConsentData";
@@ -55,7 +55,7 @@ struct UserConsentData {
     int ATTStatus() const { return _ATTStatus; }
     void SetATTStatus(int v) { _ATTStatus = v; }
 };
-TREVOLO_RECORD(UserConsentData, _adConsent, _analyticsConsent, _consentApplicabilityCollected,
+JSON_RECORD(UserConsentData, _adConsent, _analyticsConsent, _consentApplicabilityCollected,
                _consentApplicabilityResponseReceived, _ATTPermittedForZelto, _ATTPermittedForIOS,
                _nativeATTPopUpResponded, _ATTStatus)
 
@@ -64,7 +64,7 @@ struct ZeltoEventLookup {
     static constexpr const char* TypeName = "ZeltoEventLookup";
     std::string _eventLookup;
 };
-TREVOLO_RECORD(ZeltoEventLookup, _eventLookup)
+JSON_RECORD(ZeltoEventLookup, _eventLookup)
 
 // Keeps one platform record as JSON in the preference store under "zelto_platform_" + its type
 // name. Main thread only (the preference store is).

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/core/platform/Oskel.h"
+#include "wire/platform/Oskel.h"
 #include "framework/core/platform/PlatformClock.h"
 #include "framework/core/platform/ZeltoHttpTransport.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/platform/ConcurrentEvent.h"
-#include "framework/core/platform/Oskel_types.h"
+#include "wire/platform/Oskel_types.h"
 #include "framework/core/platform/PlatformClock.h"
 #include "framework/core/platform/RequestHandler.h"
 #include "framework/core/platform/ZeltoPlatformUtils.h"

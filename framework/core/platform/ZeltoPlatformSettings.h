@@ -29,7 +29,7 @@ struct ZeltoPlatformSettings {
     void SetDebugMode(bool on) { _debugMode = on; }
     const std::string& MainThreadObjectTemplate() const { return _mainThreadObjectTemplate; }
 };
-TREVOLO_RECORD(ZeltoPlatformSettings, _apiKeyAndroid, _apiKeyIOS, _mainThreadObjectTemplate, _debugMode, _environment,
+JSON_RECORD(ZeltoPlatformSettings, _apiKeyAndroid, _apiKeyIOS, _mainThreadObjectTemplate, _debugMode, _environment,
                _bundleIdentifier)
 
 using ZeltoPlatformInitCallback = std::function<void()>;

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/core/platform/Oskel_types.h"
+#include "wire/platform/Oskel_types.h"
 
 namespace ZeltoExternals {
 

@@ -14,7 +14,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/ui/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

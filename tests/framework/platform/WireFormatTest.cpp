@@ -4,7 +4,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
-#include "framework/core/platform/Oskel_types.h"
+#include "wire/platform/Oskel_types.h"
 
 namespace {
 

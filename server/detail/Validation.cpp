@@ -1,0 +1,31 @@
+#include <algorithm>
+
+#include "server/detail/Context.h"
+
+namespace Server::detail {
+
+void CheckText(const std::string& text, size_t maxLength, const char* what) {
+    if (text.size() > maxLength)
+        Refuse(std::string("field '") + what + "': longer than " + std::to_string(maxLength) + " bytes");
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == 0x7f) Refuse(std::string("field '") + what + "': control characters are not allowed");
+}
+
+void CheckPlayerId(const std::string& uid, const char* what) {
+    CheckText(uid, 128, what);
+    if (std::all_of(uid.begin(), uid.end(), [](char ch) { return ch == ' '; }))
+        Refuse(std::string("field '") + what + "': a player id is needed");
+}
+
+bool LooksLikeEmail(const std::string& email) {
+    if (email.size() > 254) return false;
+    auto at = email.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= email.size()) return false;
+    for (unsigned char ch : email)
+        if (ch <= 0x20 || ch == 0x7f) return false;
+    std::string domain = email.substr(at + 1);
+    auto dot = domain.rfind('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < domain.size();
+}
+
+}  // namespace Server::detail

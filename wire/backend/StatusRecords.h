@@ -1,0 +1,15 @@
+#pragma once
+// The remote status file "config{version}.json": all values are texts compared with "1".
+#include <string>
+
+#include "engine/Json.h"
+
+struct Config {
+    std::string mustUpdate;
+    std::string isLive;
+    std::string awsQualifier;
+
+    bool UserMustUpdate() const { return mustUpdate == "1"; }
+    bool isGameLive() const { return isLive == "1"; }
+};
+JSON_RECORD(Config, mustUpdate, isLive, awsQualifier)

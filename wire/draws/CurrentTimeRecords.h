@@ -1,0 +1,14 @@
+#pragma once
+// Reply of the time endpoint "/live/time".
+#include <cstdint>
+
+#include "engine/Json.h"
+
+namespace CurrentTimeRecords {
+
+struct TimeResponse {
+    int64_t time = 0;   // Unix ms, UTC
+};
+JSON_RECORD(TimeResponse, time)
+
+}  // namespace CurrentTimeRecords
