@@ -40,21 +40,14 @@ struct PlainDoubler : Counted {
     void Update() override { n *= 2; }
 };
 
-static void BM_Frame2000Components(benchmark::State& state) {
+// One simulated frame of n objects, each with a counting component.
+static void BM_FrameOfCounters(benchmark::State& state) {
     Runtime rt;
-    for (int i = 0; i < 2000; ++i) GameObject::Create("c")->AddComponent<Counter>();
+    for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("c")->AddComponent<Counter>();
     rt.Frame();
     for (auto _ : state) rt.Frame();
 }
-BENCHMARK(BM_Frame2000Components)->Unit(benchmark::kMillisecond);
-
-static void BM_Frame10000Counters(benchmark::State& state) {
-    Runtime rt;
-    for (int i = 0; i < 10000; ++i) GameObject::Create("c")->AddComponent<Counter>();
-    rt.Frame();
-    for (auto _ : state) rt.Frame();
-}
-BENCHMARK(BM_Frame10000Counters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfCounters)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 static void BM_VirtualLoop10000(benchmark::State& state) {
     std::vector<std::unique_ptr<Counted>> objects;
@@ -84,11 +77,12 @@ public:
         for (const auto& r : runs) {
             if (r.error_occurred) continue;
             bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Iteration || median) seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+            std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Iteration || median) seconds[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;   // in the benchmark's time unit (both µs)
+    std::map<std::string, double> seconds;   // by name and argument, in the benchmark's time unit
 };
 }  // namespace
 
@@ -97,7 +91,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    auto frame = recorder.seconds.find("BM_Frame10000Counters");
+    auto frame = recorder.seconds.find("BM_FrameOfCounters/10000");
     auto plain = recorder.seconds.find("BM_VirtualLoop10000");
     if (frame != recorder.seconds.end() && plain != recorder.seconds.end())
         std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n", frame->second / plain->second);
