@@ -63,6 +63,7 @@ struct RuntimeState {
     private:
         uintptr_t bits;   // the component, aligned, with takesCallbacks in bit 0
     };
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass };   // the bits of Component::framePasses
     std::vector<PassEntry> passes[3];
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     std::vector<std::array<uint32_t, 3>> passSlots;   // beside comps: each one's slots in passes
@@ -120,7 +121,7 @@ struct RuntimeState {
     void startNewComponents();
     void runFixedSteps();
     template <void (Component::*Callback)()>
-    void callEach(int pass, const char* what);
+    void callEach(Pass pass, const char* what);
     void resumeDueRoutines();
     void runDueInvokes();
     void runMainThreadQueue();
@@ -563,10 +564,10 @@ void Runtime::Frame() {
     s.runHooks(HookPhase::Input);                                   // 1
     s.startNewComponents();                                         // 2
     s.runFixedSteps();                                              // 3
-    s.callEach<&Component::Update>(1, "Update");                    // 4
+    s.callEach<&Component::Update>(s.kUpdatePass, "Update");        // 4
     s.resumeDueRoutines();                                          // 5
     s.runDueInvokes();
-    s.callEach<&Component::LateUpdate>(2, "LateUpdate");            // 6
+    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");   // 6
     s.runMainThreadQueue();                                         // 7
     s.runHooks(HookPhase::Tweens);                                  // 8
     s.destroyDeferred();                                            // 9
@@ -621,7 +622,7 @@ void RuntimeState::runFixedSteps() {
     while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + kEps) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixedStep = true;
-        callEach<&Component::FixedUpdate>(0, "FixedUpdate");
+        callEach<&Component::FixedUpdate>(kFixedUpdatePass, "FixedUpdate");
         runHooks(HookPhase::FixedStep);
         ++fixedSteps;
         resumeRoutinesWhere([&](const RoutineState& r) {
@@ -633,7 +634,7 @@ void RuntimeState::runFixedSteps() {
 
 // Components added during the pass wait for the next frame.
 template <void (Component::*Callback)()>
-void RuntimeState::callEach(int pass, const char* what) {
+void RuntimeState::callEach(Pass pass, const char* what) {
     auto& list = passes[pass];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
