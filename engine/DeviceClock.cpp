@@ -8,7 +8,7 @@ namespace Engine {
 namespace {
 std::atomic<bool> simulated{false};
 std::atomic<int64_t> simStartMs{0};
-std::atomic<int64_t> simAdvancedUs{0};
+std::atomic<int64_t> simAdvancedUs{0};   // also the real source's offset (time away)
 std::atomic<bool> fixedZone{false};
 std::atomic<int> zoneMinutes{0};
 
@@ -23,7 +23,7 @@ int hostOffsetMinutes(int64_t utcMs) {
 int64_t DeviceClock::UtcNowMs() {
     if (simulated) return simStartMs + simAdvancedUs / 1000;
     using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + simAdvancedUs / 1000;
 }
 
 int DeviceClock::LocalOffsetMinutes() {
@@ -36,10 +36,13 @@ void DeviceClock::UseSimulated(int64_t startUnixMs) {
     simAdvancedUs = 0;
     simulated = true;
 }
-void DeviceClock::UseReal() { simulated = false; }
+void DeviceClock::UseReal() {
+    simulated = false;
+    simAdvancedUs = 0;
+}
 bool DeviceClock::IsSimulated() { return simulated; }
 void DeviceClock::Advance(double seconds) {
-    if (simulated) simAdvancedUs += static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
+    simAdvancedUs += static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
 void DeviceClock::SetLocalOffsetMinutes(int minutes) {
     zoneMinutes = minutes;

@@ -15,7 +15,8 @@ public:
     static void UseSimulated(int64_t startUnixMs);
     static void UseReal();
     static bool IsSimulated();
-    static void Advance(double seconds);       // simulated source only
+    // Moves the clock ahead: frames of the simulated source, time away on either source.
+    static void Advance(double seconds);
     static void SetLocalOffsetMinutes(int minutes);   // fixed zone; default: the host's zone
     static void ResetLocalOffset();
 };
