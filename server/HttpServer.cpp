@@ -2,10 +2,13 @@
 
 #include <httplib.h>
 
+#include "server/platform/PlatformServer.h"
+#include "wire/platform/Endpoints.h"
+
 namespace Server {
 
-HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s)
-    : backend(std::move(b)), settings(std::move(s)), server(std::make_unique<httplib::Server>()) {
+HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s, std::shared_ptr<Platform::PlatformServer> p)
+    : backend(std::move(b)), platform(std::move(p)), settings(std::move(s)), server(std::make_unique<httplib::Server>()) {
     auto& svr = *server;
     const size_t threads = settings.threads == 0 ? 1 : settings.threads;
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -23,6 +26,12 @@ HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s)
                  if (r.functionError) res.set_header("X-Amz-Function-Error", "Unhandled");
                  res.set_content(r.body, "application/json");
              });
+    if (platform)
+        svr.Post(ZeltoExternals::Oskel::BackendPath, [this](const httplib::Request& req, httplib::Response& res) {
+            std::string reply;
+            res.status = platform->Handle(req.body, reply);
+            if (res.status == 200) res.set_content(reply, "application/x-thrift");
+        });
     auto statics = [this](const httplib::Request& req, httplib::Response& res) {
         StaticReply r = backend->Static(req.method, req.path, req.body);
         res.status = r.status;

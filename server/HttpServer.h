@@ -1,5 +1,6 @@
 #pragma once
-// The backend over HTTP: the function service's invoke path and the static files and endpoints.
+// The backend over HTTP: the function service's invoke path, the static files and endpoints and,
+// when given, the platform service at ZeltoExternals::Oskel::BackendPath.
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,9 @@ class Server;
 }
 
 namespace Server {
+namespace Platform {
+class PlatformServer;
+}
 
 struct HttpServerSettings {
     std::string host = "127.0.0.1";
@@ -24,7 +28,8 @@ struct HttpServerSettings {
 
 class HttpServer {
 public:
-    HttpServer(std::shared_ptr<Backend> backend, HttpServerSettings settings);
+    HttpServer(std::shared_ptr<Backend> backend, HttpServerSettings settings,
+               std::shared_ptr<Platform::PlatformServer> platform = nullptr);
     ~HttpServer();   // stops
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -39,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<Backend> backend;
+    std::shared_ptr<Platform::PlatformServer> platform;
     HttpServerSettings settings;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;

@@ -14,24 +14,29 @@
 #include "engine/Debug.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
+#include "server/platform/PlatformServer.h"
+#include "wire/platform/Endpoints.h"
 
 namespace {
 
 const char* const kUsage = R"(Usage: trevolo-server --data DIR [options]
 
 The game's local backend: its server functions over an SQLite store, the function service's invoke
-path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints
-(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo).
+path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, the static files and endpoints
+(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo)
+and the publisher platform service (POST /platform/rpc, store DIR/platform.db), so that
+`trevolo --backend http://HOST:PORT` finds every service it has embedded by default.
 
 Options:
   --listen HOST:PORT    address to listen on (default 127.0.0.1:8080). Port 0 picks a free port.
                         The first line of output is the address listened on, e.g. http://127.0.0.1:8080
-  --data DIR            folder of the store, DIR/trevolo.db (created when missing); required.
-                        One server process per store.
+  --data DIR            folder of the stores, DIR/trevolo.db and DIR/platform.db (created when
+                        missing); required. One server process per folder.
   --config FILE         JSON merged over the shipped defaults: objects member by member, any other
                         value replaces. Keys: qualifiers, rules (the game rules record), players,
                         scratch, vip, status, banners, info, messages, geoCountry, limits
-                        (see --print-defaults)
+                        (see --print-defaults); for tests of the game's recovery, refuse
+                        ({"Trevolo-doInitChecks": 3} refuses the first three calls)
   --threads N           HTTP worker threads (default 16); each kept-alive connection holds one
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
@@ -132,7 +137,15 @@ int main(int argc, char** argv) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;
     }
-    Server::HttpServer server(backend, http);
+    Server::Platform::PlatformServerSettings platformSettings;
+    platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
+    platformSettings.apiKeys = {ZeltoExternals::Oskel::LocalApiKey};
+    auto platform = std::make_shared<Server::Platform::PlatformServer>(platformSettings);
+    if (!platform->StoreOpen()) {
+        std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
+        return 1;
+    }
+    Server::HttpServer server(backend, http, platform);
     if (!server.Start(&error)) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;

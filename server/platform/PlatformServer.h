@@ -76,6 +76,7 @@ public:
 
     bool Start();
     void Stop();
+    bool StoreOpen() const { return store.Ok(); }   // Handle can serve (also without Start)
     int Port() const { return port; }
     std::string Url() const;              // "http://127.0.0.1:<port>/rpc"
 
