@@ -8,6 +8,16 @@
 using ZeltoExternals::EnvironmentMode;
 using ZeltoExternals::ZeltoPlatformClient;
 
+void EmbeddedPlatform::install(const std::string& rpcUrl, const Settings& s) {
+    ZeltoExternals::ZeltoPlatformSettings settings;
+    settings.SetApiKeyAndroid(s.apiKey);
+    settings.SetApiKeyIOS(s.apiKey);
+    settings.SetEnvironment(EnvironmentMode::Sandbox);
+    settings._bundleIdentifier = s.bundleIdentifier;
+    ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, rpcUrl);
+    ZeltoExternals::ZeltoPlatformFacade::Install(settings);
+}
+
 std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Start(const Settings& s) {
     Server::Platform::PlatformServerSettings ps;
     ps.databasePath = s.databasePath;
@@ -17,15 +27,15 @@ std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Start(const Settings& s) {
         Engine::Debug::LogError("[ZELTO-PLATFORM] the local platform server cannot start");
         return nullptr;
     }
-    ZeltoExternals::ZeltoPlatformSettings settings;
-    settings.SetApiKeyAndroid(s.apiKey);
-    settings.SetApiKeyIOS(s.apiKey);
-    settings.SetEnvironment(EnvironmentMode::Sandbox);
-    settings._bundleIdentifier = s.bundleIdentifier;
-    ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, server->Url());
-    ZeltoExternals::ZeltoPlatformFacade::Install(settings);
-    std::unique_ptr<EmbeddedPlatform> out(new EmbeddedPlatform());
+    std::unique_ptr<EmbeddedPlatform> out = Connect(server->Url(), s);
     out->server = std::move(server);
+    return out;
+}
+
+std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Connect(const std::string& rpcUrl, const Settings& s) {
+    install(rpcUrl, s);
+    std::unique_ptr<EmbeddedPlatform> out(new EmbeddedPlatform());
+    out->url = rpcUrl;
     return out;
 }
 
@@ -33,5 +43,3 @@ EmbeddedPlatform::~EmbeddedPlatform() {
     ZeltoPlatformClient::Close();
     if (server) server->Stop();
 }
-
-std::string EmbeddedPlatform::Url() const { return server ? server->Url() : std::string(); }
