@@ -37,9 +37,12 @@ Options:
                         scratch, vip, status, banners, info, messages, geoCountry, limits
                         (see --print-defaults); for tests of the game's recovery, refuse
                         ({"Trevolo-doInitChecks": 3} refuses the first three calls)
-  --threads N           HTTP worker threads (default 16); each kept-alive connection holds one
+  --threads N           threads serving HTTP and running the functions (default 16); idle and
+                        slow connections hold none
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
+  --max-connections N   connections open at once (default 10000); more are closed on arrival.
+                        The open-file limit is raised to match where the hard limit allows
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
@@ -96,7 +99,11 @@ int main(int argc, char** argv) {
             http.maxBodyBytes = static_cast<size_t>(n);
         } else if (arg == "--keep-alive") {
             if (!value(v) || !parseCount(v, 1, 3600, n)) return usageError("--keep-alive needs seconds from 1 to 3600");
-            http.keepAliveTimeoutSeconds = static_cast<int>(n);
+            http.keepAliveTimeoutMs = static_cast<int>(n * 1000);
+        } else if (arg == "--max-connections") {
+            if (!value(v) || !parseCount(v, 1, 1000000, n))
+                return usageError("--max-connections needs a count from 1 to 1000000");
+            http.maxConnections = static_cast<size_t>(n);
         } else {
             return usageError("unknown argument '" + arg + "'");
         }
@@ -140,12 +147,18 @@ int main(int argc, char** argv) {
     Server::Platform::PlatformServerSettings platformSettings;
     platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
     platformSettings.apiKeys = {ZeltoExternals::Oskel::LocalApiKey};
-    auto platform = std::make_shared<Server::Platform::PlatformServer>(platformSettings);
+    auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
         std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
         return 1;
     }
-    Server::HttpServer server(backend, http, platform);
+    auto routes = Server::BackendRoutes(backend);
+    platform->AddRoutes(routes, ZeltoExternals::Oskel::BackendPath);
+    // Every connection is a descriptor; the store, its journal and the loop need a few more.
+    size_t files = Server::RaiseOpenFileLimit(http.maxConnections + 64);
+    if (files < http.maxConnections + 64)
+        Engine::Debug::LogWarning("[SERVER] open-file limit " + std::to_string(files) + " is below --max-connections");
+    Server::HttpServer server(std::move(routes), http);
     if (!server.Start(&error)) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;

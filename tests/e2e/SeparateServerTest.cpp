@@ -39,8 +39,8 @@ TEST(SeparateServer, TheGameHasThePlatformConnectedAndItsStoreIsInTheServersData
     E2E::TempDir dir;
     ServerProcess server(dir);
     ASSERT_EQ(server.address.rfind("http://127.0.0.1:", 0), 0u) << server.address;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--backend", server.address, "--data", dir / "game", "--script",
-                         E2E::Source("docs/examples/guest-login.txt")});
+    auto run = E2E::Run(E2E::Game({"--backend", server.address, "--data", dir / "game", "--script",
+                                   E2E::Source("docs/examples/guest-login.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     std::string end = E2E::After(run.output, "> wait 1");
     EXPECT_NE(end.find("StatusCanvas/ConnectionIndicator  Image sprite=PlatformConnected"), std::string::npos) << end;
@@ -57,8 +57,8 @@ TEST(SeparateServer, RefusedStartUpAnswersEndInTheLobbyOnceTheBackendAnswers) {
         SCOPED_TRACE(config);
         E2E::TempDir dir;
         ServerProcess server(dir, config);
-        auto run = E2E::Run({E2E::Program("trevolo"), "--backend", server.address, "--data", dir / "game", "--script",
-                             E2E::Source("docs/examples/startup-retry.txt")});
+        auto run = E2E::Run(E2E::Game({"--backend", server.address, "--data", dir / "game", "--script",
+                                       E2E::Source("docs/examples/startup-retry.txt")}));
         ASSERT_EQ(run.status, 0) << run.output;
         std::string lobby = E2E::After(run.output, "> wait 61");
         EXPECT_NE(lobby.find("Draws/DrawsHeader/Time  Text \"NEXT DRAW AT "), std::string::npos) << lobby;
