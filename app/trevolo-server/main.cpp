@@ -43,6 +43,8 @@ Options:
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
   --max-connections N   connections open at once (default 10000); more are closed on arrival.
                         The open-file limit is raised to match where the hard limit allows
+  --platform-key KEY    an SDK API key the platform service accepts (repeatable; default the key
+                        the game ships with, trevolo-local)
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--keep-alive") {
             if (!value(v) || !parseCount(v, 1, 3600, n)) return usageError("--keep-alive needs seconds from 1 to 3600");
             http.keepAliveTimeoutMs = static_cast<int>(n * 1000);
+        } else if (arg == "--platform-key") {
+            if (!value(v) || v.empty()) return usageError("--platform-key needs a key");
+            platformKeys.push_back(v);
         } else if (arg == "--max-connections") {
             if (!value(v) || !parseCount(v, 1, 1000000, n))
                 return usageError("--max-connections needs a count from 1 to 1000000");
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
     }
     Server::Platform::PlatformServerSettings platformSettings;
     platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
-    platformSettings.apiKeys = {ZeltoExternals::Oskel::LocalApiKey};
+    platformSettings.apiKeys = platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey}
+                                                    : platformKeys;
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
         std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
