@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "server/Backend.h"
@@ -71,6 +72,7 @@ bool parseCount(const std::string& text, long lo, long hi, long& out) {
 
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", data, configFile;
+    std::vector<std::string> platformKeys;
     Server::HttpServerSettings http;
     long n = 0;
     for (int i = 1; i < argc; ++i) {
