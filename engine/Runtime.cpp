@@ -194,6 +194,7 @@ Runtime::Runtime(RuntimeSettings s) : settings(s) {
     current = state.get();
     if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs.value_or(RuntimeSettings::kSimulatedStartUnixMs));
     else if (s.startUnixMs) DeviceClock::UseReal(*s.startUnixMs);
+    else DeviceClock::UseReal();
     MainThreadQueue::Main().Clear();
 }
 
@@ -210,7 +211,7 @@ Runtime::~Runtime() {
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
-    if (settings.simulated || settings.startUnixMs) DeviceClock::UseReal();
+    DeviceClock::UseReal();   // also the time away of a real clock
 }
 
 // ---- lifecycle ----
@@ -816,8 +817,8 @@ void Runtime::SimulateTimeAway(double seconds) {
     SetFocus(false);
     SetPaused(true);
     clock.realtimeSinceStartup += seconds;
-    if (settings.simulated) DeviceClock::Advance(seconds);
-    else state->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
+    DeviceClock::Advance(seconds);   // the device's wall clock moves on either clock
+    if (!settings.simulated) state->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     SetPaused(false);
     SetFocus(true);
 }
