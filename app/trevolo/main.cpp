@@ -200,6 +200,18 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     return 0;
 }
 
+// Reads and parses the settings file of an option; false once the message naming the file is written.
+template <class Settings>
+bool readSettingsFile(const char* option, const std::string& path, Settings& out,
+                      bool (*parse)(const std::string&, Settings&, std::string*)) {
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string why;
+    if (file && parse(text, out, &why)) return true;
+    std::fprintf(stderr, "trevolo: %s %s: %s\n", option, path.c_str(), file ? why.c_str() : "cannot read the file");
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,25 +234,15 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.social.empty()) {
-        std::ifstream file(options.social);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Sdk::Social::SocialSettings social;
-        if (!file || !Sdk::Social::ParseSocialSettings(text, social, &why)) {
-            std::fprintf(stderr, "trevolo: --social %s: %s\n", options.social.c_str(),
-                         file ? why.c_str() : "cannot read the file");
-            return 2;
-        }
+        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
         Sdk::Social::InstallLocalServices(social);
     }
     if (!options.remoteConfig.empty()) {
-        std::ifstream file(options.remoteConfig);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
-        if (!file || !Sdk::RemoteConfig::ParseRemoteConfigSettings(text, remoteConfig, &why)) {
-            std::fprintf(stderr, "trevolo: --remote-config %s: %s\n", options.remoteConfig.c_str(),
-                         file ? why.c_str() : "cannot read the file");
+        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
+                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
             return 2;
-        }
         Sdk::RemoteConfig::InstallLocalService(remoteConfig);
     }
     if (!options.data.empty()) {
