@@ -38,10 +38,18 @@ int count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The lobby's screen as the script prints it.
+// The draws page as the script's `screen` prints it (the token counter above it still counts).
 std::string lobbyScreen(const std::string& output) {
     std::string screen = E2E::After(output, "> screen");
-    return screen.substr(0, screen.find("> prefs"));
+    screen = screen.substr(0, screen.find("> prefs"));
+    std::string page;
+    for (size_t at = 0, end; at < screen.size(); at = end + 1) {
+        end = screen.find('\n', at);
+        if (end == std::string::npos) end = screen.size();
+        std::string line = screen.substr(at, end - at);
+        if (line.find("MainCanvas/HomeScreen") != std::string::npos) page += line + "\n";
+    }
+    return page;
 }
 
 const std::string kScript = E2E::Source("docs/examples/framework-data.txt");
