@@ -43,8 +43,14 @@ struct Backend::Impl {
     std::atomic<uint64_t> writes{0};
     bool reuseReplies = true;
     detail::ReplyCache cache;
+    std::unique_ptr<IdentityPool> identities;
+    // Replies of signed writes by signature, while a replay could still be accepted; guarded by writer.
+    std::unordered_map<std::string, std::pair<int64_t, FunctionReply>> replayed;
 
-    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request);
+    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                      const Caller* caller, bool writerHeld = false);
+    FunctionReply RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                           const Caller* caller);
     StaticReply Geo(std::string_view body);
 };
 
@@ -97,6 +103,9 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     detail::AddBonusFunctions(all);
     detail::AddFrameworkFunctions(all);
     for (const auto& f : all) impl->functions.emplace(f.name, f);
+    auto* i = impl.get();
+    impl->identities = std::make_unique<IdentityPool>(*impl->store, impl->writer, impl->config.identity,
+                                                      [i] { return i->clock(); });
     return std::shared_ptr<Backend>(new Backend(std::move(impl)));
 }
 
@@ -104,9 +113,20 @@ Backend::Backend(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Backend::~Backend() = default;
 
 const ServerConfig& Backend::Config() const { return impl->config; }
+IdentityPool& Backend::Identities() { return *impl->identities; }
 int64_t Backend::Now() const { return impl->clock(); }
 
+FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller& caller) {
+    return invoke(name, payload, qualifier, &caller);
+}
+
 FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier) {
+    return invoke(name, payload, qualifier, nullptr);
+}
+
+FunctionReply Backend::invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller* caller) {
     const auto& qs = impl->config.qualifiers;
     if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
         return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
@@ -115,13 +135,33 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
         return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
-    return impl->Run(it->second, payload, request);
+    const auto& def = it->second;
+    if (def.writes && caller && !caller->requestKey.empty()) return impl->RunWrite(def, payload, request, caller);
+    return impl->Run(def, payload, request, caller);
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request) {
+// A signed write: the first run's reply answers every replay of the same signature.
+FunctionReply Backend::Impl::RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                                      const Caller* caller) {
+    const int64_t now = clock();
+    // Looked up and run under the writer lock, so two copies arriving at once run once.
+    std::lock_guard lock(writer);
+    auto it = replayed.find(caller->requestKey);
+    if (it != replayed.end() && it->second.first >= now) return it->second.second;
+    FunctionReply reply = Run(fn, payload, request, caller, /*writerHeld=*/true);
+    std::erase_if(replayed, [now](const auto& e) { return e.second.first < now; });
+    replayed[caller->requestKey] = {caller->requestKeyUntilMs, reply};
+    return reply;
+}
+
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                                 const Caller* caller, bool writerHeld) {
     bool write = fn.writes;
     const bool reuse = reuseReplies && !write;
-    const std::string key = reuse ? std::string(fn.name) + '\n' + std::string(payload) : std::string();
+    // A reply was computed for one identity: another may not act for the same player.
+    const std::string key =
+        reuse ? (caller ? caller->identityId : std::string()) + '\n' + fn.name + '\n' + std::string(payload)
+              : std::string();
     for (;;) {
         // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
         const uint64_t generation = writes.load(std::memory_order_acquire);
@@ -133,14 +173,14 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload
         auto db = store->Acquire();
         std::unique_lock<std::mutex> lock(writer, std::defer_lock);
         try {
-            if (write) lock.lock();
+            if (write && !writerHeld) lock.lock();
             db->Begin(write);
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
             return errorReply("the store is not available");
         }
         try {
-            Ctx ctx{*db, config, now, *random, write};
+            Ctx ctx{*db, config, now, *random, write, caller ? &caller->identityId : nullptr};
             std::string body = fn.handler(ctx, request);
             db->Commit();
             if (write) writes.fetch_add(1, std::memory_order_release);

@@ -5,7 +5,7 @@
 namespace Server {
 
 HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s)
-    : backend(std::move(b)), settings(std::move(s)), server(std::make_unique<httplib::Server>()) {
+    : gateway(std::move(b)), settings(std::move(s)), server(std::make_unique<httplib::Server>()) {
     auto& svr = *server;
     const size_t threads = settings.threads == 0 ? 1 : settings.threads;
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -16,20 +16,23 @@ HttpServer::HttpServer(std::shared_ptr<Backend> b, HttpServerSettings s)
     svr.set_keep_alive_max_count(settings.keepAliveMaxCount);
     svr.set_keep_alive_timeout(settings.keepAliveTimeoutSeconds);
 
-    svr.Post(R"(/2015-03-31/functions/([^/]+)/invocations)",
-             [this](const httplib::Request& req, httplib::Response& res) {
-                 FunctionReply r = backend->Invoke(req.matches[1].str(), req.body, req.get_param_value("Qualifier"));
-                 res.status = r.status;
-                 if (r.functionError) res.set_header("X-Amz-Function-Error", "Unhandled");
-                 res.set_content(r.body, "application/json");
-             });
-    auto statics = [this](const httplib::Request& req, httplib::Response& res) {
-        StaticReply r = backend->Static(req.method, req.path, req.body);
+    // Every request goes to the routes as a library-independent exchange.
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+        ServiceRequest call;
+        call.method = req.method;
+        const std::string& target = req.target.empty() ? req.path : req.target;
+        auto q = target.find('?');
+        call.path = target.substr(0, q);
+        if (q != std::string::npos) call.query = target.substr(q + 1);
+        for (const auto& [name, value] : req.headers) call.headers.emplace_back(name, value);
+        call.body = req.body;
+        ServiceReply r = gateway.Handle(call);
         res.status = r.status;
+        for (const auto& [name, value] : r.headers) res.set_header(name, value);
         res.set_content(r.body, r.contentType.c_str());
     };
-    svr.Get(".*", statics);
-    svr.Post(".*", statics);
+    svr.Get(".*", handle);
+    svr.Post(".*", handle);
 }
 
 HttpServer::~HttpServer() { Stop(); }

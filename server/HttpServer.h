@@ -1,10 +1,11 @@
 #pragma once
-// The backend over HTTP: the function service's invoke path and the static files and endpoints.
+// The backend's routes (server/Gateway.h) over HTTP with cpp-httplib.
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "server/Backend.h"
+#include "server/Gateway.h"
 
 namespace httplib {
 class Server;
@@ -36,9 +37,10 @@ public:
 
     int Port() const { return port; }
     std::string Address() const;   // "http://127.0.0.1:8080"
+    const Gateway& Routes() const { return gateway; }   // its counts of signed and refused calls
 
 private:
-    std::shared_ptr<Backend> backend;
+    Gateway gateway;
     HttpServerSettings settings;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;

@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
         settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
         settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
         std::string error;
-        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error);
+        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error,
+                                                   Engine::Device::persistentDataPath() + "/identity.json");
         if (!embedded.backend) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
@@ -235,6 +236,7 @@ int main(int argc, char** argv) {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
         settings.endpoint = options.backend;
+        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
         AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
     }
 
