@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "sdk/common/Crypto.h"
 #include "sdk/social/SocialTokens.h"
+#include "server/Store.h"
 
 namespace Server {
 

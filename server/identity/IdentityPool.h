@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "server/Config.h"
-#include "server/Store.h"
 
 namespace Server {
+
+class Store;
 
 // Provider name -> the provider's token ("graph.facebook.com" -> access token).
 using Logins = std::map<std::string, std::string>;
