@@ -20,8 +20,12 @@ namespace {
 const char* const kUsage = R"(Usage: trevolo-server --data DIR [options]
 
 The game's local backend: its server functions over an SQLite store, the function service's invoke
-path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints
-(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo).
+path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, the identity service (POST / with
+X-Amz-Target AWSCognitoIdentityService.GetId or .GetCredentialsForIdentity), and the static files and
+endpoints (.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time,
+POST /live/geo). Every invocation must be signed (Signature Version 4, service "lambda", the pool's
+region) with temporary credentials of the identity pool, within five minutes of the server's clock;
+a refusal answers 403 with x-amzn-ErrorType. The static files and endpoints are open.
 
 Options:
   --listen HOST:PORT    address to listen on (default 127.0.0.1:8080). Port 0 picks a free port.
@@ -30,8 +34,8 @@ Options:
                         One server process per store.
   --config FILE         JSON merged over the shipped defaults: objects member by member, any other
                         value replaces. Keys: qualifiers, rules (the game rules record), players,
-                        scratch, vip, status, banners, info, messages, geoCountry, limits
-                        (see --print-defaults)
+                        scratch, vip, status, banners, info, messages, geoCountry, limits, identity
+                        (the pool id "region:uuid" and the providers' token keys; see --print-defaults)
   --threads N           threads serving HTTP and running the functions (default 16); idle and
                         slow connections hold none
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
@@ -41,7 +45,8 @@ Options:
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
-Stops cleanly on SIGINT or SIGTERM: no new connections, running requests finish.
+Stops cleanly on SIGINT or SIGTERM: no new connections, running requests finish; the last line of
+the log counts the signed calls answered and the calls refused.
 Exit status: 0 after a clean stop, 1 when the store, the configuration or the address is unusable,
 2 for a bad command line.
 )";
@@ -143,7 +148,8 @@ int main(int argc, char** argv) {
     size_t files = Server::RaiseOpenFileLimit(http.maxConnections + 64);
     if (files < http.maxConnections + 64)
         Engine::Debug::LogWarning("[SERVER] open-file limit " + std::to_string(files) + " is below --max-connections");
-    Server::HttpServer server(backend, http);
+    auto gateway = std::make_shared<Server::Gateway>(backend);
+    Server::HttpServer server(Server::BackendRoutes(gateway), http);
     if (!server.Start(&error)) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;
@@ -155,5 +161,7 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &signal);
     Engine::Debug::Log(std::string("[SERVER] ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopping");
     server.Stop();
+    Engine::Debug::Log("[SERVER] " + std::to_string(gateway->SignedCalls()) + " signed calls answered, " +
+                       std::to_string(gateway->Refusals()) + " refused");
     return 0;
 }

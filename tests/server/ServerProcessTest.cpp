@@ -139,6 +139,10 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     client.reset();   // closes the kept-alive connection
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
+    const std::string log = Child::ReadAll(server.err);
+    EXPECT_NE(log.find("[SERVER] 1 signed calls answered, 1 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find(signer.secretKey), std::string::npos);
+    EXPECT_EQ(log.find(signer.sessionToken), std::string::npos);
 }
 
 TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
