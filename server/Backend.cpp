@@ -16,6 +16,7 @@
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
+#include "server/detail/Replays.h"
 #include "server/detail/ReplyCache.h"
 
 namespace Server {
@@ -44,8 +45,7 @@ struct Backend::Impl {
     bool reuseReplies = true;
     detail::ReplyCache cache;
     std::unique_ptr<IdentityPool> identities;
-    // Replies of signed writes by signature, while a replay could still be accepted; guarded by writer.
-    std::unordered_map<std::string, std::pair<int64_t, FunctionReply>> replayed;
+    detail::Replays<FunctionReply> replayed;   // signed writes answered; guarded by writer
 
     FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
                       const Caller* caller, bool writerHeld = false);
@@ -146,11 +146,11 @@ FunctionReply Backend::Impl::RunWrite(const FunctionDef& fn, std::string_view pa
     const int64_t now = clock();
     // Looked up and run under the writer lock, so two copies arriving at once run once.
     std::lock_guard lock(writer);
-    auto it = replayed.find(caller->requestKey);
-    if (it != replayed.end() && it->second.first >= now) return it->second.second;
+    replayed.Expire(now);
+    if (const auto* seen = replayed.Find(caller->requestKey))
+        return *seen ? **seen : errorReply("this request was answered already");
     FunctionReply reply = Run(fn, payload, request, caller, /*writerHeld=*/true);
-    std::erase_if(replayed, [now](const auto& e) { return e.second.first < now; });
-    replayed[caller->requestKey] = {caller->requestKeyUntilMs, reply};
+    replayed.Put(caller->requestKey, caller->requestKeyUntilMs, reply);
     return reply;
 }
 

@@ -80,7 +80,8 @@ void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
                       {"X-Amz-Security-Token", a.credentials.sessionToken},
                       {"amz-sdk-invocation-id", a.invocationId}};
     toSign.body = req.body;
-    auto signing = SigV4::Sign(toSign, {a.credentials.accessKeyId, a.credentials.secretKey}, amzDate, Region(), "lambda");
+    auto signing = SigV4::Sign(toSign, {a.credentials.accessKeyId, a.credentials.secretKey}, amzDate, Region(), "lambda",
+                               signingKeys.get());
     req.headers = std::move(toSign.headers);
     req.headers.emplace_back("Authorization", signing.authorization);
 

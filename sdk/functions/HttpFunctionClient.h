@@ -5,10 +5,12 @@
 // endpoint. The reply body is the function's result; X-Amz-Function-Error flags a function error;
 // any other status than 2xx is a transport failure.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Http.h"
 #include "sdk/functions/FunctionClient.h"
+#include "sdk/functions/SigV4.h"
 
 namespace Sdk::Functions {
 
@@ -37,6 +39,7 @@ protected:
 private:
     HttpFunctionClient(HttpFunctionClientSettings normalized, int);
     HttpFunctionClientSettings settings;
+    std::unique_ptr<SigV4::SigningKeyCache> signingKeys = std::make_unique<SigV4::SigningKeyCache>(4);
 };
 
 }  // namespace Sdk::Functions

@@ -22,9 +22,11 @@ int hexValue(char c) {
     return -1;
 }
 
+// ASCII only, as header names are (the C library's tolower consults the locale on every call).
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -32,6 +34,7 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string headerValue(std::string_view v) {
     std::string out;
+    out.reserve(v.size());
     bool pending = false;
     for (char c : v) {
         if (space(c)) {
@@ -137,17 +140,25 @@ std::vector<std::string> HeaderNames(const Engine::HttpHeaders& headers) {
 
 bool CanonicalHeaders(const Engine::HttpHeaders& headers, const std::vector<std::string>& names, std::string& block) {
     block.clear();
+    std::vector<std::string> lowered;
+    lowered.reserve(headers.size());
+    for (const auto& h : headers) lowered.push_back(lower(h.first));
     for (const auto& name : names) {
-        std::string joined;
+        const size_t start = block.size();
+        block += name;
+        block += ':';
         bool found = false;
-        for (const auto& h : headers) {
-            if (h.first.size() != name.size() || lower(h.first) != name) continue;
-            if (found) joined += ',';
-            joined += headerValue(h.second);
+        for (size_t i = 0; i < headers.size(); ++i) {
+            if (lowered[i] != name) continue;
+            if (found) block += ',';
+            block += headerValue(headers[i].second);
             found = true;
         }
-        if (!found) return false;
-        block += name + ":" + joined + "\n";
+        if (!found) {
+            block.resize(start);
+            return false;
+        }
+        block += '\n';
     }
     return true;
 }
@@ -155,10 +166,22 @@ bool CanonicalHeaders(const Engine::HttpHeaders& headers, const std::vector<std:
 bool CanonicalRequest(const Request& r, const std::vector<std::string>& signedHeaders, std::string& out) {
     std::string headers;
     if (!CanonicalHeaders(r.headers, signedHeaders, headers)) return false;
-    std::string names;
-    for (const auto& n : signedHeaders) names += (names.empty() ? "" : ";") + n;
-    out = r.method + "\n" + CanonicalUri(r.path) + "\n" + CanonicalQuery(r.query) + "\n" + headers + "\n" + names +
-          "\n" + Crypto::Sha256Hex(r.body);
+    out.clear();
+    out.reserve(r.method.size() + r.path.size() + r.query.size() + headers.size() + 128);
+    out += r.method;
+    out += '\n';
+    out += CanonicalUri(r.path);
+    out += '\n';
+    out += CanonicalQuery(r.query);
+    out += '\n';
+    out += headers;
+    out += '\n';
+    for (size_t i = 0; i < signedHeaders.size(); ++i) {
+        if (i) out += ';';
+        out += signedHeaders[i];
+    }
+    out += '\n';
+    out += Crypto::Sha256Hex(r.body);
     return true;
 }
 
@@ -183,15 +206,35 @@ std::string Signature(std::string_view signingKey, std::string_view stringToSign
     return Crypto::Hex(Crypto::HmacSha256(signingKey, stringToSign));
 }
 
+std::string SigningKeyCache::Get(const Key& key, std::string_view date, std::string_view region,
+                                 std::string_view service) {
+    std::string id = key.accessKeyId;
+    for (auto part : {date, region, service}) {
+        id += '/';
+        id += part;
+    }
+    {
+        std::lock_guard lock(mu);
+        auto it = keys.find(id);
+        if (it != keys.end()) return it->second;
+    }
+    std::string derived = SigningKey(key.secretKey, date, region, service);
+    std::lock_guard lock(mu);
+    if (keys.size() >= capacity) keys.clear();
+    keys.emplace(std::move(id), derived);
+    return derived;
+}
+
 Signing Sign(const Request& request, const Key& key, std::string_view amzDate, std::string_view region,
-             std::string_view service) {
+             std::string_view service, SigningKeyCache* cache) {
     Signing s;
     const std::string date(amzDate.substr(0, 8));
     const auto names = HeaderNames(request.headers);
     CanonicalRequest(request, names, s.canonicalRequest);
     const std::string scope = Scope(date, region, service);
     s.stringToSign = StringToSign(amzDate, scope, s.canonicalRequest);
-    s.signature = Signature(SigningKey(key.secretKey, date, region, service), s.stringToSign);
+    s.signature = Signature(cache ? cache->Get(key, date, region, service) : SigningKey(key.secretKey, date, region, service),
+                            s.stringToSign);
     std::string signedNames;
     for (const auto& n : names) signedNames += (signedNames.empty() ? "" : ";") + n;
     s.authorization = std::string(Algorithm) + " Credential=" + key.accessKeyId + "/" + scope +

@@ -3,8 +3,10 @@
 // chain (date, region, service, "aws4_request") and the Authorization header, for the signer of the
 // function client and the checker of the server alike.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Http.h"
@@ -50,6 +52,20 @@ std::string SigningKey(std::string_view secretKey, std::string_view date, std::s
                        std::string_view service);
 std::string Signature(std::string_view signingKey, std::string_view stringToSign);   // lowercase hex
 
+// Signing keys by access key id, day, region and service: deriving one takes four keyed hashes, and
+// a key pair signs every request of its hour with the same. Bounded; thread-safe. The keys are
+// secrets: never logged.
+class SigningKeyCache {
+public:
+    explicit SigningKeyCache(size_t capacity = 4096) : capacity(capacity) {}
+    std::string Get(const Key& key, std::string_view date, std::string_view region, std::string_view service);
+
+private:
+    const size_t capacity;
+    std::mutex mu;
+    std::unordered_map<std::string, std::string> keys;   // guarded by mu
+};
+
 struct Signing {
     std::string canonicalRequest;
     std::string stringToSign;
@@ -58,7 +74,7 @@ struct Signing {
 };
 // Signs every header the request carries; `amzDate` is its X-Amz-Date ("20150830T123600Z").
 Signing Sign(const Request& request, const Key& key, std::string_view amzDate, std::string_view region,
-             std::string_view service);
+             std::string_view service, SigningKeyCache* cache = nullptr);
 
 // The parts of an Authorization header.
 struct Authorization {

@@ -91,8 +91,10 @@ SignatureCheck CheckSignature(const ServiceRequest& req, IdentityPool& pool, int
     if (!SigV4::CanonicalRequest(r, auth.signedHeaders, canonical))
         return badSignature("A signed header is missing from the request.");
     const std::string scope = SigV4::Scope(auth.date, auth.region, auth.service);
-    const std::string expected = SigV4::Signature(SigV4::SigningKey(key.secretKey, auth.date, auth.region, auth.service),
-                                                  SigV4::StringToSign(amzDate, scope, canonical));
+    static SigV4::SigningKeyCache signingKeys;
+    const std::string expected =
+        SigV4::Signature(signingKeys.Get({auth.accessKeyId, key.secretKey}, auth.date, auth.region, auth.service),
+                         SigV4::StringToSign(amzDate, scope, canonical));
     if (!Sdk::Crypto::ConstantTimeEquals(expected, auth.signature))
         return badSignature("The request signature we calculated does not match the signature you provided. Check "
                             "your Secret Access Key and signing method.");

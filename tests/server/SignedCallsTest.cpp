@@ -1,13 +1,16 @@
-// The invoke route's check: a refusal with the function service's status, error type and message
+// The invoke route's check against libcurl's own Signature Version 4 signer, over HTTP; a refusal with the function service's status, error type and message
 // for an unsigned request, a wrong key, secret or token, an altered body or query, a request time
 // outside five minutes and expired credentials, with nothing written; a signed write sent again
 // within its time is answered once.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "sdk/functions/SigV4.h"
 #include "server/Gateway.h"
+#include "server/HttpServer.h"
 #include "server/identity/RequestCheck.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -17,6 +20,9 @@ namespace SigV4 = Sdk::Functions::SigV4;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1:8080";
+
+// The errorMessage of a function's reply; "" for a success.
+std::string Message(const std::string& body) { return Parse(body).value("errorMessage", ""); }
 
 class SignedCalls : public ::testing::Test {
 protected:
@@ -131,7 +137,7 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
             s.invocationId = std::to_string(off);
         })));
         EXPECT_EQ(r.status, 200) << r.body;
-        EXPECT_EQ(ErrorOf({r.body}), "") << r.body;
+        EXPECT_EQ(Message(r.body), "") << r.body;
     }
     EXPECT_EQ(gateway.SignedCalls(), 2u);
 }
@@ -145,7 +151,7 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     const auto request = Signed(line);
     auto first = gateway.Handle(request);
     ASSERT_EQ(first.status, 200);
-    ASSERT_EQ(ErrorOf({first.body}), "") << first.body;
+    ASSERT_EQ(Message(first.body), "") << first.body;
     tb.Advance(4 * 60000);
     auto again = gateway.Handle(request);
     EXPECT_EQ(again.status, 200);
@@ -154,7 +160,7 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
 
     // The same write as a new call (another invocation id) runs, and is refused by the function.
     line.invocationId = "inv-3";
-    EXPECT_NE(ErrorOf({gateway.Handle(Signed(line)).body}).find("already"), std::string::npos);
+    EXPECT_NE(Message(gateway.Handle(Signed(line)).body).find("already"), std::string::npos);
 
     // Past the request's five minutes the copy is refused.
     tb.Advance(60000 + 1000);
@@ -162,6 +168,53 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     EXPECT_EQ(late.status, 403);
     EXPECT_NE(late.body.find("Signature expired"), std::string::npos) << late.body;
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+size_t collect(char* data, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+// A signer written by others: libcurl's, over loopback HTTP, on the real clock.
+TEST(SignedCallsOverHttp, LibcurlsSignerIsAccepted) {
+    TestBackend tb;
+    *tb.now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch()).count();
+    Server::HttpServer server(tb.backend, Server::HttpServerSettings{});
+    ASSERT_TRUE(server.Start());
+    httplib::Client identity("127.0.0.1", server.Port());
+    auto signer = Signer::Obtain(identity, tb.backend->Config().identity.poolId);
+
+    auto post = [&](bool sign, long& status) {
+        CURL* curl = curl_easy_init();
+        std::string body;
+        const std::string url = server.Address() + "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        headers = curl_slist_append(headers, ("X-Amz-Security-Token: " + signer.sessionToken).c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{}");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        if (sign) {
+            curl_easy_setopt(curl, CURLOPT_AWS_SIGV4, "aws:amz:eu-west-2:lambda");
+            curl_easy_setopt(curl, CURLOPT_USERPWD, (signer.accessKeyId + ":" + signer.secretKey).c_str());
+        }
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        return body;
+    };
+    long status = 0;
+    EXPECT_NE(post(true, status).find("\"prizeAmounts\""), std::string::npos);
+    EXPECT_EQ(status, 200);
+    post(false, status);
+    EXPECT_EQ(status, 403);
 }
 
 }  // namespace
