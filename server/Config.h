@@ -83,13 +83,15 @@ struct ServerConfig {
     std::string geoCountry;                // the geo lookup's answer (a loopback host has no location)
     LimitSettings limits;
     IdentitySettings identity;             // the identity pool that signs every invocation
+    // For tests of the game's recovery: the first N calls of a function (by name) are refused.
+    std::map<std::string, int> refuse;
 
     const DrawData* FindDraw(const std::string& id) const;
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
 JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
-               limits, identity)
+               limits, identity, refuse)
 
 // "<region>:<uuid>" with a lowercase UUID (an identity-pool id or an identity id).
 bool IsPoolId(const std::string& id);

@@ -265,8 +265,23 @@ CREATE TABLE message_seen(
 ) WITHOUT ROWID;
 )SQL";
 
-// Version 2: the identity pool and who acts for which player id.
+// Version 2: the replies of recent writes by request id (server/detail/RequestLog.h).
 const char* const kSchemaV2 = R"SQL(
+CREATE TABLE request_log(
+  seq INTEGER PRIMARY KEY,
+  request_id TEXT NOT NULL UNIQUE,
+  player TEXT NOT NULL,
+  function TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  reply TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+CREATE INDEX request_log_by_player ON request_log(player, seq);
+CREATE INDEX request_log_by_time ON request_log(at_ms);
+)SQL";
+
+// Version 3: the identity pool and who acts for which player id.
+const char* const kSchemaV3 = R"SQL(
 CREATE TABLE identities(
   id TEXT PRIMARY KEY,
   pool_id TEXT NOT NULL,
@@ -313,6 +328,7 @@ void Store::migrate(Connection& c) {
                              ", newer than this server's " + std::to_string(SchemaVersion));
         if (version < 1) c.Exec(kSchemaV1);
         if (version < 2) c.Exec(kSchemaV2);
+        if (version < 3) c.Exec(kSchemaV3);
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

@@ -2,8 +2,9 @@
 // reading standard input beside it; otherwise (or with --headless or --script) it runs headless on
 // the simulated clock behind the console: commands come from a script (--script) or from standard
 // input, and the screen is printed after each command.
-// By default the local backend runs in-process with its store in the persistent data folder;
-// --backend points the game at a running trevolo-server instead.
+// By default the local backend runs in-process with its store in the persistent data folder, and the
+// platform service on a loopback port; --backend points the game at a running trevolo-server, which
+// serves both, instead.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/trevolo/EmbeddedServices.h"
 #include "backend/AWS.h"
-#include "backend/EmbeddedPlatform.h"
+#include "backend/PlatformConnection.h"
 #include "backend/scenes/GameScenes.h"
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
@@ -29,18 +31,18 @@
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
+#include "engine/http/CurlTransport.h"
 #include "engine/http/UrlCheck.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
-#include "server/Embedded.h"
+#include "wire/platform/Endpoints.h"
 
 namespace {
 
@@ -55,8 +57,9 @@ constexpr const char* kUsage =
     "  --window WxH    the window's size in pixels (default 540x960); the screen is scaled to fit\n"
     "  --script FILE   runs the commands of FILE from the first frame on and exits with 0 when all\n"
     "                  succeeded, 1 at the first that failed (headless)\n"
-    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
-    "                  and the static files, instead of the backend embedded in the game\n"
+    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions,\n"
+    "                  the static files and the platform service, instead of the backend and the\n"
+    "                  platform service embedded in the game\n"
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
@@ -227,29 +230,37 @@ int main(int argc, char** argv) {
         Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
     }
     Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+    options.window.title = "Trevolo";
+    Engine::CurlOptions http;
+    http.userAgent = "Trevolo/1.0";
+    Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
-    Server::EmbeddedBackend embedded;
-    std::unique_ptr<EmbeddedPlatform> platform;
+    PlatformConnection::Settings platformSettings;
+    std::unique_ptr<EmbeddedServices> embedded;
+    std::unique_ptr<PlatformConnection> platform;
     if (options.backend.empty()) {
-        Server::BackendSettings settings;
-        settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
-        settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
         std::string error;
-        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error,
-                                                   Engine::Device::persistentDataPath() + "/identity.json");
-        if (!embedded.backend) {
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey}, &error);
+        if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
         }
-        AWS::SetFunctionClient(embedded.functions);
-        platform = EmbeddedPlatform::Start({Engine::Device::persistentDataPath() + "/platform.db"});
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.url = embedded->PlatformUrl();
+        if (!platformSettings.url.empty()) platform = PlatformConnection::Open(platformSettings);
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
         settings.endpoint = options.backend;
         settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
         AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+        // trevolo-server serves the platform service beside the functions.
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
+        platform = PlatformConnection::Open(platformSettings);
     }
 
     int status = 0;
@@ -285,7 +296,7 @@ int main(int argc, char** argv) {
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
-    platform.reset();
+    platform.reset();   // the platform client's threads end before its server
     Engine::Http::Shutdown();
     return status;
 }

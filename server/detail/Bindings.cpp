@@ -42,6 +42,12 @@ void ActFor(Ctx& c, const std::string& uid, const char* what) {
     if (c.identity && !mayActFor(c, uid)) Refuse(kOtherIdentity);
 }
 
+void CheckMayAnswerFor(Ctx& c, const std::string& uid) {
+    if (!c.identity || uid.empty()) return;
+    auto bound = boundIdentity(c, uid);
+    if (bound && *bound != *c.identity && !holdsLoginOf(c, uid)) Refuse(kOtherIdentity);
+}
+
 void ActForMerge(Ctx& c, const std::string& socialId, const std::string& guestId) {
     if (!c.identity) return;
     auto guest = boundIdentity(c, guestId);

@@ -126,11 +126,18 @@ T ReadRequest(const Value& payload, std::initializer_list<const char*> required)
 
 // A text of at most `maxLength` bytes without control characters; `what` names it in the error.
 void CheckText(const std::string& text, size_t maxLength, const char* what);
+// A text the player gave (a name, an e-mail, free text): CheckText, and never the marker by which the
+// game tells an error reply ("errorMessage"), since the backend may echo it.
+void CheckPlayerText(const std::string& text, size_t maxLength, const char* what);
+// A stored player text fit to echo: false for one holding that marker (stored before it was refused).
+bool Echoable(const std::string& text);
 // A player id: not blank, at most 128 bytes, no control characters.
 void CheckPlayerId(const std::string& uid, const char* what = "FBid");
 // A player id the calling identity may act for: the one bound to it, one not bound yet (bound to it
 // now) or the provider user of one of its logins (bound over to it). Refuses any other.
 void ActFor(Ctx& c, const std::string& uid, const char* what = "FBid");
+// Refuses to hand a stored reply for `uid` to an identity that may not act for it (binds nothing).
+void CheckMayAnswerFor(Ctx& c, const std::string& uid);
 // A guest's account moving to a social id (both checked player ids): the guest id must be the caller's (or not bound yet) and
 // the social id one it may act for; afterwards the social id is bound to the caller and the guest
 // id to nobody.

@@ -56,7 +56,9 @@ protected:
 
 TEST_F(Binding, AnotherIdentitysPlayerIsNotToBeActedFor) {
     Ok(anna, "Trevolo-doInitChecks", Player("guest-anna"));
-    Ok(anna, "Trevolo-addLine", R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})");
+    const std::string herLine =
+        R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours","requestId":"r-1"})";
+    Ok(anna, "Trevolo-addLine", herLine);
     Ok(ben, "Trevolo-doInitChecks", Player("guest-ben"));
     struct Attack {
         const char* what;
@@ -77,6 +79,7 @@ TEST_F(Binding, AnotherIdentitysPlayerIsNotToBeActedFor) {
         {"her messages", "Framework-Messages", R"({"gameName":"trevolo","UID":"guest-anna"})", kOthers},
         {"merging her guest account into his social id", "Trevolo-GuestToFBLogin", Merge("fb-ben", "guest-anna"),
          "the guest id belongs to another identity"},
+        {"sending her write again for its stored reply", "Trevolo-addLine", herLine, kOthers},
     };
     for (const auto& a : attacks) {
         const std::string before = tb.Dump();
