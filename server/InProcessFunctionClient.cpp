@@ -38,7 +38,7 @@ void InProcessIdentityService::GetCredentialsForIdentity(const std::string& iden
 
 InProcessFunctionClient::InProcessFunctionClient(std::shared_ptr<Backend> b, InProcessClientSettings s)
     : FunctionClientBase(std::make_shared<InProcessIdentityService>(b),
-                         {b->Config().identity.poolId, s.identityFile, "in-process " + b->Config().identity.poolId},
+                         {b->Config().identity.poolId, s.identityFile, "in-process"},
                          b->Config().identity.Region(), [b] { return b->Now(); }),
       backend(b),
       pool(s.workers) {}

@@ -115,12 +115,16 @@ void writeIdentityFile(const std::string& path, const Engine::Json::Value& v) {
 
 }  // namespace
 
+std::string IdentityPoolClient::fileKey() const {
+    return settings.identityKey.empty() ? settings.poolId : settings.identityKey + " " + settings.poolId;
+}
+
 void IdentityPoolClient::loadIdentity() const {
     if (loaded) return;
     loaded = true;
     if (settings.identityFile.empty()) return;
     auto v = readIdentityFile(settings.identityFile);
-    const std::string key = settings.identityKey.empty() ? settings.poolId : settings.identityKey;
+    const std::string key = fileKey();
     if (v.contains(key) && v[key].is_string()) identityId = v[key].get<std::string>();
 }
 
@@ -128,7 +132,7 @@ void IdentityPoolClient::setIdentity(const std::string& id) {
     identityId = id;
     if (settings.identityFile.empty()) return;
     auto v = readIdentityFile(settings.identityFile);
-    const std::string key = settings.identityKey.empty() ? settings.poolId : settings.identityKey;
+    const std::string key = fileKey();
     if (id.empty()) v.erase(key);
     else v[key] = id;
     writeIdentityFile(settings.identityFile, v);

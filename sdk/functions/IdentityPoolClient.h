@@ -62,7 +62,7 @@ struct IdentityPoolSettings {
     std::string poolId;                          // "<region>:<uuid>"
     // Keeps the identity id across runs, written with owner-only permissions; "" keeps it in memory.
     std::string identityFile;
-    std::string identityKey;                     // this pool's entry in the file (the backend and the pool)
+    std::string identityKey;                     // names the backend in the file: an entry per backend and pool
     int64_t refreshMarginMs = 5 * 60 * 1000;     // credentials this close to their expiry are renewed first
 };
 
@@ -97,6 +97,7 @@ private:
     void finish(uint64_t generation, const Credentials* c, const IdentityFailure* f);
     void setIdentity(const std::string& id);     // mu held
     void loadIdentity() const;                   // mu held
+    std::string fileKey() const;                 // mu held
 
     std::shared_ptr<IIdentityService> service;
     IdentityPoolSettings settings;
