@@ -63,6 +63,14 @@ protected:
         }
     }
 
+    // Moves the backend's clock on; the signer's credentials are renewed (they last an hour).
+    void Advance(int64_t ms) {
+        tb.Advance(ms);
+        if (!signer) return;
+        httplib::Client client("127.0.0.1", server->Port());
+        signer->Renew(client);
+    }
+
     static std::string Uid(int p) { return "player-" + std::to_string(p); }
     static int ExpectedSlots(int purchases) {
         int s = 5;
@@ -71,10 +79,6 @@ protected:
     }
     // Runs body(thread, invoker) on every thread, started together.
     void OnAllThreads(const std::function<void(int, Invoker&)>& body) {
-        if (signer) {
-            httplib::Client client("127.0.0.1", server->Port());
-            signer->Renew(client);   // the backend's clock may have moved past their hour
-        }
         std::barrier start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
@@ -139,7 +143,7 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
 
     // Past 12:00: even threads claim the drawn two-hour result (each player's four threads race for
     // it), odd threads play the six-hour draw meanwhile.
-    tb.Advance(2 * kHourMs);
+    Advance(2 * kHourMs);
     std::array<std::atomic<int>, kPlayers> claims{}, lines6{}, buys6{};
     std::thread claimers([&] {
         OnAllThreads([&](int t, Invoker& invoke) {
