@@ -44,7 +44,7 @@ InProcessFunctionClient::InProcessFunctionClient(std::shared_ptr<Backend> b, InP
       pool(s.workers) {}
 
 void InProcessFunctionClient::Send(const Attempt& a, SendCallback done) {
-    auto op = std::make_shared<OperationInFlight>();
+    auto op = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the reply
     pool.Post([backend = backend, a, done = std::move(done), op]() mutable {
         Sdk::Functions::InvokeResult out;
         bool expired = false;
