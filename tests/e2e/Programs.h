@@ -127,6 +127,25 @@ public:
         return "";
     }
 
+    // Stops the program (SIGTERM) and gives what it wrote after the lines read so far.
+    std::string Stop(double timeoutSeconds = 20) {
+        std::string out;
+        if (pid <= 0) return out;
+        kill(pid, SIGTERM);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        char buf[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        return out;
+    }
+
 private:
     pid_t pid = -1;
     int fd = -1;
