@@ -277,7 +277,11 @@ void PickNumbers::OnSaveLineReturned(const std::optional<std::string>& error, co
         if (Popups()) Popups()->showAlreadyIn();
         clearOverlay();
     } else if (Popups()) {
-        Popups()->showError();
+        // The overlay and the back-button blocker stay until the player closes the error popup.
+        Engine::Ref<PickNumbers> self(this);
+        Popups()->showError([self] {
+            if (self) self->toggleBlocker(false);
+        });
     }
 }
 

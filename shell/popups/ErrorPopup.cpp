@@ -1,6 +1,5 @@
 #include "shell/popups/ErrorPopup.h"
 
-#include "draws/PickNumbers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,8 +25,6 @@ GameObject* BuildErrorPopup(GameObject* parent) {
     Ref<GameObject> self(popup);
     ok->onClick.AddListener([self] {
         if (self) self->SetActive(false);
-        // A line that failed to save leaves the picker's overlay up until here.
-        if (PickNumbers::instance && PickNumbers::instance->isShowing()) PickNumbers::instance->toggleBlocker(false);
     });
     popup->SetActive(false);
     return popup;
