@@ -47,6 +47,7 @@ SpritePtr BonusSprites::Shadowed(BonusType t) {
 }
 
 void BonusSprites::RegisterArt() {
+    if (Sprites::Has(ArtName(true, "Empty"))) return;   // the last one registered
     for (bool xmas : {false, true}) {
         for (int i = 0; i < BonusTypes::Count; ++i) {
             const std::string name(BonusTypes::Names[i]);

@@ -72,12 +72,13 @@ Text* Prize(const std::string& name, GameObject* row, const std::string& text, C
 }  // namespace
 
 void RegisterArt() {
+    if (Sprites::Has("Lines/check")) return;   // the last one registered
+    BonusSprites::RegisterArt();
     Circle("Lines/whiteBg", Color::White());
     Circle("Lines/gradientBg", Color::White());
     Circle("Lines/correctNumber", Color::White());
     Circle("Lines/correctBonus", Color::White());
     Circle("Lines/check", Color::White(), "\u2713");
-    BonusSprites::RegisterArt();
 }
 
 SpritePtr WhiteBg() {
