@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "wire/draws/BonusType.h"
 #include "wire/draws/PrizeTable.h"
 
 // Generated from server/defaults/ at build time.
@@ -105,6 +106,18 @@ bool validate(const ServerConfig& c, std::string& e) {
     check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1,
           "limits: every limit must be at least 1", e);
     for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
+    for (const auto& [draw, results] : c.scriptedDraws) {
+        check(c.FindDraw(draw) != nullptr, "scriptedDraws[" + draw + "]: no such draw", e);
+        for (const auto& r : results) {
+            std::set<int> n(r.numbers.begin(), r.numbers.end());
+            check(r.numbers.size() == 5 && n.size() == 5 && *n.begin() >= 1 && *n.rbegin() <= 48,
+                  "scriptedDraws[" + draw + "]: five distinct numbers 1-48 are needed", e);
+            check(r.bonus.size() == 2 && r.bonus[0] != r.bonus[1] &&
+                      std::all_of(r.bonus.begin(), r.bonus.end(),
+                                  [](const std::string& s) { return BonusTypes::TryParse(s).has_value(); }),
+                  "scriptedDraws[" + draw + "]: two distinct known symbols are needed", e);
+        }
+    }
     return e.empty();
 }
 

@@ -70,6 +70,13 @@ struct IdentitySettings {
 };
 JSON_RECORD(IdentitySettings, poolId, providers)
 
+// One drawn result given in advance: five distinct numbers 1-48 and two distinct symbol names.
+struct ScriptedResult {
+    std::vector<int> numbers;
+    std::vector<std::string> bonus;
+};
+JSON_RECORD(ScriptedResult, numbers, bonus)
+
 struct ServerConfig {
     std::vector<std::string> qualifiers;   // accepted invoke qualifiers
     GameRulesResponse rules;
@@ -85,13 +92,16 @@ struct ServerConfig {
     IdentitySettings identity;             // the identity pool that signs every invocation
     // For tests of the game's recovery: the first N calls of a function (by name) are refused.
     std::map<std::string, int> refuse;
+    // For tests and scripts: a draw's next drawn occurrences take these results in order (by draw
+    // id), then the random source.
+    std::map<std::string, std::vector<ScriptedResult>> scriptedDraws;
 
     const DrawData* FindDraw(const std::string& id) const;
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
 JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
-               limits, identity, refuse)
+               limits, identity, refuse, scriptedDraws)
 
 // "<region>:<uuid>" with a lowercase UUID (an identity-pool id or an identity id).
 bool IsPoolId(const std::string& id);

@@ -7,6 +7,7 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std
     auto out = std::make_unique<EmbeddedServices>();
     Server::BackendSettings backend;
     backend.storePath = s.dataDir + "/backend.db";
+    backend.configJson = s.configJson;
     backend.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
     out->backend = Server::EmbeddedBackend::Create(backend, s.baseUrls, error, s.dataDir + "/identity.json");
     if (!out->backend.backend) return nullptr;

@@ -15,6 +15,7 @@ struct EmbeddedServices {
                                             // identity id: DATA/identity.json
         std::vector<std::string> baseUrls;  // the game's static addresses, answered in-process
         std::string platformApiKey;         // the key the game's platform client sends
+        std::string configJson;             // merged over the backend's shipped defaults; "" = none
     };
 
     Server::EmbeddedBackend backend;

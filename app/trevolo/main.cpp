@@ -43,12 +43,13 @@
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
+#include "server/Config.h"
 #include "wire/platform/Endpoints.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--snapshot DIR] [--start TIME] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -66,6 +67,8 @@ constexpr const char* kUsage =
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
     "  --remote-config FILE  the remote values the local remote-config service fetches, from a JSON file:\n"
     "                  {\"values\": {\"useMLConfigs\": true, ...}, \"fetch\": \"succeed\" or \"fail\"}\n"
+    "  --server-config FILE  JSON merged over the embedded backend's shipped defaults, as trevolo-server's\n"
+    "                  --config (rules, content, scripted draw results); not with --backend\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
@@ -76,6 +79,7 @@ struct Options {
     std::string data;
     std::string snapshotDir;
     std::string social;
+    std::string serverConfig;
     std::string remoteConfig;
     bool help = false;
     bool headless = false;
@@ -104,7 +108,8 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     };
     const std::vector<Flag> flags = {
         {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
-        {"--social", &o.social}, {"--remote-config", &o.remoteConfig}};
+        {"--social", &o.social}, {"--remote-config", &o.remoteConfig},
+        {"--server-config", &o.serverConfig}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
@@ -135,6 +140,10 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         return false;
     }
     if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
+    if (!o.backend.empty() && !o.serverConfig.empty()) {
+        why = "--server-config configures the embedded backend: not with --backend";
+        return false;
+    }
     return true;
 }
 
@@ -241,6 +250,17 @@ int main(int argc, char** argv) {
             return 2;
         Sdk::RemoteConfig::InstallLocalService(remoteConfig);
     }
+    std::string serverConfig;
+    if (!options.serverConfig.empty()) {
+        // Checked here, as the backend will load it, so that a bad file ends the program at once.
+        auto check = [](const std::string& text, std::string& out, std::string* why) {
+            Server::ServerConfig config;
+            if (!Server::LoadConfig(text, config, *why)) return false;
+            out = text;
+            return true;
+        };
+        if (!readSettingsFile<std::string>("--server-config", options.serverConfig, serverConfig, check)) return 2;
+    }
     if (!options.data.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.data, ec);
@@ -259,7 +279,7 @@ int main(int argc, char** argv) {
     if (options.backend.empty()) {
         std::string error;
         embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey}, &error);
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig}, &error);
         if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;

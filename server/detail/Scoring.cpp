@@ -38,6 +38,27 @@ std::vector<LinesManagerRecords::LineResponse> LinesOf(Ctx& c, int64_t playerId,
     return out;
 }
 
+namespace {
+// The draw's next scripted result while its list lasts (one per occurrence already drawn), then a
+// random one.
+DrawnResult NextResult(Ctx& c, const std::string& drawId) {
+    auto it = c.cfg.scriptedDraws.find(drawId);
+    if (it != c.cfg.scriptedDraws.end()) {
+        auto q = c.db.Prepare("SELECT COUNT(*) FROM occurrences WHERE draw_id = ?");
+        q->Bind(1, drawId);
+        const int64_t drawn = q->Step() ? q->Int(0) : 0;
+        if (drawn < static_cast<int64_t>(it->second.size())) {
+            const auto& r = it->second[static_cast<size_t>(drawn)];
+            DrawnResult out;
+            for (size_t i = 0; i < out.numbers.size(); ++i) out.numbers[i] = r.numbers[i];
+            out.symbols = {r.bonus[0], r.bonus[1]};
+            return out;
+        }
+    }
+    return DrawNumbers(c.random);
+}
+}  // namespace
+
 void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
     c.RequireWrite();
     struct Scored {
@@ -60,7 +81,7 @@ void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
     if (existing) {
         occ = *existing;
     } else {
-        DrawnResult drawn = DrawNumbers(c.random);
+        DrawnResult drawn = NextResult(c, drawId);
         occ.numbers = drawn.numbers;
         occ.bonus1 = drawn.symbols[0];
         occ.bonus2 = drawn.symbols[1];

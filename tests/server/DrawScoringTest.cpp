@@ -67,14 +67,15 @@ protected:
         EXPECT_FALSE(r.functionError) << fn << " " << payload << ": " << r.body;
         return r.body;
     }
-    void AddLine(const std::string& uid, std::vector<int> n, std::vector<std::string> s) {
+    void AddLine(const std::string& uid, std::vector<int> n, std::vector<std::string> s,
+                 const std::string& draw = "twohours") {
         std::string nums;
         for (int x : n) {
             if (!nums.empty()) nums += ',';
             nums += std::to_string(x);
         }
         Ok("Trevolo-addLine", R"({"FBid":")" + uid + R"(","numbers":[)" + nums + R"(],"bonus":[")" + s[0] + R"(",")" +
-                                  s[1] + R"("],"id":"twohours"})");
+                                  s[1] + R"("],"id":")" + draw + R"("})");
     }
     LinesManagerRecords::DrawResponse TwoHours(const std::string& uid) {
         LinesManagerRecords::GetStateResponse s;
@@ -172,3 +173,79 @@ TEST_F(DrawScoring, AMultipliedTokenClaimPaysTheChosenMultiplierOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An occurrence's drawn result as "n1 n2 n3 n4 n5 b1 b2"; "" when it was not drawn.
+std::string Drawn(const TestBackend& tb, const std::string& draw, int64_t atMs) {
+    std::string out;
+    for (const char* col : {"n1", "n2", "n3", "n4", "n5"}) {
+        std::string sql = std::string("SELECT ") + col + " FROM occurrences WHERE draw_id = '" + draw +
+                          "' AND at_ms = " + std::to_string(atMs);
+        if (tb.Scalar("SELECT COUNT(*) FROM occurrences WHERE draw_id = '" + draw + "' AND at_ms = " +
+                      std::to_string(atMs)) == 0)
+            return "";
+        out += std::to_string(tb.Scalar(sql)) + " ";
+    }
+    for (const char* col : {"b1", "b2"}) {
+        int64_t found = 0;
+        for (int i = 0; i < BonusTypes::Count; ++i)
+            if (tb.Scalar(std::string("SELECT COUNT(*) FROM occurrences WHERE draw_id = '") + draw + "' AND at_ms = " +
+                          std::to_string(atMs) + " AND " + col + " = '" + std::string(BonusTypes::Names[i]) + "'")) {
+                out += std::string(BonusTypes::Names[i]) + (col[1] == '1' ? " " : "");
+                ++found;
+            }
+        if (!found) out += "?";
+    }
+    return out;
+}
+
+std::string Text(const Server::DrawnResult& r) {
+    std::string out;
+    for (int n : r.numbers) out += std::to_string(n) + " ";
+    return out + r.symbols[0] + " " + r.symbols[1];
+}
+
+}  // namespace
+
+// Scripted results are taken in order by the draw's next drawn occurrences, then the random
+// source; another draw keeps drawing at random.
+TEST(ScriptedDraws, AreTakenInOrderThenRandomOthersUnaffected) {
+    TestBackend tb{42, R"({"scriptedDraws": {"twohours": [
+        {"numbers": [1, 2, 3, 4, 5], "bonus": ["Tree", "Car"]},
+        {"numbers": [48, 47, 46, 45, 44], "bonus": ["Plane", "Paw"]}]}})"};
+    auto& b = *tb.backend;
+    auto ok = [&](const std::string& fn, const std::string& payload) {
+        auto r = b.Invoke(fn, payload, "multidraw");
+        EXPECT_FALSE(r.functionError) << fn << ": " << r.body;
+    };
+    auto line = [&](const std::string& draw) {
+        ok("Trevolo-addLine", R"({"FBid":"a","numbers":[10,11,12,13,14],"bonus":["Bear","Crown"],"id":")" + draw + R"("})");
+    };
+    auto random = Server::SeededRandom(42);
+    const std::string firstRandom = Text(Server::DrawNumbers(*random));
+    const std::string secondRandom = Text(Server::DrawNumbers(*random));
+    const int64_t day = kStartMs - 10 * kHourMs - 30 * 60000;   // 2024-03-01 00:00 UTC
+    auto state = [&] { ok("Trevolo-getState", R"({"FBid":"a"})"); };
+
+    ok("Trevolo-doInitChecks", R"({"FBid":"a"})");
+    line("twohours");   // 12:00
+    line("sixhours");   // 15:00
+    tb.Advance(2 * kHourMs);   // 12:30
+    state();
+    EXPECT_EQ(Drawn(tb, "twohours", day + 12 * kHourMs), "1 2 3 4 5 Tree Car");
+    ok("Trevolo-claimTokens", R"({"FBid":"a","id":"twohours"})");
+    line("twohours");   // 14:00
+    tb.Advance(2 * kHourMs);   // 14:30
+    state();
+    EXPECT_EQ(Drawn(tb, "twohours", day + 14 * kHourMs), "48 47 46 45 44 Plane Paw");
+    EXPECT_EQ(Drawn(tb, "sixhours", day + 15 * kHourMs), "");
+    ok("Trevolo-claimTokens", R"({"FBid":"a","id":"twohours"})");
+    line("twohours");   // 16:00
+    tb.Advance(kHourMs);   // 15:30
+    state();
+    EXPECT_EQ(Drawn(tb, "sixhours", day + 15 * kHourMs), firstRandom);
+    tb.Advance(kHourMs);   // 16:30: the list is used up
+    state();
+    EXPECT_EQ(Drawn(tb, "twohours", day + 16 * kHourMs), secondRandom);
+}
