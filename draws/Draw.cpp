@@ -198,6 +198,7 @@ void Draw::OnEnable() {
 }
 
 void Draw::drawPressed() {
-    if (resultsAreReady || !LinesManager::instance) return;   // results are opened by the scoring screen
-    LinesManager::instance->DrawSelected(id);
+    if (!LinesManager::instance) return;
+    if (resultsAreReady) LinesManager::instance->showResultsForSelectedDraw(id);
+    else LinesManager::instance->DrawSelected(id);
 }

@@ -7,7 +7,9 @@
 #include "backend/FacebookManager.h"
 #include "bonus/BannersController.h"
 #include "bonus/TokensAnimation.h"
+#include "draws/BonusSprites.h"
 #include "draws/Countdown.h"
+#include "draws/DrawAnimationController.h"
 #include "draws/CurrentTime.h"
 #include "draws/Draw.h"
 #include "draws/DrawCountdown.h"
@@ -499,4 +501,14 @@ void LinesManager::adStarted() {
 void LinesManager::adFinished() {
     if (!AWS::Instance) return;
     AWS::Instance->CallLambdaFunctionWithoutCallback(adCountLambda, AdCountRequest{FacebookManager::FBid(), 0, 1});
+}
+
+void LinesManager::showResultsForSelectedDraw(const std::string& id) {
+    selectedDraw = id;
+    const DrawResponse* entry = FindDraw(id);
+    if (!entry || !DrawAnimationController::instance) return;
+    DrawAnimationController::instance->ShowDrawAnimation(
+        {entry->number1, entry->number2, entry->number3, entry->number4, entry->number5},
+        {BonusSprites::getBonusTypeFromString(entry->bonus1), BonusSprites::getBonusTypeFromString(entry->bonus2)},
+        entry->lines, entry->date);
 }

@@ -117,6 +117,9 @@ public:
     // The event-log location of the current draw.
     std::string getCurrentDrawName() const;
     void goToDrawsPage();
+    // A results card was tapped: selects the draw and opens the draw show with its drawn numbers
+    // and symbols (unknown names read as Paw), its lines and its date.
+    void showResultsForSelectedDraw(const std::string& id);
     // The lines screen was left: a running row animation is stopped, the rows at scale 1.
     void DisablingScreen();
     // The selected draw's colour (DrawsAssets).

@@ -11,8 +11,10 @@
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
 #include "draws/WinningCombosController.h"
+#include "draws/scenes/DrawShowPopup.h"
 #include "draws/scenes/LobbyScene.h"
 #include "engine/ui/Canvas.h"
+#include "shell/PopupsManager.h"
 #include "shell/UiBuilder.h"
 #include "shell/popups/PopupsCanvas.h"
 
@@ -50,5 +52,6 @@ void BuildMainScene(const MainSceneSettings& settings) {
     // The game's ad layer, kept across scene loads.
     GameObject::Create("AdController")->AddComponent<AdController>();
 
-    BuildPopupsCanvas(MainSceneLayers::Popups);
+    PopupsManager* popups = BuildPopupsCanvas(MainSceneLayers::Popups);
+    DrawShowPopup::Build(popups->gameObject());
 }

@@ -109,6 +109,8 @@ GameObject* Build(GameObject* parent) {
 
     auto* results = UiBuilder::Panel("Results", card, Color{0, 0, 0, 0.88f});
     draw->results = results->gameObject();
+    // Tapping a results card opens the draw show.
+    results->gameObject()->AddComponent<Engine::Button>()->onClick.AddListener([draw] { draw->drawPressed(); });
     draw->drawLogo_results = UiBuilder::Box("DrawLogo", draw->results, {-320, 60}, {300, 150}, Color::White());
     UiBuilder::Label(
         "Caption", draw->results,
