@@ -21,6 +21,13 @@ void StoreZeltoConsentAccepted() {
     Modules::Consent::ConsentManager::SaveRecord(record);
 }
 
+void ApplyDeclinedConsent() {
+    auto* root = Common::ZeltoGameManager::Instance();
+    if (auto consent = root ? root->ConsentManager() : nullptr)
+        consent->ApplyConsent(ConsentChangeReason::Forced, false, false, false);
+    Engine::Debug::Log("[Consent]Forced Zelto consent with false");
+}
+
 void NewConsentPopUp::OnYesButtonClick() {
     StoreZeltoConsentAccepted();
     DispatchConsentPopupResult(true);
@@ -28,10 +35,7 @@ void NewConsentPopUp::OnYesButtonClick() {
 }
 
 void NewConsentPopUp::OnNoButtonClick() {
-    auto* root = Common::ZeltoGameManager::Instance();
-    if (auto consent = root ? root->ConsentManager() : nullptr)
-        consent->ApplyConsent(ConsentChangeReason::Forced, false, false, false);
-    Engine::Debug::Log("[Consent]Forced Zelto consent with false");
+    ApplyDeclinedConsent();
     DispatchConsentPopupResult(false);
     gameObject()->SetActive(false);
 }

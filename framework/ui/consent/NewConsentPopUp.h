@@ -24,5 +24,7 @@ public:
 void DispatchConsentPopupResult(bool accepted);
 // Sets ATTPermittedForZelto in the consent record and stores it.
 void StoreZeltoConsentAccepted();
+// Applies consent at once with both purposes off (Forced), and logs it.
+void ApplyDeclinedConsent();
 
 }  // namespace Zelto::UI
