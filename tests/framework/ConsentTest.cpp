@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ZeltoFramework.h"
@@ -235,4 +236,109 @@ TEST_F(Consent, NoListenerStillAppliesAndLogs) {
     EXPECT_TRUE(log.Contains("[CONSENT EVENT] Consent Status Changed event dispatched."));
     EXPECT_TRUE(Record().AdConsent());
     EXPECT_FALSE(Record().AnalyticsConsent());
+}
+
+TEST_F(Consent, TheConsentCentreOpensPagesAndReportsTheChoiceWithItsOpenReason) {
+    FrameworkTest::StoreAcceptedConsent();
+    GameRun run;
+    ASSERT_TRUE(run.RunUntilStarted());
+    using C = ConsentManagementUI;
+    struct Case {
+        bool analytics, ads;              // in the record when the centre opens
+        void (C::*operation)();
+        const char* page;                 // the page shown after it; "" when the centre is hidden
+        bool raised;
+        bool analyticsOut, adsOut;        // reported when raised
+    };
+    const std::vector<Case> cases = {
+        {true, false, &C::OnDetailsPageAcceptButtonClicked, "ReconsiderPage", false, false, false},
+        {true, true, &C::OnDetailsPageAcceptButtonClicked, "", true, true, true},
+        {true, false, &C::OnIamSureButtonClicked, "", true, true, false},
+        {false, false, &C::AutoGiveAllConsent, "", true, true, true},
+        {true, true, &C::CloseConsentPopup, "", false, false, false},
+        {false, false, &C::OpenSettingsPage, "SettingsPage", false, false, false},
+        {false, false, &C::OpenRequestDataPage, "RequestDataPage", false, false, false},
+        {false, false, &C::OpenDeleteDataPage, "DeleteDataPage", false, false, false},
+        {false, false, &C::OpenDetailsPage, "DetailsPage", false, false, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        auto record = Record();
+        record.SetAnalyticsConsent(c.analytics);
+        record.SetAdConsent(c.ads);
+        ConsentManager::SaveRecord(record);
+        C::page = C::PageType::Details;
+        run.applied.clear();
+        run.root->UIManager()->OpenConsentManagementPopup(ConsentChangeReason::UserInitiated);
+        auto* centreObject = GameObject::Find("ConsentCanvas/ConsentManagementPopup");
+        ASSERT_NE(centreObject, nullptr);
+        ASSERT_TRUE(centreObject->activeInHierarchy());
+        auto* centre = centreObject->GetComponent<C>();
+        EXPECT_TRUE(GameObject::Find("ConsentCanvas/ConsentManagementPopup/CentreBox/DetailsPage")->activeInHierarchy());   // the static page
+        EXPECT_EQ(centre->analyticsToggles[0]->isOn(), c.analytics);
+        EXPECT_EQ(centre->advertisementToggles[0]->isOn(), c.ads);
+        EXPECT_EQ(centre->acceptButtonText->text, c.analytics && c.ads ? "Start Playing" : "Continue");
+        (centre->*c.operation)();
+        EXPECT_EQ(centreObject->activeSelf(), *c.page != '\0');
+        const std::pair<const char*, GameObject*> pages[] = {
+            {"WelcomePage", centre->welcomePanel},         {"DetailsPage", centre->welcomeDetailsPanel},
+            {"ReconsiderPage", centre->reconsiderPanel},   {"RequestDataPage", centre->requestDataPanel},
+            {"DeleteDataPage", centre->deleteDataPanel},   {"SettingsPage", centre->settingsPanel}};
+        for (auto [name, panel] : pages) {
+            if (!*c.page) break;
+            EXPECT_EQ(panel->activeSelf(), std::string(name) == c.page) << name;
+        }
+        if (c.raised) {
+            ASSERT_EQ(run.applied.size(), 1u);
+            EXPECT_EQ(run.applied[0], (Applied{ConsentChangeReason::UserInitiated, ConsentApplicability::Unknown, c.analyticsOut, c.adsOut}));
+            EXPECT_TRUE(Record().ConsentApplicabilityCollected());
+        } else {
+            EXPECT_TRUE(run.applied.empty());
+        }
+        centreObject->SetActive(false);
+    }
+    // A toggle changed on the details page turns the accept text.
+    run.root->UIManager()->OpenConsentManagementPopup(ConsentChangeReason::Auto);
+    auto* centre = GameObject::Find("ConsentCanvas/ConsentManagementPopup")->GetComponent<C>();
+    centre->analyticsToggles[0]->SetIsOn(true);
+    centre->advertisementToggles[0]->SetIsOn(true);
+    EXPECT_EQ(centre->acceptButtonText->text, "Start Playing");
+    centre->advertisementToggles[0]->SetIsOn(false);
+    EXPECT_EQ(centre->acceptButtonText->text, "Continue");
+}
+
+TEST_F(Consent, TheConsentCanvasOutlivesASceneLoadAndDataRequestsGoToThePlatform) {
+    FrameworkTest::PlatformScope scope;
+    GameRun run;
+    ASSERT_TRUE(run.RunUntilStarted());
+    ConsentManagementUI::page = ConsentManagementUI::PageType::RequestDataPage;
+    run.root->UIManager()->OpenConsentManagementPopup(ConsentChangeReason::UserInitiated);
+    auto* canvas = GameObject::Find("ConsentCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetComponent<Canvas>()->sortingOrder, 30000);
+    EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->referenceResolution.x, 1242);
+    EXPECT_EQ(ConsentManagementUI::PopupOpenReason, ConsentChangeReason::UserInitiated);
+    auto* centre = GameObject::Find("ConsentCanvas/ConsentManagementPopup")->GetComponent<ConsentManagementUI>();
+    centre->requestEmail->SetText("a@b.c");
+    centre->requestPhoneNumber->SetText("123");
+    centre->RequestModifyData();
+    EXPECT_EQ(scope.platform->downloads, std::vector<std::string>{"a@b.c|123"});
+    EXPECT_FALSE(centre->gameObject()->activeSelf());
+}
+
+TEST_F(Consent, TheDataCollectionToggleStoresAndReReadsThePublicAccountRecord) {
+    FrameworkTest::StoreAcceptedConsent();
+    GameRun run;
+    ASSERT_TRUE(run.RunUntilStarted());
+    auto* object = GameObject::Create("GDPR");
+    auto* gdpr = object->AddComponent<Zelto::UI::GDPRPopupUI>();
+    gdpr->dataCollectionToggle = object->AddComponent<Toggle>();
+    gdpr->dataCollectionToggle->SetIsOnWithoutNotify(false);
+    run.rt.Frame();   // Start shows the record's value
+    EXPECT_TRUE(gdpr->dataCollectionToggle->isOn());
+    gdpr->OnToggle(false);
+    EXPECT_FALSE(gdpr->dataCollectionToggle->isOn());
+    auto stored = PlayerPrefs::GetString("public_account_data");
+    EXPECT_NE(stored.find("\"collectData\":false"), std::string::npos) << stored;
 }
