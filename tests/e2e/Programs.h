@@ -43,10 +43,11 @@ struct RunResult {
 };
 
 namespace detail {
-inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd) {
+inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd, const std::string& workingDir = {}) {
     setenv("TZ", "UTC", 1);   // inherited by the child
     pid_t pid = fork();
     if (pid != 0) return pid;
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
     dup2(stdinFd, STDIN_FILENO);
     dup2(outFd, STDOUT_FILENO);
     dup2(outFd, STDERR_FILENO);
@@ -58,13 +59,15 @@ inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd)
 }
 }  // namespace detail
 
-// Runs args[0] with standard input from /dev/null; killed after timeoutSeconds.
-inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds = 120) {
+// Runs args[0] with standard input from /dev/null (in workingDir when given); killed after
+// timeoutSeconds.
+inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds = 120,
+                     const std::string& workingDir = {}) {
     RunResult r;
     int out[2];
     if (pipe(out) != 0) return r;
     int devnull = open("/dev/null", O_RDONLY);
-    pid_t pid = detail::spawn(args, devnull, out[1]);
+    pid_t pid = detail::spawn(args, devnull, out[1], workingDir);
     close(devnull);
     close(out[1]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
