@@ -33,13 +33,13 @@ void BouncyBtn::OnPointerDown(PointerEventData&) {
 
 void BouncyBtn::OnPointerUp(PointerEventData& e) {
     if (!interactable()) {
-        if (lockHolder == this) releaseLock();
+        if (lockHolder == this) abandonPress();
         return;
     }
     bool over = false;
     for (GameObject* g = e.pointerCurrentRaycast.gameObject; g && !over; g = g->parent()) over = g == gameObject();
-    // Who delivers the click is settled now: an enabled standard button has delivered it already,
-    // and must not get a second one at the end when its handler made it non-interactable.
+    // Who delivers the click is settled now: an enabled standard button delivers it at this release,
+    // and gets no second one at the bounce's end when its handler makes it non-interactable.
     const Button* button = _existingBtn.get();
     const bool click = over && (!button || !button->enabled());
     if (_currentAnimation.IsRunning()) _currentAnimation.Kill();
@@ -79,14 +79,16 @@ void BouncyBtn::freeStaleLock() {
         releaseLock();
 }
 
-void BouncyBtn::OnDisable() {
-    if (lockHolder != this) return;
-    // A press that will get no release: the button goes back to its rest size.
+void BouncyBtn::abandonPress() {
     if (!bouncing) {
         _currentAnimation.Kill();
         transform()->localScale = {1, 1, 1};
     }
     releaseLock();
+}
+
+void BouncyBtn::OnDisable() {
+    if (lockHolder == this) abandonPress();
 }
 
 void BouncyBtn::OnDestroy() {

@@ -7,7 +7,8 @@
 //
 // The press lock is taken by an accepted press and freed when a bounce-back ends, and also when the
 // button holding it is disabled or destroyed, when its bounce-back is stopped before its end, or
-// when its release is ignored because its standard button has become non-interactable.
+// when its release is ignored because its standard button has become non-interactable (a press
+// left without its release puts the button back to its rest size).
 #include "engine/Object.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/tween/Tween.h"
@@ -49,6 +50,8 @@ private:
     void bounceEnded(bool click);
     void raiseClick();
     static void releaseLock();
+    // The holder's press will get no release that counts: back to rest, the lock freed.
+    void abandonPress();
     // Frees a lock whose holder's bounce-back was stopped before its end.
     static void freeStaleLock();
 

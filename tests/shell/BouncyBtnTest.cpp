@@ -176,16 +176,16 @@ TEST_F(Bouncy, GameButtonsBounceAndClickOnce) {
 }
 
 TEST_F(Bouncy, TheLockCannotStayTaken) {
-    struct Case { const char* what; Standard standard; std::function<void(BouncyBtn*)> midPress; };
+    struct Case { const char* what; Standard standard; bool leftAtRest; std::function<void(BouncyBtn*)> midPress; };
     const Case cases[] = {
-        {"its holder is disabled", Standard::None, [](BouncyBtn* a) { a->gameObject()->SetActive(false); }},
-        {"its holder is destroyed", Standard::None, [](BouncyBtn* a) { Destroy(a->gameObject()); }},
-        {"its bounce-back is stopped", Standard::None,
+        {"its holder is disabled", Standard::None, true, [](BouncyBtn* a) { a->gameObject()->SetActive(false); }},
+        {"its holder is destroyed", Standard::None, false, [](BouncyBtn* a) { Destroy(a->gameObject()); }},
+        {"its bounce-back is stopped", Standard::None, false,
          [this](BouncyBtn* a) {
              Release(Centre(a));
              Tweens::Kill(a->transform());
          }},
-        {"its release is ignored, the button being non-interactable", Standard::Enabled,
+        {"its release is ignored, the button being non-interactable", Standard::Enabled, true,
          [this](BouncyBtn* a) {
              a->GetComponent<Button>()->interactable = false;
              Release(Centre(a));
@@ -199,8 +199,8 @@ TEST_F(Bouncy, TheLockCannotStayTaken) {
         ASSERT_FALSE(BouncyBtn::_canPressAbtn);
         c.midPress(a);
         rt.Frame();
-        if (holder && !holder->gameObject()->activeSelf()) {
-            EXPECT_FLOAT_EQ(Scale(holder.get()), 1) << c.what;   // a press without a release: back to rest
+        if (c.leftAtRest) {
+            EXPECT_FLOAT_EQ(Scale(holder.get()), 1) << c.what;   // a press that lost its release
         }
         Press(Centre(b), 1);
         EXPECT_LT(Scale(b), 1) << c.what;
