@@ -17,6 +17,7 @@
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
+#include "framework/measurement/AdminPanelController.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using namespace Engine;
@@ -284,21 +285,18 @@ TEST_F(Root, StuckStartupLogsTheWaitingStepEveryTenSecondsOfRealTime) {
 }
 
 TEST_F(Root, PlatformLoginWithTheDebugFlagCreatesTheAdminPanel) {
+    using ZeltoAdminPanel::Scripts::AdminPanelController;
     FrameworkTest::PlatformScope scope;
     start();
-    int built = 0;
-    Resources::RegisterPrefab("AdminPanelCanvas", [&](GameObject* parent) {
-        ++built;
-        return GameObject::Create("AdminPanelCanvas", parent);
-    });
     LogCapture log;
     scope.platform->LoginSuccessful().Raise(false);
     EXPECT_TRUE(log.Contains("[[AdminPanel]]False"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Debug Mode false"));
     std::thread([&] { scope.platform->LoginSuccessful().Raise(true); }).join();
-    EXPECT_EQ(built, 0);                     // created on the main thread
+    EXPECT_EQ(AdminPanelController::Instance, nullptr);   // created on the main thread
     rt.RunFrames(2);
-    EXPECT_EQ(built, 1);
+    ASSERT_NE(AdminPanelController::Instance, nullptr);
+    EXPECT_EQ(AdminPanelController::Instance->gameObject(), GameObject::Find("AdminPanelCanvas"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Initialized"));
-    EXPECT_NE(GameObject::Find("AdminPanelCanvas"), nullptr);
+    EXPECT_TRUE(log.Messages("missing").empty());
 }
