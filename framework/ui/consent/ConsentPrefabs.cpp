@@ -49,6 +49,7 @@ Image* fill(const std::string& name, GameObject* parent, Color color) {
 Text* label(const std::string& name, GameObject* parent, const std::string& text, Vector2 position, Vector2 size,
             int fontSize, Color color = Ink) {
     auto* t = rect(name, parent, position, size)->AddComponent<Text>();
+    t->alignment = TextAnchor::MiddleCenter;
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
