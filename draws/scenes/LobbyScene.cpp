@@ -25,6 +25,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
+#include "shell/AnimationSequence.h"
 #include "shell/BottomBarController.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/HeaderController.h"
@@ -39,6 +40,7 @@ namespace C = UiBuilder::Colors;
 namespace {
 constexpr float BarHeight = 180;                 // top bar and bottom bar
 constexpr float PageHeight = 1920 - 2 * BarHeight;
+constexpr float HeaderEntranceSeconds = 0.4f;
 
 // A rectangle between the top bar and the bottom bar.
 GameObject* TabArea(const std::string& name, GameObject* parent) {
@@ -90,6 +92,28 @@ HeaderController* DrawHeader(const std::string& name, GameObject* page) {
     header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
                                                 {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
     return header;
+}
+
+// The entrance of a draw's page: its header drops in from above as it fades in. Leaving the page
+// puts the header back where it rests.
+void HeaderEntrance(State* page, HeaderController* header) {
+    Transform* box = header->transform();
+    header->gameObject()->AddComponent<CanvasGroup>();
+    auto* entrance = page->gameObject()->AddComponent<AnimationSequence>();
+    entrance->_playOnEnable = true;
+    entrance->_resetOnDisable = true;
+    entrance->_steps = {{.TweenData = {{.Target = box,
+                                        .TweenType = TweenType::AnchoredPositionRelative,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartPos = {0, 300},
+                                        .EndPos = {0, 0}},
+                                       {.Target = box,
+                                        .TweenType = TweenType::Alpha,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartAlpha = 0,
+                                        .EndAlpha = 1}}}};
 }
 
 // The tint behind a draw's pages.
@@ -300,6 +324,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     State* myLines = Screen(LobbyScreens::MyLines, machineObject);
     lines->colorBG_lines = Tint(myLines->gameObject());
     lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
+    HeaderEntrance(myLines, lines->LinesHeader);
     UiBuilder::Label(
         "SlotsTitle", myLines->gameObject(),
         {.text = "YOUR LINES", .position = Top(340), .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
@@ -310,6 +335,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     State* pick = Screen(LobbyScreens::PickNumbers, machineObject);
     lines->colorBG_numbers = Tint(pick->gameObject());
     lines->PickNumbersHeader = DrawHeader("PickNumbersHeader", pick->gameObject());
+    HeaderEntrance(pick, lines->PickNumbersHeader);
     BuildPickNumbersScreen(pick->gameObject(), picker);
     picker->PickNumbersScreen = pick;
     // Entering the picker starts a new line.
