@@ -145,9 +145,9 @@ GameObject* BuildBall(GameObject* parent, int look) {
 DrawAnimationController* Build(GameObject* parent) {
     RegisterArt();
     LinePrefab::RegisterArt();
-    auto* root = UiBuilder::Stretch("DrawShow", parent);
-    auto* show = root->AddComponent<DrawAnimationController>();
-    auto* popup = UiBuilder::Panel("DrawAnimPopup", root, C::Navy)->gameObject();
+    auto* show = parent->AddComponent<DrawAnimationController>();
+    auto* popup = UiBuilder::Panel("DrawAnimPopup", parent, C::Navy)->gameObject();
+    popup->SetSiblingIndex(0);   // below the host's other popups
     show->DrawAnimPopup = popup;
 
     show->jackpotLogo = UiBuilder::Box("JackpotLogo", popup, {0, 810}, {420, 190}, Color::White());

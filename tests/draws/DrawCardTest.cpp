@@ -178,14 +178,14 @@ TEST_F(DrawCardTest, ACardHiddenInItsLastMinutesRestartsItsOverlayWhenShownAgain
     EXPECT_EQ(Calls("Trevolo-getState"), 0u);
 }
 
-TEST_F(DrawCardTest, EntryButtonsOpenTheDrawAndResultCardsDoNot) {
+TEST_F(DrawCardTest, EntryButtonsOpenTheDrawAndResultCardsOpenTheShow) {
     Draw* d = Card(DateTime::FromParts(2026, 3, 10, 12, 0, 0), "sixhours", 15, 2);
     d->AddLinesButton->GetComponent<Engine::Button>()->Press();
     EXPECT_EQ(lines->getCurrentDraw(), "sixhours");
     Draw* r = Card(DateTime::FromParts(2026, 3, 10, 12, 0, 0), "twohours", 14, 1, true);
     EXPECT_TRUE(Shown(r->results));
-    r->drawPressed();
-    EXPECT_EQ(lines->getCurrentDraw(), "sixhours");
+    r->results->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(lines->getCurrentDraw(), "twohours");
 }
 
 // Draw assets.

@@ -23,7 +23,7 @@ bool IsPng(const std::string& path) {
     return in && std::string(head + 1, 3) == "PNG";
 }
 
-const char* const kPopup = "PopupsCanvas/DrawShow/DrawAnimPopup/";
+const char* const kPopup = "PopupsCanvas/DrawAnimPopup/";
 
 }  // namespace
 
