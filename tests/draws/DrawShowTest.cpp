@@ -148,6 +148,34 @@ TEST_F(DrawShow, TheRevealsFollowTheTimeline) {
     EXPECT_FALSE(show->DrawAnimPopup->activeSelf());
 }
 
+TEST_F(DrawShow, ThePropellerSpeedsUpAndSlowsDownInItsSteps) {
+    const double start = Now();
+    Open({7, 12, 23, 34, 45}, {BonusType::Star, BonusType::Car});
+    std::vector<std::pair<double, float>> steps;   // (time after opening, new speed)
+    float last = show->rotation;
+    while (Now() - start < 22) {
+        rt.Frame();
+        if (show->rotation != last) steps.emplace_back(Now() - start, last = show->rotation);
+        EXPECT_EQ(show->propellerRotate->speed, show->rotation);
+    }
+    const std::vector<float> speeds = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 1, 0.7f, 0.4f, 0.1f, 0};
+    ASSERT_EQ(steps.size(), speeds.size());   // the slow-down's first step (1) changes nothing
+    const double frame = 1.0 / 30;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(steps[i].second, speeds[i]);
+        EXPECT_NEAR(steps[i].first, 0.5 * static_cast<double>(i + 1), 2 * frame) << i;
+    }
+    // The slow-down begins 19.1 s in, after a random delay of at most 0.3 s; then every 0.3 s.
+    EXPECT_GE(steps[6].first, 19.1 + 0.3 - frame);
+    EXPECT_LE(steps[6].first, 19.1 + 0.6 + 8 * frame);
+    for (size_t i = 6; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, speeds[i]);
+        if (i > 6) {
+            EXPECT_NEAR(steps[i].first - steps[i - 1].first, 0.3, 2 * frame) << i;
+        }
+    }
+}
+
 TEST_F(DrawShow, TheWallWidensOnNarrowScreensAndLeavesOneGap) {
     struct Case {
         float aspect, radius;
