@@ -1,5 +1,6 @@
 // The local backend's hot functions: "Trevolo-getState" for a player with three draws of 50 lines each
-// (in-process and over loopback HTTP with one kept-alive connection per thread) and "Trevolo-addLine".
+// (in-process and over loopback HTTP with one kept-alive connection per thread), the same while
+// another player adds lines, and "Trevolo-addLine" (concurrent writers share commits).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -96,7 +97,35 @@ void GetStateInProcess(benchmark::State& state, Server::Backend& backend) {
 void BM_GetStateInProcess(benchmark::State& state) { GetStateInProcess(state, *Fixture::Get().backend); }
 void BM_GetStateInProcessFresh(benchmark::State& state) { GetStateInProcess(state, *Fixture::Get().fresh); }
 BENCHMARK(BM_GetStateInProcess)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->Threads(16)->UseRealTime();
+
+// A new line for the next writer player: 150 lines a writer, in its three draws; false when out of writers.
+bool AddNextLine(benchmark::State& state, Fixture& f) {
+    int64_t k = f.nextLine++;
+    int p = static_cast<int>(k / 150);
+    if (p >= kPlayers) {
+        state.SkipWithError("out of writers");
+        return false;
+    }
+    int rest = static_cast<int>(k % 150);
+    auto r = f.backend->Invoke("Trevolo-addLine",
+                               LineJson("writer-" + std::to_string(p), kDraws[rest / 50], rest % 50), "multidraw");
+    if (r.functionError) state.SkipWithError(r.body.c_str());
+    return !r.functionError;
+}
+
+// Eight readers of the reused state while thread 0 adds lines for other players as fast as it can;
+// only the readers' calls count (compare BM_GetStateInProcess/threads:8).
+void BM_GetStateWhileAnotherPlayerWrites(benchmark::State& state) {
+    auto& f = Fixture::Get();
+    if (state.thread_index() == 0) {
+        for (auto _ : state)
+            if (!AddNextLine(state, f)) break;
+        return;
+    }
+    GetStateInProcess(state, *f.backend);
+}
+BENCHMARK(BM_GetStateWhileAnotherPlayerWrites)->Threads(9)->UseRealTime();
 
 void GetStateHttp(benchmark::State& state, Server::HttpServer& server) {
     httplib::Client client("127.0.0.1", server.Port());
@@ -117,22 +146,11 @@ BENCHMARK(BM_GetStateHttpFresh)->Threads(8)->UseRealTime();
 
 void BM_AddLine(benchmark::State& state) {
     auto& f = Fixture::Get();
-    for (auto _ : state) {
-        // Every call enters a new line: 150 lines a writer, in its three draws.
-        int64_t k = f.nextLine++;
-        int p = static_cast<int>(k / 150);
-        if (p >= kPlayers) {
-            state.SkipWithError("out of writers");
-            break;
-        }
-        int rest = static_cast<int>(k % 150);
-        auto r = f.backend->Invoke("Trevolo-addLine",
-                                   LineJson("writer-" + std::to_string(p), kDraws[rest / 50], rest % 50), "multidraw");
-        if (r.functionError) state.SkipWithError(r.body.c_str());
-    }
+    for (auto _ : state)
+        if (!AddNextLine(state, f)) break;
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AddLine)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_AddLine)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->Threads(16)->UseRealTime();
 
 }  // namespace
 

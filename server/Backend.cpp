@@ -4,18 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 #include "wire/backend/LoadingRecords.h"
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
+#include "server/detail/GroupCommit.h"
 #include "server/detail/ReplyCache.h"
 
 namespace Server {
@@ -24,6 +23,7 @@ using detail::Ctx;
 using detail::FunctionDef;
 using detail::NeedsWrite;
 using detail::RequestError;
+using detail::WriteResult;
 
 struct Backend::Impl {
     ServerConfig config;
@@ -37,14 +37,15 @@ struct Backend::Impl {
         if (lockFd >= 0) ::close(lockFd);
     }
     std::unordered_map<std::string, FunctionDef> functions;
-    // One writer at a time inside this process; BEGIN IMMEDIATE guards against other processes.
-    std::mutex writer;
-    // Committed write transactions so far: a reply cached under an older count is stale.
-    std::atomic<uint64_t> writes{0};
     bool reuseReplies = true;
-    detail::ReplyCache cache;
+    std::unique_ptr<detail::ReplyCache> cache;
+    // Every write transaction of this process; BEGIN IMMEDIATE guards against other processes.
+    std::unique_ptr<detail::GroupCommit> writes;
 
-    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request);
+    FunctionReply Run(const FunctionDef& fn, const detail::Value& request);
+    // One request's work on a connection inside a transaction (for a write, inside its savepoint).
+    std::string Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request);
+    FunctionReply Write(const FunctionDef& fn, const detail::Value& request, int64_t now);
     StaticReply Geo(std::string_view body);
 };
 
@@ -87,6 +88,10 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     }
     try {
         impl->store = std::make_unique<Store>(s.storePath);
+        impl->cache = std::make_unique<detail::ReplyCache>(static_cast<size_t>(impl->config.limits.replyCacheBytes));
+        impl->writes = std::make_unique<detail::GroupCommit>(
+            impl->store->OpenWriter(),
+            [cache = impl->cache.get()](const std::vector<int64_t>& players, bool all) { cache->Committed(players, all); });
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -115,49 +120,74 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
         return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
-    return impl->Run(it->second, payload, request);
+    return impl->Run(it->second, request);
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request) {
-    bool write = fn.writes;
-    const bool reuse = reuseReplies && !write;
-    const std::string key = reuse ? std::string(fn.name) + '\n' + std::string(payload) : std::string();
-    for (;;) {
-        // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
-        const uint64_t generation = writes.load(std::memory_order_acquire);
-        const int64_t now = clock();
-        if (reuse && !write) {
-            std::string cached;
-            if (cache.Find(key, generation, now, cached)) return {200, std::move(cached), false};
-        }
-        auto db = store->Acquire();
-        std::unique_lock<std::mutex> lock(writer, std::defer_lock);
+std::string Backend::Impl::Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request) {
+    return fn.handler(ctx, request);
+}
+
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request) {
+    const int64_t now = clock();
+    if (fn.writes) return Write(fn, request, now);
+    // A reusable reply is kept under what it depends on (the key names the player), not the request text.
+    std::string key;
+    if (reuseReplies && fn.reuseKey) {
         try {
-            if (write) lock.lock();
-            db->Begin(write);
-        } catch (const std::exception& e) {
-            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
-            return errorReply("the store is not available");
-        }
-        try {
-            Ctx ctx{*db, config, now, *random, write};
-            std::string body = fn.handler(ctx, request);
-            db->Commit();
-            if (write) writes.fetch_add(1, std::memory_order_release);
-            else if (reuse && ctx.cacheUntil > now) cache.Put(key, generation, now, ctx.cacheUntil, body);
-            return {200, std::move(body), false};
+            key = std::string(fn.name) + '\n' + fn.reuseKey(request);
         } catch (const RequestError& e) {
-            db->Rollback();
             return errorReply(e.message);
-        } catch (const NeedsWrite&) {
-            db->Rollback();
-            write = true;
-        } catch (const std::exception& e) {
-            db->Rollback();
-            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
-            return errorReply("internal error");
         }
+        std::string cached;
+        if (cache->Find(key, now, cached)) return {200, std::move(cached), false};
     }
+    // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
+    const uint64_t epoch = cache->Epoch();
+    auto db = store->Acquire();
+    try {
+        db->Begin(false);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+        return errorReply("the store is not available");
+    }
+    try {
+        Ctx ctx{*db, config, now, *random, false};
+        std::string body = Execute(fn, ctx, request);
+        db->Commit();
+        if (!key.empty() && ctx.cacheUntil > now) cache->Put(key, epoch, ctx.cachePlayer, now, ctx.cacheUntil, body);
+        return {200, std::move(body), false};
+    } catch (const RequestError& e) {
+        db->Rollback();
+        return errorReply(e.message);
+    } catch (const NeedsWrite&) {
+        db->Rollback();
+    } catch (const std::exception& e) {
+        db->Rollback();
+        Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+        return errorReply("internal error");
+    }
+    return Write(fn, request, now);
+}
+
+FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& request, int64_t now) {
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
+        try {
+            Ctx ctx{db, config, now, *random, true};
+            out.body = Execute(fn, ctx, request);
+            out.kind = WriteResult::Kind::Done;
+            out.touched = std::move(ctx.touched);
+            out.touchedAll = ctx.touchedAll;
+        } catch (const RequestError& e) {
+            out = {WriteResult::Kind::Refused, e.message, {}, false};
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+            out = {WriteResult::Kind::Failed, "internal error", {}, false};
+        }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) return errorReply(r.body);
+    return {200, std::move(r.body), false};
 }
 
 namespace {
@@ -212,23 +242,20 @@ StaticReply Backend::Impl::Geo(std::string_view body) {
     std::string why;
     if (!Engine::Json::FromJson(body, req, &why) || req.UID.empty() || req.UID.size() > 128)
         return {400, "application/json", errorBody(why.empty() ? "a UID is needed" : why)};
-    try {
-        auto db = store->Acquire();
-        std::lock_guard lock(writer);
-        db->Begin(true);
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
         try {
-            auto q = db->Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL");
-            q->Bind(1, config.geoCountry).Bind(2, req.UID).Run();
-            db->Commit();
-            writes.fetch_add(1, std::memory_order_release);
-        } catch (...) {
-            db->Rollback();
-            throw;
+            auto q = db.Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL RETURNING id");
+            q->Bind(1, config.geoCountry).Bind(2, req.UID);
+            while (q->Step()) out.touched.push_back(q->Int(0));
+            out.kind = WriteResult::Kind::Done;
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[SERVER] /live/geo: ") + e.what());
+            out = {WriteResult::Kind::Failed, "internal error", {}, false};
         }
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(std::string("[SERVER] /live/geo: ") + e.what());
-        return {500, "application/json", errorBody("internal error")};
-    }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) return {500, "application/json", errorBody(r.body)};
     LoadingRecords::CountryResponse out;
     out.country = config.geoCountry;
     return {200, "application/json", Engine::Json::ToJson(out)};

@@ -99,8 +99,11 @@ bool validate(const ServerConfig& c, std::string& e) {
     check(!s.tokenPrizes.empty() && allAtLeast(s.tokenPrizes, 0), "scratch.tokenPrizes: values of 0 or more", e);
     check(c.vip.signUpBonus >= 0 && c.vip.dailyBonus >= 0 && c.vip.validDays >= 1 && c.vip.noAdsDays >= 1,
           "vip: bonuses >= 0, validDays and noAdsDays >= 1", e);
-    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1,
+    const auto& q = c.limits.eventQuota;
+    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1 &&
+              q.windowSeconds >= 1 && q.events >= 1 && q.bytes >= 1,
           "limits: every limit must be at least 1", e);
+    check(c.limits.replyCacheBytes >= 0, "limits.replyCacheBytes: must not be negative", e);
     return e.empty();
 }
 
