@@ -15,6 +15,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
+#include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
@@ -42,7 +44,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -57,7 +59,9 @@ constexpr const char* kUsage =
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
-    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n";
+    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
+    "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
+    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
 
 struct Options {
     std::string script;
@@ -68,7 +72,15 @@ struct Options {
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
+    std::optional<int64_t> start;   // Unix ms
 };
+
+// A UTC time written as 2027-01-05T09:30:00Z, in Unix ms; no other form.
+std::optional<int64_t> parseStart(std::string_view text) {
+    Engine::DateTime t;
+    if (text.size() != 20 || text[10] != 'T' || text[19] != 'Z' || !Engine::DateTime::TryParse(text, t)) return {};
+    return t.ToUnixMs();
+}
 
 // Plain http only to this machine; https to any host.
 bool acceptableBackend(const std::string& url, std::string& why) {
@@ -100,6 +112,13 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         if (arg == "--window") {
             if (i + 1 >= argc || !Engine::WindowFrontEnd::ParseSize(argv[++i], o.window.width, o.window.height)) {
                 why = "--window takes WxH, e.g. 720x1280";
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--start") {
+            if (i + 1 >= argc || !(o.start = parseStart(argv[++i]))) {
+                why = "--start takes a UTC time such as 2027-01-05T09:30:00Z";
                 return false;
             }
             continue;
@@ -159,7 +178,7 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     bool interactive = isatty(STDIN_FILENO);
     runStartup(runtime);
     std::cout << Console::ScreenText();
-    if (interactive) std::cout << "Commands: screen, tap PATH|\"TEXT\", until \"TEXT\" [S], wait S, clock +S, quit\n";
+    if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
     while (!console.quitRequested()) {
         if (interactive) std::cout << "> " << std::flush;
@@ -250,7 +269,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
         Engine::RuntimeSettings settings;
         settings.simulated = !windowed;
-        settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
+        settings.startUnixMs = options.start;
+        if (!settings.startUnixMs && !windowed) settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
         Engine::Runtime runtime(settings);
         Engine::ScreenCapture::InstallConsoleSnapshot();
         std::unique_ptr<Engine::SnapshotRecorder> snapshots;
