@@ -19,7 +19,8 @@ struct QuotaUse {
 
 // Charges a batch to its players' quotas (a registered player's own, else the one of unregistered
 // ids, keyed ""); refuses the whole batch, and logs it as refused, when any quota would overflow.
-void ChargeEventQuota(Ctx& c, const std::vector<AWSRecords::EventInfo>& events, const std::vector<std::string>& bodies) {
+void ChargeEventQuota(Ctx& c, const std::vector<AWSRecords::EventInfo>& events,
+                      const std::vector<std::string>& bodies) {
     const auto& quota = c.cfg.limits.eventQuota;
     std::map<std::string, QuotaUse> batch;
     std::map<std::string, bool> registered;
@@ -49,13 +50,13 @@ void ChargeEventQuota(Ctx& c, const std::vector<AWSRecords::EventInfo>& events, 
             }
         }
         if (used.events + add.events > quota.events || used.bytes + add.bytes > quota.bytes) {
+            const std::string whose = holder.empty() ? std::string("unregistered ids") : "player " + LogId(holder);
+            const std::string bound = std::to_string(quota.events) + " events and " + std::to_string(quota.bytes) +
+                                      " bytes";
+            const std::string window = std::to_string(quota.windowSeconds) + " s";
             Engine::Debug::LogWarning("[SERVER] Framework-RecordEventBatch: refused " + std::to_string(events.size()) +
-                                      " events of " + (holder.empty() ? std::string("unregistered ids") : "player " + LogId(holder)) +
-                                      ": over the quota of " + std::to_string(quota.events) + " events and " +
-                                      std::to_string(quota.bytes) + " bytes in " + std::to_string(quota.windowSeconds) +
-                                      " s");
-            Refuse("event quota exceeded: at most " + std::to_string(quota.events) + " events and " +
-                   std::to_string(quota.bytes) + " bytes a player in " + std::to_string(quota.windowSeconds) + " s");
+                                      " events of " + whose + ": over the quota of " + bound + " in " + window);
+            Refuse("event quota exceeded: at most " + bound + " a player in " + window);
         }
         auto q = c.db.Prepare(
             "INSERT INTO event_quota(uid, window_ms, events, bytes) VALUES(?, ?, ?, ?) ON CONFLICT(uid) "

@@ -128,10 +128,12 @@ TEST(ServerStore, UpgradesAVersion1StoreWithItsLines) {
     ASSERT_EQ(state.draws.at(0).lines.size(), 2u);
     EXPECT_EQ(state.draws[0].lines[0].numbers, (std::vector<int>{5, 4, 3, 2, 1}));
     // The upgraded store goes on: a third line joins the two, and the slot-only entry takes lines.
-    auto added = b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[11,12,13,14,15],"bonus":["Paw","Car"],"id":"twohours"})", "");
+    auto added = b->Invoke("Trevolo-addLine",
+                           R"({"FBid":"p","numbers":[11,12,13,14,15],"bonus":["Paw","Car"],"id":"twohours"})", "");
     EXPECT_EQ(Parse(added.body)["lines"].size(), 3u) << added.body;
-    EXPECT_FALSE(b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "")
-                     .functionError);
+    auto first = b->Invoke("Trevolo-addLine",
+                           R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
+    EXPECT_FALSE(first.functionError) << first.body;
     ASSERT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, state));
     EXPECT_EQ(state.draws[1].maxLines, 10);
     EXPECT_EQ(state.draws[1].lines.size(), 1u);
@@ -178,8 +180,10 @@ TEST(ServerReplies, AStateIsReusedPerPlayerWhateverTheRequestTextAndOnlyItsWrite
     // Changed behind the backend's back: a reused reply still shows the old balance.
     tb.Exec("UPDATE players SET tokens = 7 WHERE uid = 'p'");
     // Other request texts for the same player are the same reply (a member the function ignores).
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(tokens(R"({"FBid":"p","pad":")" + std::string(20000, 'a' + i % 26) + std::to_string(i) + R"("})"), 100000);
+    for (int i = 0; i < 50; ++i) {
+        const std::string pad = std::string(20000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        EXPECT_EQ(tokens(R"({"FBid":"p","pad":")" + pad + R"("})"), 100000);
+    }
     // Writes of another player and writes that touch no player keep it.
     b.Invoke("Trevolo-addLine", R"({"FBid":"q","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"twohours"})", "");
     b.Invoke("Framework-RecordEventBatch", R"({"events":[{"UID":"q","eventDescription":"App_Initialised"}]})", "");

@@ -72,7 +72,8 @@ TEST(GroupCommit, ConcurrentWritesShareACommitAndARefusedOrFailedOneIsUndoneAlon
     Fixture f;
     f.commits = 0;
     std::vector<Server::detail::WriteWork> works{Insert(0, Kind::Done)};
-    for (int i = 1; i < 16; ++i) works.push_back(Insert(i, i % 5 == 0 ? Kind::Refused : i % 7 == 0 ? Kind::Failed : Kind::Done));
+    for (int i = 1; i < 16; ++i)
+        works.push_back(Insert(i, i % 5 == 0 ? Kind::Refused : i % 7 == 0 ? Kind::Failed : Kind::Done));
     auto results = f.RunQueuedBehindOne(works);
 
     EXPECT_LE(f.commits.load(), 8);   // one a write would make 16

@@ -94,17 +94,34 @@ struct Child {
     }
 };
 
-TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
-    TestSupport::TempDir dir;
-    std::ofstream(dir / "config.json") << R"({"geoCountry": "FR"})";
-    Child server({"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
-    ASSERT_GT(server.pid, 0);
-    const std::string address = server.ReadLine();
-    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    const int port = std::stoi(address.substr(address.rfind(':') + 1));
-    EXPECT_GT(port, 0);
+// The port a started server listens on, from its first line ("http://127.0.0.1:PORT"); 0 without one.
+int ListeningPort(Child& server) {
+    const std::string address = server.pid > 0 ? server.ReadLine() : std::string();
+    if (address.rfind("http://127.0.0.1:", 0) != 0) {
+        ADD_FAILURE() << "no address line: '" << address << "'";
+        return 0;
+    }
+    return std::stoi(address.substr(address.rfind(':') + 1));
+}
 
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+// A server on a fresh data folder, with `config` merged over the shipped defaults.
+struct Served {
+    TestSupport::TempDir dir;
+    std::unique_ptr<Child> server;
+    int port = 0;
+    explicit Served(const std::string& config) {
+        std::ofstream(dir / "config.json") << config;
+        server = std::make_unique<Child>(
+            std::vector<std::string>{"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
+        port = ListeningPort(*server);
+    }
+};
+
+TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
+    Served s(R"({"geoCountry": "FR"})");
+    ASSERT_GT(s.port, 0);
+
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", s.port);
     auto rules = client->Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
                              "application/json");
     ASSERT_TRUE(rules);
@@ -113,26 +130,21 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     auto geo = client->Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
     ASSERT_TRUE(geo);
     EXPECT_EQ(geo->body, R"({"country":"FR"})");   // the --config override
-    EXPECT_TRUE(std::filesystem::exists(dir / "trevolo.db"));
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "trevolo.db"));
 
     // A second server on the same store is refused.
-    Child second({"--listen", "127.0.0.1:0", "--data", dir.path()});
+    Child second({"--listen", "127.0.0.1:0", "--data", s.dir.path()});
     EXPECT_EQ(second.Wait(), 1);
     EXPECT_NE(Child::ReadAll(second.err).find("in use by another backend process"), std::string::npos);
 
     client.reset();   // closes the kept-alive connection
-    kill(server.pid, SIGTERM);
-    EXPECT_EQ(server.Wait(10), 0);
+    kill(s.server->pid, SIGTERM);
+    EXPECT_EQ(s.server->Wait(10), 0);
 }
 
 TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
-    TestSupport::TempDir dir;
-    std::ofstream(dir / "config.json") << R"({"players": {"startingSlots": 50}})";
-    Child server({"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
-    ASSERT_GT(server.pid, 0);
-    const std::string address = server.ReadLine();
-    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    Served s(R"({"players": {"startingSlots": 50}})");
+    ASSERT_GT(s.port, 0);
 
     // Eight writers, each registering players and adding lines, acknowledged writes noted.
     constexpr int kWriters = 8;
@@ -142,7 +154,7 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
-            httplib::Client client("127.0.0.1", port);
+            httplib::Client client("127.0.0.1", s.port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             auto ok = [&](const std::string& fn, const std::string& body) {
@@ -168,14 +180,14 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (acknowledged < 400 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    kill(server.pid, SIGKILL);   // mid-load: requests are in flight
-    EXPECT_EQ(server.Wait(10), -1);
+    kill(s.server->pid, SIGKILL);   // mid-load: requests are in flight
+    EXPECT_EQ(s.server->Wait(10), -1);
     stop = true;
     for (auto& t : writers) t.join();
 
     // The store, opened afresh, holds every acknowledged write.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "trevolo.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((s.dir / "trevolo.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     auto count = [&](const std::string& sql) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
@@ -186,7 +198,8 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     size_t checked = 0;
     for (int w = 0; w < kWriters; ++w) {
         const std::string me = "writer-" + std::to_string(w);
-        for (const auto& uid : players[w]) EXPECT_EQ(count("SELECT COUNT(*) FROM players WHERE uid = '" + uid + "'"), 1) << uid;
+        for (const auto& uid : players[w])
+            EXPECT_EQ(count("SELECT COUNT(*) FROM players WHERE uid = '" + uid + "'"), 1) << uid;
         for (const auto& n : lines[w])
             EXPECT_EQ(count("SELECT COUNT(*) FROM lines l JOIN players p ON p.id = l.player_id WHERE p.uid = '" + me +
                             "' AND n1 || ',' || n2 || ',' || n3 || ',' || n4 || ',' || n5 = '" + n + "'"),
@@ -203,8 +216,8 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     sqlite3_close(db);
 
     // And a new server takes the store over.
-    Child again({"--listen", "127.0.0.1:0", "--data", dir.path()});
-    EXPECT_EQ(again.ReadLine().rfind("http://127.0.0.1:", 0), 0u);
+    Child again({"--listen", "127.0.0.1:0", "--data", s.dir.path()});
+    EXPECT_GT(ListeningPort(again), 0);
 }
 
 TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
