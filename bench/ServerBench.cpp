@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "wire/draws/BonusType.h"
 #include "server/Backend.h"
@@ -99,33 +101,47 @@ void BM_GetStateInProcessFresh(benchmark::State& state) { GetStateInProcess(stat
 BENCHMARK(BM_GetStateInProcess)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->Threads(16)->UseRealTime();
 
-// A new line for the next writer player: 150 lines a writer, in its three draws; false when out of writers.
-bool AddNextLine(benchmark::State& state, Fixture& f) {
+// Adds a new line for the next writer player (150 lines a writer, in its three draws); the error, or "".
+std::string AddNextLine(Fixture& f) {
     int64_t k = f.nextLine++;
     int p = static_cast<int>(k / 150);
-    if (p >= kPlayers) {
-        state.SkipWithError("out of writers");
-        return false;
-    }
+    if (p >= kPlayers) return "out of writers";
     int rest = static_cast<int>(k % 150);
     auto r = f.backend->Invoke("Trevolo-addLine",
                                LineJson("writer-" + std::to_string(p), kDraws[rest / 50], rest % 50), "multidraw");
-    if (r.functionError) state.SkipWithError(r.body.c_str());
-    return !r.functionError;
+    return r.functionError ? r.body : std::string();
 }
 
-// Eight readers of the reused state while thread 0 adds lines for other players as fast as it can;
-// only the readers' calls count (compare BM_GetStateInProcess/threads:8).
+// Adds lines on a thread of its own while it lives; the first error it met, or "".
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(Fixture& f)
+        : thread([this, &f] {
+              while (!stop && error.empty()) error = AddNextLine(f);
+          }) {}
+    std::string Stop() {
+        stop = true;
+        thread.join();
+        return error;
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::string error;
+    std::thread thread;
+};
+
+// The reused state read by 8 threads while another player adds lines as fast as one writer can
+// (compare BM_GetStateInProcess/threads:8).
 void BM_GetStateWhileAnotherPlayerWrites(benchmark::State& state) {
     auto& f = Fixture::Get();
-    if (state.thread_index() == 0) {
-        for (auto _ : state)
-            if (!AddNextLine(state, f)) break;
-        return;
-    }
+    std::optional<BackgroundWriter> writer;
+    if (state.thread_index() == 0) writer.emplace(f);
     GetStateInProcess(state, *f.backend);
+    if (writer)
+        if (auto error = writer->Stop(); !error.empty()) state.SkipWithError(error.c_str());
 }
-BENCHMARK(BM_GetStateWhileAnotherPlayerWrites)->Threads(9)->UseRealTime();
+BENCHMARK(BM_GetStateWhileAnotherPlayerWrites)->Threads(8)->UseRealTime();
 
 void GetStateHttp(benchmark::State& state, Server::HttpServer& server) {
     httplib::Client client("127.0.0.1", server.Port());
@@ -147,7 +163,10 @@ BENCHMARK(BM_GetStateHttpFresh)->Threads(8)->UseRealTime();
 void BM_AddLine(benchmark::State& state) {
     auto& f = Fixture::Get();
     for (auto _ : state)
-        if (!AddNextLine(state, f)) break;
+        if (auto error = AddNextLine(f); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddLine)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->Threads(16)->UseRealTime();

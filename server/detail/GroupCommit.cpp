@@ -17,20 +17,25 @@ WriteResult GroupCommit::Run(const WriteWork& work) {
     Job job{&work, {}, false, {}};
     std::unique_lock lock(mu);
     queue.push_back(&job);
-    job.wake.wait(lock, [&] { return job.done || queue.front() == &job; });
+    job.wake.wait(lock, [&] { return job.done || (!leading && queue.front() == &job); });
     if (job.done) return std::move(job.result);
 
-    // This writer leads: every work queued so far goes into its batch.
-    const size_t n = std::min(queue.size(), kMaxBatch);
-    std::vector<Job*> batch(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
-    lock.unlock();
-    runBatch(batch);
-    lock.lock();
-    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
-    for (Job* j : batch) {
-        j->done = true;
-        if (j != &job) j->wake.notify_one();
+    // This writer leads: its batch holds every work queued so far. While more are queued it goes on
+    // (a bounded number of batches), so that no commit waits for another thread to wake up and lead.
+    leading = true;
+    for (int round = 0; round < kMaxRounds && !queue.empty(); ++round) {
+        const size_t n = std::min(queue.size(), kMaxBatch);
+        std::vector<Job*> batch(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
+        lock.unlock();
+        runBatch(batch);
+        lock.lock();
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
+        for (Job* j : batch) {
+            j->done = true;
+            if (j != &job) j->wake.notify_one();
+        }
     }
+    leading = false;
     if (!queue.empty()) queue.front()->wake.notify_one();
     return std::move(job.result);
 }

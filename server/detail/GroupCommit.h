@@ -2,8 +2,9 @@
 // Internal: the backend's write transactions. Writers queue their work; the writer at the front of
 // the queue runs every queued work as one batch in one transaction on the store's writer connection,
 // each work inside a savepoint of its own (a refused or failed work is undone alone), commits once,
-// and only then answers every writer of the batch. A commit is durable as the store's settings make
-// it (WAL, synchronous=NORMAL: it survives a crash of the process).
+// and only then answers every writer of the batch; it leads the next batches too while writers
+// queue, up to kMaxRounds, then hands over to the front writer. A commit is durable as the store's
+// settings make it (WAL, synchronous=NORMAL: it survives a crash of the process).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -41,6 +42,7 @@ public:
     WriteResult Run(const WriteWork& work);
 
     static constexpr size_t kMaxBatch = 64;
+    static constexpr int kMaxRounds = 8;   // batches one writer leads before it hands over
 
 private:
     struct Job {
@@ -56,7 +58,8 @@ private:
     std::unique_ptr<Connection> db;   // used by the leading writer only
     Committed committed;
     std::mutex mu;
-    std::deque<Job*> queue;   // guarded by mu; the front leads
+    std::deque<Job*> queue;   // guarded by mu; the front leads when no one does
+    bool leading = false;     // guarded by mu
 };
 
 }  // namespace Server::detail
