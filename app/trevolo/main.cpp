@@ -20,8 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/trevolo/EmbeddedServices.h"
 #include "backend/AWS.h"
-#include "backend/EmbeddedPlatform.h"
+#include "backend/PlatformConnection.h"
 #include "backend/scenes/GameScenes.h"
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
@@ -29,17 +30,16 @@
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
+#include "engine/http/CurlTransport.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
-#include "server/Embedded.h"
 
 namespace {
 
@@ -234,22 +234,26 @@ int main(int argc, char** argv) {
         Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
     }
     Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+    options.window.title = "Trevolo";
+    Engine::CurlOptions http;
+    http.userAgent = "Trevolo/1.0";
+    Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
-    Server::EmbeddedBackend embedded;
-    std::unique_ptr<EmbeddedPlatform> platform;
+    PlatformConnection::Settings platformSettings;
+    std::unique_ptr<EmbeddedServices> embedded;
+    std::unique_ptr<PlatformConnection> platform;
     if (options.backend.empty()) {
-        Server::BackendSettings settings;
-        settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
-        settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
         std::string error;
-        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error);
-        if (!embedded.backend) {
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey}, &error);
+        if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
         }
-        AWS::SetFunctionClient(embedded.functions);
-        platform = EmbeddedPlatform::Start({Engine::Device::persistentDataPath() + "/platform.db"});
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.url = embedded->PlatformUrl();
+        if (!platformSettings.url.empty()) platform = PlatformConnection::Open(platformSettings);
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
@@ -290,7 +294,7 @@ int main(int argc, char** argv) {
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
-    platform.reset();
+    platform.reset();   // the platform client's threads end before its server
     Engine::Http::Shutdown();
     return status;
 }
