@@ -33,20 +33,18 @@ struct PendingEntry {
     int64_t tokens = 0;
     bool jackpot = false;
     bool scored = false;
-    std::string lines;   // reply text
 };
 
 // The drawn, unclaimed entry of the player in a draw (at most one: no line enters a draw before its
 // last result is claimed).
 std::optional<PendingEntry> FindPending(Ctx& c, int64_t playerId, const std::string& drawId) {
     auto q = c.db.Prepare(
-        "SELECT e.at_ms, e.slots, e.cash, e.tokens, e.jackpot, e.scored, l.lines_json FROM entries e "
-        "INDEXED BY entries_pending JOIN entry_lines l USING(player_id, draw_id, at_ms) "
-        "WHERE e.player_id = ? AND e.draw_id = ? AND e.claimed = 0 AND e.lines > 0 AND e.at_ms <= ? "
-        "ORDER BY e.at_ms LIMIT 1");
+        "SELECT at_ms, slots, cash, tokens, jackpot, scored FROM entries INDEXED BY entries_pending "
+        "WHERE player_id = ? AND draw_id = ? AND "
+        "claimed = 0 AND lines > 0 AND at_ms <= ? ORDER BY at_ms LIMIT 1");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, c.now);
     if (!q->Step()) return std::nullopt;
-    return PendingEntry{q->Int(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4) != 0, q->Int(5) != 0, q->Text(6)};
+    return PendingEntry{q->Int(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4) != 0, q->Int(5) != 0};
 }
 
 // The pending result, drawn and scored, or a refusal.
@@ -96,41 +94,69 @@ OpenEntry OpenEntryFor(Ctx& c, const std::string& uid, const std::string& drawId
     return {std::move(p), d, at, entry};
 }
 
+// The player's unclaimed entries (the open ones, the drawn ones waiting for their claim, and those
+// with slots only), by draw and time: everything a state shows, in one read.
+struct Unclaimed {
+    std::string draw;
+    int64_t atMs, slots, lines, cash, tokens;
+    bool jackpot, scored;
+    std::string linesText;
+    bool Drawn(int64_t now) const { return lines > 0 && atMs <= now; }
+};
+std::vector<Unclaimed> UnclaimedEntries(Ctx& c, int64_t playerId) {
+    std::vector<Unclaimed> out;
+    auto q = c.db.Prepare(
+        "SELECT e.draw_id, e.at_ms, e.slots, e.lines, e.cash, e.tokens, e.jackpot, e.scored, "
+        "coalesce(l.lines_json, '[]') FROM entries e INDEXED BY entries_pending LEFT JOIN entry_lines l "
+        "USING(player_id, draw_id, at_ms) WHERE e.player_id = ? AND e.claimed = 0 ORDER BY e.draw_id, e.at_ms");
+    q->Bind(1, playerId);
+    while (q->Step())
+        out.push_back({q->Text(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4), q->Int(5), q->Int(6) != 0,
+                       q->Int(7) != 0, q->Text(8)});
+    return out;
+}
+
 // A draw of the state; its lines stay as reply text.
 struct DrawView {
     DrawResponse draw;
     std::string lines = kNoLines;
 };
 
-DrawView EntryView(Ctx& c, int64_t playerId, const std::string& drawId, const DrawData* rule) {
+// The draw's drawn entry waiting for its claim (the earliest), else its entry in the next run
+// (`rule`: the draw's rules; none for a draw the rules no longer list).
+DrawView EntryView(Ctx& c, const std::vector<Unclaimed>& entries, const std::string& drawId, const DrawData* rule) {
     DrawView view;
     DrawResponse& r = view.draw;
     r.id = drawId;
-    if (auto p = FindPending(c, playerId, drawId)) {
-        r.maxLines = static_cast<int>(p->slots);
-        view.lines = std::move(p->lines);
-        r.m = static_cast<int>(p->cash);
-        r.t = static_cast<int>(p->tokens);
-        r.jackpot = p->jackpot ? 1 : 0;
-        r.date = p->atMs;
-        if (auto o = FindOccurrence(c, drawId, p->atMs)) {
-            r.jackpotWinners = static_cast<int>(o->jackpotWinners);
-            r.number1 = o->numbers[0];
-            r.number2 = o->numbers[1];
-            r.number3 = o->numbers[2];
-            r.number4 = o->numbers[3];
-            r.number5 = o->numbers[4];
-            r.bonus1 = o->bonus1;
-            r.bonus2 = o->bonus2;
+    const int64_t next = rule ? NextOccurrence(*rule, c.now) : 0;
+    const Unclaimed* open = nullptr;
+    for (const auto& e : entries) {
+        if (e.draw != drawId) continue;
+        if (e.Drawn(c.now)) {
+            r.maxLines = static_cast<int>(e.slots);
+            view.lines = e.linesText;
+            r.m = static_cast<int>(e.cash);
+            r.t = static_cast<int>(e.tokens);
+            r.jackpot = e.jackpot ? 1 : 0;
+            r.date = e.atMs;
+            if (auto o = FindOccurrence(c, drawId, e.atMs)) {
+                r.jackpotWinners = static_cast<int>(o->jackpotWinners);
+                r.number1 = o->numbers[0];
+                r.number2 = o->numbers[1];
+                r.number3 = o->numbers[2];
+                r.number4 = o->numbers[3];
+                r.number5 = o->numbers[4];
+                r.bonus1 = o->bonus1;
+                r.bonus2 = o->bonus2;
+            }
+            return view;
         }
-        return view;
+        if (rule && e.atMs == next) open = &e;
     }
     if (rule) {
-        int64_t at = NextOccurrence(*rule, c.now);
-        Entry e = EntryAt(c, playerId, drawId, at);
-        r.maxLines = static_cast<int>(e.slots);
-        view.lines = std::move(e.linesText);
-        r.date = at;
+        r.maxLines = static_cast<int>(open ? open->slots : c.cfg.players.startingSlots);
+        if (open) view.lines = open->linesText;
+        r.date = next;
     }
     return view;
 }
@@ -151,22 +177,20 @@ std::string getStateKey(const Value& req) {
 
 std::string getState(Ctx& c, const Value& req) {
     Player p = RequirePlayer(c, getStateKey(req));
-    DrawDueForPlayer(c, p.id);
-    std::vector<DrawView> views;
-    for (const auto& d : c.cfg.rules.draws) views.push_back(EntryView(c, p.id, d.id, &d));
-    // A drawn result of a draw the rules no longer list still waits for its claim.
-    std::vector<std::string> others;
-    {
-        auto q = c.db.Prepare(
-            "SELECT DISTINCT draw_id FROM entries INDEXED BY entries_pending WHERE player_id = ? AND claimed = 0 AND "
-            "lines > 0 AND at_ms <= ?");
-        q->Bind(1, p.id).Bind(2, c.now);
-        while (q->Step()) {
-            std::string id = q->Text(0);
-            if (!c.cfg.FindDraw(id)) others.push_back(std::move(id));
-        }
+    auto entries = UnclaimedEntries(c, p.id);
+    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Drawn(c.now) && !e.scored; })) {
+        DrawDueForPlayer(c, p.id);
+        entries = UnclaimedEntries(c, p.id);
     }
-    for (const auto& id : others) views.push_back(EntryView(c, p.id, id, nullptr));
+    std::vector<DrawView> views;
+    for (const auto& d : c.cfg.rules.draws) views.push_back(EntryView(c, entries, d.id, &d));
+    // A drawn result of a draw the rules no longer list still waits for its claim.
+    std::string listed;
+    for (const auto& e : entries)
+        if (e.Drawn(c.now) && e.draw != listed && !c.cfg.FindDraw(e.draw)) {
+            listed = e.draw;
+            views.push_back(EntryView(c, entries, e.draw, nullptr));
+        }
     // The state changes only with a write of the player or at the next run of a draw (an open entry
     // is then drawn).
     int64_t until = std::numeric_limits<int64_t>::max();
