@@ -139,6 +139,42 @@ TEST(ServerStore, UpgradesAVersion1StoreWithItsLines) {
     EXPECT_EQ(state.draws[1].lines.size(), 1u);
 }
 
+TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
+    TestSupport::TempDir dir;
+    Server::BackendSettings s;
+    s.storePath = dir / "store.db";
+    auto now = std::make_shared<std::atomic<int64_t>>(kStartMs);
+    s.clock = [now] { return now->load(); };
+    {
+        auto b = Server::Backend::Open(s);
+        ASSERT_TRUE(b);
+        b->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
+        b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
+        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"twelvehours"})", "");   // slots only
+    }
+    *now = kStartMs + 5 * kHourMs;   // 15:30: the 15:00 six-hour draw has run
+    s.configJson = R"({"rules": {"draws": [{"id": "twohours", "times": [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22],
+                                            "jackpot": 1000}]}})";
+    auto b = Server::Backend::Open(s);
+    ASSERT_TRUE(b);
+    auto state = [&] {
+        LinesManagerRecords::GetStateResponse r;
+        EXPECT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, r));
+        return r;
+    };
+    auto drawn = state();
+    ASSERT_EQ(drawn.draws.size(), 2u);   // the listed draw, then the unlisted one's waiting result
+    EXPECT_EQ(drawn.draws[0].id, "twohours");
+    EXPECT_EQ(drawn.draws[1].id, "sixhours");
+    EXPECT_EQ(drawn.draws[1].date, kStartMs + (4 * 60 + 30) * 60000);
+    ASSERT_EQ(drawn.draws[1].lines.size(), 1u);
+    EXPECT_NE(drawn.draws[1].bonus1, "");
+    EXPECT_FALSE(b->Invoke(drawn.draws[1].m > 0 ? "Trevolo-claimCashout" : "Trevolo-claimTokens",
+                           R"({"FBid":"p","email":"p@example.com","id":"sixhours"})", "")
+                     .functionError);
+    EXPECT_EQ(state().draws.size(), 1u);
+}
+
 TEST(ServerReplies, ReusedStateFollowsWritesAndTheClock) {
     TestBackend tb;
     auto& b = *tb.backend;
