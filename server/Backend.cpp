@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "wire/backend/LoadingRecords.h"
@@ -16,6 +19,7 @@
 #include "server/detail/Functions.h"
 #include "server/detail/GroupCommit.h"
 #include "server/detail/ReplyCache.h"
+#include "server/detail/RequestLog.h"
 
 namespace Server {
 
@@ -41,6 +45,11 @@ struct Backend::Impl {
     std::unique_ptr<detail::ReplyCache> cache;
     // Every write transaction of this process; BEGIN IMMEDIATE guards against other processes.
     std::unique_ptr<detail::GroupCommit> writes;
+    // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
+    std::mutex refusalsMu;
+    std::map<std::string, int> refusalsLeft;
+
+    bool Refused(std::string_view function);
 
     FunctionReply Run(const FunctionDef& fn, const detail::Value& request);
     // One request's work on a connection inside a transaction (for a write, inside its savepoint).
@@ -74,6 +83,7 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     };
     impl->random = s.random ? std::move(s.random) : CryptoRandom();
     impl->reuseReplies = s.reuseReplies;
+    impl->refusalsLeft = impl->config.refuse;
     // Replies are reused and writers serialised inside this process, so no other process may share
     // the store. A POSIX lock is per process: backends of the same process may share it.
     impl->lockFd = ::open((s.storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -118,13 +128,29 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
     auto it = impl->functions.find(std::string(name));
     if (it == impl->functions.end())
         return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
+    if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
     return impl->Run(it->second, request);
 }
 
+bool Backend::Impl::Refused(std::string_view function) {
+    std::lock_guard lock(refusalsMu);
+    auto it = refusalsLeft.find(std::string(function));
+    if (it == refusalsLeft.end() || it->second <= 0) return false;
+    --it->second;
+    return true;
+}
+
 std::string Backend::Impl::Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request) {
-    return fn.handler(ctx, request);
+    // A write sent again under its request id answers as the first time and applies nothing.
+    std::optional<detail::RequestKey> repeat;
+    if (ctx.writable) repeat = detail::RequestKeyOf(fn.name, request);
+    if (repeat)
+        if (auto stored = detail::FindAnswered(ctx.db, *repeat)) return std::move(*stored);
+    std::string body = fn.handler(ctx, request);
+    if (repeat) detail::RememberAnswered(ctx.db, *repeat, body, ctx.now);
+    return body;
 }
 
 FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request) {

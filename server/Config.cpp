@@ -104,6 +104,7 @@ bool validate(const ServerConfig& c, std::string& e) {
               q.windowSeconds >= 1 && q.events >= 1 && q.bytes >= 1,
           "limits: every limit must be at least 1", e);
     check(c.limits.replyCacheBytes >= 0, "limits.replyCacheBytes: must not be negative", e);
+    for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
     return e.empty();
 }
 

@@ -341,12 +341,27 @@ CREATE TABLE message_seen(
 ) WITHOUT ROWID;
 )SQL";
 
-// Version 2: each entry with lines keeps them as the JSON text replies carry (in a rowid table,
+// Version 2: the replies of recent writes by request id (server/detail/RequestLog.h).
+const char* const kSchemaV2 = R"SQL(
+CREATE TABLE request_log(
+  seq INTEGER PRIMARY KEY,
+  request_id TEXT NOT NULL UNIQUE,
+  player TEXT NOT NULL,
+  function TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  reply TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+CREATE INDEX request_log_by_player ON request_log(player, seq);
+CREATE INDEX request_log_by_time ON request_log(at_ms);
+)SQL";
+
+// Version 3: each entry with lines keeps them as the JSON text replies carry (in a rowid table,
 // whose rows stay within a page where an entry's row would spill into overflow pages); adding a
 // line rewrites no index (the partial indexes no longer name the line count: an entry without
 // lines counts as scored, nothing being left to score); events are counted per player and time
 // window for the event quota.
-const char* const kSchemaV2 = R"SQL(
+const char* const kSchemaV3 = R"SQL(
 CREATE TABLE entry_lines(
   player_id INTEGER NOT NULL,
   draw_id TEXT NOT NULL,
@@ -367,7 +382,7 @@ CREATE TABLE event_quota(
 ) WITHOUT ROWID;
 )SQL";
 
-// Fills entry_lines from the lines written before version 2.
+// Fills entry_lines from the lines written before version 3.
 void fillLinesText(Connection& c) {
     struct Key {
         int64_t player;
@@ -409,8 +424,9 @@ void Store::migrate(Connection& c) {
             throw StoreError("the store '" + path + "' has schema version " + std::to_string(version) +
                              ", newer than this server's " + std::to_string(SchemaVersion));
         if (version < 1) c.Exec(kSchemaV1);
-        if (version < 2) {
-            c.Exec(kSchemaV2);
+        if (version < 2) c.Exec(kSchemaV2);
+        if (version < 3) {
+            c.Exec(kSchemaV3);
             fillLinesText(c);
         }
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());

@@ -90,7 +90,7 @@ TEST(ServerStore, KeepsNoMemoryStatistics) {
     EXPECT_EQ(peak, 0);
 }
 
-TEST(ServerStore, UpgradesAVersion1StoreWithItsLines) {
+TEST(ServerStore, UpgradesAVersion2StoreWithItsLines) {
     TestSupport::TempDir dir;
     Server::BackendSettings s;
     s.storePath = dir / "store.db";
@@ -108,7 +108,7 @@ TEST(ServerStore, UpgradesAVersion1StoreWithItsLines) {
         before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
     }
     {
-        // Back to the version 1 layout: lines only in their table, the indexes naming the line count.
+        // Back to the version 2 layout: lines only in their table, the indexes naming the line count.
         sqlite3* db = nullptr;
         sqlite3_open(s.storePath.c_str(), &db);
         for (const char* sql :
@@ -116,7 +116,7 @@ TEST(ServerStore, UpgradesAVersion1StoreWithItsLines) {
               "DROP INDEX entries_pending", "DROP INDEX entries_unscored",
               "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
               "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0",
-              "PRAGMA user_version = 1"})
+              "PRAGMA user_version = 2"})
             ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
