@@ -40,6 +40,11 @@ WriteResult GroupCommit::Run(const WriteWork& work) {
     return std::move(job.result);
 }
 
+size_t GroupCommit::Queued() const {
+    std::lock_guard lock(mu);
+    return queue.size();
+}
+
 bool GroupCommit::tryBatch(const std::vector<Job*>& jobs, size_t& failed) {
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& j = *jobs[i];

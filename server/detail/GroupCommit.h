@@ -40,6 +40,8 @@ public:
 
     // Returns once the work's batch is committed (or undone). Never throws.
     WriteResult Run(const WriteWork& work);
+    // The works queued and not yet answered, a running batch's included.
+    size_t Queued() const;
 
     static constexpr size_t kMaxBatch = 64;
     static constexpr int kMaxRounds = 8;   // batches one writer leads before it hands over
@@ -57,7 +59,7 @@ private:
 
     std::unique_ptr<Connection> db;   // used by the leading writer only
     Committed committed;
-    std::mutex mu;
+    mutable std::mutex mu;
     std::deque<Job*> queue;   // guarded by mu; the front leads when no one does
     bool leading = false;     // guarded by mu
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "server/detail/GroupCommit.h"
@@ -45,23 +44,18 @@ struct Fixture {
         EXPECT_EQ(r.kind, Kind::Done);
     }
 
-    // Runs works[0] first; it holds the batch open until every other work has been queued behind
-    // it, so that all of them form the next batch.
+    // Runs works[0] first; it holds its batch open until every other work is queued behind it, so
+    // that all of them form the next batch.
     std::vector<WriteResult> RunQueuedBehindOne(const std::vector<Server::detail::WriteWork>& works) {
         std::vector<WriteResult> results(works.size());
-        std::atomic<int> started{0};
         const Server::detail::WriteWork first = [&](Server::Connection& db) {
-            while (started.load() < static_cast<int>(works.size()) - 1) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            while (writes.Queued() < works.size()) std::this_thread::yield();
             return works[0](db);
         };
         std::thread leader([&] { results[0] = writes.Run(first); });
+        while (writes.Queued() == 0) std::this_thread::yield();   // the first leads
         std::vector<std::thread> others;
-        for (size_t i = 1; i < works.size(); ++i)
-            others.emplace_back([&, i] {
-                ++started;
-                results[i] = writes.Run(works[i]);
-            });
+        for (size_t i = 1; i < works.size(); ++i) others.emplace_back([&, i] { results[i] = writes.Run(works[i]); });
         leader.join();
         for (auto& t : others) t.join();
         return results;
@@ -76,7 +70,7 @@ TEST(GroupCommit, ConcurrentWritesShareACommitAndARefusedOrFailedOneIsUndoneAlon
         works.push_back(Insert(i, i % 5 == 0 ? Kind::Refused : i % 7 == 0 ? Kind::Failed : Kind::Done));
     auto results = f.RunQueuedBehindOne(works);
 
-    EXPECT_LE(f.commits.load(), 8);   // one a write would make 16
+    EXPECT_EQ(f.commits.load(), 2);   // the first alone, then the fifteen queued behind it
 
     std::string kept;
     for (int i = 0; i < 16; ++i) {
