@@ -323,35 +323,48 @@ void collectTree(GameObject* go, std::vector<GameObject*>& out) {
 void RuntimeState::destroyNow(GameObject* go) {
     if (!go || !*go->AliveToken()) return;
     auto token = go->AliveToken();
-    std::vector<GameObject*> tree;
-    collectTree(go, tree);
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (auto& r : refs)
-        if (auto* g = r.get()) {
-            g->destroyPending = true;
-            for (auto& c : g->components) {
-                c->destroyPending = true;
-                livenessChanged(c.get());
-            }
-        }
     // OnDisable, then OnDestroy, parent before children. A callback may destroy any object of the
-    // tree at once (DestroyImmediate), so each step looks its object up again.
-    for (auto& r : refs)
-        for (size_t i = 0; r && i < r->components.size(); ++i) {
-            Component* c = r->components[i].get();
-            if (c->enableCalled) {
-                c->enableCalled = false;
-                SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+    // tree at once (DestroyImmediate), so each step looks its object up again; objects a callback
+    // makes under the tree go with it, told in a round of their own.
+    std::vector<Ref<GameObject>> told;
+    std::vector<std::shared_ptr<const bool>> seen;   // alive tokens held, so no address is taken twice
+    for (;;) {
+        std::vector<GameObject*> tree;
+        if (*token) collectTree(go, tree);
+        std::vector<Ref<GameObject>> refs;
+        for (auto* g : tree) {
+            auto t = g->AliveToken();
+            if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+            seen.push_back(t);
+            refs.emplace_back(g);
+        }
+        if (refs.empty()) break;
+        for (auto& r : refs)
+            if (auto* g = r.get()) {
+                g->destroyPending = true;
+                for (auto& c : g->components) {
+                    c->destroyPending = true;
+                    livenessChanged(c.get());
+                }
             }
-        }
-    for (auto& r : refs)
-        for (size_t i = 0; r && i < r->components.size(); ++i) {
-            Component* c = r->components[i].get();
-            if (c->destroyCalled) continue;
-            c->destroyCalled = true;
-            if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-        }
-    for (auto& r : refs)
+        for (auto& r : refs)
+            for (size_t i = 0; r && i < r->components.size(); ++i) {
+                Component* c = r->components[i].get();
+                if (c->enableCalled) {
+                    c->enableCalled = false;
+                    SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+                }
+            }
+        for (auto& r : refs)
+            for (size_t i = 0; r && i < r->components.size(); ++i) {
+                Component* c = r->components[i].get();
+                if (c->destroyCalled) continue;
+                c->destroyCalled = true;
+                if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+            }
+        told.insert(told.end(), refs.begin(), refs.end());
+    }
+    for (auto& r : told)
         if (auto* g = r.get())
             for (auto& c : g->components) unregisterComponent(c.get());
     if (!*token) return;

@@ -348,6 +348,28 @@ TEST_F(Lifecycle, CallbacksMayDestroyObjectsAtOnceEvenTheOnesBeingDestroyed) {
     }
 }
 
+// An object an OnDestroy makes under the tree being destroyed goes with the tree: it is told like
+// the rest, and never started or updated from freed memory.
+TEST_F(Lifecycle, ObjectsMadeUnderADyingTreeByItsCallbacksGoWithIt) {
+    struct Mourner : Component {
+        void OnDestroy() override { GameObject::Create("late", gameObject())->AddComponent<Probe>("late"); }
+    };
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "destroyed at once" : "destroyed at the end of the frame");
+        auto* go = GameObject::Create("dying");
+        go->AddComponent<Mourner>();
+        if (atOnce) DestroyImmediate(go);
+        else Destroy(go);
+        rt.RunFrames(3);
+        auto c = take();
+        EXPECT_EQ(std::count(c.begin(), c.end(), "late.Start"), 0);
+        EXPECT_EQ(std::count(c.begin(), c.end(), "late.Update"), 0);
+        if (std::count(c.begin(), c.end(), "late.Awake")) {
+            EXPECT_EQ(std::count(c.begin(), c.end(), "late.OnDestroy"), 1);
+        }
+    }
+}
+
 TEST(Quit, TellsComponentsAndSavesPreferences) {
     auto dir = std::filesystem::temp_directory_path() / ("trevolo-quit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
