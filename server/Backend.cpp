@@ -6,18 +6,21 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "wire/backend/LoadingRecords.h"
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
 #include "server/detail/GroupCommit.h"
+#include "server/detail/Replays.h"
 #include "server/detail/ReplyCache.h"
 #include "server/detail/RequestLog.h"
 
@@ -37,6 +40,8 @@ struct Backend::Impl {
     int lockFd = -1;   // holds "<store>.lock": one backend process per store
 
     ~Impl() {
+        identities.reset();
+        writes.reset();   // its connection must not outlive the store
         store.reset();
         if (lockFd >= 0) ::close(lockFd);
     }
@@ -45,16 +50,25 @@ struct Backend::Impl {
     std::unique_ptr<detail::ReplyCache> cache;
     // Every write transaction of this process; BEGIN IMMEDIATE guards against other processes.
     std::unique_ptr<detail::GroupCommit> writes;
+    std::unique_ptr<IdentityPool> identities;
+    // Signed writes answered, and those running: a copy waits for the first run's reply.
+    std::mutex replayMu;
+    std::condition_variable replayDone;
+    detail::Replays<FunctionReply> replayed;   // guarded by replayMu
+    std::unordered_set<std::string> replaying;  // guarded by replayMu
     // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
     std::mutex refusalsMu;
     std::map<std::string, int> refusalsLeft;
 
     bool Refused(std::string_view function);
 
-    FunctionReply Run(const FunctionDef& fn, const detail::Value& request);
+    FunctionReply Run(const FunctionDef& fn, const detail::Value& request, const Caller* caller);
+    FunctionReply RunSigned(const FunctionDef& fn, const detail::Value& request, const Caller& caller);
     // One request's work on a connection inside a transaction (for a write, inside its savepoint).
     std::string Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request);
-    FunctionReply Write(const FunctionDef& fn, const detail::Value& request, int64_t now);
+    FunctionReply Write(const FunctionDef& fn, const detail::Value& request, const Caller* caller, int64_t now);
+    // Runs `body` as one write of the group commit (identity pool writes); throws StoreError when undone.
+    void WriteStore(const std::function<void(Connection&)>& body);
     StaticReply Geo(std::string_view body);
 };
 
@@ -112,6 +126,10 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     detail::AddBonusFunctions(all);
     detail::AddFrameworkFunctions(all);
     for (const auto& f : all) impl->functions.emplace(f.name, f);
+    auto* i = impl.get();
+    impl->identities = std::make_unique<IdentityPool>(*impl->store, [i](const auto& body) { i->WriteStore(body); },
+                                                      impl->config.identity,
+                                                      [i] { return i->clock(); });
     return std::shared_ptr<Backend>(new Backend(std::move(impl)));
 }
 
@@ -119,9 +137,20 @@ Backend::Backend(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Backend::~Backend() = default;
 
 const ServerConfig& Backend::Config() const { return impl->config; }
+IdentityPool& Backend::Identities() { return *impl->identities; }
 int64_t Backend::Now() const { return impl->clock(); }
 
+FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller& caller) {
+    return invoke(name, payload, qualifier, &caller);
+}
+
 FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier) {
+    return invoke(name, payload, qualifier, nullptr);
+}
+
+FunctionReply Backend::invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller* caller) {
     const auto& qs = impl->config.qualifiers;
     if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
         return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
@@ -131,7 +160,34 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
     if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
-    return impl->Run(it->second, request);
+    const auto& def = it->second;
+    if (def.writes && caller && !caller->requestKey.empty()) return impl->RunSigned(def, request, *caller);
+    return impl->Run(def, request, caller);
+}
+
+// A signed write: the first run's reply answers every replay of the same signature.
+FunctionReply Backend::Impl::RunSigned(const FunctionDef& fn, const detail::Value& request, const Caller& caller) {
+    const int64_t now = clock();
+    const std::string& key = caller.requestKey;
+    {
+        // A copy arriving while the first runs waits for its reply, so the two run once.
+        std::unique_lock lock(replayMu);
+        for (;;) {
+            replayed.Expire(now);
+            if (const auto* seen = replayed.Find(key))
+                return *seen ? **seen : errorReply("this request was answered already");
+            if (replaying.insert(key).second) break;
+            replayDone.wait(lock);
+        }
+    }
+    FunctionReply reply = Run(fn, request, &caller);
+    {
+        std::lock_guard lock(replayMu);
+        replayed.Put(key, caller.requestKeyUntilMs, reply);
+        replaying.erase(key);
+    }
+    replayDone.notify_all();
+    return reply;
 }
 
 bool Backend::Impl::Refused(std::string_view function) {
@@ -143,24 +199,30 @@ bool Backend::Impl::Refused(std::string_view function) {
 }
 
 std::string Backend::Impl::Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request) {
-    // A write sent again under its request id answers as the first time and applies nothing.
     std::optional<detail::RequestKey> repeat;
     if (ctx.writable) repeat = detail::RequestKeyOf(fn.name, request);
-    if (repeat)
-        if (auto stored = detail::FindAnswered(ctx.db, *repeat)) return std::move(*stored);
+    // A write sent again under its request id answers as the first time and applies nothing, to an
+    // identity that may act for its player.
+    if (repeat) {
+        if (auto stored = detail::FindAnswered(ctx.db, *repeat)) {
+            detail::CheckMayAnswerFor(ctx, repeat->player);
+            return std::move(*stored);
+        }
+    }
     std::string body = fn.handler(ctx, request);
     if (repeat) detail::RememberAnswered(ctx.db, *repeat, body, ctx.now);
     return body;
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request) {
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request, const Caller* caller) {
     const int64_t now = clock();
-    if (fn.writes) return Write(fn, request, now);
-    // A reusable reply is kept under what it depends on (the key names the player), not the request text.
+    if (fn.writes) return Write(fn, request, caller, now);
+    // A reusable reply is kept under what it depends on (the key names the player), not the request
+    // text, and under the identity it was computed for: another may not act for the same player.
     std::string key;
     if (reuseReplies && fn.reuseKey) {
         try {
-            key = std::string(fn.name) + '\n' + fn.reuseKey(request);
+            key = (caller ? caller->identityId : std::string()) + '\n' + fn.name + '\n' + fn.reuseKey(request);
         } catch (const RequestError& e) {
             return errorReply(e.message);
         }
@@ -177,7 +239,7 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& req
         return errorReply("the store is not available");
     }
     try {
-        Ctx ctx{*db, config, now, *random, false};
+        Ctx ctx{*db, config, now, *random, false, caller ? &caller->identityId : nullptr};
         std::string body = Execute(fn, ctx, request);
         db->Commit();
         if (!key.empty() && ctx.cacheUntil > now) cache->Put(key, epoch, ctx.cachePlayer, now, ctx.cacheUntil, body);
@@ -192,14 +254,15 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& req
         Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
         return errorReply("internal error");
     }
-    return Write(fn, request, now);
+    return Write(fn, request, caller, now);
 }
 
-FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& request, int64_t now) {
+FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& request, const Caller* caller,
+                                   int64_t now) {
     WriteResult r = writes->Run([&](Connection& db) {
         WriteResult out;
         try {
-            Ctx ctx{db, config, now, *random, true};
+            Ctx ctx{db, config, now, *random, true, caller ? &caller->identityId : nullptr};
             out.body = Execute(fn, ctx, request);
             out.kind = WriteResult::Kind::Done;
             out.touched = std::move(ctx.touched);
@@ -214,6 +277,20 @@ FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& r
     });
     if (r.kind != WriteResult::Kind::Done) return errorReply(r.body);
     return {200, std::move(r.body), false};
+}
+
+void Backend::Impl::WriteStore(const std::function<void(Connection&)>& body) {
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
+        try {
+            body(db);
+            out.kind = WriteResult::Kind::Done;
+        } catch (const std::exception& e) {
+            out = {WriteResult::Kind::Failed, e.what(), {}, false};
+        }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) throw StoreError(r.body);
 }
 
 namespace {

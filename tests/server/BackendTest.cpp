@@ -90,7 +90,12 @@ TEST(ServerStore, KeepsNoMemoryStatistics) {
     EXPECT_EQ(peak, 0);
 }
 
-TEST(ServerStore, UpgradesAVersion2StoreWithItsLines) {
+// Every earlier layout upgrades to the current one and keeps its lines: version 2 (no identities),
+// version 3 (identities, lines only in their table).
+class ServerStoreUpgrade : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
+    const int from = GetParam();
     TestSupport::TempDir dir;
     Server::BackendSettings s;
     s.storePath = dir / "store.db";
@@ -108,20 +113,27 @@ TEST(ServerStore, UpgradesAVersion2StoreWithItsLines) {
         before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
     }
     {
-        // Back to the version 2 layout: lines only in their table, the indexes naming the line count.
+        // Back to the version 3 layout: lines only in their table, the indexes naming the line count;
+        // for version 2 without the identity tables too.
         sqlite3* db = nullptr;
         sqlite3_open(s.storePath.c_str(), &db);
-        for (const char* sql :
-             {"DROP TABLE entry_lines", "DROP TABLE event_quota", "UPDATE entries SET scored = 0 WHERE lines = 0",
-              "DROP INDEX entries_pending", "DROP INDEX entries_unscored",
-              "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
-              "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0",
-              "PRAGMA user_version = 2"})
-            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        std::vector<std::string> sqls = {
+            "DROP TABLE entry_lines", "DROP TABLE event_quota", "UPDATE entries SET scored = 0 WHERE lines = 0",
+            "DROP INDEX entries_pending", "DROP INDEX entries_unscored",
+            "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
+            "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0"};
+        if (from < 3)
+            for (const char* t : {"player_bindings", "credentials", "identity_logins", "identities"})
+                sqls.push_back(std::string("DROP TABLE ") + t);
+        sqls.push_back("PRAGMA user_version = " + std::to_string(from));
+        for (const auto& sql : sqls)
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
     auto b = Server::Backend::Open(s);
     ASSERT_TRUE(b);
+    Server::IdentityError idError;
+    EXPECT_TRUE(b->Identities().GetId(b->Config().identity.poolId, {}, idError)) << idError.message;
     EXPECT_EQ(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, before);
     LinesManagerRecords::GetStateResponse state;
     ASSERT_TRUE(Engine::Json::FromJson(before, state));
@@ -138,6 +150,8 @@ TEST(ServerStore, UpgradesAVersion2StoreWithItsLines) {
     EXPECT_EQ(state.draws[1].maxLines, 10);
     EXPECT_EQ(state.draws[1].lines.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromEveryEarlierVersion, ServerStoreUpgrade, ::testing::Values(2, 3));
 
 TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
     TestSupport::TempDir dir;
@@ -388,7 +402,11 @@ TEST(ServerHttp, BoundsRequestBodies) {
                            "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
-    auto small = client.Post("/2015-03-31/functions/Trevolo-getGameRules/invocations", "{}", "application/json");
+    auto signer = Signer::Obtain(client, tb.backend->Config().identity.poolId);
+    const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations";
+    auto small = client.Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(server.Port()), target, "{}",
+                                                            tb.backend->Now()),
+                             "{}", "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->status, 200);
     EXPECT_FALSE(small->has_header("X-Amz-Function-Error"));

@@ -17,11 +17,25 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine/TestSupport.h"
+#include "server/Config.h"
+#include "tests/server/ServerTestSupport.h"
 
 extern char** environ;
 
 namespace {
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The shipped configuration's identity pool.
+std::string defaultPool() {
+    Server::ServerConfig c;
+    std::string error;
+    EXPECT_TRUE(Server::LoadConfig("", c, error)) << error;
+    return c.identity.poolId;
+}
 
 const std::string kBinary = std::string(TREVOLO_BINARY_DIR) + "/app/trevolo-server";
 
@@ -122,8 +136,15 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     ASSERT_GT(s.port, 0);
 
     auto client = std::make_unique<httplib::Client>("127.0.0.1", s.port);
-    auto rules = client->Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
-                             "application/json");
+    // Invocations are signed with credentials of the server's identity service.
+    const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
+    auto unsignedCall = client->Post(target.c_str(), "{}", "application/json");
+    ASSERT_TRUE(unsignedCall);
+    EXPECT_EQ(unsignedCall->status, 403);
+    EXPECT_EQ(unsignedCall->get_header_value("x-amzn-ErrorType"), "InvalidSignatureException");
+    auto signer = ServerTest::Signer::Obtain(*client, defaultPool());
+    auto rules = client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(s.port), target, "{}", nowMs()),
+                              "{}", "application/json");
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->status, 200);
     EXPECT_NE(rules->body.find("\"prizeAmounts\""), std::string::npos);
@@ -140,6 +161,10 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     client.reset();   // closes the kept-alive connection
     kill(s.server->pid, SIGTERM);
     EXPECT_EQ(s.server->Wait(10), 0);
+    const std::string log = Child::ReadAll(s.server->err);
+    EXPECT_NE(log.find("[SERVER] 1 signed calls answered, 1 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find(signer.secretKey), std::string::npos);
+    EXPECT_EQ(log.find(signer.sessionToken), std::string::npos);
 }
 
 TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
@@ -147,6 +172,7 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     ASSERT_GT(s.port, 0);
 
     // Eight writers, each registering players and adding lines, acknowledged writes noted.
+    const std::string pool = defaultPool();
     constexpr int kWriters = 8;
     std::atomic<bool> stop{false};
     std::atomic<int> acknowledged{0};
@@ -157,8 +183,12 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
             httplib::Client client("127.0.0.1", s.port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
+            // Each writer signs as an identity of its own.
+            const auto signer = ServerTest::Signer::Obtain(client, pool);
+            const std::string host = "127.0.0.1:" + std::to_string(s.port);
             auto ok = [&](const std::string& fn, const std::string& body) {
-                auto r = client.Post("/2015-03-31/functions/" + fn + "/invocations", body, "application/json");
+                const std::string target = "/2015-03-31/functions/" + fn + "/invocations";
+                auto r = client.Post(target, signer.Headers(host, target, body, nowMs()), body, "application/json");
                 return r && r->status == 200 && !r->has_header("X-Amz-Function-Error");
             };
             const std::string me = "writer-" + std::to_string(w);
