@@ -172,19 +172,23 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     ASSERT_GT(s.port, 0);
 
     // Eight writers, each registering players and adding lines, acknowledged writes noted.
-    const std::string pool = defaultPool();
     constexpr int kWriters = 8;
     std::atomic<bool> stop{false};
     std::atomic<int> acknowledged{0};
     std::vector<std::vector<std::string>> players(kWriters), lines(kWriters);
+    // Each writer signs as an identity of its own, obtained before the load starts.
+    std::vector<ServerTest::Signer> signers;
+    {
+        httplib::Client identities("127.0.0.1", s.port);
+        for (int w = 0; w < kWriters; ++w) signers.push_back(ServerTest::Signer::Obtain(identities, defaultPool()));
+    }
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             httplib::Client client("127.0.0.1", s.port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
-            // Each writer signs as an identity of its own.
-            const auto signer = ServerTest::Signer::Obtain(client, pool);
+            const auto& signer = signers[w];
             const std::string host = "127.0.0.1:" + std::to_string(s.port);
             auto ok = [&](const std::string& fn, const std::string& body) {
                 const std::string target = "/2015-03-31/functions/" + fn + "/invocations";

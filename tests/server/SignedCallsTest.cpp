@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "sdk/functions/SigV4.h"
 #include "server/Gateway.h"
@@ -167,6 +169,23 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     auto late = gateway.Handle(request);
     EXPECT_EQ(late.status, 403);
     EXPECT_NE(late.body.find("Signature expired"), std::string::npos) << late.body;
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+}
+
+TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndShareItsReply) {
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
+    Signing line;
+    line.function = "Trevolo-addLine";
+    line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
+    line.invocationId = "inv-2";
+    const auto request = Signed(line);
+    constexpr int kCopies = 8;
+    std::vector<std::string> bodies(kCopies);
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i) copies.emplace_back([&, i] { bodies[i] = gateway.Handle(request).body; });
+    for (auto& t : copies) t.join();
+    EXPECT_EQ(Message(bodies[0]), "") << bodies[0];
+    for (const auto& b : bodies) EXPECT_EQ(b, bodies[0]);
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
 }
 
