@@ -51,6 +51,14 @@ protected:
         std::string region = "eu-west-2", service = "lambda";
         std::string invocationId = "inv-1";
     };
+    // A signed addLine of a new line for the player "p".
+    static Signing NewLine() {
+        Signing line;
+        line.function = "Trevolo-addLine";
+        line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
+        line.invocationId = "inv-2";
+        return line;
+    }
     Server::ServiceRequest Signed(const Signing& s, const std::function<void(Server::ServiceRequest&)>& tamper = {}) {
         const std::string date = SigV4::AmzDate(s.atMs ? s.atMs : tb.backend->Now());
         SigV4::Request r;
@@ -146,10 +154,7 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
 
 TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
-    Signing line;
-    line.function = "Trevolo-addLine";
-    line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
-    line.invocationId = "inv-2";
+    Signing line = NewLine();
     const auto request = Signed(line);
     auto first = gateway.Handle(request);
     ASSERT_EQ(first.status, 200);
@@ -174,10 +179,7 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
 
 TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndShareItsReply) {
     ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
-    Signing line;
-    line.function = "Trevolo-addLine";
-    line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
-    line.invocationId = "inv-2";
+    Signing line = NewLine();
     const auto request = Signed(line);
     constexpr int kCopies = 8;
     std::vector<std::string> bodies(kCopies);
