@@ -2,8 +2,9 @@
 // reading standard input beside it; otherwise (or with --headless or --script) it runs headless on
 // the simulated clock behind the console: commands come from a script (--script) or from standard
 // input, and the screen is printed after each command.
-// By default the local backend runs in-process with its store in the persistent data folder;
-// --backend points the game at a running trevolo-server instead.
+// By default the local backend runs in-process with its store in the persistent data folder, and the
+// platform service on a loopback port; --backend points the game at a running trevolo-server, which
+// serves both, instead.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
+#include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Http.h"
@@ -38,11 +41,12 @@
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
+#include "wire/platform/Endpoints.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -52,12 +56,15 @@ constexpr const char* kUsage =
     "  --window WxH    the window's size in pixels (default 540x960); the screen is scaled to fit\n"
     "  --script FILE   runs the commands of FILE from the first frame on and exits with 0 when all\n"
     "                  succeeded, 1 at the first that failed (headless)\n"
-    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
-    "                  and the static files, instead of the backend embedded in the game\n"
+    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions,\n"
+    "                  the static files and the platform service, instead of the backend and the\n"
+    "                  platform service embedded in the game\n"
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
-    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n";
+    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
+    "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
+    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
 
 struct Options {
     std::string script;
@@ -68,7 +75,15 @@ struct Options {
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
+    std::optional<int64_t> start;   // Unix ms
 };
+
+// A UTC time written as 2027-01-05T09:30:00Z, in Unix ms; no other form.
+std::optional<int64_t> parseStart(std::string_view text) {
+    Engine::DateTime t;
+    if (text.size() != 20 || text[10] != 'T' || text[19] != 'Z' || !Engine::DateTime::TryParse(text, t)) return {};
+    return t.ToUnixMs();
+}
 
 // Plain http only to this machine; https to any host.
 bool acceptableBackend(const std::string& url, std::string& why) {
@@ -100,6 +115,13 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         if (arg == "--window") {
             if (i + 1 >= argc || !Engine::WindowFrontEnd::ParseSize(argv[++i], o.window.width, o.window.height)) {
                 why = "--window takes WxH, e.g. 720x1280";
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--start") {
+            if (i + 1 >= argc || !(o.start = parseStart(argv[++i]))) {
+                why = "--start takes a UTC time such as 2027-01-05T09:30:00Z";
                 return false;
             }
             continue;
@@ -159,7 +181,7 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     bool interactive = isatty(STDIN_FILENO);
     runStartup(runtime);
     std::cout << Console::ScreenText();
-    if (interactive) std::cout << "Commands: screen, tap PATH|\"TEXT\", until \"TEXT\" [S], wait S, clock +S, quit\n";
+    if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
     while (!console.quitRequested()) {
         if (interactive) std::cout << "> " << std::flush;
@@ -240,6 +262,11 @@ int main(int argc, char** argv) {
         Sdk::Functions::HttpFunctionClientSettings settings;
         settings.endpoint = options.backend;
         AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+        // trevolo-server serves the platform service beside the functions.
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
+        platform = PlatformConnection::Open(platformSettings);
     }
 
     int status = 0;
@@ -254,7 +281,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
         Engine::RuntimeSettings settings;
         settings.simulated = !windowed;
-        settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
+        settings.startUnixMs = options.start;
+        if (!settings.startUnixMs && !windowed) settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
         Engine::Runtime runtime(settings);
         Engine::ScreenCapture::InstallConsoleSnapshot();
         std::unique_ptr<Engine::SnapshotRecorder> snapshots;

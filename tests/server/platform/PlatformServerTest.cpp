@@ -1,7 +1,7 @@
 // The local platform service, called with the Thrift library's own HTTP client over loopback.
 #include <gtest/gtest.h>
 
-
+#include <chrono>
 #include <httplib.h>
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -13,6 +13,7 @@
 #include "wire/platform/Oskel.h"
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/server/RawHttp.h"
 
 namespace {
 
@@ -230,6 +231,22 @@ TEST_F(PlatformServerTest, MalformedBodiesAreRefusedWithoutHarm) {
     Oskel::LoginResponse login;   // still answering
     client()->login(login, loginRequest());
     EXPECT_FALSE(login.sessionID.empty());
+}
+
+TEST_F(PlatformServerTest, IdleAndHalfSentRequestsHoldNoneOfItsThreads) {
+    // Many more connections than the server has threads, each idle or stopped partway through a call.
+    std::vector<std::unique_ptr<RawHttp::Connection>> held;
+    for (int i = 0; i < 32; ++i) {
+        held.push_back(std::make_unique<RawHttp::Connection>(server->Port()));
+        if (i % 2) {
+            ASSERT_TRUE(held.back()->Send("POST /rpc HTTP/1.1\r\nContent-Length: 50\r\n\r\n\x80\x01"));
+        }
+    }
+    auto start = std::chrono::steady_clock::now();
+    Oskel::LoginResponse login;
+    client()->login(login, loginRequest());
+    EXPECT_FALSE(login.sessionID.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace
