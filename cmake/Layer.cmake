@@ -34,8 +34,8 @@ endfunction()
 set(TREVOLO_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
     <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
 # With the precompiled header GCC 12's optimizer reports out-of-bounds copies inside std::string's
-# operator+ at -O2 and above (its known false positives, GCC bugs 105329 and 105651; the same
-# sources without the header are clean). The tests leave those warnings out; the sanitizer runs
+# operator+ at -O2 and above (false positives of GCC 12 in std::string code; the same sources
+# without the header are clean). The tests leave those warnings out; the sanitizer runs
 # check the tests' memory accesses instead.
 set(TREVOLO_TEST_OPTIONS ${TREVOLO_WARNINGS} -Winvalid-pch -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
 function(trevolo_test_settings target)
