@@ -72,6 +72,7 @@ TEST(FirstStart, CommandLineErrors) {
              {{"--bogus"}, 2, "unknown option '--bogus'"},
              {{"--data"}, 2, "--data needs a value"},
              {{"--backend", "http://192.0.2.1:8080"}, 2, "plain http is only for this machine"},
+             {{"--backend", "http://127.0.0.1:8080@192.0.2.1/"}, 2, "user name or password before the host"},
              {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
              {{"--start"}, 2, "--start takes a UTC time such as 2027-01-05T09:30:00Z"},

@@ -12,8 +12,11 @@
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/modules/MinimalModules.h"
+#include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
+#include "framework/measurement/AdminPanelController.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using namespace Engine;
@@ -42,9 +45,9 @@ struct Recording : M {
 
 struct RecordingInstaller : IInstaller {
     void InstallBindings(Container& c) override {
-        c.BindSingle<ABTesting::IABTestingManager, Recording<MinimalABTestingManager, ModuleKeys::ABTesting>>();
+        c.BindSingle<ABTesting::IABTestingManager, Recording<ABTesting::ABTestingManager, ModuleKeys::ABTesting>>();
         c.BindSingle<GameState::IGameStateManager, Recording<GameState::GameStateManager, ModuleKeys::GameState>>();
-        c.BindSingle<Data::IDataManager, Recording<MinimalDataManager, ModuleKeys::Data>>();
+        c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
         c.BindSingle<Advertisement::IAdManager, Recording<MinimalAdManager, ModuleKeys::Advertisement>>();
         c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
         c.BindSingle<Attribution::IAttributionManager, Recording<MinimalAttributionManager, ModuleKeys::Attribution>>();
@@ -281,21 +284,18 @@ TEST_F(Root, StuckStartupLogsTheWaitingStepEveryTenSecondsOfRealTime) {
 }
 
 TEST_F(Root, PlatformLoginWithTheDebugFlagCreatesTheAdminPanel) {
+    using ZeltoAdminPanel::Scripts::AdminPanelController;
     FrameworkTest::PlatformScope scope;
     start();
-    int built = 0;
-    Resources::RegisterPrefab("AdminPanelCanvas", [&](GameObject* parent) {
-        ++built;
-        return GameObject::Create("AdminPanelCanvas", parent);
-    });
     LogCapture log;
     scope.platform->LoginSuccessful().Raise(false);
     EXPECT_TRUE(log.Contains("[[AdminPanel]]False"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Debug Mode false"));
     std::thread([&] { scope.platform->LoginSuccessful().Raise(true); }).join();
-    EXPECT_EQ(built, 0);                     // created on the main thread
+    EXPECT_EQ(AdminPanelController::Instance, nullptr);   // created on the main thread
     rt.RunFrames(2);
-    EXPECT_EQ(built, 1);
+    ASSERT_NE(AdminPanelController::Instance, nullptr);
+    EXPECT_EQ(AdminPanelController::Instance->gameObject(), GameObject::Find("AdminPanelCanvas"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Initialized"));
-    EXPECT_NE(GameObject::Find("AdminPanelCanvas"), nullptr);
+    EXPECT_TRUE(log.Messages("missing").empty());
 }
