@@ -1,8 +1,13 @@
 // The local backend's hot functions in-process: "Trevolo-getState" for a player with three draws of
-// 50 lines each, reused and computed afresh, and "Trevolo-addLine"; signing an invocation as the
-// game's client does and checking it as the server does. The same over loopback HTTP, against a
+// 50 lines each, reused and computed afresh, the reused one while another player adds lines, and
+// "Trevolo-addLine" from 1 to 16 writers (concurrent writes share commits); signing an invocation as
+// the game's client does and checking it as the server does. The same over loopback HTTP, against a
 // bare server, is bench_ServerLoadBench.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 #include "bench/ServerFixture.h"
 #include "engine/Http.h"
@@ -31,22 +36,57 @@ void GetStateInProcess(benchmark::State& state, Server::Backend& backend) {
 void BM_GetStateInProcess(benchmark::State& state) { GetStateInProcess(state, *Get().backend); }
 void BM_GetStateInProcessFresh(benchmark::State& state) { GetStateInProcess(state, *Get().fresh); }
 BENCHMARK(BM_GetStateInProcess)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->Threads(16)->UseRealTime();
+
+// Adds the next new line; the error, or "".
+std::string AddNextLine(Fixture& f) {
+    std::string line = f.NextLine();
+    if (line.empty()) return "out of writers";
+    auto r = f.backend->Invoke("Trevolo-addLine", line, "multidraw");
+    return r.functionError ? r.body : std::string();
+}
+
+// Adds lines on a thread of its own until stopped; Stop gives the first error it met, or "".
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(Fixture& f)
+        : thread([this, &f] {
+              while (!stop && error.empty()) error = AddNextLine(f);
+          }) {}
+    std::string Stop() {
+        stop = true;
+        thread.join();
+        return error;
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::string error;
+    std::thread thread;
+};
+
+// The reused state read by 8 threads while another player adds lines as fast as one writer can
+// (compare BM_GetStateInProcess/threads:8).
+void BM_GetStateWhileAnotherPlayerWrites(benchmark::State& state) {
+    auto& f = Get();
+    std::optional<BackgroundWriter> writer;
+    if (state.thread_index() == 0) writer.emplace(f);
+    GetStateInProcess(state, *f.backend);
+    if (writer)
+        if (auto error = writer->Stop(); !error.empty()) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_GetStateWhileAnotherPlayerWrites)->Threads(8)->UseRealTime();
 
 void BM_AddLine(benchmark::State& state) {
     auto& f = Get();
-    for (auto _ : state) {
-        std::string line = f.NextLine();
-        if (line.empty()) {
-            state.SkipWithError("out of writers");
+    for (auto _ : state)
+        if (auto error = AddNextLine(f); !error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        auto r = f.backend->Invoke("Trevolo-addLine", line, "multidraw");
-        if (r.functionError) state.SkipWithError(r.body.c_str());
-    }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AddLine)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_AddLine)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->Threads(16)->UseRealTime();
 
 void BM_SignInvocation(benchmark::State& state) {
     static const auto creds = Get().Credentials();

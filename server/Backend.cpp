@@ -4,20 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "wire/backend/LoadingRecords.h"
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
+#include "server/detail/GroupCommit.h"
 #include "server/detail/Replays.h"
 #include "server/detail/ReplyCache.h"
 #include "server/detail/RequestLog.h"
@@ -28,6 +30,7 @@ using detail::Ctx;
 using detail::FunctionDef;
 using detail::NeedsWrite;
 using detail::RequestError;
+using detail::WriteResult;
 
 struct Backend::Impl {
     ServerConfig config;
@@ -37,28 +40,35 @@ struct Backend::Impl {
     int lockFd = -1;   // holds "<store>.lock": one backend process per store
 
     ~Impl() {
+        identities.reset();
+        writes.reset();   // its connection must not outlive the store
         store.reset();
         if (lockFd >= 0) ::close(lockFd);
     }
     std::unordered_map<std::string, FunctionDef> functions;
-    // One writer at a time inside this process; BEGIN IMMEDIATE guards against other processes.
-    std::mutex writer;
-    // Committed write transactions so far: a reply cached under an older count is stale.
-    std::atomic<uint64_t> writes{0};
     bool reuseReplies = true;
-    detail::ReplyCache cache;
+    std::unique_ptr<detail::ReplyCache> cache;
+    // Every write transaction of this process; BEGIN IMMEDIATE guards against other processes.
+    std::unique_ptr<detail::GroupCommit> writes;
     std::unique_ptr<IdentityPool> identities;
-    detail::Replays<FunctionReply> replayed;   // signed writes answered; guarded by writer
+    // Signed writes answered, and those running: a copy waits for the first run's reply.
+    std::mutex replayMu;
+    std::condition_variable replayDone;
+    detail::Replays<FunctionReply> replayed;   // guarded by replayMu
+    std::unordered_set<std::string> replaying;  // guarded by replayMu
     // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
     std::mutex refusalsMu;
     std::map<std::string, int> refusalsLeft;
 
     bool Refused(std::string_view function);
 
-    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
-                      const Caller* caller, bool writerHeld = false);
-    FunctionReply RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
-                           const Caller* caller);
+    FunctionReply Run(const FunctionDef& fn, const detail::Value& request, const Caller* caller);
+    FunctionReply RunSigned(const FunctionDef& fn, const detail::Value& request, const Caller& caller);
+    // One request's work on a connection inside a transaction (for a write, inside its savepoint).
+    std::string Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request);
+    FunctionReply Write(const FunctionDef& fn, const detail::Value& request, const Caller* caller, int64_t now);
+    // Runs `body` as one write of the group commit (identity pool writes); throws StoreError when undone.
+    void WriteStore(const std::function<void(Connection&)>& body);
     StaticReply Geo(std::string_view body);
 };
 
@@ -102,6 +112,10 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     }
     try {
         impl->store = std::make_unique<Store>(s.storePath);
+        impl->cache = std::make_unique<detail::ReplyCache>(static_cast<size_t>(impl->config.limits.replyCacheBytes));
+        impl->writes = std::make_unique<detail::GroupCommit>(
+            impl->store->OpenWriter(),
+            [cache = impl->cache.get()](const std::vector<int64_t>& players, bool all) { cache->Committed(players, all); });
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -113,7 +127,8 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     detail::AddFrameworkFunctions(all);
     for (const auto& f : all) impl->functions.emplace(f.name, f);
     auto* i = impl.get();
-    impl->identities = std::make_unique<IdentityPool>(*impl->store, impl->writer, impl->config.identity,
+    impl->identities = std::make_unique<IdentityPool>(*impl->store, [i](const auto& body) { i->WriteStore(body); },
+                                                      impl->config.identity,
                                                       [i] { return i->clock(); });
     return std::shared_ptr<Backend>(new Backend(std::move(impl)));
 }
@@ -146,21 +161,32 @@ FunctionReply Backend::invoke(std::string_view name, std::string_view payload, s
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
     const auto& def = it->second;
-    if (def.writes && caller && !caller->requestKey.empty()) return impl->RunWrite(def, payload, request, caller);
-    return impl->Run(def, payload, request, caller);
+    if (def.writes && caller && !caller->requestKey.empty()) return impl->RunSigned(def, request, *caller);
+    return impl->Run(def, request, caller);
 }
 
 // A signed write: the first run's reply answers every replay of the same signature.
-FunctionReply Backend::Impl::RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
-                                      const Caller* caller) {
+FunctionReply Backend::Impl::RunSigned(const FunctionDef& fn, const detail::Value& request, const Caller& caller) {
     const int64_t now = clock();
-    // Looked up and run under the writer lock, so two copies arriving at once run once.
-    std::lock_guard lock(writer);
-    replayed.Expire(now);
-    if (const auto* seen = replayed.Find(caller->requestKey))
-        return *seen ? **seen : errorReply("this request was answered already");
-    FunctionReply reply = Run(fn, payload, request, caller, /*writerHeld=*/true);
-    replayed.Put(caller->requestKey, caller->requestKeyUntilMs, reply);
+    const std::string& key = caller.requestKey;
+    {
+        // A copy arriving while the first runs waits for its reply, so the two run once.
+        std::unique_lock lock(replayMu);
+        for (;;) {
+            replayed.Expire(now);
+            if (const auto* seen = replayed.Find(key))
+                return *seen ? **seen : errorReply("this request was answered already");
+            if (replaying.insert(key).second) break;
+            replayDone.wait(lock);
+        }
+    }
+    FunctionReply reply = Run(fn, request, &caller);
+    {
+        std::lock_guard lock(replayMu);
+        replayed.Put(key, caller.requestKeyUntilMs, reply);
+        replaying.erase(key);
+    }
+    replayDone.notify_all();
     return reply;
 }
 
@@ -172,62 +198,99 @@ bool Backend::Impl::Refused(std::string_view function) {
     return true;
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
-                                 const Caller* caller, bool writerHeld) {
-    bool write = fn.writes;
-    const bool reuse = reuseReplies && !write;
-    // A reply was computed for one identity: another may not act for the same player.
-    const std::string key =
-        reuse ? (caller ? caller->identityId : std::string()) + '\n' + fn.name + '\n' + std::string(payload)
-              : std::string();
-    for (;;) {
-        // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
-        const uint64_t generation = writes.load(std::memory_order_acquire);
-        const int64_t now = clock();
-        if (reuse && !write) {
-            std::string cached;
-            if (cache.Find(key, generation, now, cached)) return {200, std::move(cached), false};
-        }
-        auto db = store->Acquire();
-        std::unique_lock<std::mutex> lock(writer, std::defer_lock);
-        try {
-            if (write && !writerHeld) lock.lock();
-            db->Begin(write);
-        } catch (const std::exception& e) {
-            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
-            return errorReply("the store is not available");
-        }
-        try {
-            Ctx ctx{*db, config, now, *random, write, caller ? &caller->identityId : nullptr};
-            // A write sent again under its request id answers as the first time and applies nothing,
-            // to an identity that may act for its player.
-            std::optional<detail::RequestKey> repeat;
-            if (write) repeat = detail::RequestKeyOf(fn.name, request);
-            if (repeat) {
-                if (auto stored = detail::FindAnswered(*db, *repeat)) {
-                    detail::CheckMayAnswerFor(ctx, repeat->player);
-                    db->Commit();
-                    return {200, std::move(*stored), false};
-                }
-            }
-            std::string body = fn.handler(ctx, request);
-            if (repeat) detail::RememberAnswered(*db, *repeat, body, now);
-            db->Commit();
-            if (write) writes.fetch_add(1, std::memory_order_release);
-            else if (reuse && ctx.cacheUntil > now) cache.Put(key, generation, now, ctx.cacheUntil, body);
-            return {200, std::move(body), false};
-        } catch (const RequestError& e) {
-            db->Rollback();
-            return errorReply(e.message);
-        } catch (const NeedsWrite&) {
-            db->Rollback();
-            write = true;
-        } catch (const std::exception& e) {
-            db->Rollback();
-            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
-            return errorReply("internal error");
+std::string Backend::Impl::Execute(const FunctionDef& fn, Ctx& ctx, const detail::Value& request) {
+    std::optional<detail::RequestKey> repeat;
+    if (ctx.writable) repeat = detail::RequestKeyOf(fn.name, request);
+    // A write sent again under its request id answers as the first time and applies nothing, to an
+    // identity that may act for its player.
+    if (repeat) {
+        if (auto stored = detail::FindAnswered(ctx.db, *repeat)) {
+            detail::CheckMayAnswerFor(ctx, repeat->player);
+            return std::move(*stored);
         }
     }
+    std::string body = fn.handler(ctx, request);
+    if (repeat) detail::RememberAnswered(ctx.db, *repeat, body, ctx.now);
+    return body;
+}
+
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& request, const Caller* caller) {
+    const int64_t now = clock();
+    if (fn.writes) return Write(fn, request, caller, now);
+    // A reusable reply is kept under what it depends on (the key names the player), not the request
+    // text, and under the identity it was computed for: another may not act for the same player.
+    std::string key;
+    if (reuseReplies && fn.reuseKey) {
+        try {
+            key = (caller ? caller->identityId : std::string()) + '\n' + fn.name + '\n' + fn.reuseKey(request);
+        } catch (const RequestError& e) {
+            return errorReply(e.message);
+        }
+        std::string cached;
+        if (cache->Find(key, now, cached)) return {200, std::move(cached), false};
+    }
+    // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
+    const uint64_t epoch = cache->Epoch();
+    auto db = store->Acquire();
+    try {
+        db->Begin(false);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+        return errorReply("the store is not available");
+    }
+    try {
+        Ctx ctx{*db, config, now, *random, false, caller ? &caller->identityId : nullptr};
+        std::string body = Execute(fn, ctx, request);
+        db->Commit();
+        if (!key.empty() && ctx.cacheUntil > now) cache->Put(key, epoch, ctx.cachePlayer, now, ctx.cacheUntil, body);
+        return {200, std::move(body), false};
+    } catch (const RequestError& e) {
+        db->Rollback();
+        return errorReply(e.message);
+    } catch (const NeedsWrite&) {
+        db->Rollback();
+    } catch (const std::exception& e) {
+        db->Rollback();
+        Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+        return errorReply("internal error");
+    }
+    return Write(fn, request, caller, now);
+}
+
+FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& request, const Caller* caller,
+                                   int64_t now) {
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
+        try {
+            Ctx ctx{db, config, now, *random, true, caller ? &caller->identityId : nullptr};
+            out.body = Execute(fn, ctx, request);
+            out.kind = WriteResult::Kind::Done;
+            out.touched = std::move(ctx.touched);
+            out.touchedAll = ctx.touchedAll;
+        } catch (const RequestError& e) {
+            out = {WriteResult::Kind::Refused, e.message, {}, false};
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
+            out = {WriteResult::Kind::Failed, "internal error", {}, false};
+        }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) return errorReply(r.body);
+    return {200, std::move(r.body), false};
+}
+
+void Backend::Impl::WriteStore(const std::function<void(Connection&)>& body) {
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
+        try {
+            body(db);
+            out.kind = WriteResult::Kind::Done;
+        } catch (const std::exception& e) {
+            out = {WriteResult::Kind::Failed, e.what(), {}, false};
+        }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) throw StoreError(r.body);
 }
 
 namespace {
@@ -282,23 +345,20 @@ StaticReply Backend::Impl::Geo(std::string_view body) {
     std::string why;
     if (!Engine::Json::FromJson(body, req, &why) || req.UID.empty() || req.UID.size() > 128)
         return {400, "application/json", errorBody(why.empty() ? "a UID is needed" : why)};
-    try {
-        auto db = store->Acquire();
-        std::lock_guard lock(writer);
-        db->Begin(true);
+    WriteResult r = writes->Run([&](Connection& db) {
+        WriteResult out;
         try {
-            auto q = db->Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL");
-            q->Bind(1, config.geoCountry).Bind(2, req.UID).Run();
-            db->Commit();
-            writes.fetch_add(1, std::memory_order_release);
-        } catch (...) {
-            db->Rollback();
-            throw;
+            auto q = db.Prepare("UPDATE players SET country = ? WHERE uid = ? AND country IS NULL RETURNING id");
+            q->Bind(1, config.geoCountry).Bind(2, req.UID);
+            while (q->Step()) out.touched.push_back(q->Int(0));
+            out.kind = WriteResult::Kind::Done;
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("[SERVER] /live/geo: ") + e.what());
+            out = {WriteResult::Kind::Failed, "internal error", {}, false};
         }
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(std::string("[SERVER] /live/geo: ") + e.what());
-        return {500, "application/json", errorBody("internal error")};
-    }
+        return out;
+    });
+    if (r.kind != WriteResult::Kind::Done) return {500, "application/json", errorBody(r.body)};
     LoadingRecords::CountryResponse out;
     out.country = config.geoCountry;
     return {200, "application/json", Engine::Json::ToJson(out)};

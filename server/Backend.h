@@ -18,7 +18,7 @@ struct BackendSettings {
     std::function<int64_t()> clock;          // UTC now, Unix ms; default: the system clock
     std::string configJson;                  // merged over the shipped defaults; "" = defaults only
     std::shared_ptr<RandomSource> random;    // default: CryptoRandom()
-    bool reuseReplies = true;                // keep read-only replies until a write or their expiry
+    bool reuseReplies = true;                // keep read-only replies until a write of their player or their expiry
 };
 
 // The result of one invocation, as the function service gives it.
@@ -52,9 +52,11 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    // Runs one server function as one transaction on the calling thread. Never throws: every bad
-    // request, unknown function or store failure is an error reply and writes nothing.
-    // The call acts for the caller's identity: a player id bound to another identity is refused.
+    // Runs one server function as one transaction: a read on the calling thread, a write in the
+    // batch of concurrent writes that one of their callers commits (answered once it is durable).
+    // Never throws: every bad request, unknown function or store failure is an error reply and
+    // writes nothing. The call acts for the caller's identity: a player id bound to another
+    // identity is refused.
     FunctionReply Invoke(std::string_view functionName, std::string_view payload, std::string_view qualifier,
                          const Caller& caller);
     // The server's own call (tests, tools): no identity, no player-id binding.

@@ -102,8 +102,11 @@ bool validate(const ServerConfig& c, std::string& e) {
     check(IsPoolId(c.identity.poolId), "identity.poolId: a region, a colon and a lowercase UUID are needed", e);
     for (const auto& [name, provider] : c.identity.providers)
         check(!name.empty() && !provider.tokenKey.empty(), "identity.providers: a name and a tokenKey each", e);
-    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1,
+    const auto& q = c.limits.eventQuota;
+    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1 &&
+              q.windowSeconds >= 1 && q.events >= 1 && q.bytes >= 1,
           "limits: every limit must be at least 1", e);
+    check(c.limits.replyCacheBytes >= 0, "limits.replyCacheBytes: must not be negative", e);
     for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
     return e.empty();
 }

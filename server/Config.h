@@ -1,6 +1,7 @@
 #pragma once
 // The backend's configuration: the game rules and every content it serves, with shipped defaults
 // (server/defaults/, built into the program) and an optional override file merged over them.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,12 +49,23 @@ struct MessageSettings {
 };
 JSON_RECORD(MessageSettings, gameName, global)
 
+// What one player may record in the event log per time window. Events of ids that are no
+// registered player share one quota.
+struct EventQuotaSettings {
+    int windowSeconds = 60;
+    int events = 1000;          // events a window
+    int bytes = 524288;         // stored bytes of those events a window
+};
+JSON_RECORD(EventQuotaSettings, windowSeconds, events, bytes)
+
 struct LimitSettings {
     int historyDraws = 50;      // past draws in a history reply
     int winners = 20;           // winners in a winners reply
     int eventsPerBatch = 500;   // events in one batch
+    EventQuotaSettings eventQuota;
+    int64_t replyCacheBytes = 64 << 20;   // memory of the replies kept for reuse
 };
-JSON_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch)
+JSON_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch, eventQuota, replyCacheBytes)
 
 // A provider whose logins the identity pool accepts: tokens of the local social services, signed
 // with their token key.

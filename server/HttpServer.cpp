@@ -164,12 +164,12 @@ int statusFor(const error_code& ec) {
 // closing with unread input does not reset the connection before the client has the reply.
 constexpr int kLingerMs = 1000;
 
-class Connection;
+class HttpConnection;
 
 // Parses one request into its connection's storage: no allocation per field.
 class RequestParser final : public bhttp::basic_parser<true> {
 public:
-    explicit RequestParser(Connection& c) : c(c) {}
+    explicit RequestParser(HttpConnection& c) : c(c) {}
 
 private:
     void on_request_impl(bhttp::verb, boost::beast::string_view method, boost::beast::string_view target, int,
@@ -184,7 +184,7 @@ private:
     size_t on_chunk_body_impl(std::uint64_t, boost::beast::string_view body, error_code&) override;
     void on_finish_impl(error_code&) override {}
 
-    Connection& c;
+    HttpConnection& c;
 };
 
 // One thread running an event loop: its connections' reads, handlers and writes.
@@ -210,13 +210,13 @@ struct HttpServer::Impl {
     void Adopt(tcp::socket socket, Loop& loop);
     Loop& LeastLoaded();
     void Tick();
-    std::vector<std::shared_ptr<Connection>> Live();
+    std::vector<std::shared_ptr<HttpConnection>> Live();
 
     const Http::Routes routes;
     const HttpServerSettings settings;
     std::mutex mu;
     std::condition_variable allClosed;
-    std::list<std::weak_ptr<Connection>> connections;   // guarded by mu
+    std::list<std::weak_ptr<HttpConnection>> connections;   // guarded by mu
     std::atomic<bool> stopping{false};
     bool started = false;
     int port = 0;
@@ -235,13 +235,13 @@ namespace {
 // reply. Everything but `deadline` runs on its loop's thread.
 // The watchdog closes the connection when `deadline` passes: idle between requests, a header or a
 // body too slow to arrive, a reply not taken.
-class Connection : public std::enable_shared_from_this<Connection> {
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    Connection(HttpServer::Impl& server, Loop& loop, tcp::socket socket)
+    HttpConnection(HttpServer::Impl& server, Loop& loop, tcp::socket socket)
         : socket(std::move(socket)), server(server), loop(loop) {
         ++loop.connections;
     }
-    ~Connection() {
+    ~HttpConnection() {
         --loop.connections;
         std::lock_guard lock(server.mu);
         server.connections.erase(slot);
@@ -261,7 +261,7 @@ public:
     }
 
     tcp::socket socket;
-    std::list<std::weak_ptr<Connection>>::iterator slot;   // in server.connections
+    std::list<std::weak_ptr<HttpConnection>>::iterator slot;   // in server.connections
     std::atomic<int64_t> deadline{0};                      // steady clock, ns; 0: none
 
 private:
@@ -540,7 +540,7 @@ Loop& HttpServer::Impl::LeastLoaded() {
 }
 
 void HttpServer::Impl::Adopt(tcp::socket socket, Loop& loop) {
-    std::shared_ptr<Connection> c;
+    std::shared_ptr<HttpConnection> c;
     {
         std::lock_guard lock(mu);
         if (connections.size() >= settings.maxConnections) {
@@ -548,7 +548,7 @@ void HttpServer::Impl::Adopt(tcp::socket socket, Loop& loop) {
             socket.close(ignored);
             return;
         }
-        c = std::make_shared<Connection>(*this, loop, std::move(socket));
+        c = std::make_shared<HttpConnection>(*this, loop, std::move(socket));
         c->slot = connections.insert(connections.end(), c);
     }
     error_code ignored;
@@ -557,8 +557,8 @@ void HttpServer::Impl::Adopt(tcp::socket socket, Loop& loop) {
     net::post(loop.io, [c] { c->Start(); });
 }
 
-std::vector<std::shared_ptr<Connection>> HttpServer::Impl::Live() {
-    std::vector<std::shared_ptr<Connection>> out;
+std::vector<std::shared_ptr<HttpConnection>> HttpServer::Impl::Live() {
+    std::vector<std::shared_ptr<HttpConnection>> out;
     std::lock_guard lock(mu);
     out.reserve(connections.size());
     for (auto& w : connections)

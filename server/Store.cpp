@@ -2,12 +2,26 @@
 
 #include <sqlite3.h>
 
+#include "wire/draws/LinesRecords.h"
+
 namespace Server {
 
 namespace {
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw StoreError(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
 }
+
+// Memory statistics must be switched off before SQLite is first initialised: once set up, the
+// setting can no longer change (sqlite3_config then answers SQLITE_MISUSE and changes nothing).
+bool setUpSqlite() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    return once;
+}
+// Before main, so that no other user of SQLite in the process initialises it first.
+[[maybe_unused]] const bool sqliteSetUp = setUpSqlite();
 }  // namespace
 
 Statement::Statement(sqlite3* d, const char* sql) : db(d) {
@@ -60,6 +74,7 @@ std::string Statement::Text(int column) const {
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
 
 Connection::Connection(const std::string& path) {
+    setUpSqlite();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string msg = "open '" + path + "'";
@@ -74,7 +89,7 @@ Connection::Connection(const std::string& path) {
     // the last commits (never corrupts the file).
     Exec("PRAGMA synchronous=NORMAL");
     // Checkpoints (which sync) every ~32 MB of log rather than every 4 MB.
-    Exec("PRAGMA wal_autocheckpoint=8000");
+    Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(Store::kCheckpointFrames)).c_str());
     Exec("PRAGMA foreign_keys=ON");
 }
 
@@ -105,6 +120,18 @@ void Connection::Rollback() {
     }
 }
 
+bool Connection::RollbackToSavepoint() {
+    if (!InTransaction()) return false;
+    try {
+        Prepare("ROLLBACK TO request")->Run();
+        Prepare("RELEASE request")->Run();
+    } catch (...) {
+    }
+    return InTransaction();
+}
+
+bool Connection::InTransaction() const { return sqlite3_get_autocommit(db) == 0; }
+
 int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db); }
 int Connection::Changes() const { return sqlite3_changes(db); }
 
@@ -112,6 +139,55 @@ Store::Store(std::string p) : path(std::move(p)) {
     auto c = std::make_unique<Connection>(path);
     migrate(*c);
     idle.push_back(std::move(c));
+}
+
+Store::~Store() {
+    {
+        std::lock_guard lock(checkpointMu);
+        stopping = true;
+    }
+    checkpointWake.notify_one();
+    if (checkpointer.joinable()) checkpointer.join();
+}
+
+std::unique_ptr<Connection> Store::OpenWriter() {
+    auto c = std::make_unique<Connection>(path);
+    c->Exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(c->db, &Store::walHook, this);
+    std::lock_guard lock(checkpointMu);
+    if (!checkpointer.joinable()) checkpointer = std::thread([this] { checkpoints(); });
+    return c;
+}
+
+int Store::walHook(void* store, sqlite3*, const char*, int frames) {
+    if (frames >= kCheckpointFrames) {
+        auto* s = static_cast<Store*>(store);
+        {
+            std::lock_guard lock(s->checkpointMu);
+            s->checkpointDue = true;
+        }
+        s->checkpointWake.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+// A passive checkpoint copies what no reader still needs and never blocks a writer or a reader.
+void Store::checkpoints() {
+    std::unique_ptr<Connection> c;
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointMu);
+            checkpointWake.wait(lock, [this] { return checkpointDue || stopping; });
+            if (stopping) return;
+            checkpointDue = false;
+        }
+        try {
+            if (!c) c = std::make_unique<Connection>(path);
+            sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } catch (const StoreError&) {
+            // Left for the next due checkpoint, or the last connection's close.
+        }
+    }
 }
 
 Store::Lease Store::Acquire() {
@@ -313,6 +389,61 @@ CREATE TABLE player_bindings(
   bound_ms INTEGER NOT NULL
 ) WITHOUT ROWID;
 )SQL";
+
+// Version 4: each entry with lines keeps them as the JSON text replies carry (in a rowid table,
+// whose rows stay within a page where an entry's row would spill into overflow pages); adding a
+// line rewrites no index (the partial indexes no longer name the line count: an entry without
+// lines counts as scored, nothing being left to score); events are counted per player and time
+// window for the event quota.
+const char* const kSchemaV4 = R"SQL(
+CREATE TABLE entry_lines(
+  player_id INTEGER NOT NULL,
+  draw_id TEXT NOT NULL,
+  at_ms INTEGER NOT NULL,
+  lines_json TEXT NOT NULL,
+  UNIQUE(player_id, draw_id, at_ms)
+);
+UPDATE entries SET scored = 1 WHERE lines = 0;
+DROP INDEX entries_pending;
+CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0;
+DROP INDEX entries_unscored;
+CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0;
+CREATE TABLE event_quota(
+  uid TEXT PRIMARY KEY,
+  window_ms INTEGER NOT NULL,
+  events INTEGER NOT NULL,
+  bytes INTEGER NOT NULL
+) WITHOUT ROWID;
+)SQL";
+
+// Fills entry_lines from the lines written before version 4.
+void fillLinesText(Connection& c) {
+    struct Key {
+        int64_t player;
+        std::string draw;
+        int64_t at;
+    };
+    std::vector<Key> keys;
+    {
+        auto q = c.Prepare("SELECT player_id, draw_id, at_ms FROM entries WHERE lines > 0");
+        while (q->Step()) keys.push_back({q->Int(0), q->Text(1), q->Int(2)});
+    }
+    for (const auto& k : keys) {
+        std::vector<LinesManagerRecords::LineResponse> lines;
+        {
+            auto q = c.Prepare(
+                "SELECT n1, n2, n3, n4, n5, b1, b2 FROM lines WHERE player_id = ? AND draw_id = ? AND at_ms = ? "
+                "ORDER BY seq");
+            q->Bind(1, k.player).Bind(2, k.draw).Bind(3, k.at);
+            while (q->Step())
+                lines.push_back({{static_cast<int>(q->Int(0)), static_cast<int>(q->Int(1)), static_cast<int>(q->Int(2)),
+                                  static_cast<int>(q->Int(3)), static_cast<int>(q->Int(4))},
+                                 {q->Text(5), q->Text(6)}});
+        }
+        auto q = c.Prepare("INSERT INTO entry_lines(player_id, draw_id, at_ms, lines_json) VALUES(?, ?, ?, ?)");
+        q->Bind(1, k.player).Bind(2, k.draw).Bind(3, k.at).Bind(4, Engine::Json::ToJson(lines)).Run();
+    }
+}
 }  // namespace
 
 void Store::migrate(Connection& c) {
@@ -329,6 +460,10 @@ void Store::migrate(Connection& c) {
         if (version < 1) c.Exec(kSchemaV1);
         if (version < 2) c.Exec(kSchemaV2);
         if (version < 3) c.Exec(kSchemaV3);
+        if (version < 4) {
+            c.Exec(kSchemaV4);
+            fillLinesText(c);
+        }
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

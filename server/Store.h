@@ -1,12 +1,15 @@
 #pragma once
 // The backend's SQLite store: one file, a pool of connections (one per concurrent call), prepared
-// statements cached per connection, and the schema created and migrated on open.
+// statements cached per connection, and the schema created and migrated on open. SQLite's memory
+// statistics (a process-wide mutex taken on every allocation) are off in any process linking this.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -71,12 +74,19 @@ public:
     void Begin(bool immediate) { Prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN")->Run(); }
     void Commit() { Prepare("COMMIT")->Run(); }
     void Rollback();   // never throws
+    // Nested work inside a transaction: undone alone by RollbackToSavepoint, kept by ReleaseSavepoint.
+    void Savepoint() { Prepare("SAVEPOINT request")->Run(); }
+    void ReleaseSavepoint() { Prepare("RELEASE request")->Run(); }
+    // Never throws; false when the whole transaction is gone (SQLite ends it on some errors).
+    bool RollbackToSavepoint();
+    bool InTransaction() const;
     // The statement for `sql`, prepared once per connection. `sql` must be a string literal.
     Query Prepare(const char* sql);
     int64_t LastInsertId() const;
     int Changes() const;
 
 private:
+    friend class Store;
     sqlite3* db = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> cache;
 };
@@ -85,6 +95,9 @@ class Store {
 public:
     // Opens (creating when needed) and migrates the store; throws StoreError.
     explicit Store(std::string path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     // A connection for one call; returned to the pool when the lease ends.
     class Lease {
@@ -102,14 +115,27 @@ public:
     };
     Lease Acquire();
 
-    static constexpr int SchemaVersion = 3;
+    // The connection every write goes through (one at a time; it must not outlive the store). Its
+    // commits never checkpoint: a thread of the store does, once the log holds kCheckpointFrames
+    // pages, so that no commit waits for the copy and its syncs.
+    std::unique_ptr<Connection> OpenWriter();
+
+    static constexpr int SchemaVersion = 4;
+    static constexpr int kCheckpointFrames = 8000;   // ~32 MB of log
 
 private:
     void release(std::unique_ptr<Connection> c);
     void migrate(Connection& c);
+    static int walHook(void* store, sqlite3*, const char*, int frames);
+    void checkpoints();
     std::string path;
     std::mutex mu;
     std::vector<std::unique_ptr<Connection>> idle;   // guarded by mu
+
+    std::mutex checkpointMu;
+    std::condition_variable checkpointWake;
+    bool checkpointDue = false, stopping = false;   // guarded by checkpointMu
+    std::thread checkpointer;
 };
 
 }  // namespace Server

@@ -40,6 +40,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
+#include "framework/ui/consent/ConsentPrefabs.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
@@ -143,14 +144,18 @@ int64_t systemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Runs the start-up up to the main scene (or gives up after two minutes of game time, leaving the
-// splash up, when the framework's consent never completes), then on until the lobby is up with no
-// popup over it, or the player has a choice to make (a new player's currency), for at most 30 s of
-// game time.
+// Runs the start-up up to the main scene, stopping early while the framework's consent popup waits
+// for the player's answer (or giving up after two minutes of game time, leaving the splash up, when
+// the framework's consent never completes), then on until the lobby is up with no popup over it, or
+// the player has a choice to make (a new player's currency), for at most 30 s of game time.
 void runStartup(Engine::Runtime& runtime) {
+    auto consentWaits = [] {
+        auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
+        return popup && popup->activeInHierarchy();
+    };
     bool reached = runtime.RunUntil(
-        [] { return Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
-    if (!reached) return;
+        [&] { return consentWaits() || Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
+    if (!reached || consentWaits()) return;
     runtime.RunUntil(
         [] {
             auto up = [](const Engine::Ref<Engine::GameObject>& popup) { return popup && popup->activeInHierarchy(); };

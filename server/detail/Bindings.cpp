@@ -20,10 +20,18 @@ bool holdsLoginOf(Ctx& c, const std::string& uid) {
     return q->Step();
 }
 
+// A binding changed: replies kept for the player were computed for the identity acting for it then.
+void touchPlayer(Ctx& c, const std::string& uid) {
+    auto q = c.db.Prepare("SELECT id FROM players WHERE uid = ?");
+    q->Bind(1, uid);
+    if (q->Step()) c.Touch(q->Int(0));
+}
+
 void bind(Ctx& c, const std::string& uid) {
     c.RequireWrite();
     auto q = c.db.Prepare("INSERT OR REPLACE INTO player_bindings(uid, identity_id, bound_ms) VALUES(?, ?, ?)");
     q->Bind(1, uid).Bind(2, *c.identity).Bind(3, c.now).Run();
+    touchPlayer(c, uid);
 }
 
 // True when the caller may act for `uid`; binds it when that needs a change.
@@ -56,6 +64,7 @@ void ActForMerge(Ctx& c, const std::string& socialId, const std::string& guestId
     c.RequireWrite();
     auto q = c.db.Prepare("DELETE FROM player_bindings WHERE uid = ?");
     q->Bind(1, guestId).Run();
+    touchPlayer(c, guestId);
 }
 
 }  // namespace Server::detail

@@ -35,13 +35,27 @@ struct Ctx {
     bool writable;
     // The identity the call runs under; null for the server's own calls, which act for anyone.
     const std::string* identity = nullptr;
-    // A function whose reply depends only on the store and the time may set this: the reply is then
-    // reused until this time (Unix ms) unless a write is committed first.
+    // A function whose reply depends only on one player's rows (players, entries, lines), the
+    // occurrences of that player's entries and the time may call ReuseUntil: the reply is then
+    // reused until that time (Unix ms) unless a write touching the player commits first.
     int64_t cacheUntil = 0;
+    int64_t cachePlayer = 0;
+    // The players a write transaction may have changed (every player looked up in it, every player
+    // of a scored occurrence), or all of them.
+    std::vector<int64_t> touched{};
+    bool touchedAll = false;
 
     void RequireWrite() const {
         if (!writable) throw NeedsWrite{};
     }
+    void ReuseUntil(int64_t until, int64_t playerId) {
+        cacheUntil = until;
+        cachePlayer = playerId;
+    }
+    void Touch(int64_t playerId) {
+        if (writable) touched.push_back(playerId);
+    }
+    void TouchAll() { touchedAll = true; }
 };
 
 [[noreturn]] inline void Refuse(std::string message) { throw RequestError{std::move(message)}; }
@@ -144,6 +158,8 @@ void CheckMayAnswerFor(Ctx& c, const std::string& uid);
 void ActForMerge(Ctx& c, const std::string& socialId, const std::string& guestId);
 // An e-mail address of the usual form (local@domain, at most 254 bytes).
 bool LooksLikeEmail(const std::string& email);
+// How the server log names a player: a short hash of the id, never the id itself.
+std::string LogId(const std::string& uid);
 
 // ---- players and tokens ----
 
@@ -161,6 +177,7 @@ struct Player {
     int64_t noAdsStartMs = 0;
 };
 
+// In a write transaction the player found counts as touched.
 std::optional<Player> FindPlayer(Ctx& c, const std::string& uid);
 Player RequirePlayer(Ctx& c, const std::string& uid);   // refuses "unknown player"
 

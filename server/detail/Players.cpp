@@ -23,6 +23,7 @@ std::optional<Player> FindPlayer(Ctx& c, const std::string& uid) {
     p.vipSignUpGranted = q->Int(8) != 0;
     p.vipBonusDay = q->Int(9);
     p.noAdsStartMs = q->Int(10);
+    c.Touch(p.id);
     return p;
 }
 

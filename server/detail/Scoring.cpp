@@ -38,6 +38,13 @@ std::vector<LinesManagerRecords::LineResponse> LinesOf(Ctx& c, int64_t playerId,
     return out;
 }
 
+std::string AppendLine(const std::string& lines, const LinesManagerRecords::LineResponse& line) {
+    std::string out = lines.size() > 2 ? lines.substr(0, lines.size() - 1) + ',' : std::string("[");
+    out += Engine::Json::ToJson(line);
+    out += ']';
+    return out;
+}
+
 void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
     c.RequireWrite();
     struct Scored {
@@ -53,9 +60,14 @@ void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
             "SELECT e.player_id, p.currency FROM entries e JOIN players p ON p.id = e.player_id "
             "WHERE e.draw_id = ? AND e.at_ms = ? AND e.scored = 0 AND e.lines > 0");
         q->Bind(1, drawId).Bind(2, atMs);
-        while (q->Step()) entries.push_back({q->Int(0), q->Text(1)});
+        while (q->Step()) {
+            entries.push_back({q->Int(0), q->Text(1)});
+            c.Touch(entries.back().playerId);
+        }
     }
     auto existing = FindOccurrence(c, drawId, atMs);
+    // More winners of a drawn occurrence change the share every entry of it shows.
+    if (existing) c.TouchAll();
     Occurrence occ;
     if (existing) {
         occ = *existing;

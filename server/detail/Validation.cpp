@@ -1,3 +1,5 @@
+#include <openssl/evp.h>
+
 #include <algorithm>
 
 #include "server/detail/Context.h"
@@ -37,6 +39,19 @@ bool LooksLikeEmail(const std::string& email) {
     std::string domain = email.substr(at + 1);
     auto dot = domain.rfind('.');
     return dot != std::string::npos && dot > 0 && dot + 1 < domain.size();
+}
+
+std::string LogId(const std::string& uid) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(uid.data(), uid.size(), md, &len, EVP_sha256(), nullptr);
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "#";
+    for (unsigned int i = 0; i < 6 && i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
 }
 
 }  // namespace Server::detail

@@ -94,7 +94,7 @@ std::string BonusScratchDone(Ctx& c, const Value& req) {
     if (state != 0) Refuse("the scratch card has already been played");
     if (win) Refuse("a won scratch card is claimed with Trevolo-claimCashout");
     if (r.tokens != tokens)
-        Engine::Debug::LogWarning("[SERVER] Trevolo-BonusScratchDone: player " + p.uid + " stated " +
+        Engine::Debug::LogWarning("[SERVER] Trevolo-BonusScratchDone: player " + LogId(p.uid) + " stated " +
                                   std::to_string(r.tokens) + " tokens, the card holds " + std::to_string(tokens));
     {
         auto q = c.db.Prepare("UPDATE scratch_cards SET state = 1, done_ms = ? WHERE id = ? AND state = 0");

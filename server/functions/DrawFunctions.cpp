@@ -64,12 +64,15 @@ struct Entry {
     bool exists = false;
     int64_t slots = 0;
     int64_t lines = 0;
+    std::string linesText = kNoLines;
 };
 Entry EntryAt(Ctx& c, int64_t playerId, const std::string& drawId, int64_t atMs) {
-    auto q = c.db.Prepare("SELECT slots, lines FROM entries WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+    auto q = c.db.Prepare(
+        "SELECT e.slots, e.lines, coalesce(l.lines_json, '[]') FROM entries e LEFT JOIN entry_lines l "
+        "USING(player_id, draw_id, at_ms) WHERE e.player_id = ? AND e.draw_id = ? AND e.at_ms = ?");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, atMs);
     if (!q->Step()) return {false, c.cfg.players.startingSlots, 0};
-    return {true, q->Int(0), q->Int(1)};
+    return {true, q->Int(0), q->Int(1), q->Text(2)};
 }
 
 // The occurrence new lines and slots of the draw go to, with the player's entry in it; refused while a
@@ -91,35 +94,71 @@ OpenEntry OpenEntryFor(Ctx& c, const std::string& uid, const std::string& drawId
     return {std::move(p), d, at, entry};
 }
 
-DrawResponse EntryView(Ctx& c, int64_t playerId, const std::string& drawId, const DrawData* rule) {
-    DrawResponse r;
+// The player's unclaimed entries (the open ones, the drawn ones waiting for their claim, and those
+// with slots only), by draw and time: everything a state shows, in one read.
+struct Unclaimed {
+    std::string draw;
+    int64_t atMs, slots, lines, cash, tokens;
+    bool jackpot, scored;
+    std::string linesText;
+    bool Drawn(int64_t now) const { return lines > 0 && atMs <= now; }
+};
+std::vector<Unclaimed> UnclaimedEntries(Ctx& c, int64_t playerId) {
+    std::vector<Unclaimed> out;
+    auto q = c.db.Prepare(
+        "SELECT e.draw_id, e.at_ms, e.slots, e.lines, e.cash, e.tokens, e.jackpot, e.scored, "
+        "coalesce(l.lines_json, '[]') FROM entries e INDEXED BY entries_pending LEFT JOIN entry_lines l "
+        "USING(player_id, draw_id, at_ms) WHERE e.player_id = ? AND e.claimed = 0 ORDER BY e.draw_id, e.at_ms");
+    q->Bind(1, playerId);
+    while (q->Step())
+        out.push_back({q->Text(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4), q->Int(5), q->Int(6) != 0,
+                       q->Int(7) != 0, q->Text(8)});
+    return out;
+}
+
+// A draw of the state; its lines stay as reply text.
+struct DrawView {
+    DrawResponse draw;
+    std::string lines = kNoLines;
+};
+
+// The draw's drawn entry waiting for its claim (the earliest), else its entry in the next run
+// (`rule`: the draw's rules; none for a draw the rules no longer list).
+DrawView EntryView(Ctx& c, const std::vector<Unclaimed>& entries, const std::string& drawId, const DrawData* rule) {
+    DrawView view;
+    DrawResponse& r = view.draw;
     r.id = drawId;
-    if (auto p = FindPending(c, playerId, drawId)) {
-        r.maxLines = static_cast<int>(p->slots);
-        r.lines = LinesOf(c, playerId, drawId, p->atMs);
-        r.m = static_cast<int>(p->cash);
-        r.t = static_cast<int>(p->tokens);
-        r.jackpot = p->jackpot ? 1 : 0;
-        r.date = p->atMs;
-        if (auto o = FindOccurrence(c, drawId, p->atMs)) {
-            r.jackpotWinners = static_cast<int>(o->jackpotWinners);
-            r.number1 = o->numbers[0];
-            r.number2 = o->numbers[1];
-            r.number3 = o->numbers[2];
-            r.number4 = o->numbers[3];
-            r.number5 = o->numbers[4];
-            r.bonus1 = o->bonus1;
-            r.bonus2 = o->bonus2;
+    const int64_t next = rule ? NextOccurrence(*rule, c.now) : 0;
+    const Unclaimed* open = nullptr;
+    for (const auto& e : entries) {
+        if (e.draw != drawId) continue;
+        if (e.Drawn(c.now)) {
+            r.maxLines = static_cast<int>(e.slots);
+            view.lines = e.linesText;
+            r.m = static_cast<int>(e.cash);
+            r.t = static_cast<int>(e.tokens);
+            r.jackpot = e.jackpot ? 1 : 0;
+            r.date = e.atMs;
+            if (auto o = FindOccurrence(c, drawId, e.atMs)) {
+                r.jackpotWinners = static_cast<int>(o->jackpotWinners);
+                r.number1 = o->numbers[0];
+                r.number2 = o->numbers[1];
+                r.number3 = o->numbers[2];
+                r.number4 = o->numbers[3];
+                r.number5 = o->numbers[4];
+                r.bonus1 = o->bonus1;
+                r.bonus2 = o->bonus2;
+            }
+            return view;
         }
-        return r;
+        if (rule && e.atMs == next) open = &e;
     }
     if (rule) {
-        int64_t at = NextOccurrence(*rule, c.now);
-        r.maxLines = static_cast<int>(EntryAt(c, playerId, drawId, at).slots);
-        r.lines = LinesOf(c, playerId, drawId, at);
-        r.date = at;
+        r.maxLines = static_cast<int>(open ? open->slots : c.cfg.players.startingSlots);
+        if (open) view.lines = open->linesText;
+        r.date = next;
     }
-    return r;
+    return view;
 }
 
 std::string getGameRules(Ctx& c, const Value& req) {
@@ -129,31 +168,54 @@ std::string getGameRules(Ctx& c, const Value& req) {
     return Reply(c.cfg.rules);
 }
 
-std::string getState(Ctx& c, const Value& req) {
+// The player a state request asks for: the key its reply is reused under.
+std::string getStateKey(const Value& req) {
     auto r = ReadRequest<LinesManagerRecords::GetStateRequest>(req, {"FBid"});
-    ActFor(c, r.FBid);
-    Player p = RequirePlayer(c, r.FBid);
-    DrawDueForPlayer(c, p.id);
-    LinesManagerRecords::GetStateResponse out;
-    for (const auto& d : c.cfg.rules.draws) out.draws.push_back(EntryView(c, p.id, d.id, &d));
-    // A drawn result of a draw the rules no longer list still waits for its claim.
-    std::vector<std::string> others;
-    {
-        auto q = c.db.Prepare(
-            "SELECT DISTINCT draw_id FROM entries INDEXED BY entries_pending WHERE player_id = ? AND claimed = 0 AND "
-            "lines > 0 AND at_ms <= ?");
-        q->Bind(1, p.id).Bind(2, c.now);
-        while (q->Step()) {
-            std::string id = q->Text(0);
-            if (!c.cfg.FindDraw(id)) others.push_back(std::move(id));
-        }
+    CheckPlayerId(r.FBid);
+    return std::move(r.FBid);
+}
+
+std::string getState(Ctx& c, const Value& req) {
+    const std::string uid = getStateKey(req);
+    ActFor(c, uid);
+    Player p = RequirePlayer(c, uid);
+    auto entries = UnclaimedEntries(c, p.id);
+    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Drawn(c.now) && !e.scored; })) {
+        DrawDueForPlayer(c, p.id);
+        entries = UnclaimedEntries(c, p.id);
     }
-    for (const auto& id : others) out.draws.push_back(EntryView(c, p.id, id, nullptr));
+    std::vector<DrawView> views;
+    for (const auto& d : c.cfg.rules.draws) views.push_back(EntryView(c, entries, d.id, &d));
+    // A drawn result of a draw the rules no longer list still waits for its claim.
+    std::string listed;
+    for (const auto& e : entries)
+        if (e.Drawn(c.now) && e.draw != listed && !c.cfg.FindDraw(e.draw)) {
+            listed = e.draw;
+            views.push_back(EntryView(c, entries, e.draw, nullptr));
+        }
+    // The state changes only with a write of the player or at the next run of a draw (an open entry
+    // is then drawn).
+    int64_t until = std::numeric_limits<int64_t>::max();
+    for (const auto& d : c.cfg.rules.draws) until = std::min(until, NextOccurrence(d, c.now));
+    c.ReuseUntil(until, p.id);
+    LinesManagerRecords::GetStateResponse out;
     out.tokens = static_cast<int>(p.tokens);
-    // The state changes only with a write or at the next run of a draw (an open entry is then drawn).
-    c.cacheUntil = std::numeric_limits<int64_t>::max();
-    for (const auto& d : c.cfg.rules.draws) c.cacheUntil = std::min(c.cacheUntil, NextOccurrence(d, c.now));
-    return Reply(out);
+    std::string text;
+    text.reserve(512 + 80 * views.size() * static_cast<size_t>(c.cfg.rules.maxLines));
+    AppendRecord(text, out, [&](std::string& o, const auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::vector<DrawResponse>>) {
+            o += '[';
+            for (size_t i = 0; i < views.size(); ++i) {
+                if (i) o += ',';
+                AppendWithLines(o, views[i].draw, views[i].lines);
+            }
+            o += ']';
+            return true;
+        } else {
+            return false;
+        }
+    });
+    return text;
 }
 
 // A line's identity within a draw: its numbers and its symbols, each as a set.
@@ -188,13 +250,26 @@ std::string addLine(Ctx& c, const Value& req) {
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, canon);
         if (q->Step()) Refuse("line is already in the state");
     }
+    const std::string lines = AppendLine(entry.linesText, {r.numbers, r.bonus});
     if (!exists) {
         auto q = c.db.Prepare(
             "INSERT INTO entries(player_id, draw_id, at_ms, slots, lines, created_ms) VALUES(?, ?, ?, ?, 1, ?)");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, slots).Bind(5, c.now).Run();
+    } else if (entry.lines == 0) {
+        // Its first line: the entry now has something to score.
+        auto q = c.db.Prepare(
+            "UPDATE entries SET lines = 1, scored = 0 WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+        q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Run();
     } else {
         auto q = c.db.Prepare("UPDATE entries SET lines = lines + 1 WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Run();
+    }
+    if (entry.lines == 0) {
+        auto q = c.db.Prepare("INSERT INTO entry_lines(player_id, draw_id, at_ms, lines_json) VALUES(?, ?, ?, ?)");
+        q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, lines).Run();
+    } else {
+        auto q = c.db.Prepare("UPDATE entry_lines SET lines_json = ? WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+        q->Bind(1, lines).Bind(2, p.id).Bind(3, d.id).Bind(4, at).Run();
     }
     {
         auto q = c.db.Prepare(
@@ -206,8 +281,9 @@ std::string addLine(Ctx& c, const Value& req) {
     }
     PickNumbersRecords::SaveLineResponse out;
     out.maxLines = static_cast<int>(slots);
-    out.lines = LinesOf(c, p.id, d.id, at);
-    return Reply(out);
+    std::string text;
+    AppendWithLines(text, out, lines);
+    return text;
 }
 
 std::string addMoreLines(Ctx& c, const Value& req) {
@@ -227,13 +303,14 @@ std::string addMoreLines(Ctx& c, const Value& req) {
         q->Bind(1, next).Bind(2, p.id).Bind(3, d.id).Bind(4, at).Run();
     } else {
         auto q = c.db.Prepare(
-            "INSERT INTO entries(player_id, draw_id, at_ms, slots, lines, created_ms) VALUES(?, ?, ?, ?, 0, ?)");
+            "INSERT INTO entries(player_id, draw_id, at_ms, slots, lines, created_ms, scored) VALUES(?, ?, ?, ?, 0, ?, 1)");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, next).Bind(5, c.now).Run();
     }
     PickNumbersRecords::SaveLineResponse out;
     out.maxLines = static_cast<int>(next);
-    out.lines = LinesOf(c, p.id, d.id, at);
-    return Reply(out);
+    std::string text;
+    AppendWithLines(text, out, entry.linesText);
+    return text;
 }
 
 std::string adCount(Ctx& c, const Value& req) {
@@ -260,7 +337,7 @@ void MarkClaimed(Ctx& c, int64_t playerId, const std::string& drawId, int64_t at
 
 void NoteClientAmount(const char* function, const std::string& uid, int64_t client, int64_t server) {
     if (client != server)
-        Engine::Debug::LogWarning(std::string("[SERVER] ") + function + ": player " + uid + " stated " +
+        Engine::Debug::LogWarning(std::string("[SERVER] ") + function + ": player " + LogId(uid) + " stated " +
                                   std::to_string(client) + ", the server's figure is " + std::to_string(server) +
                                   "; paying the server's figure");
 }
@@ -431,7 +508,7 @@ std::string GetWinners(Ctx& c, const Value& req) {
 void AddDrawFunctions(std::vector<FunctionDef>& out) {
     out.insert(out.end(), {
                               {"Trevolo-getGameRules", getGameRules, false},
-                              {"Trevolo-getState", getState, false},
+                              {"Trevolo-getState", getState, false, getStateKey},
                               {"Trevolo-addLine", addLine, true},
                               {"Trevolo-addMoreLines", addMoreLines, true},
                               {"Trevolo-adCount", adCount, true},

@@ -27,20 +27,12 @@ std::string newAccessKeyId() {
     return id;
 }
 
-// One write transaction under the backend's writer lock; rolled back when `body` throws.
+// One write transaction of the backend's writes; undone when `body` throws.
 template <class F>
-auto writeTransaction(Store& store, std::mutex& writer, F&& body) {
-    auto db = store.Acquire();
-    std::lock_guard lock(writer);
-    db->Begin(true);
-    try {
-        auto result = body(*db);
-        db->Commit();
-        return result;
-    } catch (...) {
-        db->Rollback();
-        throw;
-    }
+auto writeTransaction(const StoreWrite& write, F&& body) {
+    std::optional<decltype(body(std::declval<Connection&>()))> result;
+    write([&](Connection& db) { result = body(db); });
+    return std::move(*result);
 }
 
 bool identityExists(Connection& db, const std::string& poolId, const std::string& id) {
@@ -71,8 +63,8 @@ void link(Connection& db, const std::string& provider, const std::string& user, 
 
 }  // namespace
 
-IdentityPool::IdentityPool(Store& s, std::mutex& w, IdentitySettings st, std::function<int64_t()> c)
-    : store(s), writer(w), settings(std::move(st)), clock(std::move(c)) {}
+IdentityPool::IdentityPool(Store& s, StoreWrite w, IdentitySettings st, std::function<int64_t()> c)
+    : store(s), write(std::move(w)), settings(std::move(st)), clock(std::move(c)) {}
 
 bool IdentityPool::verify(const Logins& logins, std::vector<Verified>& out, IdentityError& error) const {
     if (logins.size() > kMaxLogins) {
@@ -104,7 +96,7 @@ std::optional<std::string> IdentityPool::GetId(const std::string& poolId, const 
     std::vector<Verified> users;
     if (!verify(logins, users, error)) return std::nullopt;
     const int64_t now = clock();
-    return writeTransaction(store, writer, [&](Connection& db) -> std::optional<std::string> {
+    return writeTransaction(write, [&](Connection& db) -> std::optional<std::string> {
         std::set<std::string> linked;
         for (const auto& u : users)
             if (auto id = linkedIdentity(db, u.provider, u.userId); !id.empty()) linked.insert(id);
@@ -127,7 +119,7 @@ std::optional<IssuedCredentials> IdentityPool::GetCredentialsForIdentity(const s
     std::vector<Verified> users;
     if (!verify(logins, users, error)) return std::nullopt;
     const int64_t now = clock();
-    auto issued = writeTransaction(store, writer, [&](Connection& db) -> std::optional<IssuedCredentials> {
+    auto issued = writeTransaction(write, [&](Connection& db) -> std::optional<IssuedCredentials> {
         if (!identityExists(db, settings.poolId, identityId)) {
             error = notFound("Identity '" + identityId + "'");
             return std::nullopt;

@@ -14,7 +14,11 @@
 
 namespace Server {
 
+class Connection;
 class Store;
+
+// Runs a body as one write transaction of the store; throws when the write is undone.
+using StoreWrite = std::function<void(const std::function<void(Connection&)>&)>;
 
 // Provider name -> the provider's token ("graph.facebook.com" -> access token).
 using Logins = std::map<std::string, std::string>;
@@ -45,8 +49,9 @@ class IdentityPool {
 public:
     static constexpr int64_t CredentialLifetimeMs = 3'600'000;   // one hour, by the server's clock
 
-    // `writer` is the backend's writer lock: every write of the store holds it.
-    IdentityPool(Store& store, std::mutex& writer, IdentitySettings settings, std::function<int64_t()> clock);
+    // `write` runs a body as one of the backend's write transactions (it may run the body more than
+    // once, and throws when the write is undone).
+    IdentityPool(Store& store, StoreWrite write, IdentitySettings settings, std::function<int64_t()> clock);
 
     // The identity of the logins' provider users (linked to one identity), else a new one linked to
     // them; without logins, a new unauthenticated identity.
@@ -69,7 +74,7 @@ private:
     void remember(const std::string& accessKeyId, const AccessKey& key);
 
     Store& store;
-    std::mutex& writer;
+    StoreWrite write;
     IdentitySettings settings;
     std::function<int64_t()> clock;
     std::mutex keysMu;

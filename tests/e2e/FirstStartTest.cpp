@@ -47,9 +47,10 @@ TEST(FirstStart, WithoutScriptOrTerminalItRunsTheStartUpPrintsTheScreenAndEnds) 
     E2E::TempDir data;
     auto run = E2E::Run(E2E::Game({"--headless", "--data", data.path()}), 60);
     ASSERT_EQ(run.status, 0) << run.output;
-    // A new player's start-up ends at the currency choice.
-    EXPECT_NE(run.output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("SplashCanvas"), std::string::npos) << run.output;
+    // A new player's start-up stops at the consent popup over the splash.
+    EXPECT_NE(run.output.find("SplashCanvas  Canvas\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ConsentPopup_Halvo/ConsentBox/AcceptButton/Label  Text \"ACCEPT\""), std::string::npos)
+        << run.output;
 }
 
 TEST(FirstStart, AgainstABackendProcess) {

@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
@@ -56,7 +57,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();
         c.BindSingle<GameEconomics::IGameEconomicsManager, Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
         c.BindSingle<ML::IMachineLearningManager, Recording<MinimalMachineLearningManager, ModuleKeys::ML>>();
-        c.BindSingle<Consent::IConsentManager, Recording<MinimalConsentManager, ModuleKeys::Consent>>();
+        c.BindSingle<Consent::IConsentManager, Recording<Consent::ConsentManager, ModuleKeys::Consent>>();
     }
 };
 

@@ -1,14 +1,17 @@
-// The backend's configuration, store, reply reuse and static files.
+// The backend's configuration, store, reply reuse, event quota and static files.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "wire/backend/AWSRecords.h"
 #include "wire/backend/StatusRecords.h"
 #include "wire/bonus/BannersRecords.h"
 #include "wire/draws/LinesRecords.h"
+#include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "server/Embedded.h"
+#include "server/detail/ReplyCache.h"
 #include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;
@@ -77,6 +80,115 @@ TEST(ServerStore, KeepsDataAcrossReopeningAndRefusesANewerSchema) {
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 
+TEST(ServerStore, KeepsNoMemoryStatistics) {
+    // SQLite's memory statistics take a process-wide mutex on every allocation; they are off.
+    TestBackend tb;
+    tb.backend->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
+    sqlite3_int64 used = -1, peak = -1;
+    ASSERT_EQ(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &peak, 0), SQLITE_OK);
+    EXPECT_EQ(used, 0);
+    EXPECT_EQ(peak, 0);
+}
+
+// Every earlier layout upgrades to the current one and keeps its lines: version 2 (no identities),
+// version 3 (identities, lines only in their table).
+class ServerStoreUpgrade : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
+    const int from = GetParam();
+    TestSupport::TempDir dir;
+    Server::BackendSettings s;
+    s.storePath = dir / "store.db";
+    s.clock = [] { return kStartMs; };
+    const std::string line1 = R"({"FBid":"p","numbers":[5,4,3,2,1],"bonus":["Paw","Car"],"id":"twohours"})";
+    const std::string line2 = R"({"FBid":"p","numbers":[9,8,7,6,10],"bonus":["Star","Tree"],"id":"twohours"})";
+    std::string before;
+    {
+        auto b = Server::Backend::Open(s);
+        ASSERT_TRUE(b);
+        b->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
+        b->Invoke("Trevolo-addLine", line1, "");
+        b->Invoke("Trevolo-addLine", line2, "");
+        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"sixhours"})", "");   // slots, no lines
+        before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
+    }
+    {
+        // Back to the version 3 layout: lines only in their table, the indexes naming the line count;
+        // for version 2 without the identity tables too.
+        sqlite3* db = nullptr;
+        sqlite3_open(s.storePath.c_str(), &db);
+        std::vector<std::string> sqls = {
+            "DROP TABLE entry_lines", "DROP TABLE event_quota", "UPDATE entries SET scored = 0 WHERE lines = 0",
+            "DROP INDEX entries_pending", "DROP INDEX entries_unscored",
+            "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
+            "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0"};
+        if (from < 3)
+            for (const char* t : {"player_bindings", "credentials", "identity_logins", "identities"})
+                sqls.push_back(std::string("DROP TABLE ") + t);
+        sqls.push_back("PRAGMA user_version = " + std::to_string(from));
+        for (const auto& sql : sqls)
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    auto b = Server::Backend::Open(s);
+    ASSERT_TRUE(b);
+    Server::IdentityError idError;
+    EXPECT_TRUE(b->Identities().GetId(b->Config().identity.poolId, {}, idError)) << idError.message;
+    EXPECT_EQ(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, before);
+    LinesManagerRecords::GetStateResponse state;
+    ASSERT_TRUE(Engine::Json::FromJson(before, state));
+    ASSERT_EQ(state.draws.at(0).lines.size(), 2u);
+    EXPECT_EQ(state.draws[0].lines[0].numbers, (std::vector<int>{5, 4, 3, 2, 1}));
+    // The upgraded store goes on: a third line joins the two, and the slot-only entry takes lines.
+    auto added = b->Invoke("Trevolo-addLine",
+                           R"({"FBid":"p","numbers":[11,12,13,14,15],"bonus":["Paw","Car"],"id":"twohours"})", "");
+    EXPECT_EQ(Parse(added.body)["lines"].size(), 3u) << added.body;
+    auto first = b->Invoke("Trevolo-addLine",
+                           R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
+    EXPECT_FALSE(first.functionError) << first.body;
+    ASSERT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, state));
+    EXPECT_EQ(state.draws[1].maxLines, 10);
+    EXPECT_EQ(state.draws[1].lines.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEveryEarlierVersion, ServerStoreUpgrade, ::testing::Values(2, 3));
+
+TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
+    TestSupport::TempDir dir;
+    Server::BackendSettings s;
+    s.storePath = dir / "store.db";
+    auto now = std::make_shared<std::atomic<int64_t>>(kStartMs);
+    s.clock = [now] { return now->load(); };
+    {
+        auto b = Server::Backend::Open(s);
+        ASSERT_TRUE(b);
+        b->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
+        b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
+        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"twelvehours"})", "");   // slots only
+    }
+    *now = kStartMs + 5 * kHourMs;   // 15:30: the 15:00 six-hour draw has run
+    s.configJson = R"({"rules": {"draws": [{"id": "twohours", "times": [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22],
+                                            "jackpot": 1000}]}})";
+    auto b = Server::Backend::Open(s);
+    ASSERT_TRUE(b);
+    auto state = [&] {
+        LinesManagerRecords::GetStateResponse r;
+        EXPECT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, r));
+        return r;
+    };
+    auto drawn = state();
+    ASSERT_EQ(drawn.draws.size(), 2u);   // the listed draw, then the unlisted one's waiting result
+    EXPECT_EQ(drawn.draws[0].id, "twohours");
+    EXPECT_EQ(drawn.draws[1].id, "sixhours");
+    EXPECT_EQ(drawn.draws[1].date, kStartMs + (4 * 60 + 30) * 60000);
+    ASSERT_EQ(drawn.draws[1].lines.size(), 1u);
+    EXPECT_NE(drawn.draws[1].bonus1, "");
+    EXPECT_FALSE(b->Invoke(drawn.draws[1].m > 0 ? "Trevolo-claimCashout" : "Trevolo-claimTokens",
+                           R"({"FBid":"p","email":"p@example.com","id":"sixhours"})", "")
+                     .functionError);
+    EXPECT_EQ(state().draws.size(), 1u);
+}
+
 TEST(ServerReplies, ReusedStateFollowsWritesAndTheClock) {
     TestBackend tb;
     auto& b = *tb.backend;
@@ -102,6 +214,125 @@ TEST(ServerReplies, ReusedStateFollowsWritesAndTheClock) {
                           R"({"FBid":"p","email":"p@example.com","id":"twohours"})", "")
                      .functionError);
     EXPECT_EQ(state().date, kStartMs + 90 * 60000 + 2 * kHourMs);   // claimed: the 14:00 run is open
+}
+
+TEST(ServerReplies, AStateIsReusedPerPlayerWhateverTheRequestTextAndOnlyItsWritesMakeItStale) {
+    TestBackend tb;
+    auto& b = *tb.backend;
+    auto tokens = [&](const std::string& request) {
+        LinesManagerRecords::GetStateResponse s;
+        auto r = b.Invoke("Trevolo-getState", request, "");
+        EXPECT_TRUE(Engine::Json::FromJson(r.body, s)) << r.body;
+        return s.tokens;
+    };
+    for (const char* uid : {"p", "q"}) b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
+    EXPECT_EQ(tokens(R"({"FBid":"p"})"), 100000);
+    // Changed behind the backend's back: a reused reply still shows the old balance.
+    tb.Exec("UPDATE players SET tokens = 7 WHERE uid = 'p'");
+    // Other request texts for the same player are the same reply (a member the function ignores).
+    for (int i = 0; i < 50; ++i) {
+        const std::string pad = std::string(20000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        EXPECT_EQ(tokens(R"({"FBid":"p","pad":")" + pad + R"("})"), 100000);
+    }
+    // Writes of another player and writes that touch no player keep it.
+    b.Invoke("Trevolo-addLine", R"({"FBid":"q","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"twohours"})", "");
+    b.Invoke("Framework-RecordEventBatch", R"({"events":[{"UID":"q","eventDescription":"App_Initialised"}]})", "");
+    EXPECT_EQ(tokens(R"({"FBid":"p"})"), 100000);
+    // The player's own write does not.
+    b.Invoke("Trevolo-adCount", R"({"FBid":"p","start":1,"finished":0})", "");
+    EXPECT_EQ(tokens(R"({"FBid":"p"})"), 7);
+}
+
+TEST(ServerReplies, TheReplyCacheStaysWithinItsBytes) {
+    Server::detail::ReplyCache cache(64 << 10);
+    const std::string body(1000, 'x');
+    for (int i = 0; i < 1000; ++i) {
+        cache.Put(std::to_string(i), cache.Epoch(), i, 0, 100, body);
+        ASSERT_LE(cache.Bytes(), cache.MaxBytes());
+    }
+    EXPECT_GE(cache.Bytes(), cache.MaxBytes() / 2);   // the bound is used, not just respected
+    std::string got;
+    EXPECT_TRUE(cache.Find("999", 50, got));   // the newest stays
+    EXPECT_EQ(got, body);
+    EXPECT_FALSE(cache.Find("0", 50, got));    // the oldest went first
+    EXPECT_FALSE(cache.Find("999", 100, got));   // past its time
+    cache.Put("big", cache.Epoch(), 1, 0, 100, std::string(64 << 10, 'x'));   // more than its share: not kept
+    EXPECT_FALSE(cache.Find("big", 50, got));
+    EXPECT_LE(cache.Bytes(), cache.MaxBytes());
+
+    // A commit makes the replies of the players it touched stale, and of all when it says so.
+    cache.Put("a", cache.Epoch(), 1, 0, 100, "A");
+    cache.Put("b", cache.Epoch(), 2, 0, 100, "B");
+    cache.Committed({1}, false);
+    EXPECT_FALSE(cache.Find("a", 50, got));
+    EXPECT_TRUE(cache.Find("b", 50, got));
+    const uint64_t before = cache.Epoch();
+    cache.Committed({}, false);
+    cache.Put("c", before, 3, 0, 100, "C");   // computed before that commit: stale only if it touched 3
+    EXPECT_TRUE(cache.Find("c", 50, got));
+    cache.Committed({}, true);
+    EXPECT_FALSE(cache.Find("b", 50, got));
+    EXPECT_FALSE(cache.Find("c", 50, got));
+
+    // The setting bounds the backend's cache: with no bytes nothing is reused.
+    TestBackend tb(7, R"({"limits":{"replyCacheBytes":0}})");
+    tb.backend->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
+    tb.backend->Invoke("Trevolo-getState", R"({"FBid":"p"})", "");
+    tb.Exec("UPDATE players SET tokens = 7 WHERE uid = 'p'");
+    EXPECT_EQ(Parse(tb.backend->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body)["tokens"], 7);
+}
+
+// One event of `uid` whose stored text is `bytes` long.
+std::string EventOf(const std::string& uid, size_t bytes) {
+    AWSRecords::EventInfo e;
+    e.UID = uid;
+    e.eventDescription = "Transition";
+    const size_t bare = Engine::Json::ToJson(e).size();
+    e.location = std::string(bytes > bare ? bytes - bare : 0, 'l');
+    return Engine::Json::ToJson(e);
+}
+std::string BatchOf(const std::vector<std::string>& events) {
+    std::string out = R"({"events":[)";
+    for (size_t i = 0; i < events.size(); ++i) out += (i ? "," : "") + events[i];
+    return out + "]}";
+}
+
+TEST(ServerEvents, AQuotaPerPlayerAndWindowRefusesTheExcessAndStoresNothingOfIt) {
+    TestBackend tb(7, R"({"limits":{"eventQuota":{"windowSeconds":60,"events":10,"bytes":5000}}})");
+    auto& b = *tb.backend;
+    for (const char* uid : {"p", "q"}) b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
+    auto record = [&](const std::vector<std::string>& events) {
+        auto r = b.Invoke("Framework-RecordEventBatch", BatchOf(events), "");
+        return r.functionError ? Parse(r.body)["errorMessage"].get<std::string>() : std::string();
+    };
+    const std::string refused = "event quota exceeded: at most 10 events and 5000 bytes a player in 60 s";
+    // p: nine events and then the tenth reach the count; one more is refused.
+    EXPECT_EQ(record(std::vector<std::string>(9, EventOf("p", 100))), "");
+    EXPECT_EQ(record({EventOf("p", 100)}), "");
+    Engine::LogCapture log;
+    std::string dump = tb.Dump();
+    EXPECT_EQ(record({EventOf("p", 100)}), refused);
+    EXPECT_EQ(tb.Dump(), dump);   // nothing of a refused batch is stored
+    // The log names the refusal and the player by a hash, never by the id.
+    ASSERT_EQ(log.Count("refused 1 events of player #"), 1);
+    EXPECT_EQ(log.Messages("refused")[0].find("player p:"), std::string::npos);
+    // q has a quota of its own: its bytes reach the bound exactly, a byte more is refused.
+    EXPECT_EQ(record({EventOf("q", 2500), EventOf("q", 2500)}), "");
+    EXPECT_EQ(record({EventOf("q", 1)}), refused);
+    // Ids of no registered player share one quota: fabricated ids do not each get one.
+    std::vector<std::string> strangers;
+    for (int i = 0; i < 10; ++i) strangers.push_back(EventOf("stranger-" + std::to_string(i), 100));
+    EXPECT_EQ(record(strangers), "");
+    EXPECT_EQ(record({EventOf("stranger-new", 100)}), refused);
+    EXPECT_EQ(log.Count("refused 1 events of unregistered ids"), 1);
+    // A batch with any player over the quota is refused whole.
+    b.Invoke("Trevolo-doInitChecks", R"({"FBid":"r"})", "");
+    EXPECT_EQ(record({EventOf("r", 100), EventOf("p", 100)}), refused);
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM events WHERE uid = 'r'"), 0);
+    // The next window starts afresh.
+    tb.Advance(60'000);
+    EXPECT_EQ(record(std::vector<std::string>(10, EventOf("p", 100))), "");
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM events WHERE uid = 'p'"), 20);
 }
 
 class StaticFiles : public ::testing::TestWithParam<Transport> {};

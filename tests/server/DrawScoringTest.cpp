@@ -132,7 +132,8 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
         Ok("Trevolo-claimCashout", R"({"FBid":"a","amount":999,"email":"a@example.com","name":"Ann A","id":"twohours"})"),
         paid));
     EXPECT_EQ(paid.tokens, 100000 + 755000);
-    EXPECT_TRUE(log.Contains("stated 999, the server's figure is 105"));
+    // The player is named by a short hash of the id ("a"), never by the id.
+    EXPECT_TRUE(log.Contains("player #ca978112ca1b stated 999, the server's figure is 105"));
     EXPECT_EQ(tb.Scalar("SELECT amount FROM cash_claims WHERE kind = 'draw'"), 105);
     auto again = b.Invoke("Trevolo-claimCashout", R"({"FBid":"a","email":"a@example.com","id":"twohours"})", "");
     EXPECT_TRUE(again.functionError);

@@ -59,6 +59,7 @@ TEST_F(Binding, AnotherIdentitysPlayerIsNotToBeActedFor) {
     const std::string herLine =
         R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours","requestId":"r-1"})";
     Ok(anna, "Trevolo-addLine", herLine);
+    Ok(anna, "Trevolo-getState", R"({"FBid":"guest-anna"})");   // her reply, kept for reuse
     Ok(ben, "Trevolo-doInitChecks", Player("guest-ben"));
     struct Attack {
         const char* what;
@@ -109,6 +110,7 @@ TEST_F(Binding, AFacebookUserActsFromEveryPhoneHoldingTheLogin) {
 
 TEST_F(Binding, TheLoginsHolderTakesOverAPlayerIdClaimedBeforeHer) {
     Ok(ben, "Trevolo-doInitChecks", Player("fb-anna"));   // he got there first
+    Ok(ben, "Trevolo-getState", R"({"FBid":"fb-anna"})");  // his reply, kept for reuse
     anna.FacebookLogin("fb-anna");
     Ok(anna, "Trevolo-getState", R"({"FBid":"fb-anna"})");
     EXPECT_EQ(Error(ben, "Trevolo-getState", R"({"FBid":"fb-anna"})"), kOthers);

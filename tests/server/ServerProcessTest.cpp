@@ -1,4 +1,5 @@
-// trevolo-server as a process: the address line, requests, the settings, a clean stop on SIGTERM.
+// trevolo-server as a process: the address line, requests, the settings, a clean stop on SIGTERM,
+// and no acknowledged write lost to a kill -9.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
@@ -7,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "server/Config.h"
 #include "tests/server/ServerTestSupport.h"
@@ -103,17 +108,34 @@ struct Child {
     }
 };
 
-TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
-    TestSupport::TempDir dir;
-    std::ofstream(dir / "config.json") << R"({"geoCountry": "FR"})";
-    Child server({"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
-    ASSERT_GT(server.pid, 0);
-    const std::string address = server.ReadLine();
-    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    const int port = std::stoi(address.substr(address.rfind(':') + 1));
-    EXPECT_GT(port, 0);
+// The port a started server listens on, from its first line ("http://127.0.0.1:PORT"); 0 without one.
+int ListeningPort(Child& server) {
+    const std::string address = server.pid > 0 ? server.ReadLine() : std::string();
+    if (address.rfind("http://127.0.0.1:", 0) != 0) {
+        ADD_FAILURE() << "no address line: '" << address << "'";
+        return 0;
+    }
+    return std::stoi(address.substr(address.rfind(':') + 1));
+}
 
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+// A server on a fresh data folder, with `config` merged over the shipped defaults.
+struct Served {
+    TestSupport::TempDir dir;
+    std::unique_ptr<Child> server;
+    int port = 0;
+    explicit Served(const std::string& config) {
+        std::ofstream(dir / "config.json") << config;
+        server = std::make_unique<Child>(
+            std::vector<std::string>{"--listen", "127.0.0.1:0", "--data", dir.path(), "--config", dir / "config.json"});
+        port = ListeningPort(*server);
+    }
+};
+
+TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
+    Served s(R"({"geoCountry": "FR"})");
+    ASSERT_GT(s.port, 0);
+
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", s.port);
     // Invocations are signed with credentials of the server's identity service.
     const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
     auto unsignedCall = client->Post(target.c_str(), "{}", "application/json");
@@ -121,7 +143,7 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(unsignedCall->status, 403);
     EXPECT_EQ(unsignedCall->get_header_value("x-amzn-ErrorType"), "InvalidSignatureException");
     auto signer = ServerTest::Signer::Obtain(*client, defaultPool());
-    auto rules = client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(port), target, "{}", nowMs()),
+    auto rules = client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(s.port), target, "{}", nowMs()),
                               "{}", "application/json");
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->status, 200);
@@ -129,20 +151,107 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     auto geo = client->Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
     ASSERT_TRUE(geo);
     EXPECT_EQ(geo->body, R"({"country":"FR"})");   // the --config override
-    EXPECT_TRUE(std::filesystem::exists(dir / "trevolo.db"));
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "trevolo.db"));
 
     // A second server on the same store is refused.
-    Child second({"--listen", "127.0.0.1:0", "--data", dir.path()});
+    Child second({"--listen", "127.0.0.1:0", "--data", s.dir.path()});
     EXPECT_EQ(second.Wait(), 1);
     EXPECT_NE(Child::ReadAll(second.err).find("in use by another backend process"), std::string::npos);
 
     client.reset();   // closes the kept-alive connection
-    kill(server.pid, SIGTERM);
-    EXPECT_EQ(server.Wait(10), 0);
-    const std::string log = Child::ReadAll(server.err);
+    kill(s.server->pid, SIGTERM);
+    EXPECT_EQ(s.server->Wait(10), 0);
+    const std::string log = Child::ReadAll(s.server->err);
     EXPECT_NE(log.find("[SERVER] 1 signed calls answered, 1 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find(signer.secretKey), std::string::npos);
     EXPECT_EQ(log.find(signer.sessionToken), std::string::npos);
+}
+
+TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
+    Served s(R"({"players": {"startingSlots": 50}})");
+    ASSERT_GT(s.port, 0);
+
+    // Eight writers, each registering players and adding lines, acknowledged writes noted.
+    constexpr int kWriters = 8;
+    std::atomic<bool> stop{false};
+    std::atomic<int> acknowledged{0};
+    std::vector<std::vector<std::string>> players(kWriters), lines(kWriters);
+    // Each writer signs as an identity of its own, obtained before the load starts.
+    std::vector<ServerTest::Signer> signers;
+    {
+        httplib::Client identities("127.0.0.1", s.port);
+        for (int w = 0; w < kWriters; ++w) signers.push_back(ServerTest::Signer::Obtain(identities, defaultPool()));
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", s.port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            const auto& signer = signers[w];
+            const std::string host = "127.0.0.1:" + std::to_string(s.port);
+            auto ok = [&](const std::string& fn, const std::string& body) {
+                const std::string target = "/2015-03-31/functions/" + fn + "/invocations";
+                auto r = client.Post(target, signer.Headers(host, target, body, nowMs()), body, "application/json");
+                return r && r->status == 200 && !r->has_header("X-Amz-Function-Error");
+            };
+            const std::string me = "writer-" + std::to_string(w);
+            if (!ok("Trevolo-doInitChecks", R"({"FBid":")" + me + R"("})")) return;
+            for (int i = 0; !stop; ++i) {
+                const std::string uid = me + "-" + std::to_string(i);
+                if (ok("Trevolo-doInitChecks", R"({"FBid":")" + uid + R"("})")) players[w].push_back(uid);
+                else break;
+                if (i < 40) {
+                    const std::string n = std::to_string(i + 1) + ",41,42,43,44";
+                    if (!ok("Trevolo-addLine", R"({"FBid":")" + me + R"(","numbers":[)" + n +
+                                                   R"(],"bonus":["Paw","Car"],"id":"twohours"})"))
+                        break;
+                    lines[w].push_back(n);
+                }
+                ++acknowledged;
+            }
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (acknowledged < 400 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(s.server->pid, SIGKILL);   // mid-load: requests are in flight
+    EXPECT_EQ(s.server->Wait(10), -1);
+    stop = true;
+    for (auto& t : writers) t.join();
+
+    // The store, opened afresh, holds every acknowledged write.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((s.dir / "trevolo.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    auto count = [&](const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        int64_t v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    size_t checked = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        const std::string me = "writer-" + std::to_string(w);
+        for (const auto& uid : players[w])
+            EXPECT_EQ(count("SELECT COUNT(*) FROM players WHERE uid = '" + uid + "'"), 1) << uid;
+        for (const auto& n : lines[w])
+            EXPECT_EQ(count("SELECT COUNT(*) FROM lines l JOIN players p ON p.id = l.player_id WHERE p.uid = '" + me +
+                            "' AND n1 || ',' || n2 || ',' || n3 || ',' || n4 || ',' || n5 = '" + n + "'"),
+                      1)
+                << me << " " << n;
+        checked += players[w].size() + lines[w].size();
+    }
+    EXPECT_GE(checked, 400u);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    // And a new server takes the store over.
+    Child again({"--listen", "127.0.0.1:0", "--data", s.dir.path()});
+    EXPECT_GT(ListeningPort(again), 0);
 }
 
 TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {

@@ -76,6 +76,18 @@ struct TestBackend {
         return out;
     }
 
+    // Writes to the store behind the backend's back: what the backend then answers shows what it
+    // reused.
+    void Exec(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) ADD_FAILURE() << sql << ": " << err;
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+
     // One value of the store (tests look at what the backend wrote).
     int64_t Scalar(const std::string& sql) const {
         sqlite3* db = nullptr;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "sdk/functions/SigV4.h"
 #include "server/Gateway.h"
@@ -49,6 +51,14 @@ protected:
         std::string region = "eu-west-2", service = "lambda";
         std::string invocationId = "inv-1";
     };
+    // A signed addLine of a new line for the player "p".
+    static Signing NewLine() {
+        Signing line;
+        line.function = "Trevolo-addLine";
+        line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
+        line.invocationId = "inv-2";
+        return line;
+    }
     Server::ServiceRequest Signed(const Signing& s, const std::function<void(Server::ServiceRequest&)>& tamper = {}) {
         const std::string date = SigV4::AmzDate(s.atMs ? s.atMs : tb.backend->Now());
         SigV4::Request r;
@@ -144,10 +154,7 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
 
 TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
-    Signing line;
-    line.function = "Trevolo-addLine";
-    line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
-    line.invocationId = "inv-2";
+    Signing line = NewLine();
     const auto request = Signed(line);
     auto first = gateway.Handle(request);
     ASSERT_EQ(first.status, 200);
@@ -167,6 +174,20 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     auto late = gateway.Handle(request);
     EXPECT_EQ(late.status, 403);
     EXPECT_NE(late.body.find("Signature expired"), std::string::npos) << late.body;
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+}
+
+TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndShareItsReply) {
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
+    Signing line = NewLine();
+    const auto request = Signed(line);
+    constexpr int kCopies = 8;
+    std::vector<std::string> bodies(kCopies);
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i) copies.emplace_back([&, i] { bodies[i] = gateway.Handle(request).body; });
+    for (auto& t : copies) t.join();
+    EXPECT_EQ(Message(bodies[0]), "") << bodies[0];
+    for (const auto& b : bodies) EXPECT_EQ(b, bodies[0]);
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
 }
 
