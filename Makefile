@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+# ON makes warnings in the system's own code errors (CI); read when a build folder is configured.
+WERROR ?= OFF
 RUN_ARGS ?=
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -16,7 +18,7 @@ setup:
 	@./scripts/setup
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DTREVOLO_WERROR=$(WERROR)
 
 configure: $(BUILD)/build.ninja
 
@@ -31,7 +33,7 @@ test: build
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREVOLO_ASAN=ON $(SAN_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREVOLO_ASAN=ON $(SAN_FLAGS) -DTREVOLO_WERROR=$(WERROR)
 
 asan: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -39,7 +41,7 @@ asan: setup $(ASAN_BUILD)/build.ninja
 
 # Every test under ThreadSanitizer (label tsan).
 $(TSAN_BUILD)/build.ninja:
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVOLO_TSAN=ON $(SAN_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVOLO_TSAN=ON $(SAN_FLAGS) -DTREVOLO_WERROR=$(WERROR)
 
 tsan: setup $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
