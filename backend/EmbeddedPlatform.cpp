@@ -13,7 +13,7 @@ std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Start(const Settings& s) {
     ps.databasePath = s.databasePath;
     ps.apiKeys = {s.apiKey};
     auto server = std::make_unique<Server::Platform::PlatformServer>(ps);
-    if (!server->Start()) {
+    if (!server->StoreOk()) {
         Engine::Debug::LogError("[ZELTO-PLATFORM] the local platform server cannot start");
         return nullptr;
     }
@@ -22,7 +22,10 @@ std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Start(const Settings& s) {
     settings.SetApiKeyIOS(s.apiKey);
     settings.SetEnvironment(EnvironmentMode::Sandbox);
     settings._bundleIdentifier = s.bundleIdentifier;
-    ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, server->Url());
+    // Answered in this process: no socket, no HTTP client.
+    auto* handler = server.get();
+    ZeltoPlatformClient::SetLocalService(
+        [handler](const std::string& request, std::string& answer) { return handler->Handle(request, answer); });
     ZeltoExternals::ZeltoPlatformFacade::Install(settings);
     std::unique_ptr<EmbeddedPlatform> out(new EmbeddedPlatform());
     out->server = std::move(server);
@@ -31,7 +34,5 @@ std::unique_ptr<EmbeddedPlatform> EmbeddedPlatform::Start(const Settings& s) {
 
 EmbeddedPlatform::~EmbeddedPlatform() {
     ZeltoPlatformClient::Close();
-    if (server) server->Stop();
+    ZeltoPlatformClient::SetLocalService(nullptr);
 }
-
-std::string EmbeddedPlatform::Url() const { return server ? server->Url() : std::string(); }

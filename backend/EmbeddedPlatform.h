@@ -4,8 +4,8 @@
 
 namespace Server::Platform { class PlatformServer; }
 
-// The publisher platform service of the embedded default: a local platform server on loopback,
-// with the framework's platform facade pointed at it. Stops the client's threads, then the server.
+// The publisher platform service of the embedded default: a platform server answering the
+// framework's platform client in this process. Stops the client's threads, then the server.
 class EmbeddedPlatform {
 public:
     struct Settings {
@@ -16,7 +16,6 @@ public:
     // Null when the server cannot start (logged); the framework then starts without the platform.
     static std::unique_ptr<EmbeddedPlatform> Start(const Settings& settings);
     ~EmbeddedPlatform();
-    std::string Url() const;
 
 private:
     EmbeddedPlatform() = default;

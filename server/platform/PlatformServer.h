@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "wire/platform/BoundedProtocol.h"
 #include "wire/platform/Oskel_types.h"
 #include "server/platform/PlatformStore.h"
 
@@ -53,6 +54,7 @@ struct PlatformServerSettings {
     bool sendServerTime = true;              // login answers carry the server time
     int64_t clockOffsetMs = 0;               // server clock = device clock + offset
     Oskel::Config config;                    // configuration handed out at login
+    Oskel::WireLimits limits;                // what a request's declared sizes may ask for
 };
 
 // What the server was asked (tests read it; tokens stay in memory only).
@@ -76,6 +78,7 @@ public:
 
     bool Start();
     void Stop();
+    bool StoreOk() { return store.Ok(); }   // Handle can answer (with or without Start)
     int Port() const { return port; }
     std::string Url() const;              // "http://127.0.0.1:<port>/rpc"
 

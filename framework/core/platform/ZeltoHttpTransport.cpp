@@ -78,6 +78,32 @@ bool curlReady() {
 
 }  // namespace
 
+LocalPlatformTransport::LocalPlatformTransport(Service s) : service(std::move(s)) { resetConsumedMessageSize(); }
+
+uint32_t LocalPlatformTransport::read(uint8_t* buf, uint32_t len) {
+    if (len == 0) return 0;
+    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
+    std::memcpy(buf, response.data() + readPos, n);
+    readPos += n;
+    countConsumedMessageBytes(n);
+    return n;
+}
+
+void LocalPlatformTransport::flush() {
+    std::string body;
+    body.swap(request);
+    response.clear();
+    readPos = 0;
+    int status = service ? service(body, response) : 0;
+    if (status != 200) {
+        response.clear();
+        throw TTransportException(TTransportException::UNKNOWN, "HTTP status " + std::to_string(status));
+    }
+    resetConsumedMessageSize();
+    updateKnownMessageSize(static_cast<long>(response.size()));
+}
+
 ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::string agent, bool debug)
     : url(std::move(url_)), debugMode(debug) {
     userAgent = agent.empty() ? std::string("Thrift/") + PACKAGE_VERSION + " (C++/THttpClient)" : std::move(agent);
