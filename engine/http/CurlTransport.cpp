@@ -21,6 +21,16 @@ struct Transfer {
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
     bool counted = false;          // counted as an operation in flight of the main-thread queue
+    size_t replyLimit = 0;         // bytes of headers and body a reply may take
+    size_t replyBytes = 0;
+    bool tooLong = false;
+
+    // Counts n more bytes of the reply; false once it is longer than its limit.
+    bool take(size_t n) {
+        replyBytes += n;
+        tooLong = tooLong || replyBytes > replyLimit;
+        return !tooLong;
+    }
 
     ~Transfer() {
         if (headers) curl_slist_free_all(headers);
@@ -29,12 +39,15 @@ struct Transfer {
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * n);
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->take(size * n)) return 0;   // ends the transfer with a write error
+    t->response.body.append(data, size * n);
     return size * n;
 }
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (!t->take(size * n)) return 0;
     std::string_view line(data, size * n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.substr(0, 5) == "HTTP/") {
@@ -167,6 +180,7 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
         return;
     }
     t->easy = e;
+    t->replyLimit = options.maxReplyBytes;
     const HttpRequest& r = t->request;
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -183,6 +197,7 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeoutSeconds));
     curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
@@ -228,6 +243,8 @@ void CurlTransport::Impl::finished(CURL* easy, CURLcode code) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.status = status;
             complete(*t);
+        } else if (t->tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            failWith(*t, "reply too long: over " + std::to_string(options.maxReplyBytes) + " bytes");
         } else {
             std::string error = curl_easy_strerror(code);
             if (t->errorText[0]) error += std::string(": ") + t->errorText;
