@@ -1,89 +1,18 @@
-// The local backend's hot functions: "Trevolo-getState" for a player with three draws of 50 lines each
-// (in-process and over loopback HTTP with one kept-alive connection per thread) and "Trevolo-addLine".
+// The local backend's hot functions in-process: "Trevolo-getState" for a player with three draws of
+// 50 lines each, reused and computed afresh, and "Trevolo-addLine". The same over loopback HTTP,
+// against a bare server, is bench_ServerLoadBench.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <filesystem>
-#include <memory>
-#include <mutex>
-
-#include "wire/draws/BonusType.h"
-#include "server/Backend.h"
-#include "server/HttpServer.h"
+#include "bench/ServerFixture.h"
 
 namespace {
 
-constexpr int64_t kNow = 1709289000000;   // a fixed clock: no draw falls due during a run
-constexpr int kPlayers = 4000;
-const char* const kDraws[] = {"twohours", "sixhours", "twelvehours"};
+using namespace ServerBenchFixture;
 
-// The j-th distinct line (0 <= j < 44 * 28).
-std::string LineJson(const std::string& uid, const char* draw, int j) {
-    int base = j % 44 + 1, pair = j / 44, s1 = 0, s2 = 1;
-    for (int k = 0; k < pair; ++k)
-        if (++s2 == 8) s2 = ++s1 + 1;
-    std::string n;
-    for (int i = 0; i < 5; ++i) n += (i ? "," : "") + std::to_string(base + i);
-    return R"({"FBid":")" + uid + R"(","numbers":[)" + n + R"(],"bonus":[")" +
-           std::string(BonusTypes::Names[s1]) + R"(",")" + std::string(BonusTypes::Names[s2]) + R"("],"id":")" +
-           draw + R"("})";
+Fixture& Get() {
+    static Fixture f;
+    return f;
 }
-
-struct Fixture {
-    std::string dir;
-    std::shared_ptr<Server::Backend> backend;   // reuses read-only replies (the default)
-    std::shared_ptr<Server::Backend> fresh;     // the same store, every reply computed afresh
-    std::unique_ptr<Server::HttpServer> server, freshServer;
-    std::atomic<int64_t> nextLine{0};
-
-    static std::shared_ptr<Server::Backend> Open(const std::string& store, bool reuse) {
-        Server::BackendSettings s;
-        s.storePath = store;
-        s.clock = [] { return kNow; };
-        s.configJson = R"({"players":{"startingSlots":50}})";
-        s.reuseReplies = reuse;
-        std::string error;
-        auto b = Server::Backend::Open(std::move(s), &error);
-        if (!b) throw std::runtime_error(error);
-        return b;
-    }
-    static std::unique_ptr<Server::HttpServer> Serve(std::shared_ptr<Server::Backend> b) {
-        Server::HttpServerSettings hs;
-        hs.threads = 16;
-        auto server = std::make_unique<Server::HttpServer>(std::move(b), hs);
-        std::string error;
-        if (!server->Start(&error)) throw std::runtime_error(error);
-        return server;
-    }
-
-    Fixture() {
-        dir = (std::filesystem::temp_directory_path() / ("trevolo-bench-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
-        backend = Open(dir + "/bench.db", true);
-        backend->Invoke("Trevolo-doInitChecks", R"({"FBid":"reader"})", "");
-        for (const char* d : kDraws)
-            for (int j = 0; j < 50; ++j) backend->Invoke("Trevolo-addLine", LineJson("reader", d, j), "");
-        for (int p = 0; p < kPlayers; ++p)
-            backend->Invoke("Trevolo-doInitChecks", R"({"FBid":"writer-)" + std::to_string(p) + R"("})", "");
-        fresh = Open(dir + "/bench.db", false);
-        server = Serve(backend);
-        freshServer = Serve(fresh);
-    }
-    ~Fixture() {
-        server.reset();
-        freshServer.reset();
-        backend.reset();
-        fresh.reset();
-        std::filesystem::remove_all(dir);
-    }
-    static Fixture& Get() {
-        static Fixture f;
-        return f;
-    }
-};
-
-const std::string kGetState = R"({"FBid":"reader"})";
 
 void GetStateInProcess(benchmark::State& state, Server::Backend& backend) {
     for (auto _ : state) {
@@ -93,41 +22,20 @@ void GetStateInProcess(benchmark::State& state, Server::Backend& backend) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-void BM_GetStateInProcess(benchmark::State& state) { GetStateInProcess(state, *Fixture::Get().backend); }
-void BM_GetStateInProcessFresh(benchmark::State& state) { GetStateInProcess(state, *Fixture::Get().fresh); }
+void BM_GetStateInProcess(benchmark::State& state) { GetStateInProcess(state, *Get().backend); }
+void BM_GetStateInProcessFresh(benchmark::State& state) { GetStateInProcess(state, *Get().fresh); }
 BENCHMARK(BM_GetStateInProcess)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_GetStateInProcessFresh)->Threads(1)->Threads(8)->UseRealTime();
 
-void GetStateHttp(benchmark::State& state, Server::HttpServer& server) {
-    httplib::Client client("127.0.0.1", server.Port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    const std::string path = "/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multidraw";
-    for (auto _ : state) {
-        auto r = client.Post(path, kGetState, "application/json");
-        if (!r || r->status != 200 || r->has_header("X-Amz-Function-Error")) state.SkipWithError("getState failed");
-        benchmark::DoNotOptimize(r);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-void BM_GetStateHttp(benchmark::State& state) { GetStateHttp(state, *Fixture::Get().server); }
-void BM_GetStateHttpFresh(benchmark::State& state) { GetStateHttp(state, *Fixture::Get().freshServer); }
-BENCHMARK(BM_GetStateHttp)->Threads(8)->UseRealTime();
-BENCHMARK(BM_GetStateHttpFresh)->Threads(8)->UseRealTime();
-
 void BM_AddLine(benchmark::State& state) {
-    auto& f = Fixture::Get();
+    auto& f = Get();
     for (auto _ : state) {
-        // Every call enters a new line: 150 lines a writer, in its three draws.
-        int64_t k = f.nextLine++;
-        int p = static_cast<int>(k / 150);
-        if (p >= kPlayers) {
+        std::string line = f.NextLine();
+        if (line.empty()) {
             state.SkipWithError("out of writers");
             break;
         }
-        int rest = static_cast<int>(k % 150);
-        auto r = f.backend->Invoke("Trevolo-addLine",
-                                   LineJson("writer-" + std::to_string(p), kDraws[rest / 50], rest % 50), "multidraw");
+        auto r = f.backend->Invoke("Trevolo-addLine", line, "multidraw");
         if (r.functionError) state.SkipWithError(r.body.c_str());
     }
     state.SetItemsProcessed(state.iterations());

@@ -18,11 +18,11 @@ public:
     // Destroys the promo card and the cross-promotion card at the top of the draws list, where
     // there are any, and forgets which card was shown last.
     void hideBanners();
-    // Replaces the promo card shown by a new one once the promo-banner file has loaded; before that
-    // it does nothing. The file and the cards it chooses are not part of the game yet.
+    // Replaces the promo card shown by a new one once the promo-banner file has loaded; without the
+    // file (the game does not load it) it leaves the list as it is.
     void changeBanner() {}
-    // Places a promo card at the top of the draws list after each rebuild, once the promo-banner
-    // file has loaded; until then it waits for it, which the game does not fetch yet.
+    // Places a promo card at the top of the draws list after each rebuild once the promo-banner
+    // file has loaded; without the file it places none.
     void showBanner() {}
 
 protected:

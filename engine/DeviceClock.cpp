@@ -9,8 +9,14 @@ namespace {
 std::atomic<bool> simulated{false};
 std::atomic<int64_t> simStartMs{0};
 std::atomic<int64_t> simAdvancedUs{0};
+std::atomic<int64_t> realOffsetMs{0};
 std::atomic<bool> fixedZone{false};
 std::atomic<int> zoneMinutes{0};
+
+int64_t systemNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 int hostOffsetMinutes(int64_t utcMs) {
     std::time_t t = static_cast<std::time_t>(utcMs / 1000);
@@ -22,8 +28,7 @@ int hostOffsetMinutes(int64_t utcMs) {
 
 int64_t DeviceClock::UtcNowMs() {
     if (simulated) return simStartMs + simAdvancedUs / 1000;
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return systemNowMs() + realOffsetMs;
 }
 
 int DeviceClock::LocalOffsetMinutes() {
@@ -36,7 +41,14 @@ void DeviceClock::UseSimulated(int64_t startUnixMs) {
     simAdvancedUs = 0;
     simulated = true;
 }
-void DeviceClock::UseReal() { simulated = false; }
+void DeviceClock::UseReal() {
+    realOffsetMs = 0;
+    simulated = false;
+}
+void DeviceClock::UseReal(int64_t startUnixMs) {
+    realOffsetMs = startUnixMs - systemNowMs();
+    simulated = false;
+}
 bool DeviceClock::IsSimulated() { return simulated; }
 void DeviceClock::Advance(double seconds) {
     if (simulated) simAdvancedUs += static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));

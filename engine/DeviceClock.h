@@ -4,8 +4,9 @@
 
 namespace Engine {
 
-// The device's wall clock: UTC now and the local time-zone offset. The real clock by default;
-// the simulated runtime drives it (frames advance it, time away jumps it). Safe from any thread.
+// The device's wall clock: UTC now and the local time-zone offset. The real clock by default, or
+// the real clock from a pinned start on; the simulated runtime drives it (frames advance it, time
+// away jumps it). Safe from any thread.
 class DeviceClock {
 public:
     static int64_t UtcNowMs();                 // Unix milliseconds
@@ -13,7 +14,8 @@ public:
 
     // Simulated source: the clock reads `startUnixMs + advanced` (see Advance). Real source otherwise.
     static void UseSimulated(int64_t startUnixMs);
-    static void UseReal();
+    static void UseReal();                     // the system time
+    static void UseReal(int64_t startUnixMs);  // startUnixMs now, then on at the system clock's rate
     static bool IsSimulated();
     static void Advance(double seconds);       // simulated source only
     static void SetLocalOffsetMinutes(int minutes);   // fixed zone; default: the host's zone

@@ -16,6 +16,7 @@ struct Registry {
     std::mutex mu;
     std::shared_ptr<IHttpTransport> defaultTransport;
     bool defaultSet = false;                  // SetDefaultTransport was called (maybe with null)
+    CurlOptions defaultOptions;               // of the default transport made on first use
     std::vector<std::pair<std::string, std::shared_ptr<IHttpTransport>>> routes;
 };
 
@@ -108,8 +109,14 @@ void Http::SetDefaultTransport(std::shared_ptr<IHttpTransport> t) {
 std::shared_ptr<IHttpTransport> Http::DefaultTransport() {
     auto& r = registry();
     std::lock_guard lock(r.mu);
-    if (!r.defaultTransport && !r.defaultSet) r.defaultTransport = std::make_shared<CurlTransport>();
+    if (!r.defaultTransport && !r.defaultSet) r.defaultTransport = std::make_shared<CurlTransport>(r.defaultOptions);
     return r.defaultTransport;
+}
+
+void Http::SetDefaultOptions(const CurlOptions& options) {
+    auto& r = registry();
+    std::lock_guard lock(r.mu);
+    r.defaultOptions = options;
 }
 
 void Http::Route(const std::string& baseUrl, std::shared_ptr<IHttpTransport> t) {

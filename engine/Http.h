@@ -30,6 +30,8 @@ struct HttpResponse {
 };
 
 // Sends a request; `done` may run on any thread, exactly once.
+struct CurlOptions;   // engine/http/CurlTransport.h
+
 class IHttpTransport {
 public:
     virtual ~IHttpTransport() = default;
@@ -49,6 +51,8 @@ public:
 
     static void SetDefaultTransport(std::shared_ptr<IHttpTransport> t);
     static std::shared_ptr<IHttpTransport> DefaultTransport();
+    // The options the default transport is made with on first use (the program's user agent).
+    static void SetDefaultOptions(const CurlOptions& options);
     // Requests whose URL starts with baseUrl go to t (the embedded backend, test servers). The
     // base matches whole path steps: "http://h:80" takes "http://h:80/x", not "http://h:8080/x".
     // A second route for the same base replaces the first; a null transport removes it.

@@ -49,7 +49,8 @@ Runtime::Runtime(RuntimeSettings s) : impl(std::make_unique<Impl>()), settings(s
     clock.fixedDeltaTime = s.fixedDeltaTime;
     clock.targetFrameRate = s.targetFrameRate;
     impl->realStart = impl->lastFrame = std::chrono::steady_clock::now();
-    if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs);
+    if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs.value_or(RuntimeSettings::kSimulatedStartUnixMs));
+    else if (s.startUnixMs) DeviceClock::UseReal(*s.startUnixMs);
     MainThreadQueue::Main().Clear();
 }
 
@@ -66,7 +67,7 @@ Runtime::~Runtime() {
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
-    if (settings.simulated) DeviceClock::UseReal();
+    if (settings.simulated || settings.startUnixMs) DeviceClock::UseReal();
 }
 
 // ---- lifecycle ----

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,13 @@
 namespace Engine {
 
 struct RuntimeSettings {
+    static constexpr int64_t kSimulatedStartUnixMs = 1767225600000;   // 2026-01-01T00:00:00Z
     bool simulated = true;               // fixed frames at the target frame rate, deterministic
     int targetFrameRate = 30;
     double fixedDeltaTime = 0.02;
-    int64_t startUnixMs = 1767225600000; // simulated device clock start (2026-01-01T00:00:00Z)
+    // Where the device clock starts (Unix ms). The simulated clock starts here, at
+    // kSimulatedStartUnixMs unless set; the real clock starts here when set and runs on.
+    std::optional<int64_t> startUnixMs = std::nullopt;
     double operationWaitSeconds = 10;    // simulated: how long a frame waits for in-flight replies
 };
 

@@ -38,23 +38,21 @@ Image* Box(const std::string& name, GameObject* parent, Vector2 position, Vector
     return image;
 }
 
-Text* Label(const std::string& name, GameObject* parent, const std::string& text, Vector2 position, Vector2 size,
-            int fontSize, Color color, TextAnchor alignment) {
-    auto* label = Rect(name, parent, position, size)->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
+Text* Label(const std::string& name, GameObject* parent, const LabelDef& def) {
+    auto* label = Rect(name, parent, def.position, def.size)->AddComponent<Text>();
+    label->text = def.text;
+    label->fontSize = def.fontSize;
+    label->color = def.color;
+    label->alignment = def.alignment;
     label->raycastTarget = false;
     return label;
 }
 
-Engine::Button* Button(const std::string& name, GameObject* parent, const std::string& caption, Vector2 position,
-                       Vector2 size, Color color) {
-    auto* image = Box(name, parent, position, size, color);
+Engine::Button* Button(const std::string& name, GameObject* parent, const ButtonDef& def) {
+    auto* image = Box(name, parent, def.position, def.size, def.color);
     auto* button = image->gameObject()->AddComponent<Engine::Button>();
     button->targetGraphic = image;
-    Label("Label", image->gameObject(), caption, {0, 0}, size, 52, Colors::Ink);
+    Label("Label", image->gameObject(), {.text = def.caption, .size = def.size, .fontSize = 52, .color = Colors::Ink});
     return button;
 }
 

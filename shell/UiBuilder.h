@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers for the scene builders: rectangles, panels, labels and buttons laid out on the
 // 1080 x 1920 reference canvas. Positions are the pivot's offset from the parent's centre unless
-// anchors say otherwise; sizes are canvas units.
+// anchors say otherwise; sizes are canvas units. Builders with more than three settings take a
+// definition struct.
 #include <string>
 
 #include "engine/Math.h"
@@ -34,13 +35,26 @@ Engine::Image* Panel(const std::string& name, Engine::GameObject* parent, Engine
 // A sized image of one colour.
 Engine::Image* Box(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
                    Engine::Vector2 size, Engine::Color color);
+// A label's settings. Every member has an initializer, so a designated initializer may leave any
+// of them out.
+struct LabelDef {
+    std::string text{};
+    Engine::Vector2 position{};   // the pivot's offset from the parent's centre
+    Engine::Vector2 size{};
+    int fontSize = 48;
+    Engine::Color color = Engine::Color::White();
+    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
+};
 // A label; it does not take taps.
-Engine::Text* Label(const std::string& name, Engine::GameObject* parent, const std::string& text,
-                    Engine::Vector2 position, Engine::Vector2 size, int fontSize = 48,
-                    Engine::Color color = Engine::Color::White(),
-                    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter);
-// A button with a centred caption (child "Label").
-Engine::Button* Button(const std::string& name, Engine::GameObject* parent, const std::string& caption,
-                       Engine::Vector2 position, Engine::Vector2 size, Engine::Color color = Colors::Gold);
+Engine::Text* Label(const std::string& name, Engine::GameObject* parent, const LabelDef& def);
+
+// A button's settings.
+struct ButtonDef {
+    std::string caption{};        // centred, in the child "Label"
+    Engine::Vector2 position{};   // the pivot's offset from the parent's centre
+    Engine::Vector2 size{};
+    Engine::Color color = Colors::Gold;
+};
+Engine::Button* Button(const std::string& name, Engine::GameObject* parent, const ButtonDef& def);
 
 }  // namespace UiBuilder

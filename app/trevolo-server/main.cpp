@@ -32,9 +32,12 @@ Options:
                         value replaces. Keys: qualifiers, rules (the game rules record), players,
                         scratch, vip, status, banners, info, messages, geoCountry, limits
                         (see --print-defaults)
-  --threads N           HTTP worker threads (default 16); each kept-alive connection holds one
+  --threads N           threads serving HTTP and running the functions (default 16); idle and
+                        slow connections hold none
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
+  --max-connections N   connections open at once (default 10000); more are closed on arrival.
+                        The open-file limit is raised to match where the hard limit allows
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
@@ -91,7 +94,11 @@ int main(int argc, char** argv) {
             http.maxBodyBytes = static_cast<size_t>(n);
         } else if (arg == "--keep-alive") {
             if (!value(v) || !parseCount(v, 1, 3600, n)) return usageError("--keep-alive needs seconds from 1 to 3600");
-            http.keepAliveTimeoutSeconds = static_cast<int>(n);
+            http.keepAliveTimeoutMs = static_cast<int>(n * 1000);
+        } else if (arg == "--max-connections") {
+            if (!value(v) || !parseCount(v, 1, 1000000, n))
+                return usageError("--max-connections needs a count from 1 to 1000000");
+            http.maxConnections = static_cast<size_t>(n);
         } else {
             return usageError("unknown argument '" + arg + "'");
         }
@@ -132,6 +139,10 @@ int main(int argc, char** argv) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;
     }
+    // Every connection is a descriptor; the store, its journal and the loop need a few more.
+    size_t files = Server::RaiseOpenFileLimit(http.maxConnections + 64);
+    if (files < http.maxConnections + 64)
+        Engine::Debug::LogWarning("[SERVER] open-file limit " + std::to_string(files) + " is below --max-connections");
     Server::HttpServer server(backend, http);
     if (!server.Start(&error)) {
         std::cerr << "trevolo-server: " << error << "\n";

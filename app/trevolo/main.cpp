@@ -15,34 +15,36 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/trevolo/EmbeddedServices.h"
 #include "backend/AWS.h"
-#include "backend/EmbeddedPlatform.h"
+#include "backend/PlatformConnection.h"
 #include "backend/scenes/GameScenes.h"
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
+#include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
+#include "engine/http/CurlTransport.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
-#include "server/Embedded.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -57,7 +59,9 @@ constexpr const char* kUsage =
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
-    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n";
+    "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
+    "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
+    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
 
 struct Options {
     std::string script;
@@ -68,7 +72,15 @@ struct Options {
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
+    std::optional<int64_t> start;   // Unix ms
 };
+
+// A UTC time written as 2027-01-05T09:30:00Z, in Unix ms; no other form.
+std::optional<int64_t> parseStart(std::string_view text) {
+    Engine::DateTime t;
+    if (text.size() != 20 || text[10] != 'T' || text[19] != 'Z' || !Engine::DateTime::TryParse(text, t)) return {};
+    return t.ToUnixMs();
+}
 
 // Plain http only to this machine; https to any host.
 bool acceptableBackend(const std::string& url, std::string& why) {
@@ -100,6 +112,13 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         if (arg == "--window") {
             if (i + 1 >= argc || !Engine::WindowFrontEnd::ParseSize(argv[++i], o.window.width, o.window.height)) {
                 why = "--window takes WxH, e.g. 720x1280";
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--start") {
+            if (i + 1 >= argc || !(o.start = parseStart(argv[++i]))) {
+                why = "--start takes a UTC time such as 2027-01-05T09:30:00Z";
                 return false;
             }
             continue;
@@ -159,7 +178,7 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     bool interactive = isatty(STDIN_FILENO);
     runStartup(runtime);
     std::cout << Console::ScreenText();
-    if (interactive) std::cout << "Commands: screen, tap PATH|\"TEXT\", until \"TEXT\" [S], wait S, clock +S, quit\n";
+    if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
     while (!console.quitRequested()) {
         if (interactive) std::cout << "> " << std::flush;
@@ -215,22 +234,26 @@ int main(int argc, char** argv) {
         Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
     }
     Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+    options.window.title = "Trevolo";
+    Engine::CurlOptions http;
+    http.userAgent = "Trevolo/1.0";
+    Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
-    Server::EmbeddedBackend embedded;
-    std::unique_ptr<EmbeddedPlatform> platform;
+    PlatformConnection::Settings platformSettings;
+    std::unique_ptr<EmbeddedServices> embedded;
+    std::unique_ptr<PlatformConnection> platform;
     if (options.backend.empty()) {
-        Server::BackendSettings settings;
-        settings.storePath = Engine::Device::persistentDataPath() + "/backend.db";
-        settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
         std::string error;
-        embedded = Server::EmbeddedBackend::Create(settings, scenes.main.addresses.All(), &error);
-        if (!embedded.backend) {
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey}, &error);
+        if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
         }
-        AWS::SetFunctionClient(embedded.functions);
-        platform = EmbeddedPlatform::Start({Engine::Device::persistentDataPath() + "/platform.db"});
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.calls = embedded->PlatformCalls();
+        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
@@ -250,7 +273,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
         Engine::RuntimeSettings settings;
         settings.simulated = !windowed;
-        settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
+        settings.startUnixMs = options.start;
+        if (!settings.startUnixMs && !windowed) settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
         Engine::Runtime runtime(settings);
         Engine::ScreenCapture::InstallConsoleSnapshot();
         std::unique_ptr<Engine::SnapshotRecorder> snapshots;
@@ -270,7 +294,7 @@ int main(int argc, char** argv) {
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
-    platform.reset();
+    platform.reset();   // the platform client's threads end before its server
     Engine::Http::Shutdown();
     return status;
 }

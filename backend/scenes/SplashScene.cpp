@@ -25,8 +25,10 @@ AnimationClip logoClip() {
 LogoAnimation* buildLogo(GameObject* canvas) {
     auto* logo = UiBuilder::Rect("Logo", canvas, {0, 80}, {900, 420});
     logo->AddComponent<CanvasGroup>();
-    UiBuilder::Label("LogoText", logo, "HALVO", {0, 60}, {900, 260}, 200, C::Gold);
-    UiBuilder::Label("LogoCaption", logo, "G A M E S", {0, -130}, {900, 100}, 64);
+    UiBuilder::Label("LogoText", logo,
+                     {.text = "HALVO", .position = {0, 60}, .size = {900, 260}, .fontSize = 200, .color = C::Gold});
+    UiBuilder::Label("LogoCaption", logo,
+                     {.text = "G A M E S", .position = {0, -130}, .size = {900, 100}, .fontSize = 64});
     auto* mask = logo->AddComponent<Animation>();
     mask->playAutomatically = false;
     mask->AddClip(logoClip());
@@ -45,7 +47,9 @@ void BuildSplashScene(const SplashSceneSettings& settings) {
     if (settings.logoAnimation)
         logo = buildLogo(canvas);
     else
-        UiBuilder::Label("LogoText", canvas, "HALVO", {0, 140}, {900, 260}, 200, C::Gold);
+        UiBuilder::Label(
+            "LogoText", canvas,
+            {.text = "HALVO", .position = {0, 140}, .size = {900, 260}, .fontSize = 200, .color = C::Gold});
 
     auto* loader = GameObject::Create("SplashSceneLoader")->AddComponent<Halvo::SplashSceneLoader>();
     loader->_sceneName = settings.nextScene;

@@ -11,11 +11,17 @@ namespace C = UiBuilder::Colors;
 GameObject* BuildAccountFoundPopup(const std::string& name, GameObject* parent) {
     auto* popup = UiBuilder::Panel(name, parent, C::Dim)->gameObject();
     auto* box = UiBuilder::Box(name + "Box", popup, {0, 0}, {920, 760}, C::Panel)->gameObject();
-    UiBuilder::Label(name + "Title", box, "ACCOUNT FOUND", {0, 260}, {840, 110}, 68, C::Ink);
-    UiBuilder::Label(name + "Text", box,
-                     "This login already has a Trevolo account, so this device's guest progress was not moved to it.",
-                     {0, 40}, {800, 260}, 44, C::Ink);
-    auto* ok = UiBuilder::Button(name + "OK", box, "OK", {0, -250}, {420, 130});
+    UiBuilder::Label(
+        name + "Title", box,
+        {.text = "ACCOUNT FOUND", .position = {0, 260}, .size = {840, 110}, .fontSize = 68, .color = C::Ink});
+    UiBuilder::Label(
+        name + "Text", box,
+        {.text = "This login already has a Trevolo account, so this device's guest progress was not moved to it.",
+         .position = {0, 40},
+         .size = {800, 260},
+         .fontSize = 44,
+         .color = C::Ink});
+    auto* ok = UiBuilder::Button(name + "OK", box, {.caption = "OK", .position = {0, -250}, .size = {420, 130}});
     Ref<GameObject> self(popup);
     ok->onClick.AddListener([self] {
         if (auto* p = self.get()) p->SetActive(false);

@@ -17,9 +17,10 @@ namespace {
 // A full-screen notice that covers (and takes every tap of) everything below it.
 GameObject* notice(const std::string& name, GameObject* parent, const std::string& title, const std::string& body) {
     auto* screen = UiBuilder::Panel(name, parent, C::Navy)->gameObject();
-    UiBuilder::Label(name + "Logo", screen, "TREVOLO", {0, 420}, {1000, 200}, 150, C::Gold);
-    UiBuilder::Label(name + "Title", screen, title, {0, 80}, {1000, 120}, 72);
-    UiBuilder::Label(name + "Text", screen, body, {0, -120}, {960, 240}, 48);
+    UiBuilder::Label(name + "Logo", screen,
+                     {.text = "TREVOLO", .position = {0, 420}, .size = {1000, 200}, .fontSize = 150, .color = C::Gold});
+    UiBuilder::Label(name + "Title", screen, {.text = title, .position = {0, 80}, .size = {1000, 120}, .fontSize = 72});
+    UiBuilder::Label(name + "Text", screen, {.text = body, .position = {0, -120}, .size = {960, 240}, .fontSize = 48});
     screen->SetActive(false);
     return screen;
 }

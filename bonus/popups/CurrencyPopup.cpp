@@ -30,16 +30,22 @@ CurrencyPopupParts BuildCurrencyPopup(GameObject* parent) {
     CurrencyPopupParts parts;
     parts.popup = UiBuilder::Panel("CurrencyPopup", parent, C::Dim)->gameObject();
     auto* box = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel)->gameObject();
-    UiBuilder::Label("CurrencyTitle", box, "CHOOSE YOUR CURRENCY", {0, 440}, {860, 110}, 64, C::Ink);
-    UiBuilder::Label("CurrencyText", box, "Cash prizes are paid in this currency. You choose it once.", {0, 320},
-                     {820, 130}, 40, C::Ink);
+    UiBuilder::Label(
+        "CurrencyTitle", box,
+        {.text = "CHOOSE YOUR CURRENCY", .position = {0, 440}, .size = {860, 110}, .fontSize = 64, .color = C::Ink});
+    UiBuilder::Label("CurrencyText", box,
+                     {.text = "Cash prizes are paid in this currency. You choose it once.",
+                      .position = {0, 320},
+                      .size = {820, 130},
+                      .fontSize = 40,
+                      .color = C::Ink});
     parts.content = UiBuilder::Rect("CurrencyList", box, {0, 20}, {800, 420});
     auto* list = parts.content->AddComponent<VerticalLayoutGroup>();
     list->spacing = 30;
     list->childAlignment = TextAnchor::UpperCenter;
     list->childForceExpandWidth = false;
     list->childForceExpandHeight = false;
-    parts.play = UiBuilder::Button("CurrencyPlay", box, "PLAY", {0, -400}, {560, 150});
+    parts.play = UiBuilder::Button("CurrencyPlay", box, {.caption = "PLAY", .position = {0, -400}, .size = {560, 150}});
     parts.play->interactable = false;
     parts.popup->SetActive(false);
     return parts;
@@ -62,7 +68,9 @@ Prefab CurrencyRowPrefab() {
         inner->raycastTarget = false;
         auto* flag = UiBuilder::Box("Flag", row, {-290, 0}, {150, 100}, Color::White());
         flag->raycastTarget = false;
-        UiBuilder::Label("Text", row, "", {90, 0}, {560, 120}, 56, Color::White(), TextAnchor::MiddleLeft);
+        UiBuilder::Label(
+            "Text", row,
+            {.position = {90, 0}, .size = {560, 120}, .fontSize = 56, .alignment = TextAnchor::MiddleLeft});
         return row;
     };
 }

@@ -27,7 +27,8 @@ Color Tinted(const std::string& id, float k) {
 // A button that presses the card's draw.
 Engine::Button* EntryButton(const std::string& name, GameObject* card, Draw* draw, const std::string& caption,
                             Color color) {
-    auto* button = UiBuilder::Button(name, card, caption, {250, -130}, {420, 110}, color);
+    auto* button = UiBuilder::Button(name, card,
+                                     {.caption = caption, .position = {250, -130}, .size = {420, 110}, .color = color});
     button->onClick.AddListener([draw] { draw->drawPressed(); });
     return button;
 }
@@ -37,7 +38,8 @@ Text* Amount(Engine::Button* button) {
     auto* label = button->gameObject()->FindChild("Label");
     RectOf(label)->SetAnchoredPosition({0, 22});
     label->GetComponent<Text>()->fontSize = 40;
-    return UiBuilder::Label("Amount", button->gameObject(), "", {0, -26}, {400, 50}, 34, C::Ink);
+    return UiBuilder::Label("Amount", button->gameObject(),
+                            {.position = {0, -26}, .size = {400, 50}, .fontSize = 34, .color = C::Ink});
 }
 
 AnimationClip GlowClip() {
@@ -86,11 +88,14 @@ GameObject* Build(GameObject* parent) {
 
     draw->drawLogo = UiBuilder::Box("DrawLogo", card, {-320, 110}, {300, 150}, Color::White());
     draw->drawLogo->raycastTarget = false;
-    draw->time = UiBuilder::Label("Time", card, "", {160, 150}, {620, 70}, 40, Color::White(), TextAnchor::MiddleRight);
+    draw->time = UiBuilder::Label(
+        "Time", card,
+        {.position = {160, 150}, .size = {620, 70}, .fontSize = 40, .alignment = TextAnchor::MiddleRight});
     draw->time->fontStyle = FontStyle::Bold;
     draw->time->wrap = false;
-    draw->countdown_mainText =
-        UiBuilder::Label("MainText", card, "", {190, 60}, {560, 80}, 52, Color::White(), TextAnchor::MiddleRight);
+    draw->countdown_mainText = UiBuilder::Label(
+        "MainText", card,
+        {.position = {190, 60}, .size = {560, 80}, .fontSize = 52, .alignment = TextAnchor::MiddleRight});
 
     draw->FreeEntryButton = EntryButton("FreeEntryButton", card, draw, "FREE ENTRY", C::Gold)->gameObject();
     auto* add = EntryButton("AddLinesButton", card, draw, "ADD LINES", C::Gold);
@@ -105,7 +110,9 @@ GameObject* Build(GameObject* parent) {
     auto* results = UiBuilder::Panel("Results", card, Color{0, 0, 0, 0.88f});
     draw->results = results->gameObject();
     draw->drawLogo_results = UiBuilder::Box("DrawLogo", draw->results, {-320, 60}, {300, 150}, Color::White());
-    UiBuilder::Label("Caption", draw->results, "RESULTS ARE IN!", {160, 60}, {600, 90}, 56, C::Gold);
+    UiBuilder::Label(
+        "Caption", draw->results,
+        {.text = "RESULTS ARE IN!", .position = {160, 60}, .size = {600, 90}, .fontSize = 56, .color = C::Gold});
     draw->results->SetActive(false);
 
     auto* overlay = UiBuilder::Panel("Countdown", card, Shade);
@@ -116,15 +123,18 @@ GameObject* Build(GameObject* parent) {
     draw->glow = glow->gameObject()->AddComponent<Animation>();
     draw->glow->playAutomatically = false;
     draw->glow->AddClip(GlowClip());
-    UiBuilder::Label("Caption", draw->_countdown, "DRAW STARTS IN", {0, 130}, {900, 70}, 44);
-    draw->_timer = UiBuilder::Label("Timer", draw->_countdown, "", {0, 40}, {600, 110}, 96, C::Gold);
+    UiBuilder::Label("Caption", draw->_countdown,
+                     {.text = "DRAW STARTS IN", .position = {0, 130}, .size = {900, 70}, .fontSize = 44});
+    draw->_timer = UiBuilder::Label("Timer", draw->_countdown,
+                                    {.position = {0, 40}, .size = {600, 110}, .fontSize = 96, .color = C::Gold});
     draw->_timer->fontStyle = FontStyle::Bold;
     auto* bar = UiBuilder::Box("Bar", draw->_countdown, {0, -60}, {900, 40}, Color{1, 1, 1, 0.25f});
     bar->raycastTarget = false;
     auto* mask = UiBuilder::Panel("LoadingBarMask", bar->gameObject(), C::Gold);
     mask->raycastTarget = false;
     draw->loadingBarMask = mask->rectTransform();
-    draw->_amountlines = UiBuilder::Label("AmountLines", draw->_countdown, "", {0, -140}, {900, 60}, 36);
+    draw->_amountlines =
+        UiBuilder::Label("AmountLines", draw->_countdown, {.position = {0, -140}, .size = {900, 60}, .fontSize = 36});
     draw->_countdown->SetActive(false);
     return card;
 }

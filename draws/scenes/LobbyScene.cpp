@@ -53,13 +53,14 @@ HeaderController* DrawsHeader(GameObject* page) {
     auto* box = UiBuilder::Box("DrawsHeader", page, Top(120), {1040, 220}, C::Purple);
     auto* header = box->gameObject()->AddComponent<HeaderController>();
     header->isDrawsPage = true;
-    header->timeText = UiBuilder::Label("Time", box->gameObject(), "", {0, 70}, {1000, 60}, 44, C::Gold);
-    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), "", {0, 0}, {1000, 80}, 72);
+    header->timeText = UiBuilder::Label("Time", box->gameObject(),
+                                        {.position = {0, 70}, .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
+    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), {.size = {1000, 80}, .fontSize = 72});
     header->countdownText->fontStyle = FontStyle::Bold;
     header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -72}, {760, 56}, C::Gold);
     header->linesEnteredBG->raycastTarget = false;
-    header->linesEnteredText =
-        UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(), "", {0, 0}, {760, 56}, 36, C::Ink);
+    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
+                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
     return header;
 }
 
@@ -68,15 +69,20 @@ HeaderController* DrawHeader(const std::string& name, GameObject* page) {
     auto* header = box->gameObject()->AddComponent<HeaderController>();
     header->drawLogo = UiBuilder::Box("DrawLogo", box->gameObject(), {-330, 30}, {300, 150}, Color::White());
     header->drawLogo->raycastTarget = false;
-    header->timeText =
-        UiBuilder::Label("Time", box->gameObject(), "", {170, 70}, {640, 60}, 40, C::Gold, TextAnchor::MiddleRight);
-    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), "", {170, 0}, {640, 80}, 64,
-                                             Color::White(), TextAnchor::MiddleRight);
+    header->timeText = UiBuilder::Label("Time", box->gameObject(),
+                                        {.position = {170, 70},
+                                         .size = {640, 60},
+                                         .fontSize = 40,
+                                         .color = C::Gold,
+                                         .alignment = TextAnchor::MiddleRight});
+    header->countdownText = UiBuilder::Label(
+        "Countdown", box->gameObject(),
+        {.position = {170, 0}, .size = {640, 80}, .fontSize = 64, .alignment = TextAnchor::MiddleRight});
     header->countdownText->fontStyle = FontStyle::Bold;
     header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -100}, {760, 56}, C::Gold);
     header->linesEnteredBG->raycastTarget = false;
-    header->linesEnteredText =
-        UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(), "", {0, 0}, {760, 56}, 36, C::Ink);
+    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
+                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
     return header;
 }
 
@@ -98,10 +104,14 @@ std::string EntryCaption(int entry) {
 
 WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
     UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
-    UiBuilder::Label("Title", page, "HOW TO WIN", Top(50), {1000, 70}, 56, C::Gold);
-    rules->_maxLinesPerDayHowTo = UiBuilder::Label("HowTo", page, GameRules::HowToText(rules->getMaxLines()), Top(115),
-                                                   {1000, 50}, 34);
-    auto* next = UiBuilder::Label("NextDrawCaption", page, "NEXT DRAW IN", {-150, PageHeight / 2 - 170}, {360, 50}, 34);
+    UiBuilder::Label("Title", page,
+                     {.text = "HOW TO WIN", .position = Top(50), .size = {1000, 70}, .fontSize = 56, .color = C::Gold});
+    rules->_maxLinesPerDayHowTo = UiBuilder::Label(
+        "HowTo", page,
+        {.text = GameRules::HowToText(rules->getMaxLines()), .position = Top(115), .size = {1000, 50}, .fontSize = 34});
+    auto* next = UiBuilder::Label(
+        "NextDrawCaption", page,
+        {.text = "NEXT DRAW IN", .position = {-150, PageHeight / 2 - 170}, .size = {360, 50}, .fontSize = 34});
     next->alignment = TextAnchor::MiddleRight;
     auto* timer = UiBuilder::Rect("Timer", page, {250, PageHeight / 2 - 170}, {360, 50});
     auto* timerText = timer->AddComponent<Text>();
@@ -121,28 +131,42 @@ WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
         auto* row = UiBuilder::Box("Combo" + std::to_string(k + 1), table, {0, 0}, {1000, 54},
                                    k % 2 ? Color{1, 1, 1, 0.08f} : Color{1, 1, 1, 0.16f});
         row->raycastTarget = false;
-        UiBuilder::Label("Caption", row->gameObject(), EntryCaption(k), {-220, 0}, {540, 54}, 32, Color::White(),
-                         TextAnchor::MiddleLeft);
+        UiBuilder::Label("Caption", row->gameObject(),
+                         {.text = EntryCaption(k),
+                          .position = {-220, 0},
+                          .size = {540, 54},
+                          .fontSize = 32,
+                          .alignment = TextAnchor::MiddleLeft});
         auto* line = UiBuilder::Rect("Line", row->gameObject(), {270, 0}, {420, 54});
-        UiBuilder::Label("Prize", line, "-", {0, 0}, {420, 54}, 34, C::Gold, TextAnchor::MiddleRight)->fontStyle =
-            FontStyle::Bold;
+        UiBuilder::Label(
+            "Prize", line,
+            {.text = "-", .size = {420, 54}, .fontSize = 34, .color = C::Gold, .alignment = TextAnchor::MiddleRight})
+            ->fontStyle = FontStyle::Bold;
     }
 
     const float costsY = PageHeight / 2 - 1130;
-    UiBuilder::Label("LinesCostCaption", page, "MORE LINES", {-250, costsY}, {460, 50}, 32);
-    rules->_getLinesCost = UiBuilder::Label("LinesCost", page, "", {-250, costsY - 46}, {460, 50}, 40, C::Gold);
+    UiBuilder::Label("LinesCostCaption", page,
+                     {.text = "MORE LINES", .position = {-250, costsY}, .size = {460, 50}, .fontSize = 32});
+    rules->_getLinesCost = UiBuilder::Label(
+        "LinesCost", page, {.position = {-250, costsY - 46}, .size = {460, 50}, .fontSize = 40, .color = C::Gold});
     auto* cards = UiBuilder::Rect("CardsCost", page, {250, costsY - 23}, {460, 100});
-    UiBuilder::Label("Caption", cards, "SCRATCH CARDS", {0, 23}, {460, 50}, 32);
-    rules->_moreCardsCount = UiBuilder::Label("Cost", cards, "", {0, -23}, {460, 50}, 40, C::Gold);
-    rules->_rulesText = UiBuilder::Label("RulesText", page, GameRules::RulesText(rules->getMaxLines()),
-                                         {0, costsY - 170}, {1000, 180}, 26);
+    UiBuilder::Label("Caption", cards,
+                     {.text = "SCRATCH CARDS", .position = {0, 23}, .size = {460, 50}, .fontSize = 32});
+    rules->_moreCardsCount =
+        UiBuilder::Label("Cost", cards, {.position = {0, -23}, .size = {460, 50}, .fontSize = 40, .color = C::Gold});
+    rules->_rulesText = UiBuilder::Label("RulesText", page,
+                                         {.text = GameRules::RulesText(rules->getMaxLines()),
+                                          .position = {0, costsY - 170},
+                                          .size = {1000, 180},
+                                          .fontSize = 26});
     rules->_rulesText->wrap = true;
     return combos;
 }
 
 bottomBarIcon* TabIcon(const std::string& name, const std::string& caption, GameObject* bar, float x,
                        BottomBarController* controller) {
-    auto* button = UiBuilder::Button(name, bar, caption, {x, 0}, {320, 140}, C::Navy);
+    auto* button =
+        UiBuilder::Button(name, bar, {.caption = caption, .position = {x, 0}, .size = {320, 140}, .color = C::Navy});
     button->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
     auto* icon = button->gameObject()->AddComponent<bottomBarIcon>();
     icon->controller = controller;
@@ -154,7 +178,8 @@ bottomBarIcon* TabIcon(const std::string& name, const std::string& caption, Game
 }
 
 GameObject* HeaderButton(const std::string& name, const std::string& caption, GameObject* bar) {
-    auto* button = UiBuilder::Button(name, bar, caption, {-400, 0}, {220, 110}, C::Gold);
+    auto* button =
+        UiBuilder::Button(name, bar, {.caption = caption, .position = {-400, 0}, .size = {220, 110}, .color = C::Gold});
     button->gameObject()->SetActive(false);
     return button->gameObject();
 }
@@ -192,11 +217,15 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     // Tab screens.
     auto* winners = TabArea("WinnersGallery", canvas);
     UiBuilder::Panel("Background", winners, C::Navy)->raycastTarget = false;
-    UiBuilder::Label("Title", winners, "WINNERS GALLERY", Top(80), {1000, 80}, 60, C::Gold);
+    UiBuilder::Label(
+        "Title", winners,
+        {.text = "WINNERS GALLERY", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
     winners->SetActive(false);
     auto* scratch = TabArea("BonusScratch", canvas);
     UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
-    UiBuilder::Label("Title", scratch, "BONUS SCRATCH", Top(80), {1000, 80}, 60, C::Gold);
+    UiBuilder::Label(
+        "Title", scratch,
+        {.text = "BONUS SCRATCH", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
     scratch->SetActive(false);
     lines->bonusScratchScreen = scratch;
 
@@ -223,7 +252,9 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     State* myLines = Screen(LobbyScreens::MyLines, machineObject);
     lines->colorBG_lines = Tint(myLines->gameObject());
     lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
-    UiBuilder::Label("SlotsTitle", myLines->gameObject(), "YOUR LINES", Top(340), {1000, 60}, 44, C::Gold);
+    UiBuilder::Label(
+        "SlotsTitle", myLines->gameObject(),
+        {.text = "YOUR LINES", .position = Top(340), .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
     auto* slotsArea = UiBuilder::Box("LineSlots", myLines->gameObject(), {0, -200}, {1000, PageHeight - 460},
                                      Color{1, 1, 1, 0.06f});
     slotsArea->raycastTarget = false;
@@ -246,11 +277,14 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     RectOf(top->gameObject())->SetAnchors({0, 1}, {1, 1});
     RectOf(top->gameObject())->SetPivot({0.5f, 1});
     RectOf(top->gameObject())->SetAnchoredPosition({0, 0});
-    UiBuilder::Label("Logo", top->gameObject(), "TREVOLO", {0, 0}, {500, 120}, 80, C::Gold)->fontStyle = FontStyle::Bold;
+    UiBuilder::Label("Logo", top->gameObject(),
+                     {.text = "TREVOLO", .size = {500, 120}, .fontSize = 80, .color = C::Gold})
+        ->fontStyle = FontStyle::Bold;
     auto* tokens = UiBuilder::Box("Tokens", top->gameObject(), {400, 0}, {240, 90}, C::Navy);
     tokens->raycastTarget = false;
     auto* counter = top->gameObject()->AddComponent<TokensAnimation>();
-    counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(), "0", {0, 0}, {220, 90}, 44, C::Gold);
+    counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(),
+                                            {.text = "0", .size = {220, 90}, .fontSize = 44, .color = C::Gold});
     auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
     buttons->menu = HeaderButton("MenuButton", "MENU", top->gameObject());
     buttons->back = HeaderButton("BackButton", "BACK", top->gameObject());
@@ -280,8 +314,9 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     bar->icon_Winners = TabIcon("Winners_Gallery", "WINNERS", barImage->gameObject(), -350, bar);
     bar->icon_Home = TabIcon("Home", "HOME", barImage->gameObject(), 0, bar);
     bar->icon_Scratch = TabIcon("bonusScratch", "SCRATCH", barImage->gameObject(), 350, bar);
-    auto* bonusMenu = UiBuilder::Button("BonusMenuButton", menu->gameObject(), "BONUS SCRATCH",
-                                        {0, PageHeight / 2 - 1500}, {520, 90}, C::Gold);
+    auto* bonusMenu = UiBuilder::Button(
+        "BonusMenuButton", menu->gameObject(),
+        {.caption = "BONUS SCRATCH", .position = {0, PageHeight / 2 - 1500}, .size = {520, 90}, .color = C::Gold});
     bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
     rules->bonusMenuButton = bonusMenu->gameObject();
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})

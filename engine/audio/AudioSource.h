@@ -1,6 +1,6 @@
 #pragma once
-// Audio sources play nothing yet; they report their state truly: a playing source advances
-// with unscaled time and stops at the end of its clip unless it loops.
+// Audio sources keep their playing state without sounding: a playing source advances with unscaled
+// time and stops at the end of its clip unless it loops.
 #include <memory>
 #include <string>
 

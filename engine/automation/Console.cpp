@@ -1,5 +1,6 @@
 #include "engine/automation/Console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -9,11 +10,11 @@
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -229,6 +230,176 @@ std::string Result::Text() const {
     return s;
 }
 
+// ---- commands ----
+
+namespace {
+
+// One command line as its handler gets it: the words (the name first) and the usage to answer with.
+struct Call {
+    std::string_view usageText;
+    const std::vector<std::string>& w;
+    Result usage() const { return fail(cat({"usage: ", usageText})); }
+};
+
+Result tapOrPoint(const Call& c, bool tap) {
+    if (tap) return onTarget(c.w[1], [](GameObject* g, std::string& why) { return EventSystem::Tap(g, &why); });
+    Vector2 at;
+    Result r = onTarget(c.w[1], [&](GameObject* g, std::string& why) {
+        auto p = EventSystem::TapPoint(g, &why);
+        if (p) at = *p;
+        return p.has_value();
+    });
+    if (r.ok) r.output = number(at.x) + " " + number(at.y) + "\n";
+    return r;
+}
+
+Result pauseOrResume(bool pausing) {
+    auto& rt = Runtime::Current();
+    if (pausing == rt.paused()) return fail(pausing ? "already paused" : "not paused");
+    if (pausing) { rt.SetFocus(false); rt.SetPaused(true); }
+    else { rt.SetPaused(false); rt.SetFocus(true); }
+    return done();
+}
+
+}  // namespace
+
+struct Console::Command {
+    std::string_view name;
+    std::string_view usage;               // as `help` and a usage error show it
+    size_t minArgs, maxArgs;              // the words after the name
+    std::string_view summary;             // what it does, for `help`
+    Result (*run)(Console&, const Call&);
+};
+
+const std::vector<Console::Command>& Console::commands() {
+    static const std::vector<Command> table = {
+        {"screen", "screen", 0, 0,
+         "the visible UI as an indented tree (path, kind, text, sprite; [tap] marks controls a tap reaches now)",
+         [](Console&, const Call&) { return done(ScreenText()); }},
+        {"tap", "tap PATH | tap \"TEXT\"", 1, 1,
+         "taps the topmost reachable object with that path (a full path or its end, \"Home/Play\") or showing "
+         "that text (exact, else containing it)",
+         [](Console&, const Call& c) { return tapOrPoint(c, true); }},
+        {"point", "point PATH | point \"TEXT\"", 1, 1,
+         "the screen point (pixels, origin bottom left) where `tap` would press that object, as \"X Y\"",
+         [](Console&, const Call& c) { return tapOrPoint(c, false); }},
+        {"drag", "drag PATH DX DY", 3, 3, "presses on PATH, moves by DX, DY screen pixels (y up) and releases",
+         [](Console&, const Call& c) {
+             double dx, dy;
+             if (!parseNumber(c.w[2], dx) || !parseNumber(c.w[3], dy)) return c.usage();
+             auto objs = objectsAt(c.w[1]);
+             if (objs.empty()) return fail("no visible object '" + c.w[1] + "'");
+             std::string why;
+             for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+                 if (EventSystem::Drag(*it, {static_cast<float>(dx), static_cast<float>(dy)}, why.empty() ? &why : nullptr))
+                     return done();
+             return fail(why);
+         }},
+        {"type", "type PATH \"TEXT\"", 2, 2, "focuses the input field at PATH, replaces its text by typing TEXT",
+         [](Console&, const Call& c) {
+             InputField* field = nullptr;
+             for (auto* g : objectsAt(c.w[1]))
+                 if (auto* f = g->GetComponent<InputField>(); f && f->IsInteractable()) field = f;
+             if (!field) return fail("no interactable input field at '" + c.w[1] + "'");
+             std::string why;
+             if (!EventSystem::Tap(field->gameObject(), &why)) return fail(why);
+             if (!field->isFocused()) return fail(cat({"'", field->gameObject()->Path(), "' did not take the typing focus"}));
+             field->SetText("");
+             Input::TypeText(c.w[2]);
+             Runtime::Current().Frame();
+             return done();
+         }},
+        {"key", "key NAME", 1, 1, "presses and releases a key (\"Escape\"/\"Back\", \"Return\", \"A\", ...)",
+         [](Console&, const Call& c) {
+             KeyCode k = KeyCodeFromName(c.w[1]);
+             if (k == KeyCode::None) return fail("unknown key '" + c.w[1] + "'");
+             auto& rt = Runtime::Current();
+             Input::KeyDown(k);
+             rt.Frame();
+             Input::KeyUp(k);
+             rt.Frame();
+             return done();
+         }},
+        {"wait", "wait SECONDS", 1, 1, "runs the game for that much game time at the target frame rate",
+         [](Console&, const Call& c) {
+             double s;
+             if (!parseNumber(c.w[1], s) || s < 0) return c.usage();
+             Runtime::Current().RunFor(s);
+             return done();
+         }},
+        {"until", "until \"TEXT\" [SECONDS]", 1, 2,
+         "runs frames until a visible text contains TEXT (10 s by default); fails with the screen printed when "
+         "it does not appear",
+         [](Console&, const Call& c) {
+             double s = 10;
+             if (c.w.size() == 3 && (!parseNumber(c.w[2], s) || s < 0)) return c.usage();
+             const std::string& text = c.w[1];
+             if (Runtime::Current().RunUntil([&] { return anyTextContains(text); }, s)) return done();
+             return fail(quoted(text) + " did not appear within " + number(s) + " s", ScreenText());
+         }},
+        {"clock", "clock +SECONDS", 1, 1, "time spent away: the device's wall clock jumps (pause, focus, resume)",
+         [](Console&, const Call& c) {
+             double s;
+             if (!c.w[1].starts_with("+") || !parseNumber(c.w[1].substr(1), s) || s < 0) return c.usage();
+             Runtime::Current().SimulateTimeAway(s);
+             return done();
+         }},
+        {"pause", "pause", 0, 0, "application pause and focus lost",
+         [](Console&, const Call&) { return pauseOrResume(true); }},
+        {"resume", "resume", 0, 0, "focus regained and the pause ended",
+         [](Console&, const Call&) { return pauseOrResume(false); }},
+        {"prefs", "prefs KEY", 1, 1, "the stored preference",
+         [](Console&, const Call& c) {
+             const std::string& key = c.w[1];
+             if (!PlayerPrefs::HasKey(key)) return done(key + " is not set\n");
+             // The store is typed: a read of another type gives the default, so the sentinels tell the type.
+             const std::string none = "\x01";
+             if (auto s = PlayerPrefs::GetString(key, none); s != none) return done(key + " = " + quoted(s) + "\n");
+             int a = PlayerPrefs::GetInt(key, INT_MIN), b = PlayerPrefs::GetInt(key, INT_MAX);
+             if (a == b) return done(key + " = " + std::to_string(a) + "\n");
+             float f = PlayerPrefs::GetFloat(key, NAN);
+             return done(key + " = " + number(f) + "\n");
+         }},
+        {"log", "log [TAG]", 0, 1, "log lines since the previous `log`, those tagged \"[TAG]\" when given",
+         [](Console& self, const Call& c) {
+             std::string tag;
+             if (c.w.size() == 2) tag = c.w[1].starts_with("[") ? c.w[1] : "[" + c.w[1] + "]";
+             std::string out;
+             std::lock_guard lock(self.logMu);
+             for (size_t i = self.logCursor; i < self.logLines.size(); ++i)
+                 if (tag.empty() || self.logLines[i].find(tag) != std::string::npos) out += self.logLines[i] + "\n";
+             self.logCursor = self.logLines.size();
+             return done(out);
+         }},
+        {"snapshot", "snapshot FILE", 1, 1, "draws the screen to a PNG (once drawing is registered)",
+         [](Console&, const Call& c) {
+             if (!snapshotHandler()) return fail("drawing not available");
+             std::string why;
+             if (!snapshotHandler()(c.w[1], &why)) return fail(why.empty() ? "snapshot failed" : why);
+             return done();
+         }},
+        {"quit", "quit", 0, 0, "asks the application to quit",
+         [](Console& self, const Call&) {
+             self.quit = true;
+             Runtime::Current().Quit();
+             return done();
+         }},
+        {"help", "help", 0, 0, "these commands",
+         [](Console&, const Call&) {
+             size_t width = 0;
+             for (const auto& cmd : commands()) width = std::max(width, cmd.usage.size());
+             std::string out;
+             for (const auto& cmd : commands()) {
+                 out += cmd.usage;
+                 out.append(width + 2 - cmd.usage.size(), ' ');
+                 out += cat({cmd.summary, "\n"});
+             }
+             return done(out);
+         }},
+    };
+    return table;
+}
+
 // ---- console ----
 
 Console::Console() {
@@ -263,132 +434,16 @@ Result Console::Execute(std::string_view line) {
     if (!SplitCommand(line, words)) return fail("unclosed quote");
     if (words.empty() || words[0].starts_with("#")) return done();
     if (!Runtime::HasCurrent()) return fail("no running game");
+    const auto& table = commands();
+    auto cmd = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == words[0]; });
+    if (cmd == table.end()) return fail("unknown command '" + words[0] + "'");
+    const Call call{cmd->usage, words};
+    if (words.size() - 1 < cmd->minArgs || words.size() - 1 > cmd->maxArgs) return call.usage();
     try {
-        return run(words);
+        return cmd->run(*this, call);
     } catch (const std::exception& e) {
         return fail(std::string("command failed: ") + e.what());
     }
-}
-
-Result Console::run(const std::vector<std::string>& w) {
-    const std::string& cmd = w[0];
-    auto& rt = Runtime::Current();
-    auto args = [&](size_t lo, size_t hi) { return w.size() >= lo + 1 && w.size() <= hi + 1; };
-
-    if (cmd == "screen") {
-        if (!args(0, 0)) return fail("usage: screen");
-        return done(ScreenText());
-    }
-    if (cmd == "tap" || cmd == "point") {
-        if (!args(1, 1)) return fail("usage: " + cmd + " PATH | " + cmd + " \"TEXT\"");
-        if (cmd == "tap") return onTarget(w[1], [](GameObject* g, std::string& why) { return EventSystem::Tap(g, &why); });
-        Vector2 at;
-        Result r = onTarget(w[1], [&](GameObject* g, std::string& why) {
-            auto p = EventSystem::TapPoint(g, &why);
-            if (p) at = *p;
-            return p.has_value();
-        });
-        if (r.ok) r.output = number(at.x) + " " + number(at.y) + "\n";
-        return r;
-    }
-    if (cmd == "drag") {
-        double dx, dy;
-        if (!args(3, 3) || !parseNumber(w[2], dx) || !parseNumber(w[3], dy)) return fail("usage: drag PATH DX DY");
-        auto objs = objectsAt(w[1]);
-        if (objs.empty()) return fail("no visible object '" + w[1] + "'");
-        std::string why;
-        for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-            if (EventSystem::Drag(*it, {static_cast<float>(dx), static_cast<float>(dy)}, why.empty() ? &why : nullptr)) return done();
-        return fail(why);
-    }
-    if (cmd == "type") {
-        if (!args(2, 2)) return fail("usage: type PATH \"TEXT\"");
-        InputField* field = nullptr;
-        for (auto* g : objectsAt(w[1]))
-            if (auto* f = g->GetComponent<InputField>(); f && f->IsInteractable()) field = f;
-        if (!field) return fail("no interactable input field at '" + w[1] + "'");
-        std::string why;
-        if (!EventSystem::Tap(field->gameObject(), &why)) return fail(why);
-        if (!field->isFocused()) return fail(cat({"'", field->gameObject()->Path(), "' did not take the typing focus"}));
-        field->SetText("");
-        Input::TypeText(w[2]);
-        rt.Frame();
-        return done();
-    }
-    if (cmd == "key") {
-        if (!args(1, 1)) return fail("usage: key NAME");
-        KeyCode k = KeyCodeFromName(w[1]);
-        if (k == KeyCode::None) return fail("unknown key '" + w[1] + "'");
-        Input::KeyDown(k);
-        rt.Frame();
-        Input::KeyUp(k);
-        rt.Frame();
-        return done();
-    }
-    if (cmd == "wait") {
-        double s;
-        if (!args(1, 1) || !parseNumber(w[1], s) || s < 0) return fail("usage: wait SECONDS");
-        rt.RunFor(s);
-        return done();
-    }
-    if (cmd == "until") {
-        double s = 10;
-        if (!args(1, 2) || (w.size() == 3 && (!parseNumber(w[2], s) || s < 0))) return fail("usage: until \"TEXT\" [SECONDS]");
-        const std::string& text = w[1];
-        if (rt.RunUntil([&] { return anyTextContains(text); }, s)) return done();
-        return fail(quoted(text) + " did not appear within " + number(s) + " s", ScreenText());
-    }
-    if (cmd == "clock") {
-        double s;
-        std::string v = w.size() == 2 && w[1].starts_with("+") ? w[1].substr(1) : std::string();
-        if (!args(1, 1) || !parseNumber(v, s) || s < 0) return fail("usage: clock +SECONDS");
-        rt.SimulateTimeAway(s);
-        return done();
-    }
-    if (cmd == "pause" || cmd == "resume") {
-        if (!args(0, 0)) return fail("usage: " + cmd);
-        bool pausing = cmd == "pause";
-        if (pausing == rt.paused()) return fail(pausing ? "already paused" : "not paused");
-        if (pausing) { rt.SetFocus(false); rt.SetPaused(true); }
-        else { rt.SetPaused(false); rt.SetFocus(true); }
-        return done();
-    }
-    if (cmd == "prefs") {
-        if (!args(1, 1)) return fail("usage: prefs KEY");
-        const std::string& key = w[1];
-        if (!PlayerPrefs::HasKey(key)) return done(key + " is not set\n");
-        // The store is typed: a read of another type gives the default, so the sentinels tell the type.
-        const std::string none = "\x01";
-        if (auto s = PlayerPrefs::GetString(key, none); s != none) return done(key + " = " + quoted(s) + "\n");
-        int a = PlayerPrefs::GetInt(key, INT_MIN), b = PlayerPrefs::GetInt(key, INT_MAX);
-        if (a == b) return done(key + " = " + std::to_string(a) + "\n");
-        float f = PlayerPrefs::GetFloat(key, NAN);
-        return done(key + " = " + number(f) + "\n");
-    }
-    if (cmd == "log") {
-        if (!args(0, 1)) return fail("usage: log [TAG]");
-        std::string tag = w.size() == 2 ? (w[1].starts_with("[") ? w[1] : "[" + w[1] + "]") : std::string();
-        std::string out;
-        std::lock_guard lock(logMu);
-        for (size_t i = logCursor; i < logLines.size(); ++i)
-            if (tag.empty() || logLines[i].find(tag) != std::string::npos) out += logLines[i] + "\n";
-        logCursor = logLines.size();
-        return done(out);
-    }
-    if (cmd == "snapshot") {
-        if (!args(1, 1)) return fail("usage: snapshot FILE");
-        if (!snapshotHandler()) return fail("drawing not available");
-        std::string why;
-        if (!snapshotHandler()(w[1], &why)) return fail(why.empty() ? "snapshot failed" : why);
-        return done();
-    }
-    if (cmd == "quit") {
-        if (!args(0, 0)) return fail("usage: quit");
-        quit = true;
-        rt.Quit();
-        return done();
-    }
-    return fail("unknown command '" + cmd + "'");
 }
 
 bool Console::RunLine(std::string_view line, std::ostream& out) {

@@ -1,25 +1,9 @@
 #pragma once
 // The automation console: one text protocol to drive a running game as a player would, without a
 // window. Each command answers with one line, "ok" or "error: <reason>", followed by its output.
-//
-//   screen                 the visible UI as an indented tree (path, kind, text, sprite; [tap] marks
-//                          controls a tap reaches now)
-//   tap PATH | tap "TEXT"  taps the topmost reachable object with that path (a full path or its
-//                          end, "Home/Play") or showing that text (exact, else containing it)
-//   point PATH | point "TEXT"  the screen point (pixels, origin bottom left) where `tap` would
-//                          press that object, as "X Y"
-//   drag PATH DX DY        presses on PATH, moves by DX, DY screen pixels (y up) and releases
-//   type PATH "TEXT"       focuses the input field at PATH, replaces its text by typing TEXT
-//   key NAME               presses and releases a key ("Escape"/"Back", "Return", "A", ...)
-//   wait SECONDS           runs the game for that much game time at the target frame rate
-//   until "TEXT" [SECONDS] runs frames until a visible text contains TEXT (10 s by default);
-//                          fails with the screen printed when it does not appear
-//   clock +SECONDS         time spent away: the device's wall clock jumps (pause, focus, resume)
-//   pause | resume         application pause and focus lost / regained
-//   prefs KEY              the stored preference
-//   log [TAG]              log lines since the previous `log`, those tagged "[TAG]" when given
-//   snapshot FILE          draws the screen to a PNG (once drawing is registered)
-//   quit                   asks the application to quit
+// The commands are one table, Console::commands() in Console.cpp: each row gives a command's name,
+// usage, argument count, what it does and its handler. `help` prints it, and an unknown command or a
+// wrong argument is answered from it ("usage: wait SECONDS").
 // Blank lines and lines starting with '#' do nothing.
 #include <cstdint>
 #include <functional>
@@ -64,7 +48,8 @@ public:
     static void SetSnapshotHandler(SnapshotFn fn);
 
 private:
-    Result run(const std::vector<std::string>& words);
+    struct Command;                                    // a row of the command table
+    static const std::vector<Command>& commands();
     std::mutex logMu;
     std::vector<std::string> logLines;
     size_t logCursor = 0;

@@ -195,7 +195,7 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
     if (!options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(r.connectTimeoutSeconds));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+    if (!options.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);

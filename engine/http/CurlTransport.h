@@ -9,7 +9,7 @@ namespace Engine {
 
 struct CurlOptions {
     std::string caBundle;                 // PEM file of trusted roots; "" = the system's store
-    std::string userAgent = "Trevolo/1.0";
+    std::string userAgent;                // "" sends no User-Agent header
     long maxRedirects = 8;                // http and https only
     long maxConnections = 16;             // open at once, all hosts together
     size_t maxReplyBytes = 4 << 20;       // a reply's headers and decoded body; more is a transport failure

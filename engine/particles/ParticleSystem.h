@@ -1,6 +1,6 @@
 #pragma once
-// Particle emitters draw nothing yet; they report their state truly: a played emitter is playing
-// for its duration (scaled time) unless it loops, until stopped.
+// Particle emitters keep their playing state without drawing: a played emitter is playing for its
+// duration (scaled time) unless it loops, until stopped.
 #include "engine/Object.h"
 
 namespace Engine {

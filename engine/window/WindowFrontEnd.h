@@ -25,7 +25,7 @@ class Runtime;
 
 struct WindowSettings {
     int width = 540, height = 960;        // window pixels
-    std::string title = "Trevolo";
+    std::string title;                    // the window's caption
     bool resizable = true;
     int consoleFd = 0;                    // console commands, one a line; -1 for none
     std::ostream* consoleOut = nullptr;   // their answers; standard output when null

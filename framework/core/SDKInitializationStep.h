@@ -32,8 +32,6 @@ public:
     ZeltoExternals::ConcurrentEvent<> Initialized;
 
     const std::string& name() const { return assetName; }
-    const std::vector<StepPtr>& Dependencies() const { return _dependencies; }
-    void AddDependency(StepPtr step) { if (step) _dependencies.push_back(std::move(step)); }
 
     // The steps below root (root included) that are doing their own work: requested, not finished,
     // every dependency finished. These are what a stuck start-up is waiting on.

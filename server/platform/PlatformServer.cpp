@@ -1,12 +1,12 @@
 #include "server/platform/PlatformServer.h"
 
-#include <httplib.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "wire/platform/BoundedProtocol.h"
+#include "server/HttpServer.h"
 #include "wire/platform/Oskel.h"
 
 namespace Server::Platform {
@@ -161,28 +161,23 @@ bool PlatformServer::Start() {
         std::lock_guard lock(stopMutex);
         stopping = false;
     }
-    http = std::make_unique<httplib::Server>();
-    http->set_tcp_nodelay(true);
-    http->set_payload_max_length(MaxBodyBytes);
-    http->set_keep_alive_max_count(1000);
-    http->set_keep_alive_timeout(1);   // an idle client delays Stop at most this long
-    http->Post("/rpc", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string reply;
-        res.status = Handle(req.body, reply);
-        if (res.status == 200) res.set_content(reply, "application/x-thrift");
-    });
-    int requested = settings.port;
-    port = requested == 0 ? http->bind_to_any_port("127.0.0.1")
-                          : (http->bind_to_port("127.0.0.1", requested) ? requested : -1);
-    if (port <= 0) {
-        Engine::Debug::LogError("[PLATFORM SERVER] Cannot listen on 127.0.0.1:" + std::to_string(requested));
+    Http::Routes routes;
+    AddRoutes(routes);
+    HttpServerSettings hs;
+    hs.port = settings.port;
+    hs.threads = 4;   // a scripted delay holds one
+    hs.maxBodyBytes = MaxBodyBytes;
+    hs.keepAliveMaxCount = 1000;
+    hs.keepAliveTimeoutMs = 1000;
+    http = std::make_unique<HttpServer>(std::move(routes), hs);
+    std::string error;
+    if (!http->Start(&error)) {
+        Engine::Debug::LogError("[PLATFORM SERVER] " + error);
         http.reset();
         port = 0;
         return false;
     }
-    listener = std::thread([this] { http->listen_after_bind(); });
-    // Stop before the loop runs would be lost (the loop would then never end): wait for it.
-    for (int i = 0; i < 5000 && !http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port = http->Port();
     return true;
 }
 
@@ -192,9 +187,17 @@ void PlatformServer::Stop() {
         stopping = true;
     }
     stopCv.notify_all();
-    if (http) http->stop();
-    if (listener.joinable()) listener.join();
     http.reset();
+}
+
+void PlatformServer::AddRoutes(Http::Routes& routes, std::string_view path) {
+    routes.Add("POST", path, [this](const Http::Request& req, Http::Reply& res) {
+        std::string reply;
+        res.status = Handle(req.body, reply);
+        if (res.status != 200) return;
+        res.contentType = "application/x-thrift";
+        res.body = std::move(reply);
+    });
 }
 
 std::string PlatformServer::Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/rpc"; }

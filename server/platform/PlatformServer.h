@@ -7,16 +7,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "wire/platform/BoundedProtocol.h"
 #include "wire/platform/Oskel_types.h"
 #include "server/platform/PlatformStore.h"
 
-namespace httplib {
-class Server;
+namespace Server {
+class HttpServer;
+namespace Http {
+class Routes;
 }
+}  // namespace Server
 
 namespace Server::Platform {
 
@@ -76,9 +79,12 @@ public:
     PlatformServer(const PlatformServer&) = delete;
     PlatformServer& operator=(const PlatformServer&) = delete;
 
+    // Serves on its own loopback port.
     bool Start();
     void Stop();
     bool StoreOk() { return store.Ok(); }   // Handle can answer (with or without Start)
+    // Serves on another server instead: adds the route answering POST `path`.
+    void AddRoutes(Http::Routes& routes, std::string_view path = "/rpc");
     int Port() const { return port; }
     std::string Url() const;              // "http://127.0.0.1:<port>/rpc"
 
@@ -111,8 +117,7 @@ private:
     mutable std::mutex mu;                      // scripts, received calls, settings switches
     std::map<Call, std::vector<Script_>> scripts;
     std::vector<ReceivedCall> received;
-    std::unique_ptr<httplib::Server> http;
-    std::thread listener;
+    std::unique_ptr<HttpServer> http;
     int port = 0;
     std::mutex stopMutex;
     std::condition_variable stopCv;

@@ -10,8 +10,11 @@ namespace C = UiBuilder::Colors;
 
 GameObject* BuildIntroPopup(GameObject* parent) {
     auto* popup = PopupFadeIn::Panel("IntroPopup", parent, C::Purple);
-    UiBuilder::Label("IntroLogo", popup, "TREVOLO", {0, 200}, {1000, 220}, 160, C::Gold);
-    UiBuilder::Label("IntroTagline", popup, "5 NUMBERS + 2 SYMBOLS\n18 DRAWS A DAY", {0, -60}, {1000, 200}, 56);
+    UiBuilder::Label("IntroLogo", popup,
+                     {.text = "TREVOLO", .position = {0, 200}, .size = {1000, 220}, .fontSize = 160, .color = C::Gold});
+    UiBuilder::Label(
+        "IntroTagline", popup,
+        {.text = "5 NUMBERS + 2 SYMBOLS\n18 DRAWS A DAY", .position = {0, -60}, .size = {1000, 200}, .fontSize = 56});
     popup->SetActive(false);
     return popup;
 }

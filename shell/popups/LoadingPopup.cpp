@@ -12,8 +12,11 @@ LoadingPopupParts BuildLoadingPopup(GameObject* parent) {
     // Clear but a raycast target: it swallows taps even without its background.
     parts.popup = UiBuilder::Panel("LoadingPopup", parent, Color::Clear())->gameObject();
     parts.background = UiBuilder::Panel("LoadingBG", parts.popup, UiBuilder::Colors::Dim)->gameObject();
-    parts.text = UiBuilder::Label("LoadingText", parts.popup, PopupsManager::DefaultLoadingText, {0, 0}, {960, 120}, 64,
-                                  UiBuilder::Colors::Gold)
+    parts.text = UiBuilder::Label("LoadingText", parts.popup,
+                                  {.text = PopupsManager::DefaultLoadingText,
+                                   .size = {960, 120},
+                                   .fontSize = 64,
+                                   .color = UiBuilder::Colors::Gold})
                      ->gameObject();
     parts.popup->SetActive(false);
     return parts;

@@ -27,8 +27,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(FirstStart, SplashThenMainSceneWithTheLoadingScreenAndAppInitialisedStored) {
     E2E::TempDir data;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--data", data.path(), "--script",
-                         E2E::Source("docs/examples/first-start.txt")});
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/first-start.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     // The splash with the maker's logo, then the main scene with its loading screen on top.
     std::string splash = E2E::After(run.output, "> until \"HALVO\"");
@@ -46,7 +45,7 @@ TEST(FirstStart, SplashThenMainSceneWithTheLoadingScreenAndAppInitialisedStored)
 
 TEST(FirstStart, WithoutScriptOrTerminalItRunsTheStartUpPrintsTheScreenAndEnds) {
     E2E::TempDir data;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--headless", "--data", data.path()}, 60);
+    auto run = E2E::Run(E2E::Game({"--headless", "--data", data.path()}), 60);
     ASSERT_EQ(run.status, 0) << run.output;
     // A new player's start-up ends at the currency choice.
     EXPECT_NE(run.output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << run.output;
@@ -58,8 +57,8 @@ TEST(FirstStart, AgainstABackendProcess) {
     E2E::Background server({E2E::Program("trevolo-server"), "--listen", "127.0.0.1:0", "--data", serverData.path()});
     std::string address = server.FirstLine();
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--data", gameData.path(), "--backend", address, "--script",
-                         E2E::Source("docs/examples/first-start.txt")});
+    auto run = E2E::Run(E2E::Game({"--data", gameData.path(), "--backend", address, "--script",
+                                   E2E::Source("docs/examples/first-start.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(contains(storedEvents(serverData / "trevolo.db"), "App_Initialised")) << run.output;
     EXPECT_FALSE(std::filesystem::exists(gameData / "backend.db"));   // nothing embedded ran
@@ -69,11 +68,17 @@ TEST(FirstStart, CommandLineErrors) {
     struct Case { std::vector<std::string> args; int status; const char* says; };
     for (const auto& c : std::vector<Case>{
              {{"--help"}, 0, "--script FILE"},
+             {{"--help"}, 0, "--start TIME"},
              {{"--bogus"}, 2, "unknown option '--bogus'"},
              {{"--data"}, 2, "--data needs a value"},
              {{"--backend", "http://192.0.2.1:8080"}, 2, "plain http is only for this machine"},
              {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
+             {{"--start"}, 2, "--start takes a UTC time such as 2027-01-05T09:30:00Z"},
+             {{"--start", "2027-01-05T09:30:00"}, 2, "--start takes a UTC time"},      // no zone
+             {{"--start", "2027-01-05 09:30:00Z"}, 2, "--start takes a UTC time"},
+             {{"--start", "2027-02-29T09:30:00Z"}, 2, "--start takes a UTC time"},     // no such day
+             {{"--start", "2027-01-05T24:00:00Z"}, 2, "--start takes a UTC time"},
          }) {
         std::vector<std::string> args{E2E::Program("trevolo")};
         args.insert(args.end(), c.args.begin(), c.args.end());

@@ -2,16 +2,15 @@
 // currency chosen in its popup, and the start-up loading screen closed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
-#include <fstream>
 #include "server/Store.h"
 #include "tests/e2e/Programs.h"
 
 TEST(GuestLogin, NewPlayerLogsInAsGuestChoosesACurrencyAndTheLoadingScreenCloses) {
     E2E::TempDir data;
-    auto run = E2E::Run({E2E::Program("trevolo"), "--data", data.path(), "--script",
-                         E2E::Source("docs/examples/guest-login.txt")});
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/guest-login.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The currency popup lists the rules' currencies; the start-up loading screen has gone by then.
@@ -27,18 +26,22 @@ TEST(GuestLogin, NewPlayerLogsInAsGuestChoosesACurrencyAndTheLoadingScreenCloses
     std::string end = E2E::After(run.output, "> wait 1");
     EXPECT_EQ(end.find("CurrencyPopup"), std::string::npos) << end;
     EXPECT_NE(end.find("GuestLogin = 1"), std::string::npos) << end;
-    EXPECT_NE(end.find("DBID = \""), std::string::npos) << end;
-    EXPECT_NE(end.find("Country = \""), std::string::npos) << end;
+    EXPECT_NE(end.find("DBID = \"1\"\n"), std::string::npos) << end;
+    EXPECT_NE(end.find("Country = \"GB\"\n"), std::string::npos) << end;
     EXPECT_NE(end.find("CurrencySet = 1"), std::string::npos) << end;
 
     Server::Connection db(data / "backend.db");
-    auto players = db.Prepare("SELECT uid, currency, platform FROM players");
+    auto players = db.Prepare("SELECT uid, currency, platform, created_ms FROM players");
     ASSERT_TRUE(players->Step());
     std::string deviceId;
     std::ifstream(data / "device_id") >> deviceId;
     EXPECT_EQ(players->Text(0), deviceId) << "the guest's player id is the device's";
     EXPECT_EQ(players->Text(1), "GBP");
     EXPECT_EQ(players->Text(2), "Android");
+    // The embedded backend's clock started at the pinned start too, a few seconds of game time before.
+    const int64_t created = std::stoll(players->Text(3));
+    EXPECT_GE(created, E2E::kStartMs);
+    EXPECT_LT(created, E2E::kStartMs + 60000);
     EXPECT_FALSE(players->Step()) << "one player";
     auto login = db.Prepare("SELECT count(*) FROM events WHERE name = 'Login_Guest'");
     ASSERT_TRUE(login->Step());
@@ -52,8 +55,8 @@ TEST(GuestLogin, AHeldFacebookSessionFromTheSocialSettingsLogsInAsThatPlayer) {
         social << R"({"facebook": {"session": {"userId": "1001"},
                      "profile": {"email": "anna@example.com", "first_name": "Anna", "last_name": "Smith"}}})";
     }
-    auto run = E2E::Run({E2E::Program("trevolo"), "--data", data.path(), "--social", data / "social.json", "--script",
-                         E2E::Source("docs/examples/guest-login.txt")});
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--social", data / "social.json", "--script",
+                                   E2E::Source("docs/examples/guest-login.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("GuestLogin is not set"), std::string::npos) << run.output;
     Server::Connection db(data / "backend.db");

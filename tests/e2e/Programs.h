@@ -1,6 +1,8 @@
 #pragma once
 // Running the built programs from tests: one run to its end with its output, or a background
 // process whose first output line is read (the server's address) and which is stopped with SIGTERM.
+// The programs run in UTC, and the game's clock starts at kStart, so what they show does not
+// depend on where or when the tests run.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +23,18 @@ namespace E2E {
 inline std::string Program(const std::string& name) { return std::string(TREVOLO_BINARY_DIR) + "/app/" + name; }
 inline std::string Source(const std::string& path) { return std::string(TREVOLO_SOURCE_DIR) + "/" + path; }
 
+// Where the game's clock starts in every run (a Tuesday, half an hour before the two-hour draw at
+// 10:00, far from the twelve-hour draw at 19:00), as the docs/examples command lines give it.
+inline constexpr const char* kStart = "2027-01-05T09:30:00Z";
+inline constexpr int64_t kStartMs = 1799141400000;
+
+// The game's command line, its clock pinned: trevolo --start kStart ARGS...
+inline std::vector<std::string> Game(const std::vector<std::string>& args) {
+    std::vector<std::string> all{Program("trevolo"), "--start", kStart};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 using TestSupport::TempDir;
 
 struct RunResult {
@@ -29,6 +44,7 @@ struct RunResult {
 
 namespace detail {
 inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd) {
+    setenv("TZ", "UTC", 1);   // inherited by the child
     pid_t pid = fork();
     if (pid != 0) return pid;
     dup2(stdinFd, STDIN_FILENO);

@@ -94,6 +94,9 @@ protected:
             res.set_content("slow", "text/plain");
         });
         s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        s.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_header("User-Agent") ? req.get_header_value("User-Agent") : "(none)", "text/plain");
+        });
         s.set_logger([this](const httplib::Request&, const httplib::Response&) { ++served; });
         srv.start();
     }
@@ -293,6 +296,23 @@ TEST_F(CurlTransportTest, HttpFacadeDeliversCurlRepliesOnTheMainThread) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].body, "hello world");
     EXPECT_EQ(where, std::this_thread::get_id());
+    Engine::Http::Shutdown();
+}
+
+TEST_F(CurlTransportTest, TheUserAgentIsTheProgramsAndNoneByDefault) {
+    CurlTransport plain;
+    EXPECT_EQ(fetch(plain, request(srv.url("/agent"))).body, "(none)");
+
+    Engine::MainThreadQueue::Main().Clear();
+    Engine::CurlOptions options;
+    options.userAgent = "Game/2.0";
+    Engine::Http::SetDefaultOptions(options);   // for the default transport made on first use
+    Engine::Http::Shutdown();
+    std::string agent;
+    Engine::Http::Get(srv.url("/agent"), [&](const HttpResponse& r) { agent = r.body; });
+    EXPECT_TRUE(TestSupport::PumpUntil([&] { return !agent.empty(); }));
+    EXPECT_EQ(agent, "Game/2.0");
+    Engine::Http::SetDefaultOptions({});
     Engine::Http::Shutdown();
 }
 

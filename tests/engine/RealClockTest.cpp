@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/DeviceClock.h"
 #include "engine/Runtime.h"
 
 using namespace Engine;
@@ -45,4 +46,22 @@ TEST(RealClock, QuitRunsOnce) {
     EXPECT_EQ(quits, 1);
     rt.Quit();
     EXPECT_EQ(quits, 1);
+}
+
+// A pinned start on the real clock: the device clock reads the start and runs on in real time;
+// the runtime leaves the system time behind it.
+TEST(RealClock, APinnedStartRunsOnFromThere) {
+    const int64_t start = 1799141400000;   // 2027-01-05T09:30:00Z
+    {
+        Runtime rt(RuntimeSettings{.simulated = false, .targetFrameRate = 50, .startUnixMs = start});
+        int64_t first = DeviceClock::UtcNowMs();
+        EXPECT_GE(first, start);
+        EXPECT_LT(first, start + 500);
+        rt.RunFor(0.3);
+        EXPECT_GE(DeviceClock::UtcNowMs() - first, 280);
+        EXPECT_LT(DeviceClock::UtcNowMs() - first, 2000);
+    }
+    using namespace std::chrono;
+    int64_t system = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(static_cast<double>(DeviceClock::UtcNowMs()), static_cast<double>(system), 1000);
 }

@@ -124,7 +124,7 @@ TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
     Child help({"--help"});
     const std::string text = Child::ReadAll(help.out);
     EXPECT_EQ(help.Wait(), 0);
-    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive",
+    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive", "--max-connections",
                                "--print-defaults", "--help", "SIGTERM"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 

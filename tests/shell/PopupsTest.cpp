@@ -76,7 +76,7 @@ TEST_F(Popups, OneHideEndsAnyNumberOfShowsAndTheLastShowDecides) {
 }
 
 TEST_F(Popups, LoadingPopupTakesEveryTapBelowIt) {
-    auto* below = UiBuilder::Button("Below", CreateCanvas("Screens", 0), "PLAY", {0, 0}, {400, 200});
+    auto* below = UiBuilder::Button("Below", CreateCanvas("Screens", 0), {.caption = "PLAY", .size = {400, 200}});
     int taps = 0;
     below->onClick.AddListener([&] { ++taps; });
     ASSERT_TRUE(EventSystem::Tap(below->gameObject()));

@@ -156,8 +156,9 @@ struct RealWindow : ::testing::Test {
 TEST_F(RealWindow, APersonClicksFromTheLobbyIntoADraw) {
     XTest::Mouse mouse(*x);
     ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
+    // The clock starts far from the twelve-hour draw (19:00 UTC), whose lines page this opens.
     XTest::Child game({program(), "--window", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight),
-                       "--data", dir / "data"},
+                       "--data", dir / "data", "--start", "2027-01-05T09:30:00Z"},
                       {x->env()});
     ASSERT_TRUE(game.started());
     uint64_t id = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal modules for the slots whose own modules are not built yet. Each keeps the module
-// contract, completes its initialization when the start-up step named in its settings has finished
+// Minimal modules: the classes bound to the module slots that have no module of their own. Each
+// keeps the module contract, completes its initialization when the start-up step named in its settings has finished
 // and does nothing else; the consent one applies consent once, with analytics and ads on.
 #include "engine/Routine.h"
 #include "framework/core/ModuleBase.h"

@@ -95,7 +95,6 @@ public:
                                                  std::vector<StepPtr> deps = {},
                                                  std::shared_ptr<Sdk::RemoteConfig::IRemoteConfig> remoteConfig =
                                                      Sdk::RemoteConfig::Default::Get());
-    bool FetchRunning() const { return _fetchAsyncTask.load(); }
 
 protected:
     void InternalStep() override;

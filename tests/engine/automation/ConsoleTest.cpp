@@ -182,6 +182,11 @@ TEST_F(TwoScreens, CommandsAnswerErrorsForBadInput) {
         {"key Hyper", "unknown key 'Hyper'"},
         {"type Home/Play \"x\"", "no interactable input field at 'Home/Play'"},
         {"drag Home/Play 10", "usage: drag PATH DX DY"},
+        {"screen now", "usage: screen"},
+        {"until", "usage: until \"TEXT\" [SECONDS]"},
+        {"until \"Welcome\" 1 2", "usage: until \"TEXT\" [SECONDS]"},
+        {"log GAME UI", "usage: log [TAG]"},
+        {"help tap", "usage: help"},
         {"resume", "not paused"},
         {"snapshot shot.png", "drawing not available"},
     };
@@ -193,6 +198,22 @@ TEST_F(TwoScreens, CommandsAnswerErrorsForBadInput) {
     }
     home->gameObject()->GetComponentInChildren<Button>()->interactable = false;
     EXPECT_EQ(console.Execute("tap Play").error, "'Canvas/Screens/Home/Play' is not interactable");
+}
+
+// `help` lists every command by its usage, in columns, so each usage error names a listed form.
+TEST_F(TwoScreens, HelpListsEveryCommandByItsUsage) {
+    auto r = console.Execute("help");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.output.rfind("screen                     the visible UI as an indented tree", 0), 0u) << r.output;
+    for (const char* line : {"\ntap PATH | tap \"TEXT\"      taps the topmost reachable object",
+                             "\nuntil \"TEXT\" [SECONDS]     runs frames until a visible text contains TEXT",
+                             "\nclock +SECONDS             time spent away", "\nhelp                       these commands\n"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    for (const char* bad : {"wait", "clock", "type Name", "prefs", "snapshot", "key", "drag Home/Play"}) {
+        std::string usage = console.Execute(bad).error;
+        ASSERT_EQ(usage.rfind("usage: ", 0), 0u) << bad;
+        EXPECT_NE(r.output.find("\n" + usage.substr(7) + "  "), std::string::npos) << usage << "\n" << r.output;
+    }
 }
 
 TEST_F(TwoScreens, ClockPauseAndSnapshotCommands) {

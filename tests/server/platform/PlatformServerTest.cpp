@@ -1,7 +1,7 @@
 // The local platform service, called with the Thrift library's own HTTP client over loopback.
 #include <gtest/gtest.h>
 
-
+#include <chrono>
 #include <httplib.h>
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -14,6 +14,7 @@
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/server/platform/RawMessage.h"
+#include "tests/server/RawHttp.h"
 
 namespace {
 
@@ -320,6 +321,22 @@ TEST_F(PlatformServerTest, TheMostElementsOfAContainerIsASetting) {
     EXPECT_THROW(c->trackEvents(login.sessionID, {event("D", "r4"), event("E", "r5"), event("F", "r6"), event("G", "r7")}),
                  TTransportException);   // refused: HTTP 400
     EXPECT_EQ(server->StoredEvents().size(), 3u);
+}
+
+TEST_F(PlatformServerTest, IdleAndHalfSentRequestsHoldNoneOfItsThreads) {
+    // Many more connections than the server has threads, each idle or stopped partway through a call.
+    std::vector<std::unique_ptr<RawHttp::Connection>> held;
+    for (int i = 0; i < 32; ++i) {
+        held.push_back(std::make_unique<RawHttp::Connection>(server->Port()));
+        if (i % 2) {
+            ASSERT_TRUE(held.back()->Send("POST /rpc HTTP/1.1\r\nContent-Length: 50\r\n\r\n\x80\x01"));
+        }
+    }
+    auto start = std::chrono::steady_clock::now();
+    Oskel::LoginResponse login;
+    client()->login(login, loginRequest());
+    EXPECT_FALSE(login.sessionID.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace

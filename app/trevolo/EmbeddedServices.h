@@ -1,0 +1,29 @@
+#pragma once
+// The services of the embedded default, made by the program for the game: the backend in-process
+// (its function client and the static addresses routed to it) and the publisher platform service,
+// answering the game's platform client in-process too.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/Embedded.h"
+#include "server/platform/PlatformServer.h"
+
+struct EmbeddedServices {
+    struct Settings {
+        std::string dataDir;                // the stores: DATA/backend.db, DATA/platform.db
+        std::vector<std::string> baseUrls;  // the game's static addresses, answered in-process
+        std::string platformApiKey;         // the key the game's platform client sends
+    };
+
+    Server::EmbeddedBackend backend;
+    std::unique_ptr<Server::Platform::PlatformServer> platform;   // null when it could not start (logged)
+
+    // Null with a reason when the backend cannot open its store; a platform service that cannot
+    // start leaves the game without one.
+    static std::unique_ptr<EmbeddedServices> Start(const Settings& settings, std::string* error);
+
+    // The platform service's calls for the platform client; null without a platform service.
+    std::function<int(const std::string& request, std::string& answer)> PlatformCalls() const;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+// The framework's platform facade pointed at a publisher platform service: by its address, or at
+// calls answered in this process (the program's own service in the embedded default). Closing it
+// stops the platform client's threads.
+class PlatformConnection {
+public:
+    struct Settings {
+        std::string url;                   // the service's "/rpc" address
+        // Set: calls answered in this process (request in, answer out, an HTTP status), not `url`.
+        std::function<int(const std::string& request, std::string& answer)> calls;
+        std::string apiKey = "trevolo-local";
+        std::string bundleIdentifier = "com.halvo.trevolo";
+    };
+    static std::unique_ptr<PlatformConnection> Open(const Settings& settings);
+    ~PlatformConnection();
+    PlatformConnection(const PlatformConnection&) = delete;
+    PlatformConnection& operator=(const PlatformConnection&) = delete;
+
+private:
+    PlatformConnection() = default;
+};
