@@ -181,6 +181,16 @@ TEST_F(PlatformClientTest, ServerTimeCarriesTheOffsetOfTheLastLoginThatStatedOne
     EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device + 3600000);
 }
 
+TEST_F(PlatformClientTest, QueuedRequestsWakeTheLoopsWhichNeverPollForWork) {
+    ASSERT_TRUE(login(request()));
+    auto batch = events(3);
+    ZeltoPlatformClient::TrackAnalyticsEvent(batch);
+    ASSERT_TRUE(stored(3));
+    ZeltoPlatformClient::RequestDataDownload("me@example.com", "");
+    ASSERT_TRUE(WaitUntil([] { return ZeltoPlatformClient::QueuedRequestCount() == 0; }));
+    EXPECT_EQ(clock->passes.load(), 0);
+}
+
 TEST_F(PlatformClientTest, EventsTravelInBatchesOfTheBatchCount) {
     auto first = events(25, "A");
     auto created = ZeltoPlatformClient::TrackAnalyticsEvent(first);
