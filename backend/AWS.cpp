@@ -12,6 +12,7 @@
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
 #include "shell/PopupsManager.h"
 
 using Engine::Debug;
@@ -34,20 +35,43 @@ std::shared_ptr<Sdk::Functions::IFunctionClient> AWS::FunctionClient() { return 
 
 // ---- Invocation and reply dispatch ----
 
-void AWS::invoke(const std::string& functionName, std::string payload, Handler handler) {
+void AWS::invoke(const std::string& functionName, std::string payload, Handler handler, std::string requestId) {
+    // A writing call carries a request id: the id of the same request that got no reply before, so
+    // that the backend answers a repeat as the first time, else a new one.
+    const bool writing = requestId.empty() && writingFunctions.count(functionName) > 0;
+    const std::string writeKey = writing ? functionName + '\n' + payload : std::string();
+    if (writing) {
+        auto known = unsettledWrites.find(writeKey);
+        requestId = known != unsettledWrites.end() ? known->second : Engine::Format::NewGuid();
+    }
+    if (!requestId.empty()) payload = withRequestId(payload, requestId);
+
     // A call settles once: by its reply, its transport failure or its time-out, whichever comes first.
     struct Call {
         bool settled = false;
     };
     auto call = std::make_shared<Call>();
     auto alive = AliveToken();
-    auto settle = [call, alive, functionName, handler = std::move(handler)](const Outcome& o) {
+    auto settle = [this, call, alive, functionName, handler = std::move(handler), writing, writeKey,
+                   requestId](const Outcome& o) {
+        if (*alive && o.replied) backendAnswered();
         if (call->settled) {
             if (o.replied) Debug::LogWarning("Late reply of " + functionName + " dropped");
+            if (*alive && o.replied && writing) unsettledWrites.erase(writeKey);
             return;
         }
         call->settled = true;
         if (!*alive) return;
+        if (writing) {
+            if (o.replied) {
+                unsettledWrites.erase(writeKey);
+            } else {
+                // The server may have applied it: the state on screen is uncertain until it answers.
+                if (unsettledWrites.size() >= 32) unsettledWrites.erase(unsettledWrites.begin());
+                unsettledWrites[writeKey] = requestId;
+                stateUncertain = true;
+            }
+        }
         if (!o.replied) logFailure(functionName, o.failure);
         // The reply dispatch: nothing a handler or a callback raises leaves it.
         try {
@@ -71,6 +95,20 @@ void AWS::invoke(const std::string& functionName, std::string payload, Handler h
         std::string failure = "no reply within " + Engine::Format::Fixed(callTimeoutSeconds, 0) + " s";
         queue.Post([settle, failure] { settle({false, "", failure}); }, callTimeoutSeconds, /*realtime=*/true);
     }
+}
+
+std::string AWS::withRequestId(const std::string& payload, const std::string& id) {
+    // Requests are records, written as JSON objects: the id goes in as their last member.
+    if (payload.size() < 2 || payload.front() != '{' || payload.back() != '}') return payload;
+    std::string member = std::string("\"") + RequestIdMember + "\":" + Engine::Json::ToJson(id);
+    std::string body = payload.substr(0, payload.size() - 1);
+    return body + (body.find_first_not_of(" \t\r\n", 1) == std::string::npos ? "" : ",") + member + "}";
+}
+
+void AWS::backendAnswered() {
+    if (!stateUncertain) return;
+    stateUncertain = false;
+    OnStateUncertain.Raise();
 }
 
 std::string AWS::asciiText(const std::string& bytes) {
@@ -136,6 +174,7 @@ void AWS::Awake() {
         client->ClearCredentials();
     }
     _lastSendTime = Engine::DateTime::UtcNow();
+    sendBackoff = Engine::Backoff(eventRetrySeconds, eventRetryMaxSeconds);
     startLog();
 }
 
@@ -236,7 +275,11 @@ bool AWS::batching() const {
     return GameRules::instance && GameRules::instance->_rules && GameRules::instance->_rules->awsEventSettings.batchEvents;
 }
 
+bool AWS::sendsBackingOff() const { return Engine::Time::realtimeSinceStartup() < sendRetryAt; }
+
 void AWS::FixedUpdate() {
+    // A send that failed is tried again once its back-off is over, whatever the rules say.
+    if (!heldBatches.empty() && !sendsBackingOff()) sendLog();
     if (!GameRules::instance || !GameRules::instance->_rules) return;
     auto now = Engine::DateTime::UtcNow();
     if ((now - _lastSendTime).TotalSeconds() < GameRules::instance->_rules->awsEventSettings.sendInterval) return;
@@ -245,53 +288,81 @@ void AWS::FixedUpdate() {
 }
 
 void AWS::sendLog() {
+    // After a failed send the events wait in the log: once the back-off is over one batch goes to
+    // find out whether the backend answers again, and only its delivery lets the rest go.
+    if (sendsBackingOff() || probe) return;
+    if (sendBackoff.Failing()) {
+        if (heldBatches.empty()) return;
+        Batch first = std::move(heldBatches.front());
+        heldBatches.pop_front();
+        probe = sendBatch(std::move(first), "batch");
+        return;
+    }
+    std::deque<Batch> again = std::move(heldBatches);
+    heldBatches.clear();
+    for (auto& b : again) sendBatch(std::move(b), "batch");
     if (_batchedEvents.empty()) return;
     std::vector<Logged> events = std::move(_batchedEvents);
     _batchedEvents.clear();
     Debug::Log("Sent batched events " + std::to_string(events.size()));
-    sendBatch(std::move(events), "batch");
+    sendBatches(std::move(events), "batch");
 }
 
-void AWS::sendBatch(std::vector<Logged> events, const char* what) {
+void AWS::sendBatches(std::vector<Logged> events, const char* what) {
+    // While sends fail, new batches wait with the others for the backend to answer again.
+    const bool hold = sendsBackingOff() || probe || sendBackoff.Failing();
     const size_t limit = static_cast<size_t>(std::max(1, maxEventsPerBatch));
     for (size_t start = 0; start < events.size(); start += limit) {
-        std::vector<Logged> chunk(events.begin() + static_cast<std::ptrdiff_t>(start),
-                                  events.begin() + static_cast<std::ptrdiff_t>(std::min(events.size(), start + limit)));
-        EventDataBatch batch;
-        for (const auto& l : chunk) batch.events.push_back(l.info);
-        uint64_t id = nextBatch++;
-        inFlight.emplace(id, std::move(chunk));
-        std::string fn = recordEventFunctionName;
-        std::string kind = what;
-        invoke(fn, Engine::Json::ToJson(batch), [this, id, fn, kind](const Outcome& o) {
-            auto node = inFlight.extract(id);
-            if (!o.replied) {
-                // Not delivered: kept for the next send.
-                Debug::LogWarning("Event " + kind + " not delivered, kept for the next send: " + o.failure);
-                if (node) restore(std::move(node.mapped()));
-            } else if (isErrorReply(o.payload)) {
+        Batch batch{Engine::Format::NewGuid(), {}};
+        batch.events.assign(std::make_move_iterator(events.begin() + static_cast<std::ptrdiff_t>(start)),
+                            std::make_move_iterator(events.begin() +
+                                                    static_cast<std::ptrdiff_t>(std::min(events.size(), start + limit))));
+        if (hold) heldBatches.push_back(std::move(batch));
+        else sendBatch(std::move(batch), what);
+    }
+    if (hold) storeLog();
+}
+
+uint64_t AWS::sendBatch(Batch batch, const char* what) {
+    EventDataBatch request;
+    for (const auto& l : batch.events) request.events.push_back(l.info);
+    const uint64_t send = nextSend++;
+    const std::string id = batch.id;
+    inFlight.emplace(send, std::move(batch));
+    std::string fn = recordEventFunctionName;
+    std::string kind = what;
+    invoke(fn, Engine::Json::ToJson(request), [this, send, fn, kind](const Outcome& o) {
+        auto node = inFlight.extract(send);
+        const double now = Engine::Time::realtimeSinceStartup();
+        const bool wasFailing = sendBackoff.Failing();
+        if (probe == send) probe.reset();
+        if (!o.replied) {
+            // Not delivered: kept, and sent again as the same batch (the backend may have stored it).
+            Debug::LogWarning("Event " + kind + " not delivered, kept for the next send: " + o.failure);
+            if (node) heldBatches.push_back(std::move(node.mapped()));
+            if (now >= sendRetryAt) sendRetryAt = now + sendBackoff.Next();
+        } else {
+            sendBackoff.Reset();
+            sendRetryAt = 0;
+            if (wasFailing) sendLog();   // the backend answers again: what waited goes now
+            if (isErrorReply(o.payload)) {
                 // It reached the backend, which refused it: sending it again would be refused again.
                 std::string text = asciiText(o.payload);
                 LambdaError e;
                 Engine::Json::FromJson(text, e);
                 Debug::LogWarning(fn + " refused an event " + kind + ": " + e.errorMessage.value_or(text));
             }
-            storeLog();
-        });
-    }
+        }
+        storeLog();
+    }, id);
     storeLog();
-}
-
-void AWS::restore(std::vector<Logged> events) {
-    _batchedEvents.insert(_batchedEvents.end(), std::make_move_iterator(events.begin()),
-                          std::make_move_iterator(events.end()));
-    std::stable_sort(_batchedEvents.begin(), _batchedEvents.end(),
-                     [](const Logged& a, const Logged& b) { return a.seq < b.seq; });
+    return send;
 }
 
 int AWS::UndeliveredEventCount() const {
     size_t n = _cachedEvents.size() + _batchedEvents.size();
-    for (const auto& [id, events] : inFlight) n += events.size();
+    for (const auto& [send, batch] : inFlight) n += batch.events.size();
+    for (const auto& batch : heldBatches) n += batch.events.size();
     return static_cast<int>(n);
 }
 
@@ -299,8 +370,10 @@ void AWS::storeLog() {
     // Every event not yet delivered, in recording order: a later run sends what this one could not.
     std::vector<const Logged*> all;
     for (const auto& l : _cachedEvents) all.push_back(&l);
-    for (const auto& [id, events] : inFlight)
-        for (const auto& l : events) all.push_back(&l);
+    for (const auto& [send, batch] : inFlight)
+        for (const auto& l : batch.events) all.push_back(&l);
+    for (const auto& batch : heldBatches)
+        for (const auto& l : batch.events) all.push_back(&l);
     for (const auto& l : _batchedEvents) all.push_back(&l);
     if (all.empty()) {
         PlayerPrefs::DeleteKey(kStoreKey);
@@ -334,5 +407,5 @@ void AWS::sendCached() {
     std::vector<Logged> events = std::move(_cachedEvents);
     _cachedEvents.clear();
     Debug::Log("Sent cached events " + std::to_string(events.size()));
-    sendBatch(std::move(events), "cached batch");
+    sendBatches(std::move(events), "cached batch");
 }

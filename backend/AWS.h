@@ -6,15 +6,18 @@
 // Set-up: the program gives the function client before the main scene loads
 // (AWS::SetFunctionClient); the main scene's builder places AWS on an object of its own.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "wire/backend/AWSRecords.h"
+#include "engine/Backoff.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
@@ -49,6 +52,9 @@ public:
     // The identity is ready. Raised once per completed login and again after every later Facebook
     // login event; emptied when the client goes.
     static inline Engine::Event<> OnTokenSaved;
+    // The backend has answered again after a writing call got no reply (a time-out or a transport
+    // failure): it may hold what the game does not show. Listener: the player's state reload.
+    static inline Engine::Event<> OnStateUncertain;
 
     // The function service every client object uses from its creation on (the in-process backend's
     // client by default, the HTTP client with a backend address).
@@ -61,6 +67,18 @@ public:
     std::string facebookProvider = "facebook";                        // the identity's Facebook provider key
     double callTimeoutSeconds = 30;                                   // real seconds without a reply: a transport failure
     int maxEventsPerBatch = 500;                                      // the backend's batch limit
+    double eventRetrySeconds = 2;                                     // after a failed send, doubling...
+    double eventRetryMaxSeconds = 60;                                 // ...up to this
+    // The server functions that write: each call carries a request id (RequestIdMember).
+    std::set<std::string> writingFunctions = {
+        "Trevolo-doInitChecks",   "Trevolo-addLine",           "Trevolo-addMoreLines",     "Trevolo-adCount",
+        "Trevolo-claimTokens",    "Trevolo-claimCashout",      "Trevolo-BonusScratchDone", "Trevolo-SpendTokensForCards",
+        "Trevolo-setCurrency",    "Trevolo-GuestToFBLogin",    "Trevolo-savePushToken",    "Trevolo-VIPSignUpBonus",
+        "Trevolo-NoAdsPurchased"};
+    // The request member that carries a writing call's request id (also an event batch's id). A
+    // write sent again after it got no reply, with the same request, carries the same id: the backend
+    // answers it as the first time and applies nothing twice.
+    static constexpr const char* RequestIdMember = "requestId";
     Engine::Ref<DeviceChecker> _deviceChecker;                        // device data for the event log
 
     // ---- Call shapes. All return at once; callbacks run later on the main thread, once. ----
@@ -124,7 +142,10 @@ private:
     };
     using Handler = std::function<void(const Outcome&)>;
 
-    void invoke(const std::string& functionName, std::string payload, Handler handler);
+    // requestId: given (an event batch's), else one for a writing function, else none.
+    void invoke(const std::string& functionName, std::string payload, Handler handler, std::string requestId = {});
+    static std::string withRequestId(const std::string& payload, const std::string& id);
+    void backendAnswered();
     static bool isErrorReply(const std::string& text) { return text.find("errorMessage") != std::string::npos; }
     static std::string asciiText(const std::string& bytes);
     // Reads an error reply; throws ReplyParseError (after `unreadable` has the message) when it is
@@ -138,15 +159,24 @@ private:
     void facebookLoginStep();
     void serverTimeAnswered();   // the server clock answered: signing follows its time
 
+    // Writes that got no reply, by function and request: their request ids, for a repeat.
+    std::map<std::string, std::string> unsettledWrites;
+    bool stateUncertain = false;
+
     // Event log.
     struct Logged {
         uint64_t seq;
         EventInfo info;
     };
+    struct Batch {
+        std::string id;              // the batch's request id, the same for every send of it
+        std::vector<Logged> events;
+    };
     bool batching() const;
+    bool sendsBackingOff() const;
     void sendLog();
-    void sendBatch(std::vector<Logged> events, const char* what);
-    void restore(std::vector<Logged> events);
+    void sendBatches(std::vector<Logged> events, const char* what);
+    uint64_t sendBatch(Batch batch, const char* what);   // the send's number
     void storeLog();
     void startLog();
     void sendCached();
@@ -154,9 +184,13 @@ private:
     std::shared_ptr<Sdk::Functions::IFunctionClient> client;
     std::vector<Logged> _batchedEvents;          // waiting for the next send
     std::vector<Logged> _cachedEvents;           // the previous run's, until their own send
-    std::map<uint64_t, std::vector<Logged>> inFlight;   // sent, not yet answered, by batch
+    std::map<uint64_t, Batch> inFlight;          // sent, not yet answered, by send
+    std::deque<Batch> heldBatches;               // formed, not delivered: sent (again) as they are
     uint64_t nextSeq = 0;
-    uint64_t nextBatch = 0;
+    uint64_t nextSend = 0;
+    Engine::Backoff sendBackoff{2, 60};
+    double sendRetryAt = 0;                      // real time before which nothing is sent
+    std::optional<uint64_t> probe;               // after failures, the one send that finds out
     Engine::DateTime _lastSendTime;
     std::string _lastTransitionEventLocation;
 };

@@ -105,10 +105,10 @@ void FacebookManager::Init() {
     }
 
     auto fb = Sdk::Social::Facebook();
+    // The framework's Facebook step may have brought the shared library up already.
     if (fb->IsInitialized()) {
         fb->ActivateApp();
-        if (usedGuestLogin() || !fb->CurrentAccessToken()) guestLogin();
-        else DoInitCompleteChecks(true);
+        decide();
         return;
     }
     Ref<FacebookManager> self(this);
@@ -119,29 +119,31 @@ void FacebookManager::Init() {
 
 void FacebookManager::onLibraryInitialised() {
     auto fb = Sdk::Social::Facebook();
-    const bool apple = AppleLoginController::usedAppleLogin();
     if (!fb->IsInitialized()) {
         // Without the library no Facebook session can be confirmed: the player goes on without it.
         Engine::Debug::LogWarning("[LOGIN] the Facebook library did not initialise; going on without Facebook");
-        if (!apple) {
-            guestLogin();
-            return;
-        }
     } else {
         fb->ActivateApp();
     }
-    if (!apple) {
-        if (!usedGuestLogin() && fb->CurrentAccessToken()) DoInitCompleteChecks(true);
-        else guestLogin();
+    decide();
+}
+
+// The decision once the library's state is known: a stored Apple login, else a held Facebook session
+// of a player who is not a guest, else a guest login.
+void FacebookManager::decide() {
+    if (AppleLoginController::usedAppleLogin()) {
+        if (AppleLoginController::AppleID().empty()) {
+            if (AppleLoginController::instance) AppleLoginController::instance->logIn();
+            else guestLogin();
+            return;
+        }
+        if (AWS::Instance) AWS::Instance->AppleLogin();
+        if (auto* gate = gameStatus.get()) gate->appleLogin = true;
         return;
     }
-    if (AppleLoginController::AppleID().empty()) {
-        if (AppleLoginController::instance) AppleLoginController::instance->logIn();
-        else guestLogin();
-        return;
-    }
-    if (AWS::Instance) AWS::Instance->AppleLogin();
-    if (auto* gate = gameStatus.get()) gate->appleLogin = true;
+    auto fb = Sdk::Social::Facebook();
+    if (!usedGuestLogin() && fb->IsInitialized() && fb->CurrentAccessToken()) DoInitCompleteChecks(true);
+    else guestLogin();
 }
 
 void FacebookManager::DoInitCompleteChecks(bool guestFallback) {

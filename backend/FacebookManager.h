@@ -83,6 +83,7 @@ protected:
 
 private:
     void onLibraryInitialised();
+    void decide();
     void queryEmail();
     void queryProfile();   // picture, first name, last name
     void showPicture(const std::string& url);

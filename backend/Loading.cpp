@@ -8,7 +8,6 @@
 #include "engine/Device.h"
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
-#include "shell/PopupsManager.h"
 
 using Engine::PlayerPrefs;
 
@@ -19,6 +18,10 @@ std::string valueOf(const std::shared_ptr<StringVar>& v) { return v ? v->Value()
 void Loading::Awake() { AWS::OnTokenSaved.Add(this, &Loading::DoServerInitChecks); }
 
 void Loading::OnDestroy() { AWS::OnTokenSaved.RemoveTarget(this); }
+
+void Loading::OnApplicationPause(bool paused) {
+    if (!paused) retries.RetryNow();   // back in the app: a failed check goes again at once
+}
 
 Loading::InitChecksRequest Loading::BuildRequest() const {
     InitChecksRequest r;
@@ -49,9 +52,10 @@ void Loading::DoServerInitChecks() {
 
 void Loading::OnInitCheckReturned(const std::optional<std::string>& error, const InitChecksResponse& reply) {
     if (error && !error->empty()) {
-        if (PopupsManager::instance) PopupsManager::instance->showError();
+        retries.Failed();
         return;
     }
+    retries.Succeeded();
     newUser = reply.newUser;
     // Stored before the event, so that its listeners (and the events they log) see this answer.
     PlayerPrefs::SetString("DBID", reply.DBID);

@@ -2,6 +2,8 @@
 // The start-up checks: on every identity-ready event the game tells its backend who the player is
 // ("Trevolo-doInitChecks") and learns whether the player is new, the account's currency, the
 // database id and the country; a player without a known country is looked up by the geo service.
+// A failed answer shows the error popup and the checks are sent again (RetrySeries) until one
+// answer comes: the lobby waits for it.
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "wire/backend/LoadingRecords.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "shell/RetrySeries.h"
 
 class DeviceChecker;
 
@@ -34,7 +37,7 @@ public:
     // Sends the start-up request (every identity-ready event).
     void DoServerInitChecks();
     // Applies an answer: on success newUser, "DBID", "Country" (or the geo lookup), the event, the
-    // currency.
+    // currency; on failure the error popup and a retry.
     void OnInitCheckReturned(const std::optional<std::string>& error, const InitChecksResponse& reply);
     // The geo lookup: POST {UID, gameName} to geoServiceURL + "/live/geo"; its country is stored.
     void getCountry();
@@ -45,4 +48,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    RetrySeries retries{*this, [this] { DoServerInitChecks(); }};
 };

@@ -112,9 +112,7 @@ void Draw::checkTimers() {
     if (remaining.ms > 0) {
         if (countdown_mainText) countdown_mainText->text = MainText(h, m, s);
     } else if (!gettingstate) {
-        gettingstate = true;
-        reloadAskedAt = Engine::Time::realtimeSinceStartup();
-        reloadDelay = reloadRetrySeconds;
+        reloadAsked();
         UpdateNextRefreshTime();
         if (PopupsManager::instance) PopupsManager::instance->showLoading(false, LoadingText);
         if (LinesManager::instance) LinesManager::instance->getState();
@@ -139,8 +137,15 @@ void Draw::retryReload() {
     double t = Engine::Time::realtimeSinceStartup();
     if (t - reloadAskedAt < reloadDelay) return;
     reloadAskedAt = t;
-    reloadDelay = std::min(reloadDelay * 2, reloadRetryMaxSeconds);
+    reloadDelay = reloadBackoff.Next();
     lines->getState();
+}
+
+void Draw::reloadAsked() {
+    gettingstate = true;
+    reloadAskedAt = Engine::Time::realtimeSinceStartup();
+    reloadBackoff = Engine::Backoff(reloadRetrySeconds, reloadRetryMaxSeconds);
+    reloadDelay = reloadBackoff.Next();
 }
 
 Engine::Routine Draw::countdownRoutine(DateTime start, DateTime target) {
@@ -175,9 +180,7 @@ Engine::Routine Draw::finishing() {
     co_await Engine::WaitForSeconds(1);
     if (gettingstate || wasDisabledWhenCountdown) co_return;
     if (LinesManager::instance) LinesManager::instance->getState();
-    gettingstate = true;
-    reloadAskedAt = Engine::Time::realtimeSinceStartup();
-    reloadDelay = reloadRetrySeconds;
+    reloadAsked();
 }
 
 void Draw::OnDisable() {

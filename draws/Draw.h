@@ -7,6 +7,7 @@
 // `reloadRetrySeconds`, doubling up to `reloadRetryMaxSeconds`, until the cards are rebuilt.
 #include <string>
 
+#include "engine/Backoff.h"
 #include "engine/DateTime.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -80,6 +81,9 @@ private:
     Engine::Routine finishing();
     Engine::DateTime now() const;
 
+    void reloadAsked();
+
     double reloadAskedAt = 0;
     double reloadDelay = 0;
+    Engine::Backoff reloadBackoff{reloadRetrySeconds, reloadRetryMaxSeconds};
 };

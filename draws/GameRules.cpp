@@ -9,7 +9,6 @@
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
 
 void GameRules::Awake() {
     instance = this;
@@ -22,8 +21,17 @@ void GameRules::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void GameRules::OnApplicationPause(bool paused) {
+    if (!paused) retries.RetryNow();
+}
+
 void GameRules::FetchGameRules() {
     tries = 0;
+    send();
+}
+
+void GameRules::sendAgain() {
+    tries = maxRetries;
     send();
 }
 
@@ -45,12 +53,13 @@ void GameRules::answered(const std::optional<std::string>& error, const GameRule
         if (tries < maxRetries) {
             tries++;
             send();
-        } else if (!_rules && PopupsManager::instance) {
-            PopupsManager::instance->showError();   // the lobby cannot open without rules
+        } else {
+            retries.Failed(/*quiet=*/_rules.has_value());   // the lobby cannot open without rules
         }
         return;
     }
     tries = 0;
+    retries.Succeeded();
     _rules = reply;
     if (CurrencyController::instance) CurrencyController::instance->setCurrencies(_rules->currencies);
     OnInitComplete.Raise();

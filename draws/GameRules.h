@@ -5,8 +5,10 @@
 // game, written into the rules labels, and fetched again every `refreshSeconds` of real time.
 //
 // A failed answer is retried at once while the fetch has retries left; each fetch the game starts
-// (identity ready, refresh) has `maxRetries`. When the run's first fetch fails with every retry
-// spent, the common error popup shows. One refresh timer runs at a time.
+// (identity ready, refresh) has `maxRetries`. A fetch with every retry spent is sent again in the
+// background (RetrySeries: a growing delay, at once on the error popup's OK or a return to the app)
+// until an answer comes; the error popup shows only while no rules are loaded. One refresh timer
+// runs at a time.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "shell/RetrySeries.h"
 
 class DeviceChecker;
 namespace Engine {
@@ -62,13 +65,16 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     void send();
+    void sendAgain();   // one attempt of a failed fetch, without immediate retries
     void answered(const std::optional<std::string>& error, const GameRulesResponse& reply);
     void applyLabels(const GameRulesResponse& rules);
     Engine::Routine refreshLater();
 
     Engine::Event<>::Handle onToken = 0;
     Engine::RoutineHandle refresh = 0;
+    RetrySeries retries{*this, [this] { sendAgain(); }};
 };

@@ -42,10 +42,15 @@ void LinesManager::Awake() {
     loadLines = false;
     addingLines = false;
     onGate = DrawCountdown::OnCountdownFinished.Add([this] { getState(); });
+    // A write may have been applied without its reply: show what the server holds.
+    onUncertain = AWS::OnStateUncertain.Add([this] {
+        if (currentState) getState();
+    });
 }
 
 void LinesManager::OnDestroy() {
     DrawCountdown::OnCountdownFinished.Remove(onGate);
+    AWS::OnStateUncertain.Remove(onUncertain);
     if (instance == this) instance = nullptr;
 }
 
@@ -71,9 +76,15 @@ void LinesManager::getState() {
 void LinesManager::stateAnswered(const std::optional<std::string>& error, const GetStateResponse& reply) {
     gettingState = false;
     if (AWS::IsError(error)) {
-        if (PopupsManager::instance) PopupsManager::instance->showError();
+        // One error popup per failing series: the cards' retries stay silent until one succeeds.
+        if (PopupsManager::instance) {
+            if (stateFailing) PopupsManager::instance->hideLoading();
+            else PopupsManager::instance->showError();
+        }
+        stateFailing = true;
         return;
     }
+    stateFailing = false;
     currentState = reply;
     if (_LoginPrompt) _LoginPrompt->SetActive(false);
     if (TokensAnimation::instance) TokensAnimation::instance->SetNewAmount(reply.tokens);

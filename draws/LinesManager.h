@@ -4,7 +4,8 @@
 // its card is tapped, keeps the selected draw's headers and the global countdown aimed at that
 // draw's next hour, names the current draw for the event log, and reloads the state when the game
 // asks for it (the lobby gate, a focus return after `focusReloadSeconds`, a draw card whose hour
-// has passed, the draws page after `DrawsPageRefresh::reloadSeconds`).
+// has passed, the draws page after `DrawsPageRefresh::reloadSeconds`, the backend answering again
+// after a write that got no reply). Failing loads show the error popup once until one succeeds.
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
     std::string selectedDraw;
 
     bool gettingState = false;    // a state request is in flight
+    bool stateFailing = false;    // the last load failed (its error popup has shown)
     bool loadLines = false;       // while clear, a focus return does not reload
     bool lobbyReady = false;      // the draws list of the last state load has been built
     double timerNoFocus = 0;      // fixed-step time of the last focus loss
@@ -103,4 +105,5 @@ private:
     int serverHour() const;
 
     Engine::Event<>::Handle onGate = 0;
+    Engine::Event<>::Handle onUncertain = 0;
 };

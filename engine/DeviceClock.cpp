@@ -9,7 +9,7 @@ namespace {
 std::atomic<bool> simulated{false};
 std::atomic<int64_t> simStartMs{0};
 std::atomic<int64_t> simAdvancedUs{0};
-std::atomic<int64_t> realOffsetMs{0};
+std::atomic<int64_t> realOffsetMs{0};   // a pinned start and time away on the real source
 std::atomic<bool> fixedZone{false};
 std::atomic<int> zoneMinutes{0};
 
@@ -51,7 +51,9 @@ void DeviceClock::UseReal(int64_t startUnixMs) {
 }
 bool DeviceClock::IsSimulated() { return simulated; }
 void DeviceClock::Advance(double seconds) {
-    if (simulated) simAdvancedUs += static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
+    const int64_t us = static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
+    if (simulated) simAdvancedUs += us;
+    else realOffsetMs += us / 1000;
 }
 void DeviceClock::SetLocalOffsetMinutes(int minutes) {
     zoneMinutes = minutes;

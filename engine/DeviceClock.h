@@ -5,8 +5,8 @@
 namespace Engine {
 
 // The device's wall clock: UTC now and the local time-zone offset. The real clock by default, or
-// the real clock from a pinned start on; the simulated runtime drives it (frames advance it, time
-// away jumps it). Safe from any thread.
+// the real clock from a pinned start on; the simulated runtime drives it (frames advance it). Time
+// away jumps it on either source. Safe from any thread.
 class DeviceClock {
 public:
     static int64_t UtcNowMs();                 // Unix milliseconds
@@ -17,7 +17,8 @@ public:
     static void UseReal();                     // the system time
     static void UseReal(int64_t startUnixMs);  // startUnixMs now, then on at the system clock's rate
     static bool IsSimulated();
-    static void Advance(double seconds);       // simulated source only
+    // Moves the clock ahead: frames of the simulated source, time away on either source.
+    static void Advance(double seconds);
     static void SetLocalOffsetMinutes(int minutes);   // fixed zone; default: the host's zone
     static void ResetLocalOffset();
 };

@@ -51,6 +51,7 @@ Runtime::Runtime(RuntimeSettings s) : impl(std::make_unique<Impl>()), settings(s
     impl->realStart = impl->lastFrame = std::chrono::steady_clock::now();
     if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs.value_or(RuntimeSettings::kSimulatedStartUnixMs));
     else if (s.startUnixMs) DeviceClock::UseReal(*s.startUnixMs);
+    else DeviceClock::UseReal();
     MainThreadQueue::Main().Clear();
 }
 
@@ -67,7 +68,7 @@ Runtime::~Runtime() {
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
-    if (settings.simulated || settings.startUnixMs) DeviceClock::UseReal();
+    DeviceClock::UseReal();   // also the time away of a real clock
 }
 
 // ---- lifecycle ----
@@ -582,8 +583,8 @@ void Runtime::SimulateTimeAway(double seconds) {
     SetFocus(false);
     SetPaused(true);
     clock.realtimeSinceStartup += seconds;
-    if (settings.simulated) DeviceClock::Advance(seconds);
-    else impl->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
+    DeviceClock::Advance(seconds);   // the device's wall clock moves on either clock
+    if (!settings.simulated) impl->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     SetPaused(false);
     SetFocus(true);
 }

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "wire/backend/LoadingRecords.h"
@@ -17,6 +19,7 @@
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
 #include "server/detail/ReplyCache.h"
+#include "server/detail/RequestLog.h"
 
 namespace Server {
 
@@ -43,6 +46,11 @@ struct Backend::Impl {
     std::atomic<uint64_t> writes{0};
     bool reuseReplies = true;
     detail::ReplyCache cache;
+    // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
+    std::mutex refusalsMu;
+    std::map<std::string, int> refusalsLeft;
+
+    bool Refused(std::string_view function);
 
     FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request);
     StaticReply Geo(std::string_view body);
@@ -73,6 +81,7 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     };
     impl->random = s.random ? std::move(s.random) : CryptoRandom();
     impl->reuseReplies = s.reuseReplies;
+    impl->refusalsLeft = impl->config.refuse;
     // Replies are reused and writers serialised inside this process, so no other process may share
     // the store. A POSIX lock is per process: backends of the same process may share it.
     impl->lockFd = ::open((s.storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -113,9 +122,18 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
     auto it = impl->functions.find(std::string(name));
     if (it == impl->functions.end())
         return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
+    if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
     return impl->Run(it->second, payload, request);
+}
+
+bool Backend::Impl::Refused(std::string_view function) {
+    std::lock_guard lock(refusalsMu);
+    auto it = refusalsLeft.find(std::string(function));
+    if (it == refusalsLeft.end() || it->second <= 0) return false;
+    --it->second;
+    return true;
 }
 
 FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request) {
@@ -140,8 +158,18 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload
             return errorReply("the store is not available");
         }
         try {
+            // A write sent again under its request id answers as the first time and applies nothing.
+            std::optional<detail::RequestKey> repeat;
+            if (write) repeat = detail::RequestKeyOf(fn.name, request);
+            if (repeat) {
+                if (auto stored = detail::FindAnswered(*db, *repeat)) {
+                    db->Commit();
+                    return {200, std::move(*stored), false};
+                }
+            }
             Ctx ctx{*db, config, now, *random, write};
             std::string body = fn.handler(ctx, request);
+            if (repeat) detail::RememberAnswered(*db, *repeat, body, now);
             db->Commit();
             if (write) writes.fetch_add(1, std::memory_order_release);
             else if (reuse && ctx.cacheUntil > now) cache.Put(key, generation, now, ctx.cacheUntil, body);

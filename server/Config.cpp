@@ -101,6 +101,7 @@ bool validate(const ServerConfig& c, std::string& e) {
           "vip: bonuses >= 0, validDays and noAdsDays >= 1", e);
     check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1,
           "limits: every limit must be at least 1", e);
+    for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
     return e.empty();
 }
 

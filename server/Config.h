@@ -67,13 +67,15 @@ struct ServerConfig {
     MessageSettings messages;
     std::string geoCountry;                // the geo lookup's answer (a loopback host has no location)
     LimitSettings limits;
+    // For tests of the game's recovery: the first N calls of a function (by name) are refused.
+    std::map<std::string, int> refuse;
 
     const DrawData* FindDraw(const std::string& id) const;
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
 JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
-               limits)
+               limits, refuse)
 
 // The shipped defaults, as built into the program.
 const std::string& DefaultConfigText();

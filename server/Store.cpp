@@ -264,6 +264,21 @@ CREATE TABLE message_seen(
   PRIMARY KEY(game, uid)
 ) WITHOUT ROWID;
 )SQL";
+
+// Version 2: the replies of recent writes by request id (server/detail/RequestLog.h).
+const char* const kSchemaV2 = R"SQL(
+CREATE TABLE request_log(
+  seq INTEGER PRIMARY KEY,
+  request_id TEXT NOT NULL UNIQUE,
+  player TEXT NOT NULL,
+  function TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  reply TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+CREATE INDEX request_log_by_player ON request_log(player, seq);
+CREATE INDEX request_log_by_time ON request_log(at_ms);
+)SQL";
 }  // namespace
 
 void Store::migrate(Connection& c) {
@@ -278,6 +293,7 @@ void Store::migrate(Connection& c) {
             throw StoreError("the store '" + path + "' has schema version " + std::to_string(version) +
                              ", newer than this server's " + std::to_string(SchemaVersion));
         if (version < 1) c.Exec(kSchemaV1);
+        if (version < 2) c.Exec(kSchemaV2);
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

@@ -35,10 +35,26 @@ void PopupsManager::showLoadingNoText() { showLoading(false, DefaultLoadingText)
 
 void PopupsManager::showLoadingWithText() { showLoading(true, DefaultLoadingText); }
 
-void PopupsManager::showError() {
+PopupsManager::ErrorTicket PopupsManager::showError(std::function<void()> onClose) {
     hideLoading();
     if (auto* popup = errorPopup.get()) popup->SetActive(true);
     if (AWS::Instance) AWS::Instance->RecordEvent("Error_Popup_Shown", " ", 0, 0, "");
+    ErrorTicket ticket = nextTicket++;
+    shownErrors.emplace(ticket, std::move(onClose));
+    return ticket;
+}
+
+void PopupsManager::withdrawError(ErrorTicket ticket) {
+    if (!shownErrors.erase(ticket) || !shownErrors.empty()) return;
+    if (auto* popup = errorPopup.get()) popup->SetActive(false);
+}
+
+void PopupsManager::closeError() {
+    if (auto* popup = errorPopup.get()) popup->SetActive(false);
+    auto closed = std::move(shownErrors);
+    shownErrors.clear();
+    for (auto& [ticket, onClose] : closed)
+        if (onClose) onClose();
 }
 
 void PopupsManager::showIntroAndLoading() { StartRoutine(introThenLoading()); }

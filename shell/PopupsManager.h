@@ -2,6 +2,9 @@
 // The host of every game popup: the modal loading popup, the common error popup and the intro
 // shown when a login starts. The panels are laid out in the scene; this component only switches
 // them on and off.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "engine/Object.h"
@@ -26,8 +29,15 @@ public:
     void hideLoading();
     void showLoadingNoText();      // showLoading(false, DefaultLoadingText)
     void showLoadingWithText();    // showLoading(true, DefaultLoadingText)
-    // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown".
-    void showError();
+    using ErrorTicket = uint64_t;
+    // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown". onClose
+    // (a failed step's retry) runs when the player closes the popup with its button.
+    ErrorTicket showError(std::function<void()> onClose = {});
+    // The failure behind a ticket is over: its onClose is dropped, and the popup closes unless
+    // another shown error still holds it.
+    void withdrawError(ErrorTicket ticket);
+    // The popup's button: closes it and runs the onClose of every error it showed.
+    void closeError();
     // The intro for 1.3 s, then the loading popup with its text unless the lobby is ready by then.
     void showIntroAndLoading();
 
@@ -39,4 +49,7 @@ protected:
 
 private:
     Engine::Routine introThenLoading();
+
+    std::map<ErrorTicket, std::function<void()>> shownErrors;   // until the popup closes
+    ErrorTicket nextTicket = 1;
 };

@@ -10,34 +10,42 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
+#include "server/platform/PlatformServer.h"
+#include "wire/platform/Endpoints.h"
 
 namespace {
 
 const char* const kUsage = R"(Usage: trevolo-server --data DIR [options]
 
 The game's local backend: its server functions over an SQLite store, the function service's invoke
-path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints
-(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo).
+path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, the static files and endpoints
+(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo)
+and the publisher platform service (POST /platform/rpc, store DIR/platform.db), so that
+`trevolo --backend http://HOST:PORT` finds every service it has embedded by default.
 
 Options:
   --listen HOST:PORT    address to listen on (default 127.0.0.1:8080). Port 0 picks a free port.
                         The first line of output is the address listened on, e.g. http://127.0.0.1:8080
-  --data DIR            folder of the store, DIR/trevolo.db (created when missing); required.
-                        One server process per store.
+  --data DIR            folder of the stores, DIR/trevolo.db and DIR/platform.db (created when
+                        missing); required. One server process per folder.
   --config FILE         JSON merged over the shipped defaults: objects member by member, any other
                         value replaces. Keys: qualifiers, rules (the game rules record), players,
                         scratch, vip, status, banners, info, messages, geoCountry, limits
-                        (see --print-defaults)
+                        (see --print-defaults); for tests of the game's recovery, refuse
+                        ({"Trevolo-doInitChecks": 3} refuses the first three calls)
   --threads N           threads serving HTTP and running the functions (default 16); idle and
                         slow connections hold none
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
   --max-connections N   connections open at once (default 10000); more are closed on arrival.
                         The open-file limit is raised to match where the hard limit allows
+  --platform-key KEY    an SDK API key the platform service accepts (repeatable; default the key
+                        the game ships with, trevolo-local)
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
@@ -64,6 +72,7 @@ bool parseCount(const std::string& text, long lo, long hi, long& out) {
 
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", data, configFile;
+    std::vector<std::string> platformKeys;
     Server::HttpServerSettings http;
     long n = 0;
     for (int i = 1; i < argc; ++i) {
@@ -95,6 +104,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--keep-alive") {
             if (!value(v) || !parseCount(v, 1, 3600, n)) return usageError("--keep-alive needs seconds from 1 to 3600");
             http.keepAliveTimeoutMs = static_cast<int>(n * 1000);
+        } else if (arg == "--platform-key") {
+            if (!value(v) || v.empty()) return usageError("--platform-key needs a key");
+            platformKeys.push_back(v);
         } else if (arg == "--max-connections") {
             if (!value(v) || !parseCount(v, 1, 1000000, n))
                 return usageError("--max-connections needs a count from 1 to 1000000");
@@ -139,11 +151,22 @@ int main(int argc, char** argv) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;
     }
+    Server::Platform::PlatformServerSettings platformSettings;
+    platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
+    platformSettings.apiKeys = platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey}
+                                                    : platformKeys;
+    auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
+    if (!platform->StoreOpen()) {
+        std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
+        return 1;
+    }
+    auto routes = Server::BackendRoutes(backend);
+    platform->AddRoutes(routes, ZeltoExternals::Oskel::BackendPath);
     // Every connection is a descriptor; the store, its journal and the loop need a few more.
     size_t files = Server::RaiseOpenFileLimit(http.maxConnections + 64);
     if (files < http.maxConnections + 64)
         Engine::Debug::LogWarning("[SERVER] open-file limit " + std::to_string(files) + " is below --max-connections");
-    Server::HttpServer server(backend, http);
+    Server::HttpServer server(std::move(routes), http);
     if (!server.Start(&error)) {
         std::cerr << "trevolo-server: " << error << "\n";
         return 1;

@@ -2,8 +2,9 @@
 // reading standard input beside it; otherwise (or with --headless or --script) it runs headless on
 // the simulated clock behind the console: commands come from a script (--script) or from standard
 // input, and the screen is printed after each command.
-// By default the local backend runs in-process with its store in the persistent data folder;
-// --backend points the game at a running trevolo-server instead.
+// By default the local backend runs in-process with its store in the persistent data folder, and the
+// platform service on a loopback port; --backend points the game at a running trevolo-server, which
+// serves both, instead.
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +41,7 @@
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/social/LocalSocial.h"
+#include "wire/platform/Endpoints.h"
 
 namespace {
 
@@ -54,8 +56,9 @@ constexpr const char* kUsage =
     "  --window WxH    the window's size in pixels (default 540x960); the screen is scaled to fit\n"
     "  --script FILE   runs the commands of FILE from the first frame on and exits with 0 when all\n"
     "                  succeeded, 1 at the first that failed (headless)\n"
-    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions\n"
-    "                  and the static files, instead of the backend embedded in the game\n"
+    "  --backend URL   uses a running trevolo-server (http://127.0.0.1:PORT) for the server functions,\n"
+    "                  the static files and the platform service, instead of the backend and the\n"
+    "                  platform service embedded in the game\n"
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
@@ -259,6 +262,11 @@ int main(int argc, char** argv) {
         Sdk::Functions::HttpFunctionClientSettings settings;
         settings.endpoint = options.backend;
         AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+        // trevolo-server serves the platform service beside the functions.
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
+        platform = PlatformConnection::Open(platformSettings);
     }
 
     int status = 0;

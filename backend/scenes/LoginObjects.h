@@ -1,7 +1,8 @@
 #pragma once
-// The main scene's login, start-up checks and loading gate, with their screens: the status notices
-// and the platform connection indicator (above the start-up loading screen), the login prompt, the account-found popups and the currency
-// choice (above the popup host), the black cover, and the wallet and VIP controllers.
+// The main scene's login, start-up checks and loading gate, with their screens: the login prompt,
+// the account-found popups and the currency choice (above the popup host), the black cover, the
+// status notices and the platform connection indicator (above everything: the servers-down and
+// must-update screens take every tap), and the wallet and VIP controllers.
 #include <string>
 
 namespace Engine {
@@ -31,9 +32,9 @@ struct LoginSceneSettings {
 
 // Canvas sorting orders (the start-up loading screen is at 50, the popup host at 100).
 namespace LoginLayers {
-inline constexpr int StatusScreens = 60;
 inline constexpr int Account = 110;
 inline constexpr int Cover = 150;
+inline constexpr int StatusScreens = 160;
 }  // namespace LoginLayers
 
 struct LoginObjects {

@@ -124,6 +124,11 @@ T ReadRequest(const Value& payload, std::initializer_list<const char*> required)
 
 // A text of at most `maxLength` bytes without control characters; `what` names it in the error.
 void CheckText(const std::string& text, size_t maxLength, const char* what);
+// A text the player gave (a name, an e-mail, free text): CheckText, and never the marker by which the
+// game tells an error reply ("errorMessage"), since the backend may echo it.
+void CheckPlayerText(const std::string& text, size_t maxLength, const char* what);
+// A stored player text fit to echo: false for one holding that marker (stored before it was refused).
+bool Echoable(const std::string& text);
 // A player id: not blank, at most 128 bytes, no control characters.
 void CheckPlayerId(const std::string& uid, const char* what = "FBid");
 // An e-mail address of the usual form (local@domain, at most 254 bytes).

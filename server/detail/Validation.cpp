@@ -11,6 +11,17 @@ void CheckText(const std::string& text, size_t maxLength, const char* what) {
         if (ch < 0x20 || ch == 0x7f) Refuse(std::string("field '") + what + "': control characters are not allowed");
 }
 
+namespace {
+constexpr const char* kErrorMarker = "errorMessage";
+}
+
+void CheckPlayerText(const std::string& text, size_t maxLength, const char* what) {
+    CheckText(text, maxLength, what);
+    if (!Echoable(text)) Refuse(std::string("field '") + what + "': must not contain \"" + kErrorMarker + "\"");
+}
+
+bool Echoable(const std::string& text) { return text.find(kErrorMarker) == std::string::npos; }
+
 void CheckPlayerId(const std::string& uid, const char* what) {
     CheckText(uid, 128, what);
     if (std::all_of(uid.begin(), uid.end(), [](char ch) { return ch == ' '; }))

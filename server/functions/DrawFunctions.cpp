@@ -293,7 +293,8 @@ std::string claimCashout(Ctx& c, const Value& req) {
     auto r = ReadRequest<CashOutFormRecords::CashoutRequest>(req, {"FBid", "email"});
     CheckPlayerId(r.FBid);
     if (!LooksLikeEmail(r.email)) Refuse("a valid e-mail address is needed for a cash claim");
-    CheckText(r.name, 100, "name");
+    CheckPlayerText(r.email, 254, "email");
+    CheckPlayerText(r.name, 100, "name");
     CheckText(r.id, 64, "id");
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
@@ -407,8 +408,10 @@ std::string GetWinners(Ctx& c, const Value& req) {
         q->Bind(1, c.cfg.limits.winners);
         while (q->Step()) {
             WinnersGalleryControllerRecords::WinnerData w;
-            w.name = q->Text(0).empty() ? "Player" : q->Text(0);
-            if (!q->Text(1).empty()) w.profilePic = q->Text(1);
+            // A stored text that reads as an error reply would empty every player's gallery.
+            const std::string name = q->Text(0), pic = q->Text(1);
+            w.name = name.empty() || !Echoable(name) ? "Player" : name;
+            if (!pic.empty() && Echoable(pic)) w.profilePic = pic;
             w.amount = static_cast<int32_t>(q->Int(2));
             w.currency = q->Text(3);
             w.date = q->Int(4);

@@ -13,14 +13,14 @@ namespace {
 std::string doInitChecks(Ctx& c, const Value& req) {
     auto r = ReadRequest<LoadingRecords::InitChecksRequest>(req, {"FBid"});
     CheckPlayerId(r.FBid);
-    CheckText(r.email, 254, "email");
+    CheckPlayerText(r.email, 254, "email");
     CheckText(r.version, 64, "version");
     CheckText(r.platform, 32, "platform");
     CheckText(r.idfa, 128, "idfa");
     const std::string pic = r.profilePic.value_or("");
     const std::string name = r.name.value_or("");
-    CheckText(pic, 2048, "profilePic");
-    CheckText(name, 100, "name");
+    CheckPlayerText(pic, 2048, "profilePic");
+    CheckPlayerText(name, 100, "name");
     c.RequireWrite();
     auto existing = FindPlayer(c, r.FBid);
     if (!existing) {
@@ -59,7 +59,7 @@ std::string GuestToFBLogin(Ctx& c, const Value& req) {
     auto r = ReadRequest<FacebookManagerRecords::MergeAccountRequest>(req, {"FBid", "guestID"});
     CheckPlayerId(r.FBid);
     CheckPlayerId(r.guestID, "guestID");
-    CheckText(r.email, 254, "email");
+    CheckPlayerText(r.email, 254, "email");
     if (r.FBid == r.guestID) Refuse("the social id and the guest id are the same");
     if (FindPlayer(c, r.FBid)) Refuse("an account already exists for this social id");
     Player guest = RequirePlayer(c, r.guestID);

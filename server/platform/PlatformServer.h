@@ -85,6 +85,7 @@ public:
     bool StoreOk() { return store.Ok(); }   // Handle can answer (with or without Start)
     // Serves on another server instead: adds the route answering POST `path`.
     void AddRoutes(Http::Routes& routes, std::string_view path = "/rpc");
+    bool StoreOpen() const { return store.Ok(); }   // the store is usable (also without Start)
     int Port() const { return port; }
     std::string Url() const;              // "http://127.0.0.1:<port>/rpc"
 

@@ -1,5 +1,6 @@
 #include "shell/popups/PopupsCanvas.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "shell/PopupsManager.h"
 #include "shell/popups/ErrorPopup.h"
@@ -17,5 +18,11 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     host->loadingText = loading.text;
     host->loadingBG = loading.background;
     host->errorPopup = BuildErrorPopup(canvas);
+    if (auto* ok = host->errorPopup->FindPath("ErrorWindow/ErrorCloseButton"); ok && ok->GetComponent<Button>()) {
+        Ref<PopupsManager> self(host);
+        ok->GetComponent<Button>()->onClick.AddListener([self] {
+            if (auto* h = self.get()) h->closeError();
+        });
+    }
     return host;
 }

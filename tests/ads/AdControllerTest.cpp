@@ -46,10 +46,20 @@ TEST_F(AdControllerTest, AnInterstitialThatCannotShowRecordsItsFailureAndSkipsIt
     EXPECT_EQ(CountEvents("Inter_Request_Failed"), 1);
     int failed = 0;
     ads->WaitForAdAndShow(true, [&] { completed++; }, [&] { failed++; });
-    ads->showRandomInterstitial();
     rt->RunFrames(2);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(LoadingShown());
+}
+
+TEST_F(AdControllerTest, ARandomInterstitialWithNoAdReadyAttemptsNothing) {
+    Engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        ads->showRandomInterstitial();
+        rt->RunFor(100);   // past the 90-s spacing each time
+    }
+    EXPECT_FALSE(log.Contains("Attempting Display of interstitial"));
+    EXPECT_EQ(CountEvents("Inter_Request_Failed"), 0) << "no failed display is recorded for an ad never shown";
     EXPECT_FALSE(LoadingShown());
 }
 

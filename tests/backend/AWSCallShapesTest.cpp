@@ -63,6 +63,34 @@ TEST_F(CallShapes, RequestIsWrittenInDeclarationOrderWithTheQualifier) {
     EXPECT_EQ(calls[0].qualifier, "multidraw");
 }
 
+TEST_F(CallShapes, AWriteSentAgainAfterNoReplyCarriesItsFirstRequestId) {
+    auto idOf = [this](size_t call) {
+        std::string id;
+        WithoutRequestId(client->calls.at(call).payload, &id);
+        return id;
+    };
+    client->calls.clear();
+    aws->CallLambdaFunctionWithCallback("Trevolo-probe", ProbeRequest{}, {});
+    EXPECT_EQ(idOf(0), "") << "not a writing function: no id";
+    aws->writingFunctions.insert("Trevolo-probe");
+    aws->CallLambdaFunctionWithCallback("Trevolo-probe", ProbeRequest{}, {});
+    const std::string first = idOf(1);
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(WithoutRequestId(client->calls[1].payload), R"({"FBid":"p","count":2,"unset":"","flag":true,"numbers":[3,1]})");
+    rt->RunFor(30.5);   // no reply: timed out
+    aws->CallLambdaFunctionWithCallback("Trevolo-probe", ProbeRequest{}, {});
+    EXPECT_EQ(idOf(2), first) << "the same write again: its id again";
+    ProbeRequest other;
+    other.count = 3;
+    aws->CallLambdaFunctionWithCallback("Trevolo-probe", other, {});
+    EXPECT_NE(idOf(3), first) << "another request is another write";
+    client->Answer(2, Replied("{}"));
+    rt->Frame();
+    aws->CallLambdaFunctionWithCallback("Trevolo-probe", ProbeRequest{}, {});
+    EXPECT_NE(idOf(4), first) << "once answered, the same request is a new write";
+    EXPECT_NE(idOf(4), "");
+}
+
 TEST_F(CallShapes, EachShapeOverEachOutcome) {
     const std::string kTyped = "field 'value': expected integer, got string";
     const std::string kLambda = "field 'errorMessage': expected string, got number";

@@ -86,7 +86,7 @@ TEST_F(Upgrade, EveryVariantAgainstTheBackend) {
             ASSERT_EQ(merges.size(), o == Outcome::Found ? 0u : 1u);
             if (!merges.empty()) {
                 const char* email = v == Variant::Facebook ? "anna@example.com" : " ";
-                EXPECT_EQ(merges[0].payload,
+                EXPECT_EQ(BackendTest::WithoutRequestId(merges[0].payload),
                           std::string(R"({"FBid":"social-1","guestID":"device-1","email":")") + email + R"("})");
             }
             EXPECT_EQ(foundPopup(v)->activeSelf(), o == Outcome::Found);

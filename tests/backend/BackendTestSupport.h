@@ -45,6 +45,17 @@ inline Sdk::Functions::InvokeResult Failed(std::string error) {
     return r;
 }
 
+// A writing call's request without its request id (written as its last member), and that id.
+inline std::string WithoutRequestId(const std::string& payload, std::string* id = nullptr) {
+    const std::string member = std::string("\"") + AWS::RequestIdMember + "\":\"";
+    auto at = payload.rfind(member);
+    if (at == std::string::npos) return payload;
+    auto end = payload.find('"', at + member.size());
+    if (id) *id = payload.substr(at + member.size(), end - at - member.size());
+    size_t from = at > 0 && payload[at - 1] == ',' ? at - 1 : at;
+    return payload.substr(0, from) + payload.substr(end + 1);
+}
+
 // Keeps every call. A call is answered when the responder gives a result for it (through the
 // main-thread queue, as a transport delivers), or later by Answer; otherwise never.
 class ScriptedFunctionClient : public Sdk::Functions::FunctionClientBase {

@@ -19,6 +19,7 @@ protected:
     bool offline = false;            // event batches fail as transport failures
     bool refused = false;            // event batches are refused by the backend
     bool silent = false;             // event batches go unanswered
+    Names delivered;                 // the events of the batches answered with success, in order
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -27,8 +28,20 @@ protected:
             if (silent) return std::nullopt;
             if (offline) return Failed("network unreachable");
             if (refused) return Replied(R"({"errorMessage":"a batch holds at most 500 events"})");
+            AWS::EventDataBatch b;
+            EXPECT_TRUE(Engine::Json::FromJson(c.payload, b));
+            for (const auto& e : b.events) delivered.push_back(e.eventDescription);
             return Replied("{}");
         };
+    }
+    // The request id of each batch sent so far.
+    std::vector<std::string> BatchIds() const {
+        std::vector<std::string> ids;
+        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
+            ids.emplace_back();
+            WithoutRequestId(call.payload, &ids.back());
+        }
+        return ids;
     }
     static void SetRules(bool batchEvents, int sendInterval, Names immediate) {
         auto* rules = GameRules::instance ? GameRules::instance
@@ -143,29 +156,83 @@ TEST_F(EventLog, EventsLeftByARunAreSentInTheirOwnBatchFiveSecondsAfterTheNextSt
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("BatchedEvents"));
 }
 
-TEST_F(EventLog, FailedSendsKeepTheEventsForTheNextSendInRecordingOrder) {
+TEST_F(EventLog, AFailedBatchIsKeptAndSentAgainAsTheSameBatchOnceItsBackOffIsOver) {
     offline = true;
     auto* aws = CreateAWS();
     rt->Frame();
     EXPECT_EQ(StoredEventNames(), (Names{"App_Initialised"}));
     aws->RecordEvent("A", "x");
     rt->Frame();
-    EXPECT_EQ(Batches(*client).back(), (Names{"App_Initialised", "A"}));
+    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}})) << "nothing goes out during the back-off";
     EXPECT_EQ(StoredEventNames(), (Names{"App_Initialised", "A"}));
 
-    // The same across a restart: the previous run's batch fails too and joins this run's log.
+    // 2 s on, one batch finds out whether the backend answers: the failed one, as it was.
+    offline = false;
+    rt->RunFor(2);
+    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}, {"App_Initialised"}, {"A"}}));
+    auto ids = BatchIds();
+    EXPECT_EQ(ids[1], ids[0]) << "the same batch, under the same id";
+    EXPECT_NE(ids[2], ids[0]);
+    EXPECT_EQ(ids[0].size(), 36u);
+    EXPECT_EQ(delivered, (Names{"App_Initialised", "A"}));
+    EXPECT_EQ(aws->UndeliveredEventCount(), 0);
+
+    // Across a restart the previous run's events go in a batch of their own, kept as it is.
+    offline = true;
+    aws->RecordEvent("B", "x");
+    rt->Frame();
     Restart();
     aws = CreateAWS();
     rt->RunFor(5.2);
-    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}, {"App_Initialised", "A"}}));
-    EXPECT_EQ(aws->UndeliveredEventCount(), 3);
-
+    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}, {"App_Initialised"}}))
+        << "at 0 and 2 s; the cached batch waits for an answer";
+    EXPECT_EQ(aws->UndeliveredEventCount(), 2);
+    EXPECT_EQ(StoredEventNames(), (Names{"B", "App_Initialised"}));
     offline = false;
-    aws->RecordEvent("B", "x");
+    delivered.clear();
+    ASSERT_TRUE(rt->RunUntil([&] { return aws->UndeliveredEventCount() == 0; }, 10));
+    EXPECT_EQ(delivered, (Names{"App_Initialised", "B"}));
     rt->Frame();
-    EXPECT_EQ(Batches(*client).back(), (Names{"App_Initialised", "A", "App_Initialised", "B"}));
-    EXPECT_EQ(aws->UndeliveredEventCount(), 0);
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("BatchedEvents"));
+}
+
+TEST_F(EventLog, FailedSendsBackOffWhateverTheRulesSayAndKeepEveryEvent) {
+    struct Case {
+        const char* what;
+        std::optional<AwsEventSettings> settings;   // none: no rules loaded
+    };
+    for (const Case& c : {Case{"no rules", std::nullopt}, Case{"rules without event settings", AwsEventSettings{}},
+                          Case{"a send interval of 0", AwsEventSettings{true, 0, {}}},
+                          Case{"no batching", AwsEventSettings{false, 0, {}}}}) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Engine::PlayerPrefs::DeleteAll();
+        delivered.clear();
+        offline = true;
+        auto* aws = CreateAWS();
+        if (c.settings) SetRules(c.settings->batchEvents, c.settings->sendInterval, c.settings->immediateSendEvents);
+        else if (GameRules::instance) GameRules::instance->_rules.reset();
+        for (int i = 0; i < 10; ++i) {
+            std::string name = "E";
+            aws->RecordEvent(name.append(std::to_string(i)), "x");
+            rt->RunFor(1);
+        }
+        // Two sends before the first failure is known, then one at 2 s and one at 6 s: a growing
+        // delay, not one a frame.
+        EXPECT_EQ(Batches(*client).size(), 4u);
+        EXPECT_EQ(aws->UndeliveredEventCount(), 11);
+        offline = false;
+        ASSERT_TRUE(rt->RunUntil([&] { return aws->UndeliveredEventCount() == 0; }, 10));
+        EXPECT_EQ(delivered.size(), 11u) << "every event, once";
+        // The delays double up to a minute: an hour against a stopped backend is about 60 sends.
+        offline = true;
+        client->calls.clear();
+        aws->RecordEvent("F", "x");
+        rt->RunFor(3600);
+        EXPECT_LE(Batches(*client).size(), 66u);
+        EXPECT_GE(Batches(*client).size(), 58u);
+        EXPECT_EQ(aws->UndeliveredEventCount(), 1);
+    }
 }
 
 TEST_F(EventLog, UnansweredSendsAreKeptAfterTheTimeOutAndRefusedOnesAreDropped) {
@@ -182,25 +249,21 @@ TEST_F(EventLog, UnansweredSendsAreKeptAfterTheTimeOutAndRefusedOnesAreDropped) 
     refused = true;
     Engine::LogCapture log;
     aws->RecordEvent("B", "x");
-    rt->Frame();
-    EXPECT_EQ(Batches(*client).back(), (Names{"A", "B"}));
+    rt->RunFor(2);
+    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}, {"A"}, {"A"}, {"B"}}));
+    EXPECT_EQ(BatchIds()[2], BatchIds()[1]) << "the timed-out batch goes again under its id";
     EXPECT_EQ(aws->UndeliveredEventCount(), 0) << "the backend had them and refused them";
     EXPECT_TRUE(log.Contains("a batch holds at most 500 events"));
 }
 
 TEST_F(EventLog, LargeLogsGoOutInBatchesTheBackendTakes) {
-    offline = true;
     auto* aws = CreateAWS();
     aws->maxEventsPerBatch = 2;
-    for (const char* n : {"A", "B", "C", "D"}) {
-        rt->Frame();
-        aws->RecordEvent(n, "x");
-    }
-    rt->Frame();
+    SetRules(true, 60, {});
     client->calls.clear();
-    offline = false;
-    aws->RecordEvent("E", "x");
-    EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised", "A"}, {"B", "C"}, {"D", "E"}}));
+    for (const char* n : {"A", "B", "C", "D", "E"}) aws->RecordEvent(n, "x");
+    rt->RunFor(61);
+    EXPECT_EQ(Batches(*client), (BatchList{{"A", "B"}, {"C", "D"}, {"E"}}));
 }
 
 TEST_F(EventLog, UnreadableStoredEventsAreDropped) {

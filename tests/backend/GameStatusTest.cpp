@@ -5,7 +5,9 @@
 
 #include "backend/ConnectionChecker.h"
 #include "backend/ConnectionIndicator.h"
+#include "bonus/CurrencyController.h"
 #include "engine/Debug.h"
+#include "engine/ui/EventSystem.h"
 #include "tests/backend/LoginTestSupport.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -168,4 +170,32 @@ TEST_F(GameStatus, ConnectionIndicatorFollowsThePlatformLogin) {
     EXPECT_EQ(login.indicator->_indicator->spriteName(), "PlatformConnected");
     EXPECT_EQ(platform->ZeltoPlatformInitialized().Count(), 0) << "the first scene's listener went with it";
     ZeltoExternals::SetPlatformFacade(nullptr);
+}
+
+TEST_F(GameStatus, TheServersDownAndMustUpdateScreensCoverEveryPopup) {
+    struct Case {
+        const char* file;
+        bool down;   // else must update
+    };
+    for (const Case& c : {Case{R"({"isLive":"0"})", true}, Case{R"({"isLive":"1","mustUpdate":"1"})", false}}) {
+        const char* file = c.file;
+        SCOPED_TRACE(file);
+        NewRun();
+        http->SetFallback(Reply::Ok(file));
+        Build();
+        RunToLoginDecision();
+        rt->RunFor(1.5);   // a new guest: the start-up checks open the currency choice
+        login.currency->setCurrencies({{"GBP", "£"}});
+        rt->Frame();
+        popups->showError();
+        ASSERT_TRUE(login.currency->currenciesPopup->activeSelf());
+        auto* screen = c.down ? login.gate->_serversDown.get() : login.gate->_updateVersion.get();
+        ASSERT_TRUE(screen->activeSelf());
+        std::string why;
+        for (Engine::GameObject* target : {login.currency->scrollViewContent->FindChild("GBP"),
+                             errorPopup->FindPath("ErrorWindow/ErrorCloseButton")}) {
+            EXPECT_FALSE(Engine::EventSystem::Tap(target, &why)) << target->name();
+            EXPECT_NE(why.find(screen->name()), std::string::npos) << why;
+        }
+    }
 }

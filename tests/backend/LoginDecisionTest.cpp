@@ -3,6 +3,7 @@
 
 #include "bonus/BannersController.h"
 #include "engine/Scene.h"
+#include "framework/core/ZeltoFramework.h"
 #include "shell/SettingsController.h"
 #include "tests/backend/LoginTestSupport.h"
 
@@ -192,4 +193,27 @@ TEST_F(Login, GuestCancellingTheFacebookLoginLogsInAsGuestAgain) {
     EXPECT_EQ(tokenSaved, 2);
     auto names = EventNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string("Login_Guest")), 2);
+}
+
+TEST_F(Login, AStoredApplePlayerLogsInAsThatPlayerWhenTheFrameworkStartsAsInTheProgram) {
+    for (bool token : {false, true}) {
+        SCOPED_TRACE(token ? "a Facebook token held too" : "no Facebook token");
+        NewRun();
+        PlayerPrefs::SetInt("AppleLogin", 1);
+        PlayerPrefs::SetString("AppleID", "apple-1");
+        if (token) holdSession("fb-1");
+        // As the splash scene does: the framework's Facebook step brings the shared service up
+        // before the loading bar reaches the login decision.
+        Zelto::Common::CreateZeltoGameManager(Zelto::Common::DefaultFrameworkSetup());
+        ASSERT_TRUE(rt->RunUntil([this] { return facebook->IsInitialized(); }, 5));
+        Build();
+        RunToLoginDecision();
+        rt->RunFor(1.5);
+        EXPECT_EQ(tokenSaved, 1);
+        EXPECT_TRUE(Logged("Login_Apple"));
+        EXPECT_FALSE(Logged("Login_Guest"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("GuestLogin"));
+        EXPECT_EQ(FacebookManager::FBid(), "apple-1");
+        EXPECT_TRUE(login.gate->appleLogin);
+    }
 }

@@ -51,12 +51,12 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Transition"}}));
     EXPECT_NE(client->Identity().identityId, previousIdentity);
 
-    // Screens, then the start-up loading screen over them with the status notices, then the popups and
-    // the login's popups; only the loading screen is up.
+    // Screens, then the start-up loading screen over them, then the popups and the login's popups,
+    // then the status notices over everything; only the loading screen is up.
     std::vector<std::string> canvases;
     for (auto* c : Canvas::RootsBottomToTop()) canvases.push_back(c->gameObject()->name());
-    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "StatusCanvas", "PopupsCanvas",
-                                                  "AccountCanvas", "CoverCanvas"}));
+    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "PopupsCanvas", "AccountCanvas",
+                                                  "CoverCanvas", "StatusCanvas"}));
     size_t statusFetches = 0;
     for (const auto& r : files->Requests()) statusFetches += r.url.find("/live/") == std::string::npos;
     EXPECT_EQ(statusFetches, 1u) << "the status file is fetched at once";

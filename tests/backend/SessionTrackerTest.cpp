@@ -92,4 +92,16 @@ TEST_F(Sessions, StoredEndTimesThatAreEmptyOrUnreadable) {
     EXPECT_TRUE(SessionEnds().empty());
 }
 
+TEST_F(Sessions, TimeAwayRenewsTheSessionOnTheRealClockToo) {
+    rt.reset();
+    Engine::RuntimeSettings real;
+    real.simulated = false;   // the window's clock
+    rt.emplace(real);
+    StartGame();
+    const std::string first = SessionTracker::CurrentSessionGUID();
+    rt->SimulateTimeAway(1801);
+    EXPECT_NE(SessionTracker::CurrentSessionGUID(), first);
+    EXPECT_EQ(SessionEnds().size(), 1u);
+}
+
 }  // namespace

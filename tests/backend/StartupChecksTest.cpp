@@ -5,6 +5,7 @@
 #include "backend/DeviceChecker.h"
 #include "bonus/CurrencyController.h"
 #include "engine/Debug.h"
+#include "engine/ui/Button.h"
 #include "tests/backend/LoginTestSupport.h"
 
 using namespace LoginTest;
@@ -16,6 +17,7 @@ namespace {
 class StartupChecks : public LoginFixture {
 protected:
     std::string initChecksReply;   // empty: the backend answers
+    bool initChecksLost = false;   // no answer at all
     void SetUp() override {
         LoginFixture::SetUp();
         Engine::Device::SetAdvertisingIdAnswer({true, "ad-1", true, ""});
@@ -23,6 +25,7 @@ protected:
     void scriptInitChecks() {
         auto forward = client->responder;
         client->responder = [this, forward](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+            if (c.function == "Trevolo-doInitChecks" && initChecksLost) return std::nullopt;
             if (c.function == "Trevolo-doInitChecks" && !initChecksReply.empty()) return BackendTest::Replied(initChecksReply);
             return forward(c);
         };
@@ -44,8 +47,10 @@ TEST_F(StartupChecks, RequestFieldsInOrder) {
     loginAsGuest();
     auto calls = client->Of("Trevolo-doInitChecks");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].payload,
+    std::string requestId;
+    EXPECT_EQ(BackendTest::WithoutRequestId(calls[0].payload, &requestId),
               R"({"FBid":"device-1","email":"guest","version":"1.0.0","platform":"Android","profilePic":"","name":"Anna S","idfa":"ad-1"})");
+    EXPECT_EQ(requestId.size(), 36u) << "a writing call carries its request id last";
 
     struct Case { const char* email; const char* first; const char* surname; const char* pic; const char* sentEmail; const char* name; };
     for (auto c : {Case{"", "Anna", "", "", "guest", ""},          // surname empty: no name
@@ -117,16 +122,55 @@ TEST_F(StartupChecks, AnswerEffectsInOrderAndTheGeoLookup) {
     }
 }
 
-TEST_F(StartupChecks, FailuresChangeNothing) {
-    // An error answer: the error popup, no event, nothing stored.
+TEST_F(StartupChecks, ALostOrRefusedAnswerShowsTheErrorPopupAndTheChecksGoOnUntilOneAnswers) {
     scriptInitChecks();
+    initChecksLost = true;
+    int raised = 0;
+    auto h = Loading::OnUserInitChecksComplete.Add([&] { ++raised; });
+    auto calls = [this] { return client->Of("Trevolo-doInitChecks").size(); };
+    auto popupsShown = [this] {
+        auto names = EventNames();
+        return std::count(names.begin(), names.end(), std::string("Error_Popup_Shown"));
+    };
+    loginAsGuest();
+    rt->RunFor(30);   // a lost answer is a failure once the call times out
+    EXPECT_EQ(calls(), 1u);
+    EXPECT_TRUE(errorPopup->activeSelf());
+    EXPECT_EQ(raised, 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("DBID"));
+
+    // Refused from now on: sent again in the background after 2 s, 4 s, ... without a new popup.
+    initChecksLost = false;
     initChecksReply = R"({"errorMessage":"database unavailable"})";
+    rt->RunFor(2.1);
+    EXPECT_EQ(calls(), 2u);
+    rt->RunFor(4);
+    EXPECT_EQ(calls(), 3u);
+    EXPECT_EQ(popupsShown(), 1);
+    // The popup's OK sends at once; a failure of what the player asked for shows the popup again.
+    errorPopup->FindPath("ErrorWindow/ErrorCloseButton")->GetComponent<Engine::Button>()->Press();
+    rt->Frame();
+    EXPECT_EQ(calls(), 4u);
+    EXPECT_TRUE(errorPopup->activeSelf());
+    EXPECT_EQ(popupsShown(), 2);
+    // Coming back to the app sends at once; the answer releases the lobby and takes the popup down.
+    initChecksReply.clear();
+    rt->SimulateTimeAway(10);
+    rt->RunFrames(2);
+    EXPECT_EQ(calls(), 5u);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(PlayerPrefs::GetString("DBID").empty());
+    EXPECT_FALSE(errorPopup->activeSelf());
+    rt->RunFor(120);
+    EXPECT_EQ(calls(), 5u);
+    Loading::OnUserInitChecksComplete.Remove(h);
+}
+
+TEST_F(StartupChecks, AFailedGeoLookupChangesNothing) {
+    scriptInitChecks();
     int raised = 0;
     auto h = Loading::OnUserInitChecksComplete.Add([&] { ++raised; });
     loginAsGuest();
-    EXPECT_EQ(raised, 0);
-    EXPECT_TRUE(errorPopup->activeSelf());
-    EXPECT_FALSE(PlayerPrefs::HasKey("DBID"));
 
     // A geo lookup that fails, or answers something unreadable, leaves "Country" as it was.
     const std::string geoUrl = std::string(GeoHost) + "/live/geo";
@@ -140,7 +184,7 @@ TEST_F(StartupChecks, FailuresChangeNothing) {
         EXPECT_EQ(PlayerPrefs::GetString("Country"), "IE");
         EXPECT_TRUE(log.Contains("geo lookup")) << "the error goes to the log";
     }
-    EXPECT_EQ(raised, 3);
+    EXPECT_EQ(raised, 4);
     Loading::OnUserInitChecksComplete.Remove(h);
 }
 

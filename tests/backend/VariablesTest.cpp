@@ -41,7 +41,19 @@ TEST_F(Variables, StringWritesStoreAndRaiseOnlyOnChange) {
     plain.StartingValue = "start";
     plain.OnEnable();
     EXPECT_EQ(plain.Value(), "start");
-    plain.ParseCloudString();   // raises OnChange only
+    // The cloud hook of a text raises its change listeners and changes nothing else; an int's does nothing.
+    int plainChanges = 0;
+    plain.OnChange.Add([&] { ++plainChanges; });
+    plain.ParseCloudString();
+    EXPECT_EQ(plainChanges, 1);
+    EXPECT_EQ(plain.Value(), "start");
+    IntVar counter("Counter");
+    counter.SetValue(4);
+    int counterChanges = 0;
+    counter.OnChange.Add([&] { ++counterChanges; });
+    counter.ParseCloudString();
+    EXPECT_EQ(counterChanges, 0);
+    EXPECT_EQ(counter.Value(), 4);
 }
 
 TEST_F(Variables, IntPreviousValueAndLoading) {

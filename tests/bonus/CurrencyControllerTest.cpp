@@ -109,7 +109,7 @@ TEST_F(CurrencyChoice, NewPlayerChoosesInThePopup) {
     EXPECT_EQ(completed, 1);
     auto sent = client->Of("Trevolo-setCurrency");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].payload, R"({"FBid":"device-1","currency":"USD"})");
+    EXPECT_EQ(BackendTest::WithoutRequestId(sent[0].payload), R"({"FBid":"device-1","currency":"USD"})");
     auto selected = events();
     auto it = std::find_if(selected.begin(), selected.end(), [](const auto& e) { return e.eventDescription == "Currency_Selected"; });
     ASSERT_NE(it, selected.end());

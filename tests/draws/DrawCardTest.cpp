@@ -139,6 +139,28 @@ TEST_F(DrawCardTest, ACardWhoseReloadFailedAsksAgain) {
     EXPECT_FALSE(d->IsDestroyed());
 }
 
+TEST_F(DrawCardTest, AFailingSeriesOfReloadsShowsOneErrorPopup) {
+    stateReply = ErrorReply();
+    Card(DateTime::FromParts(2026, 3, 10, 13, 59, 59, 500));
+    rt->RunFor(1);
+    EXPECT_TRUE(ErrorShown());
+    PressErrorOk();
+    rt->RunFor(300);
+    EXPECT_GE(Calls("Trevolo-getState"), 6u);
+    EXPECT_FALSE(ErrorShown()) << "the retries stay silent";
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(CountEvents("Error_Popup_Shown"), 1);
+    // Once one succeeds, a later failure is a new series with its popup.
+    stateReply = StateJson({});
+    rt->RunFor(61);
+    ASSERT_TRUE(lines->currentState);
+    stateReply = ErrorReply();
+    lines->getState();
+    rt->Frame();
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(CountEvents("Error_Popup_Shown"), 2);
+}
+
 TEST_F(DrawCardTest, ACardHiddenInItsLastMinutesRestartsItsOverlayWhenShownAgain) {
     stateReply.reset();
     Draw* d = Card(DateTime::FromParts(2026, 3, 10, 13, 55, 0));

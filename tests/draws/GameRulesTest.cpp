@@ -80,29 +80,60 @@ TEST_F(GameRulesTest, AGoodAnswerGivesTheNextFetchItsRetriesAgain) {
     EXPECT_EQ(completions, 2);
 }
 
-TEST_F(GameRulesTest, ARefreshThatFailsKeepsTheRulesAndStopsRefreshing) {
+TEST_F(GameRulesTest, ARefreshThatFailsKeepsTheRulesAndIsSentAgainQuietlyUntilAnAnswerComes) {
     rulesQueue = {Good(10)};
     rulesReply = ErrorReply();
     IdentityReady();
     rt->RunFor(1801);
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 4u);   // the refresh and its two retries
     EXPECT_EQ(rules->getMaxLines(), 10);
-    EXPECT_FALSE(ErrorShown());
-    rt->RunFor(3700);
-    EXPECT_EQ(Calls("Trevolo-getGameRules"), 4u);
+    rt->RunFor(2);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 5u);   // 2 s later
+    rt->RunFor(4);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 6u);   // then 4 s later
+    rulesReply = Good(12);
+    rt->RunFor(8);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 7u);
+    EXPECT_EQ(rules->getMaxLines(), 12);
+    EXPECT_FALSE(ErrorShown()) << "rules are loaded: no popup for a failed refresh";
+    EXPECT_EQ(CountEvents("Error_Popup_Shown"), 0);
+    rt->RunFor(600);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 7u) << "the next fetch is the refresh";
 }
 
-TEST_F(GameRulesTest, AFirstFetchWithEveryRetryFailedShowsTheErrorPopup) {
+TEST_F(GameRulesTest, AFailedFirstFetchShowsTheErrorPopupOnceAndGoesOnUntilTheRulesCome) {
     rulesReply = ErrorReply();
     IdentityReady();
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 3u);
     EXPECT_FALSE(rules->_rules);
     EXPECT_TRUE(ErrorShown());
+    // In the background: 2 s, 4 s, 8 s, ... up to a minute between attempts, without a new popup.
+    rt->RunFor(2.1);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 4u);
+    rt->RunFor(4);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 5u);
+    rt->RunFor(300);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 12u);   // at 14, 30, 62, 122, 182, 242, 302 s
     EXPECT_EQ(CountEvents("Error_Popup_Shown"), 1);
-    // A later identity-ready event fetches afresh.
+    // The popup's OK asks at once; when that attempt fails too, the popup says so again.
+    PressErrorOk();
+    rt->Frame();
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 13u);
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(CountEvents("Error_Popup_Shown"), 2);
+    // Coming back to the app asks at once; the answer loads the rules and takes the popup down.
     rulesReply = Good();
-    IdentityReady();
+    rt->SimulateTimeAway(5);
+    rt->Frame();
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 14u);
     EXPECT_TRUE(rules->_rules);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(ErrorShown());
+    rt->RunFor(120);
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 14u);
+    // A later identity-ready event fetches afresh.
+    IdentityReady();
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 15u);
 }
 
 TEST_F(GameRulesTest, OnlyOneRefreshTimerRuns) {

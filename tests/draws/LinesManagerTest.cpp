@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "shell/HeaderController.h"
 #include "shell/UiStateMachine.h"
+#include "wire/draws/PickNumbersRecords.h"
 #include "tests/draws/LobbyTestSupport.h"
 
 using namespace LobbyTest;
@@ -109,6 +110,38 @@ TEST_F(LinesManagerTest, AStateErrorKeepsTheCardsAndShowsTheErrorPopup) {
     lines()->getState();   // the next trigger tries again
     rt->RunFrames(5);
     EXPECT_EQ(Cards().front()->amountLines, 3);
+}
+
+TEST_F(LinesManagerTest, AfterAWriteWithoutReplyTheStateReloadsOnceTheBackendAnswersAgain) {
+    OpenLobby({EntryOf("twohours", 0)});
+    const size_t loads = Calls("Trevolo-getState");
+    stateReply = StateJson({EntryOf("twohours", 1)});
+    const PickNumbersRecords::SaveLineRequest line{"device-1", {1, 2, 3, 4, 5}, {"Paw", "Tree"}, "twohours"};
+    auto buy = [&] { aws->CallLambdaFunctionWithCallback("Trevolo-addLine", line, {}); };
+
+    // The write's own late reply is the backend answering again: the lobby shows what it holds.
+    buy();
+    rt->RunFor(31);
+    EXPECT_EQ(Calls("Trevolo-getState"), loads) << "nothing answered yet";
+    AnswerLast("Trevolo-addLine", "{}");
+    rt->RunFrames(3);
+    EXPECT_EQ(Calls("Trevolo-getState"), loads + 1);
+    EXPECT_EQ(Cards().front()->amountLines, 1);
+
+    // No late reply: the next answer of any call (here an event batch) reloads it, once.
+    buy();
+    rt->RunFor(31);
+    aws->RecordEvent("Anything", "Lobby");
+    rt->RunFrames(3);
+    EXPECT_EQ(Calls("Trevolo-getState"), loads + 2);
+    aws->RecordEvent("Anything", "Lobby");
+    rt->RunFrames(3);
+    EXPECT_EQ(Calls("Trevolo-getState"), loads + 2);
+    // A write that is answered leaves the state alone.
+    buy();
+    AnswerLast("Trevolo-addLine", "{}");
+    rt->RunFor(40);
+    EXPECT_EQ(Calls("Trevolo-getState"), loads + 2);
 }
 
 TEST_F(LinesManagerTest, FocusReturnReloadsAfter120SecondsWhileLinesShouldLoad) {

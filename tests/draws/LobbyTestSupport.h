@@ -15,6 +15,7 @@
 #include "draws/Draw.h"
 #include "draws/LinesManager.h"
 #include "draws/scenes/LobbyScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "draws/CurrentTime.h"
 #include "wire/draws/GameRulesRecords.h"
@@ -172,6 +173,10 @@ protected:
     }
     bool LoadingShown() const { return popups->loadingPopup && popups->loadingPopup->activeSelf(); }
     bool ErrorShown() const { return popups->errorPopup && popups->errorPopup->activeSelf(); }
+    // The player closes the error popup with its button.
+    void PressErrorOk() const {
+        popups->errorPopup->FindPath("ErrorWindow/ErrorCloseButton")->GetComponent<Engine::Button>()->Press();
+    }
 };
 
 // The lobby as the main scene builds it, on a canvas of its own, with the rules answered from

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/PlayerPrefs.h"
 #include "server/Store.h"
 #include "tests/e2e/Programs.h"
 
@@ -73,4 +74,27 @@ TEST(GuestLogin, AHeldFacebookSessionFromTheSocialSettingsLogsInAsThatPlayer) {
         EXPECT_EQ(refused.status, 2) << refused.output;
         EXPECT_NE(refused.output.find("--social"), std::string::npos) << refused.output;
     }
+}
+
+TEST(GuestLogin, AStoredAppleLoginLogsInAsThatApplePlayer) {
+    E2E::TempDir data;
+    // What an earlier run of an Apple player left in the preferences.
+    Engine::PlayerPrefs::Open(data / "prefs.db");
+    Engine::PlayerPrefs::SetInt("AppleLogin", 1);
+    Engine::PlayerPrefs::SetString("AppleID", "apple-7");
+    Engine::PlayerPrefs::Close();
+
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/guest-login.txt")}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GuestLogin is not set"), std::string::npos) << run.output;
+    Server::Connection db(data / "backend.db");
+    auto players = db.Prepare("SELECT uid FROM players");
+    ASSERT_TRUE(players->Step());
+    EXPECT_EQ(players->Text(0), "apple-7") << "the Apple id is the player id";
+    EXPECT_FALSE(players->Step());
+    auto logins = db.Prepare("SELECT name, count(*) FROM events WHERE name LIKE 'Login_%' GROUP BY name");
+    ASSERT_TRUE(logins->Step());
+    EXPECT_EQ(logins->Text(0), "Login_Apple");
+    EXPECT_EQ(logins->Int(1), 1);
+    EXPECT_FALSE(logins->Step()) << "no other login";
 }

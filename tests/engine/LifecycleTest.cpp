@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -284,4 +286,19 @@ TEST(RuntimeReplaced, TheOldOneEndsAsCurrentAndLeavesTheNewerOnesClockAndQueue) 
     newer->RunFor(1);
     EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 1000, 1);   // simulated: thirty frames of a second
     EXPECT_TRUE(posted);
+}
+
+TEST(RuntimeClocks, TimeAwayMovesTheDeviceClockOnTheRealClockToo) {
+    for (bool simulated : {true, false}) {
+        RuntimeSettings s;
+        s.simulated = simulated;
+        s.startUnixMs = 1767225600000;
+        Runtime rt(s);
+        int64_t before = DeviceClock::UtcNowMs();
+        rt.SimulateTimeAway(4000);
+        EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 4'000'000, 500) << (simulated ? "simulated" : "real");
+    }
+    int64_t real = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(DeviceClock::UtcNowMs(), real, 500) << "a runtime that ends leaves the real clock as it is";
 }
