@@ -145,9 +145,10 @@ TEST_F(CurlTransportTest, GetPostAndErrorStatusesCarryStatusHeadersAndBody) {
 }
 
 TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportFailures) {
-    LoopbackServer<> srv;
     std::atomic<size_t> sent{0};
     const std::string zeros(64 * 1024, '0');
+    std::string bomb;
+    LoopbackServer<> srv;   // after what its handlers read: stopped first
     // Without a length: chunks of text until the client hangs up, or 512 MiB.
     srv.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
@@ -160,7 +161,6 @@ TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportF
         });
     });
     // 64 MiB of zeros, gzip-compressed beforehand: 64 kB on the wire.
-    std::string bomb;
     {
         httplib::detail::gzip_compressor gzip;
         for (int i = 0; i < 1024; ++i)
@@ -193,7 +193,9 @@ TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportF
     HttpResponse under = fetch(t, request(srv.url("/under")));
     EXPECT_TRUE(under.Ok()) << under.error;
     EXPECT_EQ(under.body.size(), 900u * 1024);
-    EXPECT_LT(memory.Growth(), 24u << 20);
+    if (TestSupport::kMemoryFiguresHold) {
+        EXPECT_LT(memory.Growth(), 24u << 20);
+    }
 }
 
 TEST_F(CurlTransportTest, RefusedConnectionsAndTimeOutsGiveStatusZeroWithAnError) {

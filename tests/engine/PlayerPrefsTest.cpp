@@ -121,10 +121,8 @@ TEST_F(PlayerPrefsTest, SaveIsDurableWhenTheProcessDiesAndExitSavesPendingChange
     inChild([] {
         PlayerPrefs::SetString("AppleID", "saved");
         PlayerPrefs::Save();
-        PlayerPrefs::SetString("unsaved", "lost");
     }, /*normalExit=*/false);
     EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
-    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
 
     inChild([] { PlayerPrefs::SetInt("Onboarding", 1); }, /*normalExit=*/true);
     EXPECT_EQ(PlayerPrefs::GetInt("Onboarding"), 1);

@@ -44,8 +44,16 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10) {
     }
 }
 
-// The process's resident-memory high-water mark, which StartPeakMemory lowers to the memory
-// resident now: after it, PeakMemoryGrowth is how far the peak rose above that (Linux).
+// Whether resident-memory figures say anything about the code: not under ThreadSanitizer, whose
+// shadow memory grows with every page the program touches.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryFiguresHold = false;
+#else
+constexpr bool kMemoryFiguresHold = true;
+#endif
+
+// The process's resident-memory high-water mark, lowered on construction to the memory resident
+// now: Growth is then how far the peak rose above that (Linux).
 class PeakMemory {
 public:
     PeakMemory() {

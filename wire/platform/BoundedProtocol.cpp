@@ -128,7 +128,7 @@ uint32_t BoundedProtocol::readMapBegin(TType& keyType, TType& valueType, uint32_
     return n;
 }
 
-uint32_t BoundedProtocol::readListBegin(TType& elemType, uint32_t& size) {
+uint32_t BoundedProtocol::readSequenceBegin(TType& elemType, uint32_t& size, uint64_t nodeBytes) {
     int8_t e = 0;
     int32_t count = 0;
     uint32_t n = TBinaryProtocol::readByte(e);
@@ -136,14 +136,14 @@ uint32_t BoundedProtocol::readListBegin(TType& elemType, uint32_t& size) {
     elemType = typeCode(e, false);
     if (count < 0) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
     size = static_cast<uint32_t>(count);
-    declare(size, wireBytes(elemType), memoryBytes(elemType));
+    declare(size, wireBytes(elemType), memoryBytes(elemType) + nodeBytes);
     return n;
 }
 
+uint32_t BoundedProtocol::readListBegin(TType& elemType, uint32_t& size) { return readSequenceBegin(elemType, size, 0); }
+
 uint32_t BoundedProtocol::readSetBegin(TType& elemType, uint32_t& size) {
-    uint32_t n = readListBegin(elemType, size);
-    declaredBytes += static_cast<uint64_t>(size) * kNodeBytes;
-    return n;
+    return readSequenceBegin(elemType, size, kNodeBytes);
 }
 
 uint32_t BoundedProtocol::readString(std::string& str) {

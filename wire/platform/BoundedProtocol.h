@@ -52,6 +52,7 @@ public:
 
 private:
     TType typeCode(int8_t code, bool stopAllowed) const;
+    uint32_t readSequenceBegin(TType& elemType, uint32_t& size, uint64_t nodeBytes);   // a list or a set
     void declare(uint32_t count, uint64_t wireBytesEach, uint64_t memoryBytesEach);
 
     WireLimits limits;
