@@ -1,5 +1,12 @@
-// Frame loop and routine costs of the engine core.
+// Frame loop and routine costs of the engine core. Run alone, it also prints the frame of 10,000
+// counting components against a plain loop of virtual calls over 10,000 heap objects.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 
@@ -18,13 +25,39 @@ struct Sleeper : Component {
 };
 }  // namespace
 
-static void BM_Frame2000Components(benchmark::State& state) {
+// The bare loop's objects, outside the anonymous namespace with two overriders, so that the
+// compiler cannot see the only type there is and turn the virtual calls into inlined increments.
+struct Counted {
+    virtual ~Counted() = default;
+    virtual void Update() = 0;
+};
+struct PlainCounter : Counted {
+    int n = 0;
+    void Update() override { ++n; }
+};
+struct PlainDoubler : Counted {
+    int n = 1;
+    void Update() override { n *= 2; }
+};
+
+// One simulated frame of n objects, each with a counting component.
+static void BM_FrameOfCounters(benchmark::State& state) {
     Runtime rt;
-    for (int i = 0; i < 2000; ++i) GameObject::Create("c")->AddComponent<Counter>();
+    for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("c")->AddComponent<Counter>();
     rt.Frame();
     for (auto _ : state) rt.Frame();
 }
-BENCHMARK(BM_Frame2000Components)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfCounters)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+static void BM_VirtualLoop10000(benchmark::State& state) {
+    std::vector<std::unique_ptr<Counted>> objects;
+    for (int i = 0; i < 10000; ++i) objects.push_back(std::make_unique<PlainCounter>());
+    for (auto _ : state) {
+        for (auto& o : objects) o->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_VirtualLoop10000)->Unit(benchmark::kMicrosecond);
 
 static void BM_Frame10000WaitingRoutines(benchmark::State& state) {
     Runtime rt;
@@ -35,4 +68,33 @@ static void BM_Frame10000WaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10000WaitingRoutines)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+// The console report, keeping each benchmark's real time per iteration (the median of its
+// repetitions when repeated).
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Iteration || median) seconds[name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;   // by name and argument, in the benchmark's time unit
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    auto frame = recorder.seconds.find("BM_FrameOfCounters/10000");
+    auto plain = recorder.seconds.find("BM_VirtualLoop10000");
+    if (frame != recorder.seconds.end() && plain != recorder.seconds.end())
+        std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n", frame->second / plain->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,8 @@
 #include "engine/MainThreadQueue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -24,6 +26,7 @@ void MainThreadQueue::admit(double scaledNow, double realNow) {
     {
         std::lock_guard lock(mu);
         taken.swap(incoming);
+        lastPassTime = realNow;
     }
     // Stamp new items and merge after the waiting ones, keeping insertion order.
     for (auto& it : taken) {
@@ -62,27 +65,44 @@ size_t MainThreadQueue::Pending() const {
     return incoming.size() + waiting.size();
 }
 
-void MainThreadQueue::BeginOperation() {
+MainThreadQueue::OperationId MainThreadQueue::BeginOperation(double timeoutSeconds) {
     std::lock_guard lock(mu);
-    ++inFlight;
+    double timeout = timeoutSeconds > 0 ? timeoutSeconds : 0;
+    operations.push_back({++lastOperation, timeout, timeout > 0 ? lastPassTime + timeout : HUGE_VAL, false, {}});
+    return lastOperation;
 }
 
-void MainThreadQueue::EndOperation() {
+void MainThreadQueue::EndOperation(OperationId id) {
     {
         std::lock_guard lock(mu);
-        if (inFlight > 0) --inFlight;
+        std::erase_if(operations, [&](const Operation& op) { return op.id == id; });
     }
     idle.notify_all();
 }
 
 int MainThreadQueue::OperationsInFlight() const {
     std::lock_guard lock(mu);
-    return inFlight;
+    return static_cast<int>(operations.size());
 }
 
-bool MainThreadQueue::WaitForOperations(double realSeconds) {
+bool MainThreadQueue::WaitForOperations(double simNow, double realLimitSeconds) {
+    using clock = std::chrono::steady_clock;
     std::unique_lock lock(mu);
-    return idle.wait_for(lock, std::chrono::duration<double>(realSeconds), [&] { return inFlight == 0; });
+    for (;;) {
+        auto now = clock::now();
+        auto until = now;   // the last real deadline of the operations still waited for
+        for (auto& op : operations) {
+            if (!(simNow < op.deadline)) continue;
+            if (!op.waited) {   // also one a worker began during this wait
+                op.waited = true;
+                double real = op.timeout > 0 ? std::min(op.timeout, realLimitSeconds) : realLimitSeconds;
+                op.realDeadline = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(real));
+            }
+            until = std::max(until, op.realDeadline);
+        }
+        if (until <= now) return operations.empty();
+        idle.wait_until(lock, until);   // woken by every EndOperation
+    }
 }
 
 void MainThreadQueue::Clear() {

@@ -1,9 +1,11 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -32,14 +34,22 @@ public:
     void Clear();
 
     // Asynchronous operations (a request on a worker thread) that will post their reply here.
-    // A transport calls BeginOperation when it starts one and EndOperation after posting its reply.
+    // A transport begins one when it starts a request and ends it after posting the reply. Its
+    // time-out (0: none) is the call's own; its deadline is that long after the last pass, on the
+    // pass's real-time clock (the clock of real-time delays).
     // The simulated runtime waits, at the start of each frame, for the operations begun in earlier
-    // frames, so replies arrive on a deterministic frame however long the worker takes.
-    void BeginOperation();
-    void EndOperation();
+    // frames, so replies arrive on a deterministic frame however long the worker takes. It waits for
+    // one only before its deadline on the simulated clock, and for at most its time-out (and the
+    // runtime's limit) of real time in all; then frames run on without it, and its reply, or its
+    // caller's own time-out, lands on the frame it comes.
+    using OperationId = uint64_t;
+    OperationId BeginOperation(double timeoutSeconds = 0);
+    void EndOperation(OperationId id);
     int OperationsInFlight() const;
-    // Blocks until no operation is in flight or realSeconds have passed; true when idle.
-    bool WaitForOperations(double realSeconds);
+    // Blocks until no operation in flight is waited for (above). simNow is the simulated clock
+    // (Time::realtimeSinceStartup); realLimitSeconds the real time one operation may hold frames.
+    // True when none is in flight.
+    bool WaitForOperations(double simNow, double realLimitSeconds);
 
     // The queue the runtime runs each frame.
     static MainThreadQueue& Main();
@@ -51,28 +61,38 @@ private:
         bool realtime;
         double due = 0;
     };
+    struct Operation {
+        OperationId id;
+        double timeout;                                      // 0: none
+        double deadline;                                     // on the pass clock
+        bool waited = false;                                 // a wait has begun: realDeadline set
+        std::chrono::steady_clock::time_point realDeadline;
+    };
     void admit(double scaledNow, double realNow);
 
     const Admission admission;
     mutable std::mutex mu;
     std::condition_variable idle;
-    int inFlight = 0;               // guarded by mu
+    std::vector<Operation> operations;   // guarded by mu
+    OperationId lastOperation = 0;       // guarded by mu
+    double lastPassTime = 0;             // guarded by mu: realNow of the last pass
     std::vector<Item> incoming;     // guarded by mu
     std::vector<Item> waiting;      // main thread only: stamped, not yet due
 };
 
-// One asynchronous operation in flight for as long as this object lives (movable, not copyable).
+// One asynchronous operation of the main queue in flight for as long as this object lives (movable,
+// not copyable).
 class PendingOperation {
 public:
-    PendingOperation() { MainThreadQueue::Main().BeginOperation(); }
-    ~PendingOperation() { if (live) MainThreadQueue::Main().EndOperation(); }
-    PendingOperation(PendingOperation&& o) noexcept : live(o.live) { o.live = false; }
+    explicit PendingOperation(double timeoutSeconds = 0) : id(MainThreadQueue::Main().BeginOperation(timeoutSeconds)) {}
+    ~PendingOperation() { if (id) MainThreadQueue::Main().EndOperation(id); }
+    PendingOperation(PendingOperation&& o) noexcept : id(std::exchange(o.id, 0)) {}
     PendingOperation& operator=(PendingOperation&&) = delete;
     PendingOperation(const PendingOperation&) = delete;
     PendingOperation& operator=(const PendingOperation&) = delete;
 
 private:
-    bool live = true;
+    MainThreadQueue::OperationId id;
 };
 
 }  // namespace Engine

@@ -2,13 +2,12 @@
 #include <cmath>
 
 #include "engine/Debug.h"
-#include "engine/detail/RuntimeImpl.h"
+#include "engine/Runtime.h"
+#include "engine/detail/RuntimeAccess.h"
 
 namespace Engine {
 
 namespace {
-Runtime::Impl& rt() { return *Runtime::Current().impl; }
-
 Vector3 rotateZ(Vector3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * Deg2Rad, c = std::cos(r), s = std::sin(r);
@@ -30,10 +29,10 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabledFlag == on) return;
     enabledFlag = on;
+    if (owner) detail::LivenessChanged(this);
     if (!owner || !owner->activeInHierarchy() || !awoken || inBuild || destroyCalled) return;
-    auto& r = rt();
-    if (on) r.activate(this);
-    else r.deactivate(this);
+    if (on) detail::Activate(this);
+    else detail::Deactivate(this);
 }
 
 // ---- Transform ----
@@ -101,7 +100,6 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::createBare(std::string name, GameObject* parent) {
-    auto& r = rt();
     auto* go = new GameObject(std::move(name));
     if (parent) {
         go->parentObj = parent;
@@ -109,28 +107,23 @@ GameObject* GameObject::createBare(std::string name, GameObject* parent) {
         go->activeInHierarchyFlag = parent->activeInHierarchyFlag;
         parent->children.emplace_back(go);
     } else {
-        go->ownerScene = r.active.get();
-        r.active->roots.emplace_back(go);
+        Scene& scene = detail::ActiveScene();
+        go->ownerScene = &scene;
+        scene.roots.emplace_back(go);
     }
     return go;
 }
 
-void GameObject::installTransform(Transform* t) {
+void GameObject::installTransform(Transform* t, uint8_t framePasses) {
     transformComp = t;
-    attach(t);
+    attach(t, framePasses);
 }
 
-void GameObject::attach(Component* c) {
+void GameObject::attach(Component* c, uint8_t framePasses) {
     c->owner = this;
+    c->framePasses = framePasses;
     components.emplace_back(c);
-    auto& r = rt();
-    r.registerComponent(c);
-    if (r.buildDepth > 0) {
-        c->inBuild = true;
-        r.buildPending.push_back(c);
-    } else if (activeInHierarchyFlag) {
-        r.activate(c);
-    }
+    detail::Attach(c);
 }
 
 GameObject* GameObject::GetChild(int i) const {
@@ -169,8 +162,7 @@ GameObject* findActive(GameObject* go, std::string_view name) {
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view what) {
-    auto& r = rt();
-    for (Scene* s : {r.active.get(), r.keep.get()}) {
+    for (Scene* s : {&detail::ActiveScene(), &detail::KeptScene()}) {
         for (auto& root : s->roots) {
             if (what.find('/') != std::string_view::npos) {
                 auto slash = what.find('/');
@@ -195,13 +187,13 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelfFlag;
     if (now == activeInHierarchyFlag) return;
     activeInHierarchyFlag = now;
-    auto& r = rt();
+    detail::LivenessChanged(this);
     auto token = alive;
     for (size_t i = 0; i < components.size() && *token; ++i) {
         Component* c = components[i].get();
         if (c->destroyCalled) continue;
-        if (now) r.activate(c);
-        else r.deactivate(c);
+        if (now) detail::Activate(c);
+        else detail::Deactivate(c);
         if (!*token) return;                        // a callback destroyed us
         if (activeInHierarchyFlag != now) return;   // a callback toggled us again: it has handled the rest
     }
@@ -268,33 +260,35 @@ void Destroy(GameObject* obj) {
     if (!obj || obj->destroyPending) return;
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->destroyPending = true;
+        detail::LivenessChanged(g);
         for (auto& c : g->children) mark(c.get());
     };
     mark(obj);
-    rt().destroyObjects.emplace_back(obj);
+    detail::DestroyAtEndOfFrame(obj);
 }
 
 void Destroy(Component* comp) {
     if (!comp || comp->destroyPending) return;
     if (comp == comp->gameObject()->transform()) { Debug::LogError("Destroy: a transform cannot be destroyed alone"); return; }
     comp->destroyPending = true;
-    rt().destroyComponents.emplace_back(comp);
+    detail::LivenessChanged(comp);
+    detail::DestroyAtEndOfFrame(comp);
 }
 
-void DestroyImmediate(GameObject* obj) { if (obj) rt().destroyNow(obj); }
-void DestroyImmediate(Component* comp) { if (comp) rt().destroyNow(comp); }
+void DestroyImmediate(GameObject* obj) { if (obj) detail::DestroyNow(obj); }
+void DestroyImmediate(Component* comp) { if (comp) detail::DestroyNow(comp); }
 
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     if (obj->parent()) { Debug::LogWarning("DontDestroyOnLoad only works for root objects"); return; }
-    auto& r = rt();
-    if (obj->scene() == r.keep.get()) return;
-    auto& from = r.active->roots;
+    Scene& keep = detail::KeptScene();
+    if (obj->scene() == &keep) return;
+    auto& from = detail::ActiveScene().roots;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == obj; });
     if (it == from.end()) return;
-    r.keep->roots.push_back(std::move(*it));
+    keep.roots.push_back(std::move(*it));
     from.erase(it);
-    obj->setSceneRecursive(r.keep.get());
+    obj->setSceneRecursive(&keep);
 }
 
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {

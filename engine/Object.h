@@ -1,9 +1,11 @@
 #pragma once
 // Objects and components: the scene tree every screen and manager lives in.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -16,6 +18,7 @@ class Transform;
 class Scene;
 class Runtime;
 class Routine;
+namespace detail { struct RuntimeState; }
 
 // A weak reference to a GameObject or Component that reads null once the object is destroyed.
 template <class T>
@@ -93,18 +96,24 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend struct detail::RuntimeState;
     friend void Destroy(Component*);
     GameObject* owner = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    bool enabledFlag = true;
-    bool awoken = false;
-    bool enableCalled = false;    // OnEnable ran and OnDisable has not
-    bool started = false;
-    bool startQueued = false;
-    bool destroyPending = false;
-    bool destroyCalled = false;
-    bool inBuild = false;         // created inside a build scope, awaiting its Awake
-    size_t runtimeIndex = SIZE_MAX;
+    // Kept small, so that a small component's own fields share the first cache line, which the
+    // frame's passes read.
+    uint32_t runtimeIndex = UINT32_MAX;
+    bool enabledFlag : 1 = true;
+    bool awoken : 1 = false;
+    bool enableCalled : 1 = false;    // OnEnable ran and OnDisable has not
+    bool started : 1 = false;
+    bool startQueued : 1 = false;
+    bool destroyPending : 1 = false;
+    bool destroyCalled : 1 = false;
+    bool inBuild : 1 = false;         // created inside a build scope, awaiting its Awake
+    // The per-frame passes whose callback its class overrides (bit 0 FixedUpdate, 1 Update,
+    // 2 LateUpdate): the runtime lists it in those only.
+    uint8_t framePasses : 3 = 0;
 };
 
 // Position, scale and rotation relative to the parent. Rotation is about z (degrees) for 2D.
@@ -146,7 +155,7 @@ public:
     template <class TT = Transform>
     static GameObject* Create(std::string name, GameObject* parent = nullptr) {
         auto* go = createBare(std::move(name), parent);
-        go->installTransform(new TT());
+        go->installTransform(new TT(), framePassesOf<TT>());
         return go;
     }
     // The first active object with this name (or path "root/child") in the loaded scenes.
@@ -177,7 +186,7 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         T* c = new T(std::forward<A>(args)...);
-        attach(c);
+        attach(c, framePassesOf<T>());
         return c;
     }
     template <class T>
@@ -220,13 +229,25 @@ public:
 
 private:
     friend class Runtime;
+    friend struct detail::RuntimeState;
     friend class Component;
     friend class Transform;
     friend class Scene;
     explicit GameObject(std::string n) : objName(std::move(n)) {}
     static GameObject* createBare(std::string name, GameObject* parent);
-    void installTransform(Transform* t);
-    void attach(Component* c);
+    void installTransform(Transform* t, uint8_t framePasses);
+    void attach(Component* c, uint8_t framePasses);
+    // Component::framePasses of a T. A callback that T declares out of reach here (private or
+    // protected) is an override too.
+    template <class T>
+    static constexpr uint8_t framePassesOf() {
+        using Base = void (Component::*)();
+        uint8_t passes = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; }) passes |= 1;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) passes |= 2;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; }) passes |= 4;
+        return passes;
+    }
     void refreshActive(bool parentActive);
     void setSceneRecursive(Scene* s);
     friend void DontDestroyOnLoad(GameObject*);

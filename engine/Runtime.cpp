@@ -1,7 +1,10 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <thread>
 
@@ -9,20 +12,144 @@
 #include "engine/DeviceClock.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/detail/RuntimeImpl.h"
+#include "engine/Scene.h"
+#include "engine/detail/RuntimeAccess.h"
 
 namespace Engine {
 
+namespace detail {
+
+struct RoutineState {
+    RoutineHandle id = 0;
+    Component* owner = nullptr;
+    Routine::Handle top;
+    std::coroutine_handle<> leaf;
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    std::function<bool()> predicate;
+    int frameStamp = 0;
+    uint64_t fixedStamp = 0;
+    bool running = false;
+    bool dead = false;
+};
+
+struct InvokeItem {
+    Component* owner;
+    std::string name;
+    double due;
+    double rate;
+    std::function<void()> fn;
+    bool dead = false;
+};
+
+// The runtime's objects, routines, invokes, hooks and pending work, and the frame's phases.
+struct RuntimeState {
+    explicit RuntimeState(Runtime& rt) : rt(rt), clock(rt.clock) {}
+
+    Runtime& rt;
+    Runtime::Clock& clock;
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
+    std::unique_ptr<Scene> keep = std::make_unique<Scene>("DontDestroyOnLoad");
+    std::vector<Component*> comps;               // every live component; null slots compacted each frame
+    size_t deadComps = 0;
+    // Per frame pass (FixedUpdate, Update, LateUpdate): the components whose class overrides its
+    // callback, in the order they were added, each with takesCallbacks kept beside it.
+    class PassEntry {
+    public:
+        explicit PassEntry(Component* c) : bits(reinterpret_cast<uintptr_t>(c)) {}
+        Component* component() const { return reinterpret_cast<Component*>(bits & ~uintptr_t{1}); }
+        bool runs() const { return bits & 1; }
+        void setRuns(bool on) { bits = (bits & ~uintptr_t{1}) | uintptr_t{on}; }
+    private:
+        uintptr_t bits;   // the component, aligned, with takesCallbacks in bit 0
+    };
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass };   // the bits of Component::framePasses
+    std::vector<PassEntry> passes[3];
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    std::vector<std::array<uint32_t, 3>> passSlots;   // beside comps: each one's slots in passes
+    bool passHoles = false;                           // entries of destroyed components, compacted each frame
+    std::vector<Component*> startQueue;
+    std::vector<std::unique_ptr<RoutineState>> routines;
+    bool routinesDirty = false;
+    RoutineHandle nextRoutineId = 0;
+    uint64_t fixedSteps = 0;
+    std::vector<InvokeItem> invokes;
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+    struct Hook { Runtime::HookId id; HookPhase phase; std::function<void()> fn; bool dead = false; };
+    std::vector<Hook> hooks;
+    Runtime::HookId nextHook = 0;
+    int buildDepth = 0;
+    std::vector<Component*> buildPending;
+    std::string pendingScene;
+    std::shared_ptr<AsyncOperation> asyncOp;
+    std::string asyncScene;
+    std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now(), lastFrame = realStart;
+    std::chrono::steady_clock::time_point nextFrame{};   // real clock: when the next frame is due
+    bool quitDone = false;
+
+    // A component that takes the per-frame callbacks: started, enabled, on an active object, and
+    // neither it nor its object marked for destruction.
+    static bool takesCallbacks(const Component* c) {
+        return c && c->started && c->enabledFlag && c->owner->activeInHierarchy() && !c->destroyPending &&
+               !c->owner->destroyPending;
+    }
+
+    // Object lifecycle.
+    void attach(Component* c);
+    void livenessChanged(Component* c);
+    void livenessChanged(GameObject* go) { for (auto& c : go->components) livenessChanged(c.get()); }
+    void unregisterComponent(Component* c);
+    void activate(Component* c);
+    void deactivate(Component* c);
+    void queueStart(Component* c);
+    void destroyNow(GameObject* go);
+    void destroyNow(Component* c);
+    void flushBuild();
+    void forEachAwake(const std::function<void(Component*)>& f);
+    // Routines.
+    void resume(RoutineState& s);
+    void kill(RoutineState& s);
+    void stopRoutinesOf(Component* c);
+    template <class Ready>
+    void resumeRoutinesWhere(Ready ready);
+
+    // The frame's phases, in their order (Runtime.h).
+    void waitForReplies();
+    void advanceClock();
+    void runHooks(HookPhase phase);
+    void startNewComponents();
+    void runFixedSteps();
+    template <void (Component::*Callback)()>
+    void callEach(Pass pass, const char* what);
+    void resumeDueRoutines();
+    void runDueInvokes();
+    void runMainThreadQueue();
+    void destroyDeferred();
+    void loadPendingScene();
+    void loadSceneNow(const std::string& name);
+    void resumeEndOfFrameRoutines();
+    void compact();
+
+    // Real clock: sleeps until the next frame is due at fps frames a second.
+    void pace(int fps);
+};
+
+}  // namespace detail
+
+using detail::RuntimeState;
+
 namespace {
-Runtime* current = nullptr;
+RuntimeState* current = nullptr;
 constexpr double kEps = 1e-7;
 constexpr double kMaxDelta = 1.0 / 3.0;
-}  // namespace
+constexpr size_t kPrefetchAhead = 16;
 
-template <class F>
-void SafeCall(Component* c, const char* what, F&& f) {
+RuntimeState& cur();
+
+[[gnu::noinline]] void logThrown(Component* c, const char* what, std::exception_ptr error) {
     try {
-        f();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         Debug::LogException(std::string(what) + " of '" + (c && c->gameObject() ? c->gameObject()->name() : "?") +
                             "' threw: " + e.what());
@@ -31,24 +158,40 @@ void SafeCall(Component* c, const char* what, F&& f) {
     }
 }
 
+// Runs a component callback; an exception is logged and goes no further.
+template <class F>
+void SafeCall(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        logThrown(c, what, std::current_exception());
+    }
+}
+}  // namespace
+
 Runtime& Runtime::Current() {
     if (!current) {
         Debug::LogError("no engine runtime: creating a simulated one");
         static Runtime fallback;
-        return fallback;
+        current = fallback.state.get();   // again current, also after a runtime that replaced it ended
     }
-    return *current;
+    return current->rt;
 }
 bool Runtime::HasCurrent() { return current != nullptr; }
 
-Runtime::Runtime(RuntimeSettings s) : impl(std::make_unique<Impl>()), settings(s) {
+namespace {
+RuntimeState& cur() {
+    Runtime::Current();
+    return *current;
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeSettings s) : settings(s) {
     if (current) Debug::LogWarning("a second engine runtime replaces the current one");
-    current = this;
-    impl->active = std::make_unique<Scene>("Untitled");
-    impl->keep = std::make_unique<Scene>("DontDestroyOnLoad");
     clock.fixedDeltaTime = s.fixedDeltaTime;
     clock.targetFrameRate = s.targetFrameRate;
-    impl->realStart = impl->lastFrame = std::chrono::steady_clock::now();
+    state = std::make_unique<RuntimeState>(*this);
+    current = state.get();
     if (s.simulated) DeviceClock::UseSimulated(s.startUnixMs.value_or(RuntimeSettings::kSimulatedStartUnixMs));
     else if (s.startUnixMs) DeviceClock::UseReal(*s.startUnixMs);
     else DeviceClock::UseReal();
@@ -58,13 +201,13 @@ Runtime::Runtime(RuntimeSettings s) : impl(std::make_unique<Impl>()), settings(s
 Runtime::~Runtime() {
     // A runtime that a newer one replaced tears down its own objects as the current one, then
     // leaves the newer one, its clock and its queue as they are.
-    Runtime* newer = current != this ? current : nullptr;
-    current = this;
-    for (Scene* sc : {impl->active.get(), impl->keep.get()}) {
-        while (!sc->roots.empty()) impl->destroyNow(sc->roots.back().get());
+    RuntimeState* newer = current != state.get() ? current : nullptr;
+    current = state.get();
+    for (Scene* sc : {state->active.get(), state->keep.get()}) {
+        while (!sc->roots.empty()) state->destroyNow(sc->roots.back().get());
     }
-    for (auto& r : impl->routines) impl->kill(*r);
-    impl->routines.clear();
+    for (auto& r : state->routines) state->kill(*r);
+    state->routines.clear();
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
@@ -73,17 +216,37 @@ Runtime::~Runtime() {
 
 // ---- lifecycle ----
 
-void Runtime::Impl::registerComponent(Component* c) {
-    c->runtimeIndex = comps.size();
+void RuntimeState::attach(Component* c) {
+    c->runtimeIndex = static_cast<uint32_t>(comps.size());
     comps.push_back(c);
+    auto& slots = passSlots.emplace_back();
+    for (int p = 0; p < 3; ++p) {
+        slots[p] = kNoSlot;
+        if (c->framePasses & (1 << p)) {
+            slots[p] = static_cast<uint32_t>(passes[p].size());
+            passes[p].emplace_back(c);
+        }
+    }
+    if (buildDepth > 0) {
+        c->inBuild = true;
+        buildPending.push_back(c);
+    } else if (c->owner->activeInHierarchy()) {
+        activate(c);
+    }
 }
 
-void Runtime::Impl::unregisterComponent(Component* c) {
+void RuntimeState::unregisterComponent(Component* c) {
     if (c->runtimeIndex < comps.size() && comps[c->runtimeIndex] == c) {
         comps[c->runtimeIndex] = nullptr;
         ++deadComps;
+        for (int p = 0; p < 3; ++p)
+            if (uint32_t& slot = passSlots[c->runtimeIndex][p]; slot != kNoSlot) {
+                passes[p][slot] = PassEntry(nullptr);
+                slot = kNoSlot;
+                passHoles = true;
+            }
     }
-    c->runtimeIndex = SIZE_MAX;
+    c->runtimeIndex = UINT32_MAX;
     if (c->startQueued)
         for (auto& q : startQueue) if (q == c) q = nullptr;
     if (c->inBuild)
@@ -92,13 +255,20 @@ void Runtime::Impl::unregisterComponent(Component* c) {
     for (auto& inv : invokes) if (inv.owner == c) inv.dead = true;
 }
 
-void Runtime::Impl::queueStart(Component* c) {
+void RuntimeState::livenessChanged(Component* c) {
+    if (c->runtimeIndex >= comps.size() || comps[c->runtimeIndex] != c) return;   // not of this runtime
+    bool runs = takesCallbacks(c);
+    for (int p = 0; p < 3; ++p)
+        if (uint32_t slot = passSlots[c->runtimeIndex][p]; slot != kNoSlot) passes[p][slot].setRuns(runs);
+}
+
+void RuntimeState::queueStart(Component* c) {
     if (c->started || c->startQueued) return;
     c->startQueued = true;
     startQueue.push_back(c);
 }
 
-void Runtime::Impl::activate(Component* c) {
+void RuntimeState::activate(Component* c) {
     if (c->inBuild || c->destroyCalled) return;
     auto token = c->alive;
     if (!c->awoken) {
@@ -114,7 +284,7 @@ void Runtime::Impl::activate(Component* c) {
     }
 }
 
-void Runtime::Impl::deactivate(Component* c) {
+void RuntimeState::deactivate(Component* c) {
     if (c->enableCalled) {
         auto token = c->alive;
         c->enableCalled = false;
@@ -124,10 +294,11 @@ void Runtime::Impl::deactivate(Component* c) {
     if (!c->owner->activeInHierarchy()) stopRoutinesOf(c);
 }
 
-void Runtime::Impl::destroyNow(Component* c) {
+void RuntimeState::destroyNow(Component* c) {
     if (c->destroyCalled) return;
     c->destroyCalled = true;
     c->destroyPending = true;
+    livenessChanged(c);
     auto token = c->alive;   // a callback may destroy the object, and c with it, at once
     if (c->enableCalled) {
         c->enableCalled = false;
@@ -149,35 +320,51 @@ void collectTree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::Impl::destroyNow(GameObject* go) {
+void RuntimeState::destroyNow(GameObject* go) {
     if (!go || !*go->AliveToken()) return;
     auto token = go->AliveToken();
-    std::vector<GameObject*> tree;
-    collectTree(go, tree);
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (auto& r : refs)
-        if (auto* g = r.get()) {
-            g->destroyPending = true;
-            for (auto& c : g->components) c->destroyPending = true;
-        }
     // OnDisable, then OnDestroy, parent before children. A callback may destroy any object of the
-    // tree at once (DestroyImmediate), so each step looks its object up again.
-    for (auto& r : refs)
-        for (size_t i = 0; r && i < r->components.size(); ++i) {
-            Component* c = r->components[i].get();
-            if (c->enableCalled) {
-                c->enableCalled = false;
-                SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+    // tree at once (DestroyImmediate), so each step looks its object up again; objects a callback
+    // makes under the tree go with it, told in a round of their own.
+    std::vector<Ref<GameObject>> told;
+    std::vector<std::shared_ptr<const bool>> seen;   // alive tokens held, so no address is taken twice
+    for (;;) {
+        std::vector<GameObject*> tree;
+        if (*token) collectTree(go, tree);
+        std::vector<Ref<GameObject>> refs;
+        for (auto* g : tree) {
+            auto t = g->AliveToken();
+            if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+            seen.push_back(t);
+            refs.emplace_back(g);
+        }
+        if (refs.empty()) break;
+        for (auto& r : refs)
+            if (auto* g = r.get()) {
+                g->destroyPending = true;
+                for (auto& c : g->components) {
+                    c->destroyPending = true;
+                    livenessChanged(c.get());
+                }
             }
-        }
-    for (auto& r : refs)
-        for (size_t i = 0; r && i < r->components.size(); ++i) {
-            Component* c = r->components[i].get();
-            if (c->destroyCalled) continue;
-            c->destroyCalled = true;
-            if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-        }
-    for (auto& r : refs)
+        for (auto& r : refs)
+            for (size_t i = 0; r && i < r->components.size(); ++i) {
+                Component* c = r->components[i].get();
+                if (c->enableCalled) {
+                    c->enableCalled = false;
+                    SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+                }
+            }
+        for (auto& r : refs)
+            for (size_t i = 0; r && i < r->components.size(); ++i) {
+                Component* c = r->components[i].get();
+                if (c->destroyCalled) continue;
+                c->destroyCalled = true;
+                if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+            }
+        told.insert(told.end(), refs.begin(), refs.end());
+    }
+    for (auto& r : told)
         if (auto* g = r.get())
             for (auto& c : g->components) unregisterComponent(c.get());
     if (!*token) return;
@@ -193,7 +380,7 @@ void Runtime::Impl::destroyNow(GameObject* go) {
         for (auto& c : parent->components) if (c->awoken) c->OnTransformChildrenChanged();
 }
 
-void Runtime::Impl::flushBuild() {
+void RuntimeState::flushBuild() {
     auto pending = std::move(buildPending);
     buildPending.clear();
     for (auto* c : pending) if (c) c->inBuild = false;
@@ -202,7 +389,7 @@ void Runtime::Impl::flushBuild() {
 }
 
 void Runtime::Build(const std::function<void()>& fn) {
-    ++impl->buildDepth;
+    ++state->buildDepth;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -210,12 +397,30 @@ void Runtime::Build(const std::function<void()>& fn) {
     } catch (...) {
         Debug::LogException("building objects threw");
     }
-    if (--impl->buildDepth == 0) impl->flushBuild();
+    if (--state->buildDepth == 0) state->flushBuild();
+}
+
+Scene& detail::ActiveScene() { return *cur().active; }
+Scene& detail::KeptScene() { return *cur().keep; }
+void detail::Attach(Component* c) { cur().attach(c); }
+void detail::Activate(Component* c) { cur().activate(c); }
+void detail::LivenessChanged(Component* c) { cur().livenessChanged(c); }
+void detail::LivenessChanged(GameObject* go) { cur().livenessChanged(go); }
+void detail::Deactivate(Component* c) { cur().deactivate(c); }
+void detail::DestroyAtEndOfFrame(GameObject* go) { cur().destroyObjects.emplace_back(go); }
+void detail::DestroyAtEndOfFrame(Component* c) { cur().destroyComponents.emplace_back(c); }
+void detail::DestroyNow(GameObject* go) { cur().destroyNow(go); }
+void detail::DestroyNow(Component* c) { cur().destroyNow(c); }
+void detail::LoadSceneAtEndOfFrame(const std::string& name) { cur().pendingScene = name; }
+void detail::LoadSceneAsync(const std::string& name, std::shared_ptr<AsyncOperation> op) {
+    auto& s = cur();
+    s.asyncOp = std::move(op);
+    s.asyncScene = name;
 }
 
 // ---- routines ----
 
-void Runtime::Impl::resume(detail::RoutineState& s) {
+void RuntimeState::resume(RoutineState& s) {
     s.running = true;
     s.kind = WaitKind::None;
     s.predicate = nullptr;
@@ -239,22 +444,27 @@ void Runtime::Impl::resume(detail::RoutineState& s) {
     }
 }
 
-void Runtime::Impl::kill(detail::RoutineState& s) {
+void RuntimeState::kill(RoutineState& s) {
     if (s.dead) return;
     s.dead = true;
     routinesDirty = true;
     if (!s.running && s.top) { s.top.destroy(); s.top = {}; }
 }
 
-void Runtime::Impl::stopRoutinesOf(Component* c) {
+void RuntimeState::stopRoutinesOf(Component* c) {
     for (auto& r : routines) if (r->owner == c) kill(*r);
     for (auto& inv : invokes) if (inv.owner == c) inv.dead = inv.dead || !c->owner->activeInHierarchy() || c->destroyCalled;
 }
 
-void Runtime::Impl::compactRoutines() {
-    if (!routinesDirty) return;
-    routinesDirty = false;
-    std::erase_if(routines, [](auto& r) { return r->dead && !r->running; });
+// Resumes the routines alive at the start of the pass for which ready says so; routines started
+// meanwhile wait for the next pass.
+template <class Ready>
+void RuntimeState::resumeRoutinesWhere(Ready ready) {
+    size_t n = routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto& s = *routines[i];
+        if (!s.dead && ready(s) && !s.dead) resume(s);   // a predicate may stop its own routine
+    }
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
@@ -277,12 +487,12 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     auto* s = h.promise().state;
     if (!s) return;
-    auto& rt = Runtime::Current();
+    auto& rt = cur();
     s->leaf = h;
     s->kind = kind;
     s->predicate = std::move(predicate);
     s->frameStamp = rt.clock.frameCount;
-    s->fixedStamp = rt.impl->fixedSteps;
+    s->fixedStamp = rt.fixedSteps;
     if (kind == WaitKind::Seconds) s->until = rt.clock.time + seconds;
     else if (kind == WaitKind::Realtime) s->until = rt.clock.realtimeSinceStartup + seconds;
 }
@@ -293,7 +503,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Debug::LogWarning("routine not started: '" + (owner ? owner->name() : std::string("?")) + "' is inactive");
         return 0;
     }
-    auto& r = *Runtime::Current().impl;
+    auto& r = cur();
     auto state = std::make_unique<detail::RoutineState>();
     state->id = ++r.nextRoutineId;
     state->owner = this;
@@ -308,18 +518,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle h) {
-    if (!h || !Runtime::HasCurrent()) return;
-    for (auto& r : Runtime::Current().impl->routines)
-        if (r->id == h && r->owner == this) Runtime::Current().impl->kill(*r);
+    if (!h || !current) return;
+    for (auto& r : current->routines)
+        if (r->id == h && r->owner == this) current->kill(*r);
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime::HasCurrent()) Runtime::Current().impl->stopRoutinesOf(this);
+    if (current) current->stopRoutinesOf(this);
 }
 
 bool Component::IsRoutineRunning(RoutineHandle h) const {
-    if (!h || !Runtime::HasCurrent()) return false;
-    for (auto& r : Runtime::Current().impl->routines)
+    if (!h || !current) return false;
+    for (auto& r : current->routines)
         if (r->id == h) return !r->dead;
     return false;
 }
@@ -328,30 +538,30 @@ void Component::Invoke(const std::string& method, double delay, std::function<vo
     InvokeRepeating(method, delay, 0, std::move(fn));
 }
 void Component::InvokeRepeating(const std::string& method, double delay, double rate, std::function<void()> fn) {
-    auto& rt = Runtime::Current();
-    rt.impl->invokes.push_back({this, method, rt.clock.time + delay, rate, std::move(fn)});
+    auto& r = cur();
+    r.invokes.push_back({this, method, r.clock.time + delay, rate, std::move(fn)});
 }
 void Component::CancelInvoke(const std::string& method) {
-    for (auto& i : Runtime::Current().impl->invokes) if (i.owner == this && i.name == method) i.dead = true;
+    for (auto& i : cur().invokes) if (i.owner == this && i.name == method) i.dead = true;
 }
 void Component::CancelInvoke() {
-    for (auto& i : Runtime::Current().impl->invokes) if (i.owner == this) i.dead = true;
+    for (auto& i : cur().invokes) if (i.owner == this) i.dead = true;
 }
 bool Component::IsInvoking(const std::string& method) const {
-    for (auto& i : Runtime::Current().impl->invokes) if (i.owner == this && i.name == method && !i.dead) return true;
+    for (auto& i : cur().invokes) if (i.owner == this && i.name == method && !i.dead) return true;
     return false;
 }
 
 // ---- hooks ----
 
 Runtime::HookId Runtime::AddHook(HookPhase phase, std::function<void()> fn) {
-    impl->hooks.push_back({++impl->nextHook, phase, std::move(fn)});
-    return impl->nextHook;
+    state->hooks.push_back({++state->nextHook, phase, std::move(fn)});
+    return state->nextHook;
 }
 void Runtime::RemoveHook(HookId id) {
-    for (auto& h : impl->hooks) if (h.id == id) h.dead = true;
+    for (auto& h : state->hooks) if (h.id == id) h.dead = true;
 }
-void Runtime::Impl::runHooks(HookPhase phase) {
+void RuntimeState::runHooks(HookPhase phase) {
     for (size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].dead || hooks[i].phase != phase) continue;
         auto fn = hooks[i].fn;
@@ -362,20 +572,42 @@ void Runtime::Impl::runHooks(HookPhase phase) {
 // ---- frame ----
 
 void Runtime::Frame() {
-    auto& I = *impl;
+    auto& s = *state;
+    if (settings.simulated) s.waitForReplies();                    // 0
+    s.advanceClock();
+    s.runHooks(HookPhase::Input);                                   // 1
+    s.startNewComponents();                                         // 2
+    s.runFixedSteps();                                              // 3
+    s.callEach<&Component::Update>(s.kUpdatePass, "Update");        // 4
+    s.resumeDueRoutines();                                          // 5
+    s.runDueInvokes();
+    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");   // 6
+    s.runMainThreadQueue();                                         // 7
+    s.runHooks(HookPhase::Tweens);                                  // 8
+    s.destroyDeferred();                                            // 9
+    s.loadPendingScene();
+    s.runHooks(HookPhase::Draw);                                    // 10
+    s.resumeEndOfFrameRoutines();
+    s.compact();
+}
+
+void RuntimeState::waitForReplies() {
+    if (MainThreadQueue::Main().OperationsInFlight() > 0)
+        MainThreadQueue::Main().WaitForOperations(clock.realtimeSinceStartup, rt.settings.operationWaitSeconds);
+}
+
+void RuntimeState::advanceClock() {
     double realDt;
-    if (settings.simulated && MainThreadQueue::Main().OperationsInFlight() > 0)
-        MainThreadQueue::Main().WaitForOperations(settings.operationWaitSeconds);
-    if (settings.simulated) {
+    if (rt.settings.simulated) {
         int fps = clock.targetFrameRate > 0 ? clock.targetFrameRate : 30;
         realDt = 1.0 / fps;
         clock.realtimeSinceStartup += realDt;
         DeviceClock::Advance(realDt);
     } else {
         auto now = std::chrono::steady_clock::now();
-        realDt = std::chrono::duration<double>(now - I.lastFrame).count();
-        I.lastFrame = now;
-        clock.realtimeSinceStartup = std::chrono::duration<double>(now - I.realStart).count();
+        realDt = std::chrono::duration<double>(now - lastFrame).count();
+        lastFrame = now;
+        clock.realtimeSinceStartup = std::chrono::duration<double>(now - realStart).count();
     }
     double dt = std::min(realDt, kMaxDelta);
     clock.frameCount++;
@@ -383,147 +615,162 @@ void Runtime::Frame() {
     clock.deltaTime = dt * clock.timeScale;
     clock.unscaledTime += dt;
     clock.time += clock.deltaTime;
+}
 
-    I.runHooks(HookPhase::Input);
-
-    // Start, for components created before this frame.
-    {
-        auto q = std::move(I.startQueue);
-        I.startQueue.clear();
-        for (auto* c : q) {
-            if (!c) continue;
-            c->startQueued = false;
-            if (c->started || c->destroyPending || c->owner->destroyPending) continue;
-            if (!c->isActiveAndEnabled()) continue;   // queued again when enabled
-            c->started = true;
-            SafeCall(c, "Start", [&] { c->Start(); });
-        }
+// Start, for components created before this frame.
+void RuntimeState::startNewComponents() {
+    auto q = std::move(startQueue);
+    startQueue.clear();
+    for (auto* c : q) {
+        if (!c) continue;
+        c->startQueued = false;
+        if (c->started || c->destroyPending || c->owner->destroyPending) continue;
+        if (!c->isActiveAndEnabled()) continue;   // queued again when enabled
+        c->started = true;
+        livenessChanged(c);
+        SafeCall(c, "Start", [&] { c->Start(); });
     }
+}
 
-    // Fixed steps.
+void RuntimeState::runFixedSteps() {
     while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + kEps) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixedStep = true;
-        size_t n = I.comps.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = I.comps[i];
-            if (c && c->started && c->enabledFlag && c->owner->activeInHierarchy() && !c->destroyPending && !c->owner->destroyPending)
-                SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
-        I.runHooks(HookPhase::FixedStep);
-        ++I.fixedSteps;
-        size_t rn = I.routines.size();
-        for (size_t i = 0; i < rn; ++i) {
-            auto& s = *I.routines[i];
-            if (!s.dead && s.kind == WaitKind::FixedUpdate && s.fixedStamp < I.fixedSteps) I.resume(s);
-        }
+        callEach<&Component::FixedUpdate>(kFixedUpdatePass, "FixedUpdate");
+        runHooks(HookPhase::FixedStep);
+        ++fixedSteps;
+        resumeRoutinesWhere([&](const RoutineState& r) {
+            return r.kind == WaitKind::FixedUpdate && r.fixedStamp < fixedSteps;
+        });
         clock.inFixedStep = false;
     }
+}
 
-    // Update.
-    {
-        size_t n = I.comps.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = I.comps[i];
-            if (c && c->started && c->enabledFlag && c->owner->activeInHierarchy() && !c->destroyPending && !c->owner->destroyPending)
-                SafeCall(c, "Update", [&] { c->Update(); });
+// Components added during the pass wait for the next frame.
+template <void (Component::*Callback)()>
+void RuntimeState::callEach(Pass pass, const char* what) {
+    auto& list = passes[pass];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The components lie apart on the heap: ask for the first cache line of one some entries
+        // ahead while this one runs.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead].component());
+        if (list[i].runs()) {
+            Component* c = list[i].component();
+            SafeCall(c, what, [&] { (c->*Callback)(); });
         }
     }
+}
 
-    // Routines and invokes.
-    {
-        size_t n = I.routines.size();
-        for (size_t i = 0; i < n; ++i) {
-            auto& s = *I.routines[i];
-            if (s.dead || s.frameStamp >= clock.frameCount) continue;
-            bool ready = false;
-            switch (s.kind) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Seconds: ready = clock.time + kEps >= s.until; break;
-                case WaitKind::Realtime: ready = clock.realtimeSinceStartup + kEps >= s.until; break;
-                case WaitKind::Until: ready = !s.predicate || s.predicate(); break;
-                case WaitKind::While: ready = !s.predicate || !s.predicate(); break;
-                default: break;
-            }
-            if (ready && !s.dead) I.resume(s);
+void RuntimeState::resumeDueRoutines() {
+    resumeRoutinesWhere([&](const RoutineState& r) {
+        if (r.frameStamp >= clock.frameCount) return false;   // waits from this frame on
+        switch (r.kind) {
+            case WaitKind::NextFrame: return true;
+            case WaitKind::Seconds: return clock.time + kEps >= r.until;
+            case WaitKind::Realtime: return clock.realtimeSinceStartup + kEps >= r.until;
+            case WaitKind::Until: return !r.predicate || r.predicate();
+            case WaitKind::While: return !r.predicate || !r.predicate();
+            default: return false;
         }
-        size_t m = I.invokes.size();
-        for (size_t i = 0; i < m; ++i) {
-            if (I.invokes[i].dead || clock.time + kEps < I.invokes[i].due) continue;
-            Component* owner = I.invokes[i].owner;
-            auto fn = I.invokes[i].fn;
-            if (I.invokes[i].rate > 0) I.invokes[i].due += I.invokes[i].rate;
-            else I.invokes[i].dead = true;
-            SafeCall(owner, "Invoke", [&] { fn(); });
-        }
-        std::erase_if(I.invokes, [](auto& inv) { return inv.dead; });
+    });
+}
+
+void RuntimeState::runDueInvokes() {
+    size_t m = invokes.size();
+    for (size_t i = 0; i < m; ++i) {
+        if (invokes[i].dead || clock.time + kEps < invokes[i].due) continue;
+        Component* owner = invokes[i].owner;
+        auto fn = invokes[i].fn;
+        if (invokes[i].rate > 0) invokes[i].due += invokes[i].rate;
+        else invokes[i].dead = true;
+        SafeCall(owner, "Invoke", [&] { fn(); });
     }
+    std::erase_if(invokes, [](auto& inv) { return inv.dead; });
+}
 
-    // LateUpdate.
-    {
-        size_t n = I.comps.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = I.comps[i];
-            if (c && c->started && c->enabledFlag && c->owner->activeInHierarchy() && !c->destroyPending && !c->owner->destroyPending)
-                SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); });
-        }
-    }
+void RuntimeState::runMainThreadQueue() { MainThreadQueue::Main().RunDue(clock.time, clock.realtimeSinceStartup); }
 
-    MainThreadQueue::Main().RunDue(clock.time, clock.realtimeSinceStartup);
-    I.runHooks(HookPhase::Tweens);
+// Deferred destroys, including those requested by OnDestroy.
+void RuntimeState::destroyDeferred() {
+    for (size_t i = 0; i < destroyComponents.size(); ++i)
+        if (auto* c = destroyComponents[i].get()) destroyNow(c);
+    destroyComponents.clear();
+    for (size_t i = 0; i < destroyObjects.size(); ++i)
+        if (auto* g = destroyObjects[i].get()) destroyNow(g);
+    destroyObjects.clear();
+}
 
-    // Deferred destroys (including those requested by OnDestroy).
-    for (size_t i = 0; i < I.destroyComponents.size(); ++i)
-        if (auto* c = I.destroyComponents[i].get()) I.destroyNow(c);
-    I.destroyComponents.clear();
-    for (size_t i = 0; i < I.destroyObjects.size(); ++i)
-        if (auto* g = I.destroyObjects[i].get()) I.destroyNow(g);
-    I.destroyObjects.clear();
-
-    // Scene loads.
-    if (I.asyncOp) {
-        auto op = I.asyncOp;
+void RuntimeState::loadPendingScene() {
+    if (asyncOp) {
+        auto op = asyncOp;
         if (op->progress < 0.9f) {
             op->progress = std::min(0.9f, op->progress + 0.3f);
         } else if (op->allowSceneActivation) {
-            I.asyncOp.reset();
-            I.loadSceneNow(I.asyncScene);
+            asyncOp.reset();
+            loadSceneNow(asyncScene);
             op->progress = 1;
             op->isDone = true;
             op->completed.Raise();
         }
     }
-    if (!I.pendingScene.empty()) {
-        auto name = std::move(I.pendingScene);
-        I.pendingScene.clear();
-        I.loadSceneNow(name);
+    if (!pendingScene.empty()) {
+        auto name = std::move(pendingScene);
+        pendingScene.clear();
+        loadSceneNow(name);
     }
+}
 
-    I.runHooks(HookPhase::Draw);
-    {
-        size_t n = I.routines.size();
-        for (size_t i = 0; i < n; ++i) {
-            auto& s = *I.routines[i];
-            if (!s.dead && s.kind == WaitKind::EndOfFrame) I.resume(s);
+void RuntimeState::loadSceneNow(const std::string& name) {
+    const auto* build = detail::SceneBuilder(name);
+    if (!build) return;
+    auto old = std::move(active);
+    active = std::make_unique<Scene>(name);
+    while (!old->roots.empty()) destroyNow(old->roots.back().get());
+    // Objects made by OnDestroy callbacks of the old scene move to the new one.
+    for (auto& r : old->roots) { r->setSceneRecursive(active.get()); active->roots.push_back(std::move(r)); }
+    Runtime::Current().Build(*build);
+    SceneManager::sceneLoaded().Raise(name);
+}
+
+void RuntimeState::resumeEndOfFrameRoutines() {
+    resumeRoutinesWhere([](const RoutineState& r) { return r.kind == WaitKind::EndOfFrame; });
+}
+
+// Drops finished routines, removed hooks and the slots of destroyed components.
+void RuntimeState::compact() {
+    if (routinesDirty) {
+        routinesDirty = false;
+        std::erase_if(routines, [](auto& r) { return r->dead && !r->running; });
+    }
+    std::erase_if(hooks, [](auto& h) { return h.dead; });
+    if (deadComps > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]) {
+                comps[kept] = comps[i];
+                passSlots[kept] = passSlots[i];
+                comps[kept]->runtimeIndex = static_cast<uint32_t>(kept);
+                ++kept;
+            }
+        comps.resize(kept);
+        passSlots.resize(kept);
+        deadComps = 0;
+    }
+    if (passHoles) {
+        for (int p = 0; p < 3; ++p) {
+            std::erase_if(passes[p], [](const PassEntry& e) { return !e.component(); });
+            for (size_t i = 0; i < passes[p].size(); ++i)
+                passSlots[passes[p][i].component()->runtimeIndex][p] = static_cast<uint32_t>(i);
         }
-    }
-
-    I.compactRoutines();
-    std::erase_if(I.hooks, [](auto& h) { return h.dead; });
-    if (I.deadComps > 0) {
-        std::erase(I.comps, nullptr);
-        for (size_t i = 0; i < I.comps.size(); ++i) I.comps[i]->runtimeIndex = i;
-        I.deadComps = 0;
-    }
-    if (quitRequested && !settings.simulated) {
-        // the real-clock loop handles quitting
+        passHoles = false;
     }
 }
 
 void Runtime::RunFrames(int n) {
     for (int i = 0; i < n && !quitRequested; ++i) {
         Frame();
-        if (!settings.simulated) impl->pace(clock.targetFrameRate);
+        if (!settings.simulated) state->pace(clock.targetFrameRate);
     }
 }
 
@@ -537,12 +784,12 @@ bool Runtime::RunUntil(const std::function<bool()>& pred, double limitSeconds) {
     while (!pred()) {
         if (clock.unscaledTime - start >= limitSeconds - kEps || quitRequested) return pred();
         Frame();
-        if (!settings.simulated) impl->pace(clock.targetFrameRate);
+        if (!settings.simulated) state->pace(clock.targetFrameRate);
     }
     return true;
 }
 
-void Runtime::Impl::pace(int fps) {
+void RuntimeState::pace(int fps) {
     using clk = std::chrono::steady_clock;
     auto now = clk::now();
     if (fps <= 0) fps = 30;
@@ -556,14 +803,14 @@ void Runtime::Impl::pace(int fps) {
 void Runtime::RunRealtime(const std::function<bool()>& keepRunning) {
     while (!quitRequested && (!keepRunning || keepRunning())) {
         Frame();
-        impl->pace(clock.targetFrameRate);
+        state->pace(clock.targetFrameRate);
     }
     if (quitRequested) Quit();
 }
 
 // ---- application state ----
 
-void Runtime::Impl::forEachAwake(const std::function<void(Component*)>& f) {
+void RuntimeState::forEachAwake(const std::function<void(Component*)>& f) {
     auto snapshot = comps;
     for (auto* c : snapshot)
         if (c && c->awoken && !c->destroyCalled && c->gameObject()->activeInHierarchy()) f(c);
@@ -571,12 +818,12 @@ void Runtime::Impl::forEachAwake(const std::function<void(Component*)>& f) {
 
 void Runtime::SetPaused(bool p) {
     isPaused = p;
-    impl->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(p); }); });
+    state->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(p); }); });
 }
 
 void Runtime::SetFocus(bool f) {
     isFocused = f;
-    impl->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(f); }); });
+    state->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(f); }); });
 }
 
 void Runtime::SimulateTimeAway(double seconds) {
@@ -584,15 +831,15 @@ void Runtime::SimulateTimeAway(double seconds) {
     SetPaused(true);
     clock.realtimeSinceStartup += seconds;
     DeviceClock::Advance(seconds);   // the device's wall clock moves on either clock
-    if (!settings.simulated) impl->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
+    if (!settings.simulated) state->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     SetPaused(false);
     SetFocus(true);
 }
 
 void Runtime::Quit() {
-    if (impl->quitDone) return;   // once: a quit command and the real-clock loop's end both lead here
-    impl->quitDone = true;
-    impl->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+    if (state->quitDone) return;   // once: a quit command and the real-clock loop's end both lead here
+    state->quitDone = true;
+    state->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     PlayerPrefs::Save();
     quitRequested = true;
 }
@@ -621,7 +868,7 @@ int Time::frameCount() { auto* c = clk(); return c ? c->frameCount : 0; }
 
 int Application::targetFrameRate() { auto* c = clk(); return c ? c->targetFrameRate : 30; }
 void Application::SetTargetFrameRate(int fps) { if (auto* c = clk()) c->targetFrameRate = fps; }
-bool Application::isFocused() { return current ? current->focused() : true; }
-void Application::Quit() { if (current) current->RequestQuit(); }
+bool Application::isFocused() { return current ? current->rt.focused() : true; }
+void Application::Quit() { if (current) current->rt.RequestQuit(); }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One frame, in order:
-//   0. simulated clock only: wait for the replies of operations begun in earlier frames
+//   0. simulated clock only: wait for the replies of operations begun in earlier frames (each until
+//      its time-out, MainThreadQueue.h)
 //   1. input hooks
 //   2. Start of components created before this frame
 //   3. fixed steps: FixedUpdate, physics hooks, routines waiting for the fixed update (per step)
@@ -23,6 +24,8 @@
 
 namespace Engine {
 
+namespace detail { struct RuntimeState; }
+
 struct RuntimeSettings {
     static constexpr int64_t kSimulatedStartUnixMs = 1767225600000;   // 2026-01-01T00:00:00Z
     bool simulated = true;               // fixed frames at the target frame rate, deterministic
@@ -31,7 +34,7 @@ struct RuntimeSettings {
     // Where the device clock starts (Unix ms). The simulated clock starts here, at
     // kSimulatedStartUnixMs unless set; the real clock starts here when set and runs on.
     std::optional<int64_t> startUnixMs = std::nullopt;
-    double operationWaitSeconds = 10;    // simulated: how long a frame waits for in-flight replies
+    double operationWaitSeconds = 10;    // simulated: the real time frames wait for one reply, in all
 };
 
 enum class HookPhase { Input, FixedStep, Tweens, Draw };
@@ -82,21 +85,9 @@ public:
         bool inFixedStep = false;
     } clock;
 
-    // Engine-internal state (engine/detail/RuntimeImpl.h).
-    struct Impl;
-    std::unique_ptr<Impl> impl;
-
 private:
-    friend class Component;
-    friend class GameObject;
-    friend class SceneManager;
-    friend struct WaitAwaiter;
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DestroyImmediate(GameObject*);
-    friend void DestroyImmediate(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
-    friend GameObject* Instantiate(const Prefab&, GameObject*);
+    friend struct detail::RuntimeState;
+    std::unique_ptr<detail::RuntimeState> state;   // engine/Runtime.cpp
     RuntimeSettings settings;
     bool isPaused = false, isFocused = true, quitRequested = false;
 };

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/Debug.h"
-#include "engine/detail/RuntimeImpl.h"
+#include "engine/detail/RuntimeAccess.h"
 
 namespace Engine {
 
@@ -26,7 +26,7 @@ bool SceneManager::HasScene(const std::string& name) { return scenes().count(nam
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) { Debug::LogError("scene '" + name + "' is not registered"); return; }
-    Runtime::Current().impl->pendingScene = name;
+    detail::LoadSceneAtEndOfFrame(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -36,29 +36,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         op->isDone = true;
         return op;
     }
-    auto& I = *Runtime::Current().impl;
-    I.asyncOp = op;
-    I.asyncScene = name;
+    detail::LoadSceneAsync(name, op);
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return *Runtime::Current().impl->active; }
+Scene& SceneManager::GetActiveScene() { return detail::ActiveScene(); }
 
 Event<const std::string&>& SceneManager::sceneLoaded() {
     static Event<const std::string&> e;
     return e;
 }
 
-void Runtime::Impl::loadSceneNow(const std::string& name) {
+const std::function<void()>* detail::SceneBuilder(const std::string& name) {
     auto it = scenes().find(name);
-    if (it == scenes().end()) return;
-    auto old = std::move(active);
-    active = std::make_unique<Scene>(name);
-    while (!old->roots.empty()) destroyNow(old->roots.back().get());
-    // Objects made by OnDestroy callbacks of the old scene move to the new one.
-    for (auto& r : old->roots) { r->setSceneRecursive(active.get()); active->roots.push_back(std::move(r)); }
-    Runtime::Current().Build(it->second);
-    SceneManager::sceneLoaded().Raise(name);
+    return it == scenes().end() ? nullptr : &it->second;
 }
 
 void Resources::RegisterPrefab(const std::string& path, Prefab prefab) { prefabs()[path] = std::move(prefab); }

@@ -21,6 +21,7 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend struct detail::RuntimeState;
     friend void DontDestroyOnLoad(GameObject*);
     std::string sceneName;
     std::vector<std::unique_ptr<GameObject>> roots;

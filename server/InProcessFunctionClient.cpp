@@ -10,7 +10,7 @@ InProcessFunctionClient::InProcessFunctionClient(std::shared_ptr<Backend> b, siz
 void InProcessFunctionClient::Invoke(const std::string& functionName, const std::string& payloadJson,
                                      const std::string& qualifier, Callback done) {
     AcquireIdentity();   // the first call obtains the identity, as over the service
-    auto op = std::make_shared<OperationInFlight>();
+    auto op = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the reply
     pool.Post([backend = backend, functionName, payloadJson, qualifier, done = std::move(done), op]() mutable {
         FunctionReply r = backend->Invoke(functionName, payloadJson, qualifier);
         Sdk::Functions::InvokeResult out;

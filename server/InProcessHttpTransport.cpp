@@ -1,5 +1,7 @@
 #include "server/InProcessHttpTransport.h"
 
+#include "engine/MainThreadQueue.h"
+
 namespace Server {
 
 InProcessHttpTransport::InProcessHttpTransport(std::shared_ptr<Backend> b, size_t workers)
@@ -14,7 +16,7 @@ std::string InProcessHttpTransport::PathOf(const std::string& url) {
 }
 
 void InProcessHttpTransport::Send(Engine::HttpRequest request, std::function<void(Engine::HttpResponse)> done) {
-    auto op = std::make_shared<OperationInFlight>();
+    auto op = std::make_shared<Engine::PendingOperation>(request.timeoutSeconds);   // frames wait for the reply
     pool.Post([backend = backend, request = std::move(request), done = std::move(done), op]() mutable {
         StaticReply r = backend->Static(request.method, PathOf(request.url), request.body);
         Engine::HttpResponse out;

@@ -1,7 +1,6 @@
 #include "server/WorkerPool.h"
 
 #include "engine/Debug.h"
-#include "engine/MainThreadQueue.h"
 
 namespace Server {
 
@@ -48,8 +47,5 @@ void WorkerPool::run() {
         }
     }
 }
-
-OperationInFlight::OperationInFlight() { Engine::MainThreadQueue::Main().BeginOperation(); }
-OperationInFlight::~OperationInFlight() { Engine::MainThreadQueue::Main().EndOperation(); }
 
 }  // namespace Server

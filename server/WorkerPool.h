@@ -27,14 +27,4 @@ private:
     std::vector<std::thread> threads;
 };
 
-// Counts one asynchronous operation of the engine's main-thread queue for as long as it lives, so that
-// the simulated runtime waits for the reply (also when a queued job is dropped at shutdown).
-class OperationInFlight {
-public:
-    OperationInFlight();
-    ~OperationInFlight();
-    OperationInFlight(const OperationInFlight&) = delete;
-    OperationInFlight& operator=(const OperationInFlight&) = delete;
-};
-
 }  // namespace Server

@@ -40,13 +40,14 @@
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
 #include "wire/platform/Endpoints.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--snapshot DIR] [--start TIME] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -62,6 +63,8 @@ constexpr const char* kUsage =
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
+    "  --remote-config FILE  the remote values the local remote-config service fetches, from a JSON file:\n"
+    "                  {\"values\": {\"useMLConfigs\": true, ...}, \"fetch\": \"succeed\" or \"fail\"}\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
@@ -72,6 +75,7 @@ struct Options {
     std::string data;
     std::string snapshotDir;
     std::string social;
+    std::string remoteConfig;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -107,7 +111,7 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     };
     const std::vector<Flag> flags = {
         {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
-        {"--social", &o.social}};
+        {"--social", &o.social}, {"--remote-config", &o.remoteConfig}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
@@ -199,6 +203,18 @@ int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
     return 0;
 }
 
+// Reads and parses the settings file of an option; false once the message naming the file is written.
+template <class Settings>
+bool readSettingsFile(const char* option, const std::string& path, Settings& out,
+                      bool (*parse)(const std::string&, Settings&, std::string*)) {
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string why;
+    if (file && parse(text, out, &why)) return true;
+    std::fprintf(stderr, "trevolo: %s %s: %s\n", option, path.c_str(), file ? why.c_str() : "cannot read the file");
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,15 +237,16 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.social.empty()) {
-        std::ifstream file(options.social);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Sdk::Social::SocialSettings social;
-        if (!file || !Sdk::Social::ParseSocialSettings(text, social, &why)) {
-            std::fprintf(stderr, "trevolo: --social %s: %s\n", options.social.c_str(),
-                         file ? why.c_str() : "cannot read the file");
-            return 2;
-        }
+        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
         Sdk::Social::InstallLocalServices(social);
+    }
+    if (!options.remoteConfig.empty()) {
+        Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
+        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
+                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
+            return 2;
+        Sdk::RemoteConfig::InstallLocalService(remoteConfig);
     }
     if (!options.data.empty()) {
         std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "backend/LogoAnimation.h"
 #include "backend/SplashSceneLoader.h"
+#include "engine/Debug.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +12,23 @@
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
+
+namespace GameSettings {
+extern const char FrameworkSettingsJson[];
+extern const unsigned long FrameworkSettingsJsonSize;
+}  // namespace GameSettings
+
+std::string_view GameFrameworkSettingsText() {
+    return {GameSettings::FrameworkSettingsJson, GameSettings::FrameworkSettingsJsonSize};
+}
+
+Zelto::Common::ZeltoFrameworkSetup GameFrameworkSetup() {
+    auto setup = Zelto::Common::DefaultFrameworkSetup();
+    std::string why;
+    if (!Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup, &why))
+        Debug::LogError("[INITIALIZER] The game's framework settings cannot be read: " + why);
+    return setup;
+}
 
 namespace {
 // The logo fades and grows in over 0.8 s and then holds until the clip's end.

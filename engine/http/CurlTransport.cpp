@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -23,7 +24,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
-    bool counted = false;          // counted as an operation in flight of the main-thread queue
+    MainThreadQueue::OperationId operation = 0;   // in flight on the main-thread queue; 0: none
     size_t replyLimit = 0;         // bytes of headers and body a reply may take
     size_t replyBytes = 0;
     bool tooLong = false;
@@ -105,10 +106,7 @@ void complete(Transfer& t) {
     } catch (...) {
         Debug::LogException("HTTP completion threw");
     }
-    if (t.counted) {
-        t.counted = false;
-        MainThreadQueue::Main().EndOperation();
-    }
+    if (t.operation) MainThreadQueue::Main().EndOperation(std::exchange(t.operation, 0));
 }
 
 void failWith(Transfer& t, std::string error) {
@@ -171,8 +169,7 @@ void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> 
     {
         std::lock_guard lock(impl->mu);
         if (!impl->stopping) {
-            t->counted = true;
-            MainThreadQueue::Main().BeginOperation();
+            t->operation = MainThreadQueue::Main().BeginOperation(t->request.timeoutSeconds);
             impl->incoming.push_back(std::move(t));
             t = nullptr;
         }

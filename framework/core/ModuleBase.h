@@ -44,8 +44,9 @@ private:
     ZeltoExternals::ConcurrentEvent<> initCompletedEvent;
 };
 
-// A module that completes its initialization when the start-up step named in its settings has
-// finished (at once when that step has finished already).
+// A module whose initialization ends when the start-up step named in its settings has finished
+// (at once when that step has finished already): OnStepFinished, which completes it unless
+// overridden.
 template <class Interface, class ISettings>
 class StepBoundModule : public ModuleBase<Interface, ISettings> {
 public:
@@ -64,19 +65,20 @@ public:
             return;
         }
         if (step->IsInitialized()) {
-            this->CompleteInitialization();
+            OnStepFinished();
             return;
         }
         boundStep = step;
         stepHandle = step->Initialized.Add([this] {
             if (auto bound = boundStep.lock()) bound->Initialized.Remove(stepHandle);
-            this->CompleteInitialization();
+            OnStepFinished();
         });
     }
 
 protected:
     explicit StepBoundModule(const char* moduleKey) : moduleKey(moduleKey) {}
     virtual void OnInitialize() {}          // after the settings are kept, before waiting for the step
+    virtual void OnStepFinished() { this->CompleteInitialization(); }   // unsubscribed from the step
 
     const char* const moduleKey;
 

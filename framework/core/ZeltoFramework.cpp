@@ -1,5 +1,10 @@
 #include "framework/core/ZeltoFramework.h"
 
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/Json.h"
+
 #include "engine/Runtime.h"
 #include "framework/core/ContextSelector.h"
 #include "framework/core/ModuleFactory.h"
@@ -24,6 +29,9 @@ namespace Zelto::Common {
 
 using namespace Zelto::Modules;
 using StepPtr = SDKInitializationStep::StepPtr;
+
+JSON_RECORD(ZeltoGlobalConfig, iosAppId, buildNumber, analyticsEnabled, advertisementEnabled, attributionEnabled,
+            abTestingEnabled)
 
 namespace {
 // A settings installer for every context name of its module, its settings waiting for step.
@@ -86,6 +94,88 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
         std::make_shared<ZeltoGameInstaller>(),
     };
     return s;
+}
+
+namespace {
+struct FieldNames {
+    std::vector<std::string_view> names;
+    template <class F>
+    void operator()(const char* name, F&) { names.push_back(name); }
+};
+
+// The first member of obj that is neither a field of the record nor one of `extra`; "" when none.
+template <class Record>
+std::string unknownMember(const Engine::Json::Value& obj, Record& record, std::initializer_list<std::string_view> extra = {}) {
+    FieldNames fields{{extra.begin(), extra.end()}};
+    RecordVisit(record, fields);
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (std::find(fields.names.begin(), fields.names.end(), it.key()) == fields.names.end()) return it.key();
+    return "";
+}
+
+template <class Record>
+bool readSection(const Engine::Json::Value& section, Record& record, std::string& why,
+                 std::initializer_list<std::string_view> extra = {}) {
+    if (!section.is_object()) {
+        why = "expected an object";
+        return false;
+    }
+    if (auto unknown = unknownMember(section, record, extra); !unknown.empty()) {
+        why = "unknown member '" + unknown + "'";
+        return false;
+    }
+    Engine::Json::Value fields = section;
+    for (auto name : extra) fields.erase(std::string(name));
+    return Engine::Json::FromValue(fields, record, &why);
+}
+
+bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSettings& settings, std::string& why) {
+    if (!readSection(section, settings, why, {"abtestingAdapter"})) return false;
+    if (auto adapter = section.find("abtestingAdapter"); adapter != section.end()) {
+        std::string name = adapter->is_string() ? adapter->get<std::string>() : adapter->dump();
+        settings.abtestingAdapter = ABTesting::MakeABTestingAdapter(name);
+        if (!settings.abtestingAdapter) {
+            why = "abtestingAdapter: no adapter named " + name +
+                  " (FirebaseABTestingAdapter, EngineRemoteSettingsAdapter)";
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error) {
+    std::string why;
+    auto fail = [&](const std::string& member) {
+        if (error) *error = (member.empty() ? "" : "member '" + member + "': ") + why;
+        return false;
+    };
+    Engine::Json::Value doc;
+    if (!Engine::Json::Parse(json, doc, &why)) return fail("");
+    if (!doc.is_object()) {
+        why = "expected an object";
+        return fail("");
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& member = it.key();
+        if (member == "ZeltoGlobalConfig") {
+            if (!setup.globalConfig) setup.globalConfig = std::make_shared<ZeltoGlobalConfig>();
+            if (!readSection(it.value(), *setup.globalConfig, why)) return fail(member);
+        } else if (member == ModuleKeys::ABTesting) {
+            std::shared_ptr<ABTesting::ABTestingSettingsInstaller> ab;
+            for (auto& i : setup.installers)
+                if (auto found = std::dynamic_pointer_cast<ABTesting::ABTestingSettingsInstaller>(i)) ab = found;
+            if (!ab) {
+                why = "the setup has no installer for it";
+                return fail(member);
+            }
+            if (!readABTesting(it.value(), *ab->settings, why)) return fail(member);
+        } else {
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module)";
+            return fail(member);
+        }
+    }
+    return true;
 }
 
 void ZeltoSceneContext::Awake() {

@@ -1,6 +1,8 @@
 #pragma once
 // The framework's way into a game: what the first scene sets up, and the call that builds it.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Container.h"
@@ -30,6 +32,13 @@ struct ZeltoFrameworkSetup {
 // the ad module's step), consent, the core modules' step and, when a platform facade is
 // registered, the platform step. Each module's settings name the step it waits for.
 ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalConfig> globalConfig = nullptr);
+
+// Fills a setup from a game's framework settings text: a JSON object with the switch asset under
+// "ZeltoGlobalConfig" and a module's settings under its module key ("ab-testing-module": the
+// adapter's name under "abtestingAdapter" and the variant lists). A member that is not there
+// keeps the setup's value. False, with a message naming the member, for text that is not such an
+// object (the setup is then filled as far as it was read).
+bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error = nullptr);
 
 // Installs the bindings into its container as it wakes (after the context selector, before the root
 // object) and fills the root object's modules from them.

@@ -1,6 +1,8 @@
 #include "framework/core/ZeltoGameInstaller.h"
 
 #include "framework/core/modules/MinimalModules.h"
+#include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 
@@ -9,9 +11,9 @@ namespace Zelto::Common {
 using namespace Zelto::Modules;
 
 void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
-    c.BindSingle<ABTesting::IABTestingManager, MinimalABTestingManager>();
+    c.BindSingle<ABTesting::IABTestingManager, ABTesting::ABTestingManager>();
     c.BindSingle<GameState::IGameStateManager, GameState::GameStateManager>();
-    c.BindSingle<Data::IDataManager, MinimalDataManager>();
+    c.BindSingle<Data::IDataManager, Data::DataManager>();
     c.BindSingle<Advertisement::IAdManager, MinimalAdManager>();
     c.BindSingle<Analytics::IAnalyticsManager, MinimalAnalyticsManager>();
     c.BindSingle<Attribution::IAttributionManager, MinimalAttributionManager>();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,6 +197,107 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     EXPECT_EQ(take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
 }
 
+// The per-frame passes run in the order the components were added, whatever their objects, also
+// once earlier ones are gone.
+TEST_F(Lifecycle, UpdatesRunInTheOrderTheComponentsWereAdded) {
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Probe>("a1");
+    auto* b = GameObject::Create("b");
+    b->AddComponent<Probe>("b1");
+    a->AddComponent<Probe>("a2");
+    GameObject::Create("c", a)->AddComponent<Probe>("c1");
+    b->AddComponent<Probe>("b2");
+    rt.Frame();
+    take();
+    auto updates = [&] {
+        V out;
+        for (auto& c : take())
+            if (c.ends_with(".Update")) out.push_back(c);
+        return out;
+    };
+    rt.Frame();
+    EXPECT_EQ(updates(), (V{"a1.Update", "b1.Update", "a2.Update", "c1.Update", "b2.Update"}));
+    Destroy(a->GetComponent<Probe>());
+    rt.Frame();
+    take();
+    b->AddComponent<Probe>("b3");
+    rt.RunFrames(2);
+    EXPECT_EQ(updates(), (V{"b1.Update", "a2.Update", "c1.Update", "b2.Update", "b3.Update",
+                            "b1.Update", "a2.Update", "c1.Update", "b2.Update", "b3.Update"}));
+}
+
+// What an Update does to a component later in the pass holds for it in that same pass.
+TEST_F(Lifecycle, ChangesDuringAPassHoldForTheComponentsAfterIt) {
+    struct Actor : Component {
+        std::function<void()> act;
+        void Update() override { if (act) std::exchange(act, nullptr)(); }
+    };
+    struct Case {
+        const char* what;
+        void (*before)(Probe* later);   // after the first frame
+        void (*act)(Probe* later);      // in the second frame's Update, before later's turn
+        V later;                        // later's calls in the second frame
+    };
+    const Case cases[] = {
+        {"disabled", nullptr, [](Probe* p) { p->SetEnabled(false); }, {"l.OnDisable"}},
+        {"its object deactivated", nullptr, [](Probe* p) { p->gameObject()->SetActive(false); }, {"l.OnDisable"}},
+        {"its object destroyed", nullptr, [](Probe* p) { Destroy(p->gameObject()); }, {"l.OnDisable", "l.OnDestroy"}},
+        {"destroyed", nullptr, [](Probe* p) { Destroy(p); }, {"l.OnDisable", "l.OnDestroy"}},
+        {"destroyed at once", nullptr, [](Probe* p) { DestroyImmediate(p); }, {"l.OnDisable", "l.OnDestroy"}},
+        {"enabled again", [](Probe* p) { p->SetEnabled(false); }, [](Probe* p) { p->SetEnabled(true); },
+         {"l.OnEnable", "l.Update", "l.LateUpdate"}},
+        {"its object activated again", [](Probe* p) { p->gameObject()->SetActive(false); },
+         [](Probe* p) { p->gameObject()->SetActive(true); }, {"l.OnEnable", "l.Update", "l.LateUpdate"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* first = GameObject::Create("first");
+        auto* actor = first->AddComponent<Actor>();
+        auto* laterObject = GameObject::Create("later");
+        auto* later = laterObject->AddComponent<Probe>("l");
+        Ref<GameObject> laterRef(laterObject);
+        rt.Frame();
+        if (k.before) k.before(later);
+        take();
+        actor->act = [&] { k.act(later); };
+        rt.Frame();
+        EXPECT_EQ(take(), k.later);
+        rt.Frame();
+        auto third = take();
+        if (k.later.back() == "l.OnDestroy") {
+            EXPECT_TRUE(third.empty());
+        }
+        DestroyImmediate(first);
+        if (auto* g = laterRef.get()) DestroyImmediate(g);
+    }
+}
+
+TEST_F(Lifecycle, UpdatesRunHoweverTheClassDeclaresThem) {
+    struct Public : Component {
+        void Update() override { calls.push_back("public"); }
+    };
+    struct Private : Component {
+    private:
+        void FixedUpdate() override { calls.push_back("private fixed"); }
+        void LateUpdate() override { calls.push_back("private late"); }
+    };
+    struct Protected : Component {
+    protected:
+        void Update() override { calls.push_back("protected"); }
+    };
+    struct Inherited : Public {};
+    auto* go = GameObject::Create("go");
+    go->AddComponent<Public>();
+    go->AddComponent<Private>();
+    go->AddComponent<Protected>();
+    go->AddComponent<Inherited>();
+    rt.Frame();
+    take();
+    Time::SetFixedDeltaTime(1.0f / 30);
+    rt.Frame();
+    EXPECT_EQ(take(), (V{"private fixed", "public", "protected", "public", "private late"}));
+}
+
 // OnDisable and OnDestroy may destroy objects at once (DestroyImmediate): their own, or one whose
 // tree is being destroyed around them.
 TEST_F(Lifecycle, CallbacksMayDestroyObjectsAtOnceEvenTheOnesBeingDestroyed) {
@@ -242,6 +344,28 @@ TEST_F(Lifecycle, CallbacksMayDestroyObjectsAtOnceEvenTheOnesBeingDestroyed) {
             EXPECT_EQ(std::count(c.begin(), c.end(), "parent.OnDestroy"), 1);
         } else {
             DestroyImmediate(parent);
+        }
+    }
+}
+
+// An object an OnDestroy makes under the tree being destroyed goes with the tree: it is told like
+// the rest, and never started or updated from freed memory.
+TEST_F(Lifecycle, ObjectsMadeUnderADyingTreeByItsCallbacksGoWithIt) {
+    struct Mourner : Component {
+        void OnDestroy() override { GameObject::Create("late", gameObject())->AddComponent<Probe>("late"); }
+    };
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "destroyed at once" : "destroyed at the end of the frame");
+        auto* go = GameObject::Create("dying");
+        go->AddComponent<Mourner>();
+        if (atOnce) DestroyImmediate(go);
+        else Destroy(go);
+        rt.RunFrames(3);
+        auto c = take();
+        EXPECT_EQ(std::count(c.begin(), c.end(), "late.Start"), 0);
+        EXPECT_EQ(std::count(c.begin(), c.end(), "late.Update"), 0);
+        if (std::count(c.begin(), c.end(), "late.Awake")) {
+            EXPECT_EQ(std::count(c.begin(), c.end(), "late.OnDestroy"), 1);
         }
     }
 }

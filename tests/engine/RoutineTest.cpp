@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "engine/MainThreadQueue.h"
@@ -183,13 +184,48 @@ TEST(MainThreadQueue, SimulatedFramesWaitForOperationsBegunEarlier) {
     Runtime rt;
     auto& q = MainThreadQueue::Main();
     bool replied = false;
-    q.BeginOperation();
+    auto op = q.BeginOperation();
     std::thread worker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         q.Post([&] { replied = true; });
-        q.EndOperation();
+        q.EndOperation(op);
     });
     rt.Frame();   // waits for the worker, then runs its reply
     EXPECT_TRUE(replied);
     worker.join();
+}
+
+// A reply that never comes holds the simulated frames once, not on every frame (150 here), and the
+// game runs on to its caller's own time-out.
+TEST(MainThreadQueue, SimulatedFramesWaitForAnUnansweredOperationOnlyUntilItsTimeOut) {
+    struct Case {
+        const char* what;
+        double timeout, limit, away;   // the call's time-out, the runtime's limit, time away after the call
+        double heldAtLeast, heldAtMost;
+    };
+    const Case cases[] = {
+        {"its own time-out", 0.4, 3, 0, 0.35, 1.4},
+        {"none of its own: the runtime's limit", 0, 0.4, 0, 0.35, 1.4},
+        {"its time-out passed while the game was away", 0.4, 3, 5, 0, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuntimeSettings settings;
+        settings.operationWaitSeconds = c.limit;
+        Runtime rt(settings);
+        rt.Frame();
+        auto& q = MainThreadQueue::Main();
+        PendingOperation call(c.timeout);   // its worker never answers
+        double callerTimeout = c.timeout > 0 ? c.timeout : 1;
+        bool timedOut = false;
+        q.Post([&] { timedOut = true; }, callerTimeout, /*realtime=*/true);
+        if (c.away > 0) rt.SimulateTimeAway(c.away);
+        auto start = std::chrono::steady_clock::now();
+        rt.RunFor(5);
+        double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(held, c.heldAtLeast);
+        EXPECT_LT(held, c.heldAtMost);
+        EXPECT_TRUE(timedOut);
+        EXPECT_EQ(q.OperationsInFlight(), 1);
+    }
 }

@@ -20,32 +20,7 @@ using namespace Zelto::Common;
 namespace consent = Zelto::Modules::Consent;
 
 namespace {
-// A fresh local stand-in for every outside service, and a store in a temporary folder.
-struct Services {
-    TestSupport::TempDir dir;
-    std::shared_ptr<Sdk::Facebook::LocalFacebookSdk> facebook = std::make_shared<Sdk::Facebook::LocalFacebookSdk>();
-    std::shared_ptr<Sdk::Firebase::LocalFirebaseApp> firebase = std::make_shared<Sdk::Firebase::LocalFirebaseApp>();
-    std::shared_ptr<Sdk::Firebase::LocalFirebaseAnalytics> firebaseAnalytics = std::make_shared<Sdk::Firebase::LocalFirebaseAnalytics>();
-    std::shared_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfig = std::make_shared<Sdk::RemoteConfig::LocalRemoteConfig>();
-    std::shared_ptr<Sdk::GameAnalytics::LocalGameAnalyticsSdk> gameAnalytics = std::make_shared<Sdk::GameAnalytics::LocalGameAnalyticsSdk>();
-    std::shared_ptr<Sdk::Mediation::LocalMediationSdk> mediation = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    std::shared_ptr<Sdk::HeaderBidding::LocalHeaderBiddingSdk> headerBidding = std::make_shared<Sdk::HeaderBidding::LocalHeaderBiddingSdk>();
-
-    Services() {
-        PlayerPrefs::Open(dir / "prefs.db");
-        Sdk::Facebook::Default::Set(facebook);
-        Sdk::Firebase::Default::Set(firebase);
-        Sdk::Firebase::DefaultAnalytics::Set(firebaseAnalytics);
-        Sdk::RemoteConfig::Default::Set(remoteConfig);
-        Sdk::GameAnalytics::Default::Set(gameAnalytics);
-        Sdk::Mediation::Default::Set(mediation);
-        Sdk::HeaderBidding::Default::Set(headerBidding);
-    }
-    ~Services() {
-        PlayerPrefs::Close();
-        Device::ResetForTests();
-    }
-};
+using FrameworkTest::Services;
 
 struct Startup : ::testing::Test, Services {
     Runtime rt;
@@ -115,7 +90,7 @@ TEST_F(Startup, ServiceFailuresStillLetTheFrameworkStart) {
     ASSERT_TRUE(runUntilStarted(root));
     EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_TRUE(log.Contains("Firebase fetch async finished."));
-    EXPECT_FALSE(remoteConfig->GetValue("excludedLevels").has_value());    // a failed fetch is not activated
+    EXPECT_FALSE(remoteConfig->GetValue("excludedLevels").Data.has_value());    // a failed fetch is not activated
     EXPECT_GE(Time::realtimeSinceStartup(), 2.0);                          // waited for the mediation SDK
 }
 
@@ -137,7 +112,7 @@ TEST_F(Startup, StepsFinishedByServicesOnOtherThreadsCompleteOnTheMainThread) {
     ASSERT_TRUE(rt.RunUntil([&] { return remoteConfig->completions.HeldCount() == 1; }, 2));
     std::thread([&] { remoteConfig->completions.ReleaseHeld(); }).join();
     ASSERT_TRUE(runUntilStarted(root, 2));
-    EXPECT_EQ(remoteConfig->GetValue("showZeltoConsentFirst"), Sdk::RemoteConfig::Value(true));
+    EXPECT_EQ(remoteConfig->GetValue("showZeltoConsentFirst").Data, "true");
 }
 
 TEST_F(Startup, WithAPlatformFacadeTheStartWaitsForItsLogin) {

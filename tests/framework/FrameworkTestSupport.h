@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
 #include "framework/core/platform/IPlatformFacade.h"
+#include "framework/core/steps/StartupSteps.h"
+#include "tests/engine/TestSupport.h"
 
 namespace FrameworkTest {
 
@@ -50,6 +54,34 @@ struct PlatformScope {
     std::shared_ptr<FakePlatform> platform = std::make_shared<FakePlatform>();
     PlatformScope() { ZeltoExternals::SetPlatformFacade(platform); }
     ~PlatformScope() { ZeltoExternals::SetPlatformFacade(nullptr); }
+};
+
+// A fresh local stand-in for every outside service, and a store and data folder in a temporary folder.
+struct Services {
+    TestSupport::TempDir dir;
+    std::shared_ptr<Sdk::Facebook::LocalFacebookSdk> facebook = std::make_shared<Sdk::Facebook::LocalFacebookSdk>();
+    std::shared_ptr<Sdk::Firebase::LocalFirebaseApp> firebase = std::make_shared<Sdk::Firebase::LocalFirebaseApp>();
+    std::shared_ptr<Sdk::Firebase::LocalFirebaseAnalytics> firebaseAnalytics = std::make_shared<Sdk::Firebase::LocalFirebaseAnalytics>();
+    std::shared_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfig = std::make_shared<Sdk::RemoteConfig::LocalRemoteConfig>();
+    std::shared_ptr<Sdk::GameAnalytics::LocalGameAnalyticsSdk> gameAnalytics = std::make_shared<Sdk::GameAnalytics::LocalGameAnalyticsSdk>();
+    std::shared_ptr<Sdk::Mediation::LocalMediationSdk> mediation = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
+    std::shared_ptr<Sdk::HeaderBidding::LocalHeaderBiddingSdk> headerBidding = std::make_shared<Sdk::HeaderBidding::LocalHeaderBiddingSdk>();
+
+    Services() {
+        Engine::Device::SetPersistentDataPath(dir.path());
+        Engine::PlayerPrefs::Open(dir / "prefs.db");
+        Sdk::Facebook::Default::Set(facebook);
+        Sdk::Firebase::Default::Set(firebase);
+        Sdk::Firebase::DefaultAnalytics::Set(firebaseAnalytics);
+        Sdk::RemoteConfig::Default::Set(remoteConfig);
+        Sdk::GameAnalytics::Default::Set(gameAnalytics);
+        Sdk::Mediation::Default::Set(mediation);
+        Sdk::HeaderBidding::Default::Set(headerBidding);
+    }
+    ~Services() {
+        Engine::PlayerPrefs::Close();
+        Engine::Device::ResetForTests();
+    }
 };
 
 }  // namespace FrameworkTest

@@ -12,6 +12,8 @@
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/modules/MinimalModules.h"
+#include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -42,9 +44,9 @@ struct Recording : M {
 
 struct RecordingInstaller : IInstaller {
     void InstallBindings(Container& c) override {
-        c.BindSingle<ABTesting::IABTestingManager, Recording<MinimalABTestingManager, ModuleKeys::ABTesting>>();
+        c.BindSingle<ABTesting::IABTestingManager, Recording<ABTesting::ABTestingManager, ModuleKeys::ABTesting>>();
         c.BindSingle<GameState::IGameStateManager, Recording<GameState::GameStateManager, ModuleKeys::GameState>>();
-        c.BindSingle<Data::IDataManager, Recording<MinimalDataManager, ModuleKeys::Data>>();
+        c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
         c.BindSingle<Advertisement::IAdManager, Recording<MinimalAdManager, ModuleKeys::Advertisement>>();
         c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
         c.BindSingle<Attribution::IAttributionManager, Recording<MinimalAttributionManager, ModuleKeys::Attribution>>();

@@ -4,12 +4,10 @@
 // and does nothing else; the consent one applies consent once, with analytics and ads on.
 #include "engine/Routine.h"
 #include "framework/core/ModuleBase.h"
-#include "framework/core/modules/abtesting/IABTestingManager.h"
 #include "framework/core/modules/advertisement/IAdManager.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
 #include "framework/core/modules/attribution/IAttributionManager.h"
 #include "framework/core/modules/consent/IConsentManager.h"
-#include "framework/core/modules/data/IDataManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/ml/IMachineLearningManager.h"
@@ -23,22 +21,12 @@ public:
     MinimalMachineLearningManager() : StepBoundModule(Common::ModuleKeys::ML) {}
 };
 
-class MinimalDataManager
-    : public Common::StepBoundModule<Data::IDataManager, Data::IDataSettings> {
-public:
-    MinimalDataManager() : StepBoundModule(Common::ModuleKeys::Data) {}
-};
-
 class MinimalGameModManager
     : public Common::StepBoundModule<GameMod::IGameModManager, GameMod::IGameModSettings> {
 public:
     MinimalGameModManager() : StepBoundModule(Common::ModuleKeys::GameMod) {}
-};
-
-class MinimalABTestingManager
-    : public Common::StepBoundModule<ABTesting::IABTestingManager, ABTesting::IABTestingSettings> {
-public:
-    MinimalABTestingManager() : StepBoundModule(Common::ModuleKeys::ABTesting) {}
+    // The catalogue is empty: no item is found.
+    std::shared_ptr<const GameMod::ZeltoContentItem> GetContentItemById(int32_t) override { return nullptr; }
 };
 
 class MinimalAdManager

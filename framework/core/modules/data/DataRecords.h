@@ -1,0 +1,135 @@
+#pragma once
+// The data module's seven records. Each is stored as JSON text (keys in declaration order) under
+// its StorageKey; StoreDefaultData writes the default record there. Lookup caches are not written.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace Zelto::Modules::GameMod { class IGameModManager; }
+
+namespace Zelto::Modules::Data {
+
+struct PublicAccountData {
+    static constexpr char StorageKey[] = "public_account_data";
+    std::string playerName = "default player";
+    std::string countryCode = "UK";
+    bool collectData = true;
+    static void StoreDefaultData();
+};
+
+struct PrivateAccountData {
+    static constexpr char StorageKey[] = "private_account_data";
+    std::string email;
+    static void StoreDefaultData();
+};
+
+struct CurrencyEntry {
+    int32_t currencyID = 0;
+    int32_t amount = 0;
+};
+
+struct CurrencyData {
+    static constexpr char StorageKey[] = "currency_data";
+    std::vector<CurrencyEntry> currencies{CurrencyEntry{1, 0}};
+
+    // The entry of that id, appended (amount 0) when missing. The reference holds until the next
+    // entry is appended.
+    CurrencyEntry& GetCurrencyByID(int32_t currencyID);
+    // Adds the amount (negative too, no lower bound); the sum saturates at the 32-bit bounds.
+    void AddCurrency(int32_t currencyID, int32_t amount);
+    static void StoreDefaultData();
+
+    std::optional<std::map<int32_t, size_t>> currencyCache;   // id to index, built on first lookup
+};
+
+struct InventoryEntry {
+    int32_t itemID = 0;
+    int32_t amount = 0;
+    std::string category;
+    bool active = false;
+};
+
+struct InventoryData {
+    static constexpr char StorageKey[] = "inventory_data";
+    std::vector<InventoryEntry> inventory;
+
+    // The entry of that id, appended (amount 0, inactive) when missing. The reference holds until
+    // the next entry is appended.
+    InventoryEntry& GetItemByID(int32_t itemID);
+    // Adds to the amount; the sum saturates at the 32-bit bounds.
+    void AddItem(int32_t itemID, int32_t amount);
+    void SetItemActive(int32_t itemID, bool isActive);
+    // Copies of the entries, in inventory order, whose catalogue item has a shop-category detail
+    // whose id, as decimal text, is `category`; entries without such an item are skipped. The
+    // catalogue is the game-mod module's (the root object's when none is given).
+    std::vector<InventoryEntry> GetCategoryItems(const std::string& category) const;
+    std::vector<InventoryEntry> GetCategoryItems(const std::string& category, GameMod::IGameModManager* catalogue) const;
+    static void StoreDefaultData();
+
+    std::optional<std::map<int32_t, size_t>> inventoryCache;   // id to index, built on first lookup
+};
+
+struct PlayerData {
+    static constexpr char StorageKey[] = "player_data";
+    int32_t bestScore = 0;
+    int32_t currentLevel = 1;
+    float mmr = 5.0f;
+    bool isSoundOn = true;
+    bool isVibrationOn = true;
+
+    void IncreaseMMR();   // +0.5 while below 100
+    void ReduceMMR();     // -0.5 while above 5
+    static void StoreDefaultData();
+};
+
+// Framework sessions and interstitial counts. Times are Unix ms of the server-corrected clock,
+// -1 meaning unset.
+struct TrackingData {
+    static constexpr char StorageKey[] = "tracking_data";
+    int32_t _sessionCountAllTime = 0;
+    int32_t _interstitialCountForCurrentDay = 0;
+    int32_t _interstitialCountForCurrentSession = 0;
+    int64_t _sessionStartTime = -1;
+    int64_t _sessionEndTime = -1;
+    int64_t _lastFocusGainedTime = -1;
+    int64_t _lastFocusLostTime = -1;
+    int64_t _sessionLength = 0;
+    int64_t _sessionID = 0;
+    int64_t _lastActiveDay = 0;
+    int64_t _lastInterstitialImpressionTime = 0;
+    bool _visible = false;
+    static void StoreDefaultData();
+};
+
+// Per-ad-type statistics of the mediation adapter.
+struct AdvertisementData {
+    static constexpr char StorageKey[] = "advertisement_data";
+    std::vector<int32_t> uniqueLevelIds;
+    int32_t rewardedPriority = -1, interstitialPriority = -1, bannerPriority = -1;
+    std::string lastRewardedNetwork, lastInterstitialNetwork, lastBannerNetwork;
+    int32_t lastRewardedPrice = -1, lastInterstitialPrice = -1, lastBannerPrice = -1;
+    int32_t rewardedImpressionCount = 0, interstitialImpressionCount = 0, bannerImpressionCount = 0;
+    bool lastRewardedRequestStatus = true, lastInterstitialRequestStatus = true, lastBannerRequestStatus = true;
+    static void StoreDefaultData();
+};
+
+JSON_RECORD(PublicAccountData, playerName, countryCode, collectData)
+JSON_RECORD(PrivateAccountData, email)
+JSON_RECORD(CurrencyEntry, currencyID, amount)
+JSON_RECORD(CurrencyData, currencies)
+JSON_RECORD(InventoryEntry, itemID, amount, category, active)
+JSON_RECORD(InventoryData, inventory)
+JSON_RECORD(PlayerData, bestScore, currentLevel, mmr, isSoundOn, isVibrationOn)
+JSON_RECORD(TrackingData, _sessionCountAllTime, _interstitialCountForCurrentDay, _interstitialCountForCurrentSession,
+            _sessionStartTime, _sessionEndTime, _lastFocusGainedTime, _lastFocusLostTime, _sessionLength, _sessionID,
+            _lastActiveDay, _lastInterstitialImpressionTime, _visible)
+JSON_RECORD(AdvertisementData, uniqueLevelIds, rewardedPriority, interstitialPriority, bannerPriority, lastRewardedNetwork,
+            lastInterstitialNetwork, lastBannerNetwork, lastRewardedPrice, lastInterstitialPrice, lastBannerPrice,
+            rewardedImpressionCount, interstitialImpressionCount, bannerImpressionCount, lastRewardedRequestStatus,
+            lastInterstitialRequestStatus, lastBannerRequestStatus)
+
+}  // namespace Zelto::Modules::Data
