@@ -168,9 +168,10 @@ void AWS::Awake() {
     client = FunctionClient();
     FacebookManager::OnInitComplete.Add(this, &AWS::facebookLoginStep);
     CurrentTime::OnGetTimeComplete.Add(this, &AWS::serverTimeAnswered);
-    // Every run starts with a fresh identity.
+    // Every run starts with fresh temporary credentials of the pool; the identity id is kept, since
+    // the backend binds a player id to the identity that acts for it.
     if (client) {
-        client->ClearCachedIdentityId();
+        client->SetIdentityPool(IdentityPoolId, _region);
         client->ClearCredentials();
     }
     _lastSendTime = Engine::DateTime::UtcNow();

@@ -48,6 +48,9 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    // The local backend's identity pool (its configuration's "identity.poolId" by default).
+    static constexpr const char* DefaultIdentityPoolId = "eu-west-2:5d3f6a1c-2b7e-4c9a-8f10-6e4b2d9c7a35";
+
     static inline AWS* Instance = nullptr;
     // The identity is ready. Raised once per completed login and again after every later Facebook
     // login event; emptied when the client goes.
@@ -62,9 +65,11 @@ public:
     static std::shared_ptr<Sdk::Functions::IFunctionClient> FunctionClient();
 
     // Settings (set by the scene).
+    std::string IdentityPoolId = DefaultIdentityPoolId;               // identity pool of the cloud identity
+    std::string _region = "eu-west-2";                                // of the pool and of the function service
     std::string awsQualifier = "multidraw";                           // sent with every invocation
     std::string recordEventFunctionName = "Framework-RecordEventBatch";
-    std::string facebookProvider = "facebook";                        // the identity's Facebook provider key
+    std::string facebookProvider = "graph.facebook.com";              // the identity's Facebook provider key
     double callTimeoutSeconds = 30;                                   // real seconds without a reply: a transport failure
     int maxEventsPerBatch = 500;                                      // the backend's batch limit
     double eventRetrySeconds = 2;                                     // after a failed send, doubling...
@@ -114,7 +119,7 @@ public:
     // ---- Identity ----
     void GuestLogin();    // guest flag stored, intro popup; after 1 s: OnTokenSaved, "Login_Guest"
     void AppleLogin();    // intro popup; after 1 s: OnTokenSaved, "Login_Apple"
-    void logout();        // drops the Facebook login, the credentials and the cached identity id
+    void logout();        // drops the Facebook login, the credentials and the kept identity id
     // Request times are signed with device time plus (server time - device time).
     void correctClock(Engine::DateTime serverUtcNow);
 

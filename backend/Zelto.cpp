@@ -18,7 +18,8 @@ std::weak_ptr<Consent::IConsentManager> consentModule;
 std::vector<uint64_t> initCompletedHandles;
 std::vector<uint64_t> consentAppliedHandles;
 
-std::function<void()> _callback;
+// The actions given while the framework had not started, in call order.
+std::vector<std::function<void()>> waitingActions;
 ZeltoGameManager::StartedHandle startedHandle = 0;
 bool startedPending = false;
 
@@ -38,9 +39,11 @@ void Zelto::WaitForConsent() {
     }
     consentModule = module;
     consentAppliedHandles.push_back(module->ConsentApplied().Add(&Zelto::ConsentSet));
-    if (module->IsInitCompleted())
+    if (module->IsInitCompleted()) {
+        // Applied before this call: its event has gone by, so the module's last values stand.
+        if (auto last = module->LastAppliedConsent()) AdConsent = last->ads;
         OnConsentApplied();
-    else
+    } else
         initCompletedHandles.push_back(module->InitCompleted().Add(&Zelto::OnConsentApplied));
 }
 
@@ -60,12 +63,12 @@ void Zelto::WaitForZeltoSDK(std::function<void()> onReady) {
         if (onReady) onReady();
         return;
     }
-    _callback = std::move(onReady);
+    if (onReady) waitingActions.push_back(std::move(onReady));
     if (!root) {
         Engine::Debug::LogError("[INITIALIZER] No framework root object: the framework-started wait cannot start");
         return;
     }
-    // One subscription at a time: a second one would run the kept action twice.
+    // One subscription at a time: a second one would run the kept actions twice.
     if (startedPending) return;
     startedPending = true;
     auto handle = root->SubscribeToZeltoSDKStartedEvent(&Zelto::OnZeltoSDKStarted);
@@ -77,7 +80,9 @@ void Zelto::OnZeltoSDKStarted() {
         root->UnSubscribeToZeltoSDKStartedEvent(startedHandle);
     startedHandle = 0;
     startedPending = false;
-    if (_callback) _callback();
+    auto actions = std::move(waitingActions);
+    waitingActions.clear();
+    for (auto& action : actions) action();
 }
 
 void Zelto::ResetForTests() {
@@ -91,7 +96,7 @@ void Zelto::ResetForTests() {
     if (auto* root = ZeltoGameManager::Instance(); root && startedHandle) root->UnSubscribeToZeltoSDKStartedEvent(startedHandle);
     startedHandle = 0;
     startedPending = false;
-    _callback = nullptr;
+    waitingActions.clear();
     ConsentApplied = false;
     AdConsent = false;
 }

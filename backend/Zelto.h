@@ -17,15 +17,15 @@ public:
     static inline std::atomic<bool> AdConsent{false};
 
     // Listens to the framework's consent module: its completion sets ConsentApplied (at once when
-    // it has completed already), its next consent application sets AdConsent. Each loader calls
-    // it once, when its scene begins.
+    // it has completed already, with AdConsent from the module's last application), its next
+    // consent application sets AdConsent. Each loader calls it once, when its scene begins.
     static void WaitForConsent();
     static void OnConsentApplied();
     static void ConsentSet(::Zelto::Modules::Consent::ConsentChangeReason reason, ::Zelto::Modules::Consent::ConsentApplicability applicability,
                            bool analyticsConsent, bool adConsent);
 
-    // Runs onReady at once when the framework has started, else once it starts. A call made while
-    // an earlier one still waits replaces that one's action.
+    // Runs onReady at once when the framework has started, else once it starts: every action given
+    // before the start runs once then, in call order.
     static void WaitForZeltoSDK(std::function<void()> onReady);
     static void OnZeltoSDKStarted();
 

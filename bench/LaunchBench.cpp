@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::string data = mkdtemp(pattern.data());
     {
         std::ofstream script(data + "/first.txt");
-        script << "until \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\nwait 1\nquit\n";
+        script << "until \"ACCEPT\" 30\ntap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\nwait 1\nquit\n";
     }
     Child first = spawn({game, "--data", data, "--script", data + "/first.txt"});
     if (!readUntil(first, "> quit")) {

@@ -37,6 +37,14 @@ inline std::string Post(const std::string& path, const std::string& body) {
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// A whole request from a request line's parts, its header fields as given.
+inline std::string Request(const std::string& method, const std::string& target,
+                           const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) {
+    std::string out = method + " " + target + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : headers) out += name + ": " + value + "\r\n";
+    return out + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 namespace detail {
 
 class Client {

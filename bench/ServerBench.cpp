@@ -1,9 +1,15 @@
 // The local backend's hot functions in-process: "Trevolo-getState" for a player with three draws of
-// 50 lines each, reused and computed afresh, and "Trevolo-addLine". The same over loopback HTTP,
-// against a bare server, is bench_ServerLoadBench.
+// 50 lines each, reused and computed afresh, and "Trevolo-addLine"; signing an invocation as the
+// game's client does and checking it as the server does. The same over loopback HTTP, against a
+// bare server, is bench_ServerLoadBench.
 #include <benchmark/benchmark.h>
 
 #include "bench/ServerFixture.h"
+#include "engine/Http.h"
+#include "engine/MainThreadQueue.h"
+#include "sdk/functions/HttpFunctionClient.h"
+#include "server/HttpServer.h"
+#include "server/identity/RequestCheck.h"
 
 namespace {
 
@@ -41,6 +47,57 @@ void BM_AddLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddLine)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_SignInvocation(benchmark::State& state) {
+    static const auto creds = Get().Credentials();
+    uint64_t n = 0;
+    for (auto _ : state) {
+        auto r = SignedInvocation(creds, "Trevolo-getState", kGetState, ++n);
+        benchmark::DoNotOptimize(r.headers.back().second.data());
+    }
+}
+BENCHMARK(BM_SignInvocation);
+
+void BM_CheckSignature(benchmark::State& state) {
+    static const auto creds = Get().Credentials();
+    auto signed_ = SignedInvocation(creds, "Trevolo-getState", kGetState, 1);
+    const Server::ServiceRequest req{signed_.method, signed_.path, signed_.query, signed_.headers, signed_.body};
+    for (auto _ : state) {
+        auto check = Server::CheckSignature(req, Get().backend->Identities(), kNow);
+        if (!check.ok) state.SkipWithError(check.message.c_str());
+        benchmark::DoNotOptimize(check.identityId.data());
+    }
+}
+BENCHMARK(BM_CheckSignature)->Threads(1)->Threads(8)->UseRealTime();
+
+// The game's own call over loopback HTTP: HttpFunctionClient (credentials held, the request signed,
+// libcurl on its worker, the reply through the main-thread queue) against the backend's server.
+void BM_GetStateOverHttpSigned(benchmark::State& state) {
+    // One server and one client (one identity) for every run of the benchmark.
+    static Server::HttpServer server(Get().backend, Server::HttpServerSettings{});
+    static bool started = server.Start();
+    if (!started) return state.SkipWithError("no server");
+    static Sdk::Functions::HttpFunctionClient client([] {
+        Sdk::Functions::HttpFunctionClientSettings s;
+        s.endpoint = server.Address();
+        s.poolId = Get().backend->Config().identity.poolId;
+        s.clock = [] { return kNow; };
+        return s;
+    }());
+    auto call = [] {
+        bool done = false, ok = false;
+        client.Invoke("Trevolo-getState", kGetState, "multidraw", [&](const Sdk::Functions::InvokeResult& r) {
+            done = true;
+            ok = r.Replied() && !r.functionError;
+        });
+        while (!done) Engine::MainThreadQueue::Main().RunDue(0, 0);
+        return ok;
+    };
+    if (!call()) return state.SkipWithError("getState failed");   // the credentials are at hand from here on
+    for (auto _ : state)
+        if (!call()) state.SkipWithError("getState failed");
+}
+BENCHMARK(BM_GetStateOverHttpSigned)->UseRealTime();
 
 }  // namespace
 

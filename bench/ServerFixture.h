@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "sdk/functions/SigV4.h"
 #include "server/Backend.h"
 #include "wire/draws/BonusType.h"
 
@@ -67,6 +68,15 @@ struct Fixture {
         std::filesystem::remove_all(dir);
     }
 
+    // Credentials of one identity of the pool, which acts for every player of the store.
+    Server::IssuedCredentials Credentials() {
+        Server::IdentityError e;
+        auto id = backend->Identities().GetId(backend->Config().identity.poolId, {}, e);
+        auto c = id ? backend->Identities().GetCredentialsForIdentity(*id, {}, e) : std::nullopt;
+        if (!c) throw std::runtime_error(e.message);
+        return *c;
+    }
+
     // The payload of the next new line, each writer's in turn; "" once every writer is full.
     std::string NextLine() {
         int64_t k = nextLine++;
@@ -76,5 +86,28 @@ struct Fixture {
         return LineJson("writer-" + std::to_string(p), kDraws[rest / 50], rest % 50);
     }
 };
+
+// An invocation as the game's client signs it: the function service's headers, a new invocation id,
+// Signature Version 4 at the fixture's clock.
+inline Sdk::Functions::SigV4::Request SignedInvocation(const Server::IssuedCredentials& c, const std::string& function,
+                                                       const std::string& body, uint64_t invocation) {
+    namespace SigV4 = Sdk::Functions::SigV4;
+    const std::string date = SigV4::AmzDate(kNow);
+    SigV4::Request r;
+    r.method = "POST";
+    r.path = "/2015-03-31/functions/" + function + "/invocations";
+    r.query = "Qualifier=multidraw";
+    r.headers = {{"Content-Type", "application/json"},
+                 {"Host", "127.0.0.1"},
+                 {"X-Amz-Date", date},
+                 {"X-Amz-Invocation-Type", "RequestResponse"},
+                 {"X-Amz-Security-Token", c.sessionToken},
+                 {"amz-sdk-invocation-id", std::to_string(invocation)}};
+    r.body = body;
+    static SigV4::SigningKeyCache keys;
+    auto signing = SigV4::Sign(r, {c.accessKeyId, c.secretKey}, date, "eu-west-2", "lambda", &keys);
+    r.headers.emplace_back("Authorization", signing.authorization);
+    return r;
+}
 
 }  // namespace ServerBenchFixture

@@ -1,6 +1,7 @@
 // The backend's loads over loopback HTTP, each measured in the same run as a bare server of the
 // same HTTP library, with the server's own settings, answering a constant (a real getState reply);
-// prints the rates and their ratios.
+// prints the rates and their ratios. Every call is signed as the game signs it; getState is also
+// measured against the same backend with the invoke route unchecked, to show the check's cost.
 //   bench_ServerLoadBench [--seconds S]   (each load runs S seconds after a short warm-up; default 2)
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +12,18 @@
 #include "bench/ServerFixture.h"
 #include "server/HttpServer.h"
 
+#include <atomic>
+
 namespace {
 
 using namespace ServerBenchFixture;
 
 std::string Invocation(const std::string& function) {
     return "/2015-03-31/functions/" + function + "/invocations?Qualifier=multidraw";
+}
+
+std::string Signed(const Sdk::Functions::SigV4::Request& r) {
+    return Load::Request(r.method, r.path + "?" + r.query, r.headers, r.body);
 }
 
 Load::RequestMaker Constant(std::string request) {
@@ -52,15 +59,27 @@ int main(int argc, char** argv) {
         res.body = reply;
     });
     const Server::HttpServerSettings settings;   // trevolo-server's own: 16 threads, kept alive
-    Server::HttpServer bare(std::move(constant), settings), reused(f.backend, settings), fresh(f.fresh, settings);
-    for (auto* s : {&bare, &reused, &fresh})
+    // The invoke route without the signature check, for comparison only.
+    Server::Http::Routes unchecked;
+    unchecked.Add("POST", "/2015-03-31/functions/{}/invocations", [&f](const Server::Http::Request& req, Server::Http::Reply& res) {
+        auto r = f.fresh->Invoke(req.captures[0], req.body, req.Param("Qualifier"));
+        res.contentType = "application/json";
+        res.body = std::move(r.body);
+        if (r.functionError) res.headers.emplace_back("X-Amz-Function-Error", "Unhandled");
+    });
+    Server::HttpServer bare(std::move(constant), settings), reused(f.backend, settings), fresh(f.fresh, settings),
+        freshUnchecked(std::move(unchecked), settings);
+    for (auto* s : {&bare, &reused, &fresh, &freshUnchecked})
         if (!s->Start()) return 1;
 
-    const auto getState = Constant(Load::Post(Invocation("Trevolo-getState"), kGetState));
-    const Load::RequestMaker addLine = [&f, path = Invocation("Trevolo-addLine")](std::string& out) {
+    const auto creds = f.Credentials();
+    std::atomic<uint64_t> invocations{0};
+    const auto getState = Constant(Signed(SignedInvocation(creds, "Trevolo-getState", kGetState, 0)));
+    const auto getStateUnsigned = Constant(Load::Post(Invocation("Trevolo-getState"), kGetState));
+    const Load::RequestMaker addLine = [&](std::string& out) {
         std::string line = f.NextLine();
         if (line.empty()) return false;
-        out = Load::Post(path, line);
+        out = Signed(SignedInvocation(creds, "Trevolo-addLine", line, ++invocations));
         return true;
     };
     auto run = [&](Server::HttpServer& s, int connections, const Load::RequestMaker& m) {
@@ -79,6 +98,9 @@ int main(int argc, char** argv) {
     auto fresh16 = run(fresh, 16, getState);
     Row("Trevolo-getState computed afresh / bare", 16, fresh16, bareRate[16], ">= 0.5");
     Row("  the same, 16 against 8 connections", 16, fresh16, fresh8.Rate(), ">= 1");
+    auto unchecked8 = run(freshUnchecked, 8, getStateUnsigned);
+    Row("  the same unchecked (no signature) / bare", 8, unchecked8, bareRate[8], "");
+    Row("  signature checking on / off", 8, fresh8, unchecked8.Rate(), ">= 0.5");
 
     auto alone = run(reused, 8, getState);
     Row("Trevolo-getState reused (no writer)", 8, alone, alone.Rate(), "");

@@ -13,8 +13,14 @@
 #include "draws/DrawCountdown.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
+#include "draws/Line.h"
+#include "draws/PickNumbers.h"
+#include "bonus/VIPController.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
 #include "shell/HeaderController.h"
 #include "shell/PopupsManager.h"
@@ -41,6 +47,10 @@ void LinesManager::Awake() {
     instance = this;
     loadLines = false;
     addingLines = false;
+    inPickNumbers = false;
+    maxLinesAvailable = 0;
+    animate = true;
+    scrollAnimate = true;
     onGate = DrawCountdown::OnCountdownFinished.Add([this] { getState(); });
     // A write may have been applied without its reply: show what the server holds.
     onUncertain = AWS::OnStateUncertain.Add([this] {
@@ -169,8 +179,20 @@ void LinesManager::SetDraws() {
 
 void LinesManager::DrawSelected(const std::string& id) {
     selectedDraw = id;
+    int maxLines = 5;
+    std::vector<LineResponse> lines;
+    if (const DrawResponse* draw = FindDraw(id)) {
+        maxLines = draw->maxLines;
+        lines = draw->lines;
+    }
     refreshHeaders();
-    if (Lines) Lines->ChangeState();
+    if (inPickNumbers) {
+        if (PickNumbers::instance) PickNumbers::instance->linesAdded();
+        inPickNumbers = false;
+    } else if (Lines) {
+        Lines->ChangeState();
+    }
+    SpawnLines(maxLines, lines, true);
 }
 
 void LinesManager::refreshHeaders() {
@@ -184,6 +206,10 @@ void LinesManager::refreshHeaders() {
     if (colorBG_lines) colorBG_lines->color = tint;
     if (colorBG_numbers) colorBG_numbers->color = tint;
     if (Countdown::instance) Countdown::instance->setTime({next, 0});
+}
+
+Engine::Color LinesManager::selectedDrawColor() {
+    return DrawsAssets::getDrawColor(instance ? instance->selectedDraw : std::string());
 }
 
 std::string LinesManager::DrawLogName(const std::string& id) {
@@ -213,4 +239,264 @@ void LinesManager::OnApplicationFocus(bool focus) {
         getState();
     }
     if (AdController::Instance) AdController::Instance->LoadAds(true, true, true);
+}
+
+// ---- slots ----
+
+int LinesManager::linesToAdd(int count, bool pastAt) const {
+    if (!GameRules::instance || !GameRules::instance->_rules) return 0;
+    const GameRulesResponse& r = *GameRules::instance->_rules;
+    const bool past = pastAt ? count >= r.linesThreshold : count > r.linesThreshold;
+    return past ? r.adRulesAfterThreshold.linesToAdd : r.adRules.linesToAdd;
+}
+
+void LinesManager::SpawnLines(int maxLines, const std::vector<LineResponse>& lines, bool _animate) {
+    maxLinesAvailable = maxLines;
+    animate = _animate;
+    spawnEmptyLines();
+    if (addingLines) {
+        const int rows = static_cast<int>(_lineObjects.size());
+        const int n = std::min(linesToAdd(rows, false), rows);
+        for (int i = rows - n; i < rows; ++i) _lineObjects[i]->Hide();
+    }
+    for (const auto& line : lines) {
+        std::vector<std::string> numbers;
+        for (int n : line.numbers) numbers.push_back(std::to_string(n));
+        std::vector<BonusType> bonuses;
+        for (const auto& b : line.bonus) bonuses.push_back(BonusTypes::FromString(b));
+        AddLine(numbers, bonuses);
+    }
+    refreshLines();
+    if (!lines.empty() && tokens > 0 && !_animate && !Engine::PlayerPrefs::HasKey("RateUs"))
+        Engine::PlayerPrefs::SetInt("RateUs", 0);
+}
+
+void LinesManager::spawnEmptyLines() {
+    if (rowAnimation && IsRoutineRunning(rowAnimation)) {
+        StopRoutine(rowAnimation);
+        animating = false;
+    }
+    rowAnimation = 0;
+    _lineObjects.clear();
+    _lines.clear();
+    if (!_linesContainer) return;
+    for (int i = _linesContainer->childCount() - 1; i >= 0; --i) Engine::Destroy(_linesContainer->GetChild(i));
+    if (!_lineTemplate) return;
+    for (int i = 1; i <= maxLinesAvailable; ++i) {
+        Engine::GameObject* row = Engine::Instantiate(_lineTemplate, _linesContainer);
+        auto* t = row->transform();
+        t->localPosition = {t->localPosition.x, t->localPosition.y, 0};
+        t->localEulerAngles = Engine::Vector3::Zero();
+        t->localScale = Engine::Vector3::One();
+        row->SetName("Line " + std::to_string(i));
+        auto* line = row->GetComponent<Line>();
+        if (!line) continue;
+        if (animate && !addingLines) line->Hide();
+        _lineObjects.push_back(line);
+    }
+}
+
+void LinesManager::AddLine(const std::vector<std::string>& numbersNew, const std::vector<BonusType>& bonusNew) {
+    LineData data;
+    data.numbersString = numbersNew;
+    for (const auto& n : numbersNew) data.numbers.push_back(std::atoi(n.c_str()));
+    data.bonuses = bonusNew;
+    data.lineNumber = getNextLineNumber();
+    _lines.push_back(std::move(data));
+}
+
+void LinesManager::refreshLines() {
+    for (size_t k = 0; k < _lines.size() && k < _lineObjects.size(); ++k)
+        _lineObjects[k]->setAllInfo(_lines[k].lineNumber, _lines[k].numbersString, _lines[k].bonuses);
+    Engine::PlayerPrefs::SetInt("addedLines", static_cast<int>(_lines.size()));
+    auto show = [](Engine::GameObject* button, bool on) {
+        if (button) button->SetActive(on);
+    };
+    const int rows = static_cast<int>(_lineObjects.size());
+    const int maxLines = GameRules::instance ? GameRules::instance->getMaxLines() : 50;
+    if (rows != static_cast<int>(_lines.size())) {
+        show(_moreLinesButton, false);
+        show(_addLineButton, true);
+        show(_autoLinesButton, true);
+    } else if (rows < maxLines) {
+        show(_moreLinesButton, true);
+        show(_autoLinesButton, false);
+        show(_addLineButton, false);   // every slot is filled: only more slots help
+        if (AdController::Instance) AdController::Instance->LoadAds(true, true, true);
+    } else {
+        show(_moreLinesButton, false);
+        show(_addLineButton, false);
+        show(_autoLinesButton, false);
+    }
+    if (animate) AnimateLines();
+    else animate = true;
+}
+
+void LinesManager::AnimateLines() {
+    if (rowAnimation && IsRoutineRunning(rowAnimation)) StopRoutine(rowAnimation);
+    rowAnimation = StartRoutine(AnimatingLines());
+}
+
+Engine::Routine LinesManager::AnimatingLines() {
+    animating = true;
+    if (!addingLines) {
+        if (scroll) scroll->SetVerticalNormalizedPosition(1);
+        const int rows = static_cast<int>(_lineObjects.size());
+        if (scrollAnimate && rows <= 25 && !(scrollRun && IsRoutineRunning(scrollRun)))
+            scrollRun = StartRoutine(moveScroll(0, rows * 33 / 10));
+        for (size_t i = 0; i < _lineObjects.size(); ++i) {
+            _lineObjects[i]->Appear();
+            co_await Engine::WaitForSeconds(0.1);
+        }
+    } else {
+        const int rows = static_cast<int>(_lineObjects.size());
+        const int n = std::min(linesToAdd(static_cast<int>(_lines.size()), true), rows);
+        for (int i = rows - n; i < rows; ++i) {
+            _lineObjects[i]->Appear();
+            co_await Engine::WaitForSeconds(0.1);
+        }
+        addingLines = false;
+    }
+    co_await Engine::WaitForSeconds(0.5);
+    animating = false;
+}
+
+Engine::Routine LinesManager::moveScroll(float position, int steps) {
+    co_await Engine::WaitForSeconds(0.8);
+    if (scroll) scroll->SetVerticalNormalizedPosition(1 - position);
+    const float step = steps > 0 ? (1 - position) / static_cast<float>(steps) : 0;
+    for (int k = 1; k <= steps; ++k) {
+        co_await Engine::NextFrame();
+        if (scroll) scroll->SetVerticalNormalizedPosition(1 - position - static_cast<float>(k) * step);
+    }
+    scrollAnimate = false;
+}
+
+void LinesManager::DisablingScreen() {
+    if (!animating) return;
+    if (rowAnimation) StopRoutine(rowAnimation);
+    rowAnimation = 0;
+    for (auto* line : _lineObjects) {
+        if (auto* a = line->GetComponent<Engine::Animation>()) a->Stop();
+        line->transform()->localScale = Engine::Vector3::One();
+    }
+    // The rows are at rest: nothing is left to appear.
+    animating = false;
+    addingLines = false;
+}
+
+void LinesManager::hideButtons() {
+    for (auto* button : {_moreLinesButton, _addLineButton, _autoLinesButton})
+        if (button) button->SetActive(false);
+}
+
+void LinesManager::refreshLinesForSelectedDraw(int maxLines, const std::vector<LineResponse>& lines) {
+    if (currentState) {
+        auto& draws = currentState->draws;
+        auto it = std::find_if(draws.begin(), draws.end(), [&](const DrawResponse& d) { return d.id == selectedDraw; });
+        if (it != draws.end()) {
+            it->maxLines = maxLines;
+            it->lines = lines;
+        } else {
+            DrawResponse entry;
+            entry.id = selectedDraw;
+            entry.maxLines = maxLines;
+            entry.lines = lines;
+            draws.push_back(std::move(entry));
+        }
+    }
+    SpawnLines(maxLines, lines, false);
+    refreshHeaders();
+    SetDraws();
+}
+
+void LinesManager::addMoreLines(bool fromTokens) {
+    if (fromTokens && AWS::Instance) {
+        const int cost = GameRules::instance ? GameRules::instance->getLinesCost() : 0;
+        const int balance = TokensAnimation::instance ? TokensAnimation::instance->getTokens() : 0;
+        const bool vip = VIPController::instance && VIPController::instance->isVIP;
+        AWS::Instance->RecordEvent("More_Lines_Bought", getCurrentDrawName(), static_cast<float>(cost),
+                                   static_cast<float>(balance - cost), vip ? "VIP" : "NotVIP");
+    }
+    if (PopupsManager::instance) PopupsManager::instance->showLoading(false, LoadingText);
+    if (!AWS::Instance) return;
+    AddLinesRequest request;
+    request.FBid = FacebookManager::FBid();
+    request.fromTokens = fromTokens;
+    request.id = selectedDraw;
+    Engine::Ref<LinesManager> self(this);
+    AWS::Instance->CallLambdaFunctionWithCallback(addLinesFunction, request, [self](const AWS::ErrorText& error) {
+        if (self) self->OnAddLinesReturned(error);
+    });
+}
+
+void LinesManager::OnAddLinesReturned(const std::optional<std::string>& err) {
+    if (AWS::IsError(err)) {
+        if (PopupsManager::instance) PopupsManager::instance->showError();
+        return;
+    }
+    addingLines = true;
+    inPickNumbers = !(Lines && Lines->isActiveAndEnabled());
+    getState();
+}
+
+void LinesManager::adGranted() {
+    adFinished();
+    addMoreLines(false);
+    if (PopupsManager::instance) PopupsManager::instance->hideOutOfLines();
+    if (AdController::Instance) AdController::Instance->LoadAds(true, true, true);
+}
+
+void LinesManager::watchAdAndAddLines() {
+    AdRules rules;
+    if (GameRules::instance && GameRules::instance->_rules) rules = GameRules::instance->_rules->adRules;
+    AdController* ads = AdController::Instance;
+    Engine::Ref<LinesManager> self(this);
+    auto granted = [self] {
+        if (self) self->adGranted();
+    };
+    auto ended = [self] {
+        if (self) self->isWatchingAd = false;
+    };
+    if (rules.addLinesInterstitial) {
+        if (ads && ads->IsInterstitialAdReady()) {
+            isWatchingAd = true;
+            adStarted();
+            ads->ShowInterstitialAd(granted, ended);
+        } else {
+            if (ads) ads->RequestInterstitialAd();
+            StartRoutine(waitforAd(true));
+        }
+    } else if (rules.addLinesRewarded) {
+        if (ads && ads->IsRewardedAdReady()) {
+            isWatchingAd = true;
+            adStarted();
+            ads->ShowRewardedAd(granted, ended);
+        } else {
+            if (ads) ads->RequestRewardedAd();
+            StartRoutine(waitforAd(false));
+        }
+    } else {
+        addMoreLines(false);
+        if (PopupsManager::instance) PopupsManager::instance->hideOutOfLines();
+    }
+}
+
+Engine::Routine LinesManager::waitforAd(bool interstitial) {
+    if (PopupsManager::instance) PopupsManager::instance->showLoading(false, LoadingText);
+    bool ready = false;
+    co_await AdController::WaitUntilReady(interstitial, 0.3, [&ready](bool r) { ready = r; });
+    // No ad within the wait: nothing is granted and the out-of-lines popup stays up.
+    if (PopupsManager::instance) PopupsManager::instance->hideLoading();
+    if (ready) watchAdAndAddLines();
+}
+
+void LinesManager::adStarted() {
+    if (!AWS::Instance) return;
+    AWS::Instance->CallLambdaFunctionWithoutCallback(adCountLambda, AdCountRequest{FacebookManager::FBid(), 1, 0});
+}
+
+void LinesManager::adFinished() {
+    if (!AWS::Instance) return;
+    AWS::Instance->CallLambdaFunctionWithoutCallback(adCountLambda, AdCountRequest{FacebookManager::FBid(), 0, 1});
 }

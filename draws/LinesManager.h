@@ -6,17 +6,27 @@
 // asks for it (the lobby gate, a focus return after `focusReloadSeconds`, a draw card whose hour
 // has passed, the draws page after `DrawsPageRefresh::reloadSeconds`, the backend answering again
 // after a write that got no reply). Failing loads show the error popup once until one succeeds.
+//
+// The slot side: the selected draw's line rows (one per slot, filled rows for the lines entered,
+// empty rows that open the picker), their appear animation and the first opening's scroll run, the
+// three buttons below them (add a line, auto lines, more lines), and buying more slots with tokens
+// or for an ad ("Trevolo-addMoreLines"), after which the state is reloaded and the draw reopened.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "wire/draws/BonusType.h"
 #include "wire/draws/LinesRecords.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 class HeaderController;
+class Line;
 namespace Engine {
 class Image;
+class ScrollRect;
 class State;
 }  // namespace Engine
 
@@ -26,6 +36,8 @@ public:
     using GetStateResponse = LinesManagerRecords::GetStateResponse;
     using DrawResponse = LinesManagerRecords::DrawResponse;
     using LineResponse = LinesManagerRecords::LineResponse;
+    using AddLinesRequest = LinesManagerRecords::AddLinesRequest;
+    using AdCountRequest = LinesManagerRecords::AdCountRequest;
 
     // The model of one draw card.
     struct DrawToDisplay {
@@ -34,6 +46,14 @@ public:
         int time = 0;             // UTC hour of the draw's next run; 0 for a draw the rules do not list
         int amountLines = 0;
         bool operator==(const DrawToDisplay&) const = default;
+    };
+
+    // One entered line of the selected draw.
+    struct LineData {
+        std::vector<std::string> numbersString;   // plain decimal, in the line's order
+        std::vector<int> numbers;
+        std::vector<BonusType> bonuses;
+        int lineNumber = 0;                       // 1-based
     };
 
     static inline LinesManager* instance = nullptr;
@@ -48,7 +68,16 @@ public:
     bool lobbyReady = false;      // the draws list of the last state load has been built
     double timerNoFocus = 0;      // fixed-step time of the last focus loss
     bool addingLines = false;     // slots were just added: the next answer reopens the selected draw
+    bool inPickNumbers = false;   // they were bought from the picker: the picker is told instead
     bool isWatchingAd = false;    // an ad for slots is showing
+
+    // Slots of the selected draw.
+    std::vector<LineData> _lines;           // its entered lines, in the server's order
+    std::vector<Line*> _lineObjects;        // one row per slot, in display order
+    int maxLinesAvailable = 0;
+    bool animate = true;                    // the next row build plays the appear animation
+    bool scrollAnimate = true;              // the first animated build also scrolls through the rows
+    bool animating = false;                 // the row animation runs
 
     // Settings.
     std::string getStateFunction = "Trevolo-getState";
@@ -68,6 +97,12 @@ public:
     Engine::Image* colorBG_numbers = nullptr;
     Engine::GameObject* bonusScratchScreen = nullptr;
     Engine::GameObject* _LoginPrompt = nullptr;
+    Engine::GameObject* _linesContainer = nullptr;   // parent of the rows
+    Engine::Prefab _lineTemplate;                    // builds one row
+    Engine::GameObject* _moreLinesButton = nullptr;
+    Engine::GameObject* _addLineButton = nullptr;
+    Engine::GameObject* _autoLinesButton = nullptr;
+    Engine::ScrollRect* scroll = nullptr;            // the rows' scroll view
 
     // Loads the state unless a load is in flight.
     void getState();
@@ -82,6 +117,29 @@ public:
     // The event-log location of the current draw.
     std::string getCurrentDrawName() const;
     void goToDrawsPage();
+    // The lines screen was left: a running row animation is stopped, the rows at scale 1.
+    void DisablingScreen();
+    // The selected draw's colour (DrawsAssets).
+    static Engine::Color selectedDrawColor();
+
+    // Rebuilds the rows for a slot count and a line list.
+    void SpawnLines(int maxLines, const std::vector<LineResponse>& lines, bool _animate);
+    // Stores an add-line reply in the state's entry of the selected draw and redraws.
+    void refreshLinesForSelectedDraw(int maxLines, const std::vector<LineResponse>& lines);
+    void AddLine(const std::vector<std::string>& numbersNew, const std::vector<BonusType>& bonusNew);
+    int getNextLineNumber() const { return static_cast<int>(_lines.size()) + 1; }
+    int GetAmountEmptyLines() const { return static_cast<int>(_lineObjects.size()) - static_cast<int>(_lines.size()); }
+    // Fills the rows from _lines, stores "addedLines", sets the three buttons, starts the animation.
+    void refreshLines();
+    void AnimateLines();
+    void hideButtons();
+    // More slots with tokens or for free; the reply is error-only.
+    void addMoreLines(bool fromTokens);
+    void OnAddLinesReturned(const std::optional<std::string>& err);
+    // More slots for an ad, as the rules' adRules say (interstitial, else rewarded, else free).
+    void watchAdAndAddLines();
+    void adStarted();
+    void adFinished();
 
     // The state's entry of a draw, or null.
     const DrawResponse* FindDraw(const std::string& id) const;
@@ -101,9 +159,19 @@ protected:
     void OnApplicationFocus(bool focus) override;
 
 private:
+    void spawnEmptyLines();
+    // linesToAdd of the rule set adRulesAfterThreshold when `count` is past the threshold, else adRules;
+    // `pastAt` says whether a count equal to the threshold is past it.
+    int linesToAdd(int count, bool pastAt) const;
+    Engine::Routine AnimatingLines();
+    Engine::Routine moveScroll(float position, int steps);
+    Engine::Routine waitforAd(bool interstitial);
+    void adGranted();
     void stateAnswered(const std::optional<std::string>& error, const GetStateResponse& reply);
     int serverHour() const;
 
     Engine::Event<>::Handle onGate = 0;
     Engine::Event<>::Handle onUncertain = 0;
+    Engine::RoutineHandle rowAnimation = 0;
+    Engine::RoutineHandle scrollRun = 0;
 };

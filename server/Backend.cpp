@@ -18,6 +18,7 @@
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
 #include "server/detail/Functions.h"
+#include "server/detail/Replays.h"
 #include "server/detail/ReplyCache.h"
 #include "server/detail/RequestLog.h"
 
@@ -46,13 +47,18 @@ struct Backend::Impl {
     std::atomic<uint64_t> writes{0};
     bool reuseReplies = true;
     detail::ReplyCache cache;
+    std::unique_ptr<IdentityPool> identities;
+    detail::Replays<FunctionReply> replayed;   // signed writes answered; guarded by writer
     // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
     std::mutex refusalsMu;
     std::map<std::string, int> refusalsLeft;
 
     bool Refused(std::string_view function);
 
-    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request);
+    FunctionReply Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                      const Caller* caller, bool writerHeld = false);
+    FunctionReply RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                           const Caller* caller);
     StaticReply Geo(std::string_view body);
 };
 
@@ -106,6 +112,9 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     detail::AddBonusFunctions(all);
     detail::AddFrameworkFunctions(all);
     for (const auto& f : all) impl->functions.emplace(f.name, f);
+    auto* i = impl.get();
+    impl->identities = std::make_unique<IdentityPool>(*impl->store, impl->writer, impl->config.identity,
+                                                      [i] { return i->clock(); });
     return std::shared_ptr<Backend>(new Backend(std::move(impl)));
 }
 
@@ -113,9 +122,20 @@ Backend::Backend(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Backend::~Backend() = default;
 
 const ServerConfig& Backend::Config() const { return impl->config; }
+IdentityPool& Backend::Identities() { return *impl->identities; }
 int64_t Backend::Now() const { return impl->clock(); }
 
+FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller& caller) {
+    return invoke(name, payload, qualifier, &caller);
+}
+
 FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, std::string_view qualifier) {
+    return invoke(name, payload, qualifier, nullptr);
+}
+
+FunctionReply Backend::invoke(std::string_view name, std::string_view payload, std::string_view qualifier,
+                              const Caller* caller) {
     const auto& qs = impl->config.qualifiers;
     if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
         return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
@@ -125,7 +145,23 @@ FunctionReply Backend::Invoke(std::string_view name, std::string_view payload, s
     if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");
-    return impl->Run(it->second, payload, request);
+    const auto& def = it->second;
+    if (def.writes && caller && !caller->requestKey.empty()) return impl->RunWrite(def, payload, request, caller);
+    return impl->Run(def, payload, request, caller);
+}
+
+// A signed write: the first run's reply answers every replay of the same signature.
+FunctionReply Backend::Impl::RunWrite(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                                      const Caller* caller) {
+    const int64_t now = clock();
+    // Looked up and run under the writer lock, so two copies arriving at once run once.
+    std::lock_guard lock(writer);
+    replayed.Expire(now);
+    if (const auto* seen = replayed.Find(caller->requestKey))
+        return *seen ? **seen : errorReply("this request was answered already");
+    FunctionReply reply = Run(fn, payload, request, caller, /*writerHeld=*/true);
+    replayed.Put(caller->requestKey, caller->requestKeyUntilMs, reply);
+    return reply;
 }
 
 bool Backend::Impl::Refused(std::string_view function) {
@@ -136,10 +172,14 @@ bool Backend::Impl::Refused(std::string_view function) {
     return true;
 }
 
-FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request) {
+FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload, const detail::Value& request,
+                                 const Caller* caller, bool writerHeld) {
     bool write = fn.writes;
     const bool reuse = reuseReplies && !write;
-    const std::string key = reuse ? std::string(fn.name) + '\n' + std::string(payload) : std::string();
+    // A reply was computed for one identity: another may not act for the same player.
+    const std::string key =
+        reuse ? (caller ? caller->identityId : std::string()) + '\n' + fn.name + '\n' + std::string(payload)
+              : std::string();
     for (;;) {
         // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
         const uint64_t generation = writes.load(std::memory_order_acquire);
@@ -151,23 +191,25 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, std::string_view payload
         auto db = store->Acquire();
         std::unique_lock<std::mutex> lock(writer, std::defer_lock);
         try {
-            if (write) lock.lock();
+            if (write && !writerHeld) lock.lock();
             db->Begin(write);
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("[SERVER] ") + fn.name + ": " + e.what());
             return errorReply("the store is not available");
         }
         try {
-            // A write sent again under its request id answers as the first time and applies nothing.
+            Ctx ctx{*db, config, now, *random, write, caller ? &caller->identityId : nullptr};
+            // A write sent again under its request id answers as the first time and applies nothing,
+            // to an identity that may act for its player.
             std::optional<detail::RequestKey> repeat;
             if (write) repeat = detail::RequestKeyOf(fn.name, request);
             if (repeat) {
                 if (auto stored = detail::FindAnswered(*db, *repeat)) {
+                    detail::CheckMayAnswerFor(ctx, repeat->player);
                     db->Commit();
                     return {200, std::move(*stored), false};
                 }
             }
-            Ctx ctx{*db, config, now, *random, write};
             std::string body = fn.handler(ctx, request);
             if (repeat) detail::RememberAnswered(*db, *repeat, body, now);
             db->Commit();

@@ -9,6 +9,7 @@
 
 #include "server/Config.h"
 #include "server/Random.h"
+#include "server/identity/IdentityPool.h"
 
 namespace Server {
 
@@ -25,6 +26,15 @@ struct FunctionReply {
     int status = 200;            // 200 for a function's result (also an error reply); 404 for an unknown qualifier
     std::string body;            // the function's result: its reply record, or {"errorMessage": "..."}
     bool functionError = false;  // the result is an error reply
+};
+
+// Who an invocation runs for, as the function routes know it once its credentials were checked.
+struct Caller {
+    std::string identityId;      // the identity of the credentials that signed it
+    // A signed request's signature: a write replayed within the request's time gets the first
+    // reply without running again. Empty: no replay protection.
+    std::string requestKey;
+    int64_t requestKeyUntilMs = 0;   // the last moment a replay could be accepted
 };
 
 // The reply of a static file or endpoint.
@@ -44,7 +54,14 @@ public:
 
     // Runs one server function as one transaction on the calling thread. Never throws: every bad
     // request, unknown function or store failure is an error reply and writes nothing.
+    // The call acts for the caller's identity: a player id bound to another identity is refused.
+    FunctionReply Invoke(std::string_view functionName, std::string_view payload, std::string_view qualifier,
+                         const Caller& caller);
+    // The server's own call (tests, tools): no identity, no player-id binding.
     FunctionReply Invoke(std::string_view functionName, std::string_view payload, std::string_view qualifier);
+
+    // The identity pool whose credentials sign the invocations.
+    IdentityPool& Identities();
 
     // The static files and endpoints, matched on the end of the path so that any base address works:
     // GET .../config{version}.json, GET .../configBanners.json, GET .../ZOZInfo.csv, GET .../live/time,
@@ -57,6 +74,8 @@ public:
 private:
     struct Impl;
     explicit Backend(std::unique_ptr<Impl> impl);
+    FunctionReply invoke(std::string_view functionName, std::string_view payload, std::string_view qualifier,
+                         const Caller* caller);
     std::unique_ptr<Impl> impl;
 };
 

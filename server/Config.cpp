@@ -99,6 +99,9 @@ bool validate(const ServerConfig& c, std::string& e) {
     check(!s.tokenPrizes.empty() && allAtLeast(s.tokenPrizes, 0), "scratch.tokenPrizes: values of 0 or more", e);
     check(c.vip.signUpBonus >= 0 && c.vip.dailyBonus >= 0 && c.vip.validDays >= 1 && c.vip.noAdsDays >= 1,
           "vip: bonuses >= 0, validDays and noAdsDays >= 1", e);
+    check(IsPoolId(c.identity.poolId), "identity.poolId: a region, a colon and a lowercase UUID are needed", e);
+    for (const auto& [name, provider] : c.identity.providers)
+        check(!name.empty() && !provider.tokenKey.empty(), "identity.providers: a name and a tokenKey each", e);
     check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1,
           "limits: every limit must be at least 1", e);
     for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
@@ -106,6 +109,22 @@ bool validate(const ServerConfig& c, std::string& e) {
 }
 
 }  // namespace
+
+bool IsPoolId(const std::string& id) {
+    auto colon = id.find(':');
+    if (colon == std::string::npos || colon == 0 || id.size() - colon - 1 != 36) return false;
+    // A region's system name: lowercase letters, digits and dashes, such as "eu-west-2".
+    for (size_t i = 0; i < colon; ++i) {
+        char c = id[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    }
+    for (size_t i = colon + 1, k = 0; i < id.size(); ++i, ++k) {
+        char c = id[i];
+        bool dash = k == 8 || k == 13 || k == 18 || k == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 bool LoadConfig(const std::string& overrideJson, ServerConfig& out, std::string& error) {
     Engine::Json::Value merged;

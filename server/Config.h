@@ -55,6 +55,21 @@ struct LimitSettings {
 };
 JSON_RECORD(LimitSettings, historyDraws, winners, eventsPerBatch)
 
+// A provider whose logins the identity pool accepts: tokens of the local social services, signed
+// with their token key.
+struct IdentityProviderSettings {
+    std::string tokenKey;   // a secret: never logged
+};
+JSON_RECORD(IdentityProviderSettings, tokenKey)
+
+struct IdentitySettings {
+    std::string poolId;                                           // "<region>:<uuid>"
+    std::map<std::string, IdentityProviderSettings> providers;   // by provider name ("graph.facebook.com")
+
+    std::string Region() const { return poolId.substr(0, poolId.find(':')); }
+};
+JSON_RECORD(IdentitySettings, poolId, providers)
+
 struct ServerConfig {
     std::vector<std::string> qualifiers;   // accepted invoke qualifiers
     GameRulesResponse rules;
@@ -67,6 +82,7 @@ struct ServerConfig {
     MessageSettings messages;
     std::string geoCountry;                // the geo lookup's answer (a loopback host has no location)
     LimitSettings limits;
+    IdentitySettings identity;             // the identity pool that signs every invocation
     // For tests of the game's recovery: the first N calls of a function (by name) are refused.
     std::map<std::string, int> refuse;
 
@@ -75,7 +91,10 @@ struct ServerConfig {
     Config StatusFor(const std::string& version) const;
 };
 JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
-               limits, refuse)
+               limits, identity, refuse)
+
+// "<region>:<uuid>" with a lowercase UUID (an identity-pool id or an identity id).
+bool IsPoolId(const std::string& id);
 
 // The shipped defaults, as built into the program.
 const std::string& DefaultConfigText();

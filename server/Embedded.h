@@ -18,10 +18,10 @@ struct EmbeddedBackend {
 
     // Opens the backend (on the device clock, Engine::DeviceClock::UtcNowMs, unless settings give a
     // clock) and routes every base address (status files, banner file, information text, time and
-    // geo hosts) to the in-process transport with Engine::Http::Route. Null backend with a reason on
-    // failure.
+    // geo hosts) to the in-process transport with Engine::Http::Route. The function client keeps its
+    // identity id in `identityFile` ("" = in memory). Null backend with a reason on failure.
     static EmbeddedBackend Create(BackendSettings settings, const std::vector<std::string>& baseUrls,
-                                  std::string* error = nullptr);
+                                  std::string* error = nullptr, const std::string& identityFile = "");
 };
 
 }  // namespace Server

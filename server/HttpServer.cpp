@@ -654,22 +654,27 @@ int HttpServer::Port() const { return impl->port; }
 
 std::string HttpServer::Address() const { return "http://" + impl->settings.host + ":" + std::to_string(impl->port); }
 
-Http::Routes BackendRoutes(std::shared_ptr<Backend> backend) {
+Http::Routes BackendRoutes(std::shared_ptr<Gateway> gateway) {
     Http::Routes routes;
-    routes.Add("POST", "/2015-03-31/functions/{}/invocations", [backend](const Http::Request& req, Http::Reply& res) {
-        FunctionReply r = backend->Invoke(req.captures[0], req.body, req.Param("Qualifier"));
-        res.status = r.status;
-        if (r.functionError) res.headers.emplace_back("X-Amz-Function-Error", "Unhandled");
-        res.contentType = "application/json";
-        res.body = std::move(r.body);
-    });
-    routes.Fallback([backend](const Http::Request& req, Http::Reply& res) {
-        StaticReply r = backend->Static(req.method, req.path, req.body);
+    // The backend's own routes decide (server/Gateway.h); this only carries the exchange.
+    routes.Fallback([gateway](const Http::Request& req, Http::Reply& res) {
+        ServiceRequest call;
+        call.method = std::string(req.method);
+        call.path = std::string(req.target.substr(0, req.target.find('?')));
+        call.query = std::string(req.query);
+        for (const auto& [name, value] : req.headers) call.headers.emplace_back(std::string(name), std::string(value));
+        call.body = req.body;
+        ServiceReply r = gateway->Handle(call);
         res.status = r.status;
         res.contentType = std::move(r.contentType);
+        res.headers = std::move(r.headers);
         res.body = std::move(r.body);
     });
     return routes;
+}
+
+Http::Routes BackendRoutes(std::shared_ptr<Backend> backend) {
+    return BackendRoutes(std::make_shared<Gateway>(std::move(backend)));
 }
 
 size_t RaiseOpenFileLimit(size_t wanted) {

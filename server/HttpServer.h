@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/Backend.h"
+#include "server/Gateway.h"
 
 namespace Server {
 
@@ -105,9 +106,10 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The function service's invoke path, POST /2015-03-31/functions/{name}/invocations?Qualifier=q,
-// and the backend's static files and endpoints for everything else.
-Http::Routes BackendRoutes(std::shared_ptr<Backend> backend);
+// The backend's routes (Gateway): the identity service, the signed invoke path
+// POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints.
+Http::Routes BackendRoutes(std::shared_ptr<Gateway> gateway);
+Http::Routes BackendRoutes(std::shared_ptr<Backend> backend);   // with a gateway of its own
 
 // Raises the process's soft limit of open files towards `wanted` (at most to the hard limit);
 // returns the limit now in force.

@@ -279,6 +279,40 @@ CREATE TABLE request_log(
 CREATE INDEX request_log_by_player ON request_log(player, seq);
 CREATE INDEX request_log_by_time ON request_log(at_ms);
 )SQL";
+
+// Version 3: the identity pool and who acts for which player id.
+const char* const kSchemaV3 = R"SQL(
+CREATE TABLE identities(
+  id TEXT PRIMARY KEY,
+  pool_id TEXT NOT NULL,
+  created_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+-- A provider user belongs to one identity; an identity with logins is an authenticated one.
+CREATE TABLE identity_logins(
+  provider TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  identity_id TEXT NOT NULL REFERENCES identities(id),
+  linked_ms INTEGER NOT NULL,
+  PRIMARY KEY(provider, user_id)
+) WITHOUT ROWID;
+CREATE INDEX identity_logins_by_identity ON identity_logins(identity_id);
+-- Temporary credentials: the secret key is kept because checking a signature needs it; the session
+-- token only as its SHA-256.
+CREATE TABLE credentials(
+  access_key_id TEXT PRIMARY KEY,
+  identity_id TEXT NOT NULL REFERENCES identities(id),
+  secret_key TEXT NOT NULL,
+  session_token_sha256 TEXT NOT NULL,
+  expires_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX credentials_by_expiry ON credentials(expires_ms);
+-- The identity that acts for a player id: the first that did, or the one holding its login.
+CREATE TABLE player_bindings(
+  uid TEXT PRIMARY KEY,
+  identity_id TEXT NOT NULL,
+  bound_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+)SQL";
 }  // namespace
 
 void Store::migrate(Connection& c) {
@@ -294,6 +328,7 @@ void Store::migrate(Connection& c) {
                              ", newer than this server's " + std::to_string(SchemaVersion));
         if (version < 1) c.Exec(kSchemaV1);
         if (version < 2) c.Exec(kSchemaV2);
+        if (version < 3) c.Exec(kSchemaV3);
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

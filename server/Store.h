@@ -102,7 +102,7 @@ public:
     };
     Lease Acquire();
 
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
 private:
     void release(std::unique_ptr<Connection> c);

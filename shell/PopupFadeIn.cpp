@@ -1,20 +1,23 @@
 #include "shell/PopupFadeIn.h"
 
-#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "shell/AnimationSequence.h"
 #include "shell/UiBuilder.h"
 
 using namespace Engine;
 
 GameObject* PopupFadeIn::Panel(const std::string& name, GameObject* parent, Color color) {
     auto* panel = UiBuilder::Panel(name, parent, color)->gameObject();
+    panel->SetActive(false);            // so that the entrance is set before the panel's first enable
     panel->AddComponent<CanvasGroup>();
-    panel->AddComponent<PopupFadeIn>();
+    auto* entrance = panel->AddComponent<AnimationSequence>();
+    entrance->_playOnEnable = true;
+    entrance->_steps = {{.TweenData = {{.Target = panel->transform(),
+                                        .TweenType = TweenType::Alpha,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = FadeSeconds,
+                                        .StartAlpha = 0,
+                                        .EndAlpha = 1}}}};
+    panel->SetActive(true);
     return panel;
-}
-
-void PopupFadeIn::OnEnable() {
-    auto* group = GetComponent<CanvasGroup>();
-    if (!group) return;
-    Tween::Fade(group, 1, FadeSeconds).From(0).Play();
 }

@@ -1,17 +1,14 @@
 #pragma once
-// Fades a popup panel in each time it becomes active: its canvas group from 0 to 1 over 0.5 s.
+// The entrance of the game's popups: a full-screen panel whose animation sequence fades its canvas
+// group in from 0 over 0.5 s (easing out) each time the popup opens.
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 
-class PopupFadeIn : public Engine::Component {
-public:
+struct PopupFadeIn {
     static constexpr float FadeSeconds = 0.5f;
 
-    // A full-screen popup panel of that colour with its canvas group and this fade.
+    // A full-screen popup panel of that colour with its canvas group and its entrance.
     static Engine::GameObject* Panel(const std::string& name, Engine::GameObject* parent, Engine::Color color);
-
-protected:
-    void OnEnable() override;
 };

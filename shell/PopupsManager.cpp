@@ -1,8 +1,15 @@
 #include "shell/PopupsManager.h"
 
+#include "ads/AdController.h"
 #include "backend/AWS.h"
+#include "bonus/TokensAnimation.h"
+#include "draws/DrawsAssets.h"
+#include "draws/GameRules.h"
 #include "draws/LinesManager.h"
 #include "engine/Debug.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 using namespace Engine;
@@ -65,3 +72,66 @@ Routine PopupsManager::introThenLoading() {
     if (auto* intro = introPopup.get()) intro->SetActive(false);
     if (!(LinesManager::instance && LinesManager::instance->lobbyReady)) showLoadingWithText();
 }
+
+// ---- the line road ----
+
+namespace {
+void Show(const Ref<GameObject>& popup, bool on) {
+    if (auto* p = popup.get()) p->SetActive(on);
+}
+std::string DrawId() { return LinesManager::instance ? LinesManager::instance->getCurrentDraw() : std::string(); }
+Engine::SpritePtr DrawLogo() {
+    return DrawsAssets::instance ? DrawsAssets::instance->getDrawLogo(DrawId()) : Engine::SpritePtr();
+}
+void LogTransition(const std::string& suffix) {
+    if (!AWS::Instance) return;
+    std::string name = LinesManager::instance ? LinesManager::instance->getCurrentDrawName() : LinesManager::DrawLogName("");
+    AWS::Instance->RecordTransition(name + suffix);
+}
+int MaxLines() { return GameRules::instance ? GameRules::instance->getMaxLines() : 50; }
+}  // namespace
+
+void PopupsManager::showLineAddedPopup() {
+    const int index = random.Range(0, static_cast<int>(titles1.size()));
+    LinesManager* lines = LinesManager::instance;
+    const int entered = lines ? lines->getNextLineNumber() - 1 : 0;
+    if (lines && entered >= lines->maxLinesAvailable) {
+        if (entered < MaxLines()) {
+            OutOfLines();
+        } else {
+            if (allLinesDrawLogo) allLinesDrawLogo->sprite = DrawLogo();
+            Show(allLinesPopup, true);
+        }
+        return;
+    }
+    const int empty = lines ? lines->GetAmountEmptyLines() : 0;
+    if (newLine_emptylines)
+        newLine_emptylines->SetText(std::to_string(empty) + (empty > 1 ? " EMPTY LINES REMAINING" : " EMPTY LINE REMAINING"));
+    if (newLine_text1) newLine_text1->SetText(titles1[index]);
+    if (newLine_text2) newLine_text2->SetText(titles2[index]);
+    if (newLineDrawLogo) newLineDrawLogo->sprite = DrawLogo();
+    Show(newLinePopup, true);
+    LogTransition("_Line_Submitted");
+}
+
+void PopupsManager::OutOfLines() {
+    if (AdController::Instance) AdController::Instance->LoadAds(true, true, true);
+    const int tokens = TokensAnimation::instance ? TokensAnimation::instance->tokensAmount : 0;
+    const int cost = GameRules::instance ? GameRules::instance->getLinesCost() : 0;
+    const bool affordable = tokens >= cost;
+    if (_outOfLinesTokensButton) _outOfLinesTokensButton->interactable = affordable;
+    if (_outOfLinesTokensCanvas) _outOfLinesTokensCanvas->alpha = affordable ? 1 : 0.5f;
+    Show(outOfLinesPopup, true);
+    LogTransition("_Out_Of_Lines_Popup");
+}
+
+void PopupsManager::showAllLinesAddedPopup() {
+    if (allLinesDrawLogo) allLinesDrawLogo->sprite = DrawLogo();
+    Show(allLinesPopup, true);
+}
+
+void PopupsManager::hideOutOfLines() { Show(outOfLinesPopup, false); }
+
+void PopupsManager::showAlreadyIn() { Show(alreadyInPopup, true); }
+
+void PopupsManager::showVIP() { Show(vipPopup, true); }

@@ -1,14 +1,24 @@
 #pragma once
-// The host of every game popup: the modal loading popup, the common error popup and the intro
-// shown when a login starts. The panels are laid out in the scene; this component only switches
-// them on and off.
+// The host of every game popup: the modal loading popup, the common error popup, the intro shown
+// when a login starts, and the popups of the line road (line added, all lines added, out of lines,
+// already in, VIP). The panels are laid out in the scene; this component fills their labels and
+// switches them on and off.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
+
+namespace Engine {
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace Engine
 
 class PopupsManager : public Engine::Component {
 public:
@@ -22,6 +32,26 @@ public:
     Engine::Ref<Engine::GameObject> loadingBG;      // the loading popup's dark background
     Engine::Ref<Engine::GameObject> errorPopup;     // wording and close button are the panel's own
     Engine::Ref<Engine::GameObject> introPopup;
+    // Line added.
+    Engine::Ref<Engine::GameObject> newLinePopup;
+    Engine::Image* newLineDrawLogo = nullptr;
+    Engine::Text* newLine_emptylines = nullptr;
+    Engine::Text* newLine_text1 = nullptr;
+    Engine::Text* newLine_text2 = nullptr;
+    // All lines added.
+    Engine::Ref<Engine::GameObject> allLinesPopup;
+    Engine::Image* allLinesDrawLogo = nullptr;
+    // Out of lines.
+    Engine::Ref<Engine::GameObject> outOfLinesPopup;
+    Engine::Button* _outOfLinesTokensButton = nullptr;
+    Engine::CanvasGroup* _outOfLinesTokensCanvas = nullptr;
+    Engine::Ref<Engine::GameObject> alreadyInPopup;
+    Engine::Ref<Engine::GameObject> vipPopup;
+
+    // The line-added titles, used in pairs by index.
+    static constexpr std::array<const char*, 4> titles1 = {"YOU'RE IN", "ANOTHER LINE", "DONE!", "GOT IT."};
+    static constexpr std::array<const char*, 4> titles2 = {"THE DRAW!", "ADDED!", "GOOD LUCK!", "LINE ADDED!"};
+    Engine::Random random{Engine::CryptoRandom::Next()};   // picks the title pair
 
     // The label shows when asked for or when the text is not the default; the dark background
     // only when asked for. Not counted: one hideLoading ends any number of shows.
@@ -42,6 +72,17 @@ public:
     void showIntroAndLoading();
 
     static constexpr double IntroSeconds = 1.3;
+
+    // A random title pair and the free slots left; with no free slot the out-of-lines popup (below
+    // the rules' maximum) or the all-lines-added popup. Logs the draw's name + "_Line_Submitted".
+    void showLineAddedPopup();
+    // Preloads ads; the token button greyed (opacity 0.5) and inert below the lines' cost. Logs the
+    // draw's name + "_Out_Of_Lines_Popup".
+    void OutOfLines();
+    void showAllLinesAddedPopup();
+    void hideOutOfLines();
+    void showAlreadyIn();
+    void showVIP();
 
 protected:
     void Awake() override;

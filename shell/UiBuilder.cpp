@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/BouncyBtn.h"
 
 using namespace Engine;
 
@@ -53,7 +54,10 @@ Engine::Button* Button(const std::string& name, GameObject* parent, const Button
     auto* button = image->gameObject()->AddComponent<Engine::Button>();
     button->targetGraphic = image;
     Label("Label", image->gameObject(), {.text = def.caption, .size = def.size, .fontSize = 52, .color = Colors::Ink});
+    image->gameObject()->AddComponent<BouncyBtn>();
     return button;
 }
+
+AnimationCurve EaseOut() { return AnimationCurve({{0, 0, 0, 2}, {1, 1, 0, 0}}); }
 
 }  // namespace UiBuilder

@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,10 @@ struct ButtonDef {
     Engine::Vector2 size{};
     Engine::Color color = Colors::Gold;
 };
+// A game button: the standard button with its press-and-bounce (BouncyBtn).
 Engine::Button* Button(const std::string& name, Engine::GameObject* parent, const ButtonDef& def);
+
+// The ease curve of the builders' enter animations: fast, then settling (t (2 - t)).
+Engine::AnimationCurve EaseOut();
 
 }  // namespace UiBuilder

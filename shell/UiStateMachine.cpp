@@ -3,6 +3,7 @@
 #include "backend/AWS.h"
 #include "draws/LinesManager.h"
 #include "engine/Debug.h"
+#include "shell/AnimationSequence.h"
 #include "shell/StateTransition.h"
 
 using Engine::State;
@@ -51,6 +52,9 @@ void UiStateMachine::GoBack() {
         return;
     }
     if (isSettings) {
+        // The current screen plays its exit while the change waits.
+        if (currentState)
+            if (auto* exit = currentState->GetComponent<AnimationSequence>()) exit->ExitStateWithAnimation();
         StartRoutine(delayedBack());
         return;
     }

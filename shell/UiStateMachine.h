@@ -1,7 +1,9 @@
 #pragma once
 // The game's screen state machine: every change is logged as a transition in the event log and
 // pushes the screen left onto a back history (except the changes a back step makes). Between the
-// card picker and the scratch-card screen the screens slide instead of cutting.
+// card picker and the scratch-card screen the screens slide instead of cutting. A back step of the
+// settings machine plays the current screen's exit (its AnimationSequence) and changes the screen
+// settingsBackDelay later.
 #include <vector>
 
 #include "engine/Routine.h"

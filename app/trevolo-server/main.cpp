@@ -23,10 +23,14 @@ namespace {
 const char* const kUsage = R"(Usage: trevolo-server --data DIR [options]
 
 The game's local backend: its server functions over an SQLite store, the function service's invoke
-path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, the static files and endpoints
-(.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time, POST /live/geo)
-and the publisher platform service (POST /platform/rpc, store DIR/platform.db), so that
-`trevolo --backend http://HOST:PORT` finds every service it has embedded by default.
+path POST /2015-03-31/functions/{name}/invocations?Qualifier=q, the identity service (POST / with
+X-Amz-Target AWSCognitoIdentityService.GetId or .GetCredentialsForIdentity), the static files and
+endpoints (.../config{version}.json, .../configBanners.json, .../ZOZInfo.csv, GET /live/time,
+POST /live/geo) and the publisher platform service (POST /platform/rpc, store DIR/platform.db), so
+that `trevolo --backend http://HOST:PORT` finds every service it has embedded by default. Every
+invocation must be signed (Signature Version 4, service "lambda", the pool's region) with temporary
+credentials of the identity pool, within five minutes of the server's clock; a refusal answers 403
+with x-amzn-ErrorType. The static files and endpoints are open.
 
 Options:
   --listen HOST:PORT    address to listen on (default 127.0.0.1:8080). Port 0 picks a free port.
@@ -35,8 +39,9 @@ Options:
                         missing); required. One server process per folder.
   --config FILE         JSON merged over the shipped defaults: objects member by member, any other
                         value replaces. Keys: qualifiers, rules (the game rules record), players,
-                        scratch, vip, status, banners, info, messages, geoCountry, limits
-                        (see --print-defaults); for tests of the game's recovery, refuse
+                        scratch, vip, status, banners, info, messages, geoCountry, limits, identity
+                        (the pool id "region:uuid" and the providers' token keys; see
+                        --print-defaults); for tests of the game's recovery, refuse
                         ({"Trevolo-doInitChecks": 3} refuses the first three calls)
   --threads N           threads serving HTTP and running the functions (default 16); idle and
                         slow connections hold none
@@ -49,7 +54,8 @@ Options:
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
-Stops cleanly on SIGINT or SIGTERM: no new connections, running requests finish.
+Stops cleanly on SIGINT or SIGTERM: no new connections, running requests finish; the last line of
+the log counts the signed calls answered and the calls refused.
 Exit status: 0 after a clean stop, 1 when the store, the configuration or the address is unusable,
 2 for a bad command line.
 )";
@@ -160,7 +166,8 @@ int main(int argc, char** argv) {
         std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
         return 1;
     }
-    auto routes = Server::BackendRoutes(backend);
+    auto gateway = std::make_shared<Server::Gateway>(backend);
+    auto routes = Server::BackendRoutes(gateway);
     platform->AddRoutes(routes, ZeltoExternals::Oskel::BackendPath);
     // Every connection is a descriptor; the store, its journal and the loop need a few more.
     size_t files = Server::RaiseOpenFileLimit(http.maxConnections + 64);
@@ -178,5 +185,7 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &signal);
     Engine::Debug::Log(std::string("[SERVER] ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopping");
     server.Stop();
+    Engine::Debug::Log("[SERVER] " + std::to_string(gateway->SignedCalls()) + " signed calls answered, " +
+                       std::to_string(gateway->Refusals()) + " refused");
     return 0;
 }

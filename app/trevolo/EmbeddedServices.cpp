@@ -8,7 +8,7 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std
     Server::BackendSettings backend;
     backend.storePath = s.dataDir + "/backend.db";
     backend.clock = [] { return Engine::DeviceClock::UtcNowMs(); };   // `clock +S` moves server time too
-    out->backend = Server::EmbeddedBackend::Create(backend, s.baseUrls, error);
+    out->backend = Server::EmbeddedBackend::Create(backend, s.baseUrls, error, s.dataDir + "/identity.json");
     if (!out->backend.backend) return nullptr;
 
     Server::Platform::PlatformServerSettings platform;

@@ -12,7 +12,8 @@
 
 struct EmbeddedServices {
     struct Settings {
-        std::string dataDir;                // the stores: DATA/backend.db, DATA/platform.db
+        std::string dataDir;                // the stores: DATA/backend.db, DATA/platform.db; the game's
+                                            // identity id: DATA/identity.json
         std::vector<std::string> baseUrls;  // the game's static addresses, answered in-process
         std::string platformApiKey;         // the key the game's platform client sends
     };

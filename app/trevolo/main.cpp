@@ -36,9 +36,11 @@
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
 #include "engine/http/CurlTransport.h"
+#include "engine/http/UrlCheck.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/window/WindowFrontEnd.h"
+#include "framework/ui/consent/ConsentPrefabs.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
@@ -89,18 +91,10 @@ std::optional<int64_t> parseStart(std::string_view text) {
     return t.ToUnixMs();
 }
 
-// Plain http only to this machine; https to any host.
+// Plain http only to this machine; https to any host; the host read as libcurl will read it.
 bool acceptableBackend(const std::string& url, std::string& why) {
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) { why = "--backend needs an address such as http://127.0.0.1:8080"; return false; }
-    std::string proto = url.substr(0, scheme);
-    std::string rest = url.substr(scheme + 3);
-    std::string host = rest.substr(0, rest.find('/'));
-    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
-    else host = host.substr(0, host.find(':'));
-    if (proto == "https" && !host.empty()) return true;
-    if (proto == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]")) return true;
-    why = "--backend: plain http is only for this machine (127.0.0.1, localhost); use https for " + (host.empty() ? url : host);
+    if (Engine::IsSecureOrLoopbackUrl(url, &why)) return true;
+    why = "--backend: " + why;
     return false;
 }
 
@@ -150,14 +144,18 @@ int64_t systemNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Runs the start-up up to the main scene (or gives up after two minutes of game time, leaving the
-// splash up, when the framework's consent never completes), then on until the lobby is up with no
-// popup over it, or the player has a choice to make (a new player's currency), for at most 30 s of
-// game time.
+// Runs the start-up up to the main scene, stopping early while the framework's consent popup waits
+// for the player's answer (or giving up after two minutes of game time, leaving the splash up, when
+// the framework's consent never completes), then on until the lobby is up with no popup over it, or
+// the player has a choice to make (a new player's currency), for at most 30 s of game time.
 void runStartup(Engine::Runtime& runtime) {
+    auto consentWaits = [] {
+        auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
+        return popup && popup->activeInHierarchy();
+    };
     bool reached = runtime.RunUntil(
-        [] { return Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
-    if (!reached) return;
+        [&] { return consentWaits() || Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
+    if (!reached || consentWaits()) return;
     runtime.RunUntil(
         [] {
             auto up = [](const Engine::Ref<Engine::GameObject>& popup) { return popup && popup->activeInHierarchy(); };
@@ -278,6 +276,7 @@ int main(int argc, char** argv) {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;
         settings.endpoint = options.backend;
+        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
         AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
         // trevolo-server serves the platform service beside the functions.
         std::string base = options.backend;

@@ -13,6 +13,7 @@
 #include "draws/WinningCombosController.h"
 #include "draws/scenes/LobbyScene.h"
 #include "engine/ui/Canvas.h"
+#include "shell/SafeAreaRectangle.h"
 #include "shell/UiBuilder.h"
 #include "shell/popups/PopupsCanvas.h"
 
@@ -26,9 +27,11 @@ void BuildMainScene(const MainSceneSettings& settings) {
     auto* aws = backend->AddComponent<AWS>();
     backend->AddComponent<SessionTracker>();
 
-    // The screens, under everything else.
-    auto* screens = CreateCanvas("MainCanvas", MainSceneLayers::Screens);
-    UiBuilder::Panel("Background", screens, UiBuilder::Colors::Navy);
+    // The screens, under everything else, inside the device's safe area over a full-screen background.
+    auto* canvas = CreateCanvas("MainCanvas", MainSceneLayers::Screens);
+    UiBuilder::Panel("Background", canvas, UiBuilder::Colors::Navy);
+    auto* screens = UiBuilder::Stretch("SafeArea", canvas);
+    screens->AddComponent<SafeAreaRectangle>();
 
     // The start-up loading screen is up from the scene's first frame; the loading gate fills its
     // bar, fetches and polls the status file and starts the login decision at 0.95.

@@ -8,21 +8,28 @@
 #include "draws/DrawsAssets.h"
 #include "draws/DrawsPageRefresh.h"
 #include "draws/GameRules.h"
+#include "draws/BonusSprites.h"
 #include "draws/LinesManager.h"
+#include "draws/PickNumbers.h"
 #include "wire/draws/PrizeTable.h"
 #include "draws/Timer.h"
 #include "draws/WinningCombosController.h"
 #include "draws/scenes/DrawCardPrefab.h"
+#include "draws/scenes/LinePrefab.h"
+#include "draws/scenes/PickNumbersScreen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
+#include "shell/AnimationSequence.h"
 #include "shell/BottomBarController.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/HeaderController.h"
+#include "shell/PopupsManager.h"
 #include "shell/UiStateMachine.h"
 #include "shell/UiBuilder.h"
 #include "shell/bottomBarIcon.h"
@@ -33,6 +40,7 @@ namespace C = UiBuilder::Colors;
 namespace {
 constexpr float BarHeight = 180;                 // top bar and bottom bar
 constexpr float PageHeight = 1920 - 2 * BarHeight;
+constexpr float HeaderEntranceSeconds = 0.4f;
 
 // A rectangle between the top bar and the bottom bar.
 GameObject* TabArea(const std::string& name, GameObject* parent) {
@@ -84,6 +92,28 @@ HeaderController* DrawHeader(const std::string& name, GameObject* page) {
     header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
                                                 {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
     return header;
+}
+
+// The entrance of a draw's page: its header drops in from above as it fades in. Leaving the page
+// puts the header back where it rests.
+void HeaderEntrance(State* page, HeaderController* header) {
+    Transform* box = header->transform();
+    header->gameObject()->AddComponent<CanvasGroup>();
+    auto* entrance = page->gameObject()->AddComponent<AnimationSequence>();
+    entrance->_playOnEnable = true;
+    entrance->_resetOnDisable = true;
+    entrance->_steps = {{.TweenData = {{.Target = box,
+                                        .TweenType = TweenType::AnchoredPositionRelative,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartPos = {0, 300},
+                                        .EndPos = {0, 0}},
+                                       {.Target = box,
+                                        .TweenType = TweenType::Alpha,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartAlpha = 0,
+                                        .EndAlpha = 1}}}};
 }
 
 // The tint behind a draw's pages.
@@ -183,6 +213,43 @@ GameObject* HeaderButton(const std::string& name, const std::string& caption, Ga
     button->gameObject()->SetActive(false);
     return button->gameObject();
 }
+
+// The lines page's rows in a scroll view, and the three buttons below them.
+void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
+    auto* view = UiBuilder::Box("LineSlots", page, {0, -110}, {1000, 900}, Color{1, 1, 1, 0.06f});
+    lines->scroll = view->gameObject()->AddComponent<ScrollRect>();
+    lines->scroll->horizontal = false;
+    auto* content = UiBuilder::Rect("LinesContainer", view->gameObject(), {0, 0}, {0, 0});
+    auto* rect = RectOf(content);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, 0});
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 12;
+    layout->padding.top = 12;
+    layout->padding.bottom = 12;
+    layout->childAlignment = TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    lines->scroll->content = rect;
+    lines->_linesContainer = content;
+    lines->_lineTemplate = LinePrefab::Build;
+
+    auto* add = UiBuilder::Button("AddLineButton", page, {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});
+    add->onClick.AddListener([picker] { picker->goToState(); });
+    auto* autoLines =
+        UiBuilder::Button("AutoLinesButton", page, {.caption = "AUTO LINES", .position = {250, -660}, .size = {460, 120}});
+    autoLines->onClick.AddListener([picker] { picker->AutoLines(); });
+    auto* more = UiBuilder::Button("MoreLinesButton", page, {.caption = "MORE LINES", .position = {0, -660}, .size = {560, 120}});
+    more->onClick.AddListener([] {
+        if (PopupsManager::instance) PopupsManager::instance->OutOfLines();
+    });
+    lines->_addLineButton = add->gameObject();
+    lines->_autoLinesButton = autoLines->gameObject();
+    lines->_moreLinesButton = more->gameObject();
+    lines->hideButtons();
+}
 }  // namespace
 
 LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
@@ -213,6 +280,11 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     out.managers->AddComponent<DrawCountdown>();
     auto* lines = out.managers->AddComponent<LinesManager>();
     out.lines = lines;
+    auto* symbols = out.managers->AddComponent<BonusSprites>();
+    symbols->normal = BonusSprites::PlaceholderSet(false);
+    symbols->christmas = BonusSprites::PlaceholderSet(true);
+    auto* picker = out.managers->AddComponent<PickNumbers>();
+    out.picker = picker;
 
     // Tab screens.
     auto* winners = TabArea("WinnersGallery", canvas);
@@ -252,21 +324,22 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     State* myLines = Screen(LobbyScreens::MyLines, machineObject);
     lines->colorBG_lines = Tint(myLines->gameObject());
     lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
+    HeaderEntrance(myLines, lines->LinesHeader);
     UiBuilder::Label(
         "SlotsTitle", myLines->gameObject(),
         {.text = "YOUR LINES", .position = Top(340), .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
-    auto* slotsArea = UiBuilder::Box("LineSlots", myLines->gameObject(), {0, -200}, {1000, PageHeight - 460},
-                                     Color{1, 1, 1, 0.06f});
-    slotsArea->raycastTarget = false;
-    auto* slots = slotsArea->gameObject();
-    auto* slotsLayout = slots->AddComponent<VerticalLayoutGroup>();
-    slotsLayout->spacing = 16;
-    slotsLayout->childAlignment = TextAnchor::UpperCenter;
+    LineSlots(myLines->gameObject(), lines, picker);
     lines->Lines = myLines;
+    myLines->onExit.Add([lines] { lines->DisablingScreen(); });
 
     State* pick = Screen(LobbyScreens::PickNumbers, machineObject);
     lines->colorBG_numbers = Tint(pick->gameObject());
     lines->PickNumbersHeader = DrawHeader("PickNumbersHeader", pick->gameObject());
+    HeaderEntrance(pick, lines->PickNumbersHeader);
+    BuildPickNumbersScreen(pick->gameObject(), picker);
+    picker->PickNumbersScreen = pick;
+    // Entering the picker starts a new line.
+    pick->onEnter.Add([picker] { picker->resetAll(); });
 
     State* menu = Screen(LobbyScreens::Menu, machineObject);
     out.prizes = MenuPage(menu->gameObject(), rules);
@@ -298,6 +371,10 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
     for (auto* back : {buttons->back, buttons->close, buttons->back_lines})
         back->GetComponent<Engine::Button>()->onClick.AddListener([machine] { machine->GoBack(); });
+    // Holds the back buttons while the picker saves and animates a line.
+    auto* blocker = UiBuilder::Box("BackButtonBlocker", top->gameObject(), {-400, 0}, {240, 130}, Color::Clear());
+    blocker->gameObject()->SetActive(false);
+    picker->backbuttonBlocker = blocker->gameObject();
 
     // Bottom bar with the three tabs.
     auto* barImage = UiBuilder::Box("BottomBar", canvas, {0, 0}, {0, BarHeight}, C::Navy);

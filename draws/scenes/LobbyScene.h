@@ -2,13 +2,15 @@
 // The lobby of the main scene: the draw game's managers (rules, server clock, countdown, lobby
 // gate, draw assets, lines manager), the three tab screens under a top bar with the header
 // buttons and a bottom bar, and on the home tab the screens of the home state machine: the draws
-// page, the lines page, the picking page and the menu page with the rules and the prize table.
+// page, the lines page (the draw's line rows and the add-line, auto-lines and more-lines buttons),
+// the picking page (the number picker) and the menu page with the rules and the prize table.
 #include <string>
 
 #include "engine/Object.h"
 
 class DeviceChecker;
 class LinesManager;
+class PickNumbers;
 class UiStateMachine;
 class WinningCombosController;
 
@@ -22,6 +24,7 @@ struct LobbyObjects {
     Engine::GameObject* managers = nullptr;
     UiStateMachine* home = nullptr;          // the home tab's screen machine
     LinesManager* lines = nullptr;
+    PickNumbers* picker = nullptr;
     WinningCombosController* prizes = nullptr;   // the prize page
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
@@ -22,7 +23,7 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<GameMod::IGameModManager, MinimalGameModManager>();
     c.BindSingle<GameEconomics::IGameEconomicsManager, MinimalGameEconomicsManager>();
     c.BindSingle<ML::IMachineLearningManager, MinimalMachineLearningManager>();
-    c.BindSingle<Consent::IConsentManager, MinimalConsentManager>();
+    c.BindSingle<Consent::IConsentManager, Consent::ConsentManager>();
 }
 
 }  // namespace Zelto::Common

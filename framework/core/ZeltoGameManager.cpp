@@ -7,9 +7,9 @@
 #include "engine/Device.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
-#include "engine/Scene.h"
 #include "framework/core/MainThreadDispatch.h"
 #include "framework/core/platform/IPlatformFacade.h"
+#include "framework/measurement/AdminPanelController.h"
 
 namespace Zelto::Common {
 
@@ -235,12 +235,7 @@ void ZeltoGameManager::OnLoginSuccessfulEvent(bool debugPanel) {
     auto platform = ZeltoExternals::PlatformFacade();
     if (!platform) return;
     platform->RunFromMainThread([] {
-        const Engine::Prefab* panel = Engine::Resources::Load("AdminPanelCanvas");
-        if (!panel) {
-            Debug::LogError("[AdminPanel] The resource \"AdminPanelCanvas\" is missing.");
-            return;
-        }
-        Engine::Instantiate(*panel);
+        Engine::Instantiate(ZeltoAdminPanel::Scripts::AdminPanelController::CanvasResource());
         Debug::Log("[AdminPanel] Initialized");
     });
 }

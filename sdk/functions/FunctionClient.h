@@ -1,11 +1,14 @@
 #pragma once
 // The serverless function service: invoke a function by name with a JSON payload and a qualifier,
-// under an identity-pool identity. Results are delivered on the main thread.
+// under temporary credentials of an identity-pool identity. Results are delivered on the main thread.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+
+#include "sdk/functions/IdentityPoolClient.h"
 
 namespace Sdk::Functions {
 
@@ -22,14 +25,6 @@ struct InvokeResult {
     bool Replied() const { return transportError.empty(); }
 };
 
-// The identity an invocation runs under: the identity-pool id cached on the device, the provider
-// logins (provider name -> token) and the manual clock correction applied to request times.
-struct IdentitySnapshot {
-    std::string identityId;
-    std::map<std::string, std::string> logins;
-    int64_t clockCorrectionMs = 0;
-};
-
 class IFunctionClient {
 public:
     using Callback = std::function<void(const InvokeResult&)>;
@@ -40,22 +35,28 @@ public:
                         const std::string& qualifier, Callback done) = 0;
 
     // Identity-pool credentials.
+    virtual void SetIdentityPool(const std::string& poolId, const std::string& region) = 0;
     virtual void AddLogin(const std::string& provider, const std::string& token) = 0;
     virtual void RemoveLogin(const std::string& provider) = 0;
     virtual bool HasLogin(const std::string& provider) const = 0;
     virtual void ClearCachedIdentityId() = 0;   // the next call obtains a fresh identity
     virtual void ClearCredentials() = 0;        // drops cached temporary credentials
-    virtual std::string IdentityId() const = 0; // "" until the first call obtained one
+    virtual std::string IdentityId() const = 0; // "" until a call obtained one (or one is kept)
 
     // Request times are device time plus this correction (for signing on a device with a wrong clock).
     virtual void SetClockCorrectionMs(int64_t ms) = 0;
     virtual int64_t ClockCorrectionMs() const = 0;
 };
 
-// Keeps the identity state for an implementation: logins, the cached identity id (created on first
-// use) and the clock correction. Thread-safe.
+// The common part of the function clients: credentials from the identity pool on first use and
+// shortly before they expire, the request time from the corrected clock, and one more attempt with
+// new credentials after the service refused the call's as expired. Thread-safe.
 class FunctionClientBase : public IFunctionClient {
 public:
+    void Invoke(const std::string& functionName, const std::string& payloadJson, const std::string& qualifier,
+                Callback done) override;
+
+    void SetIdentityPool(const std::string& poolId, const std::string& region) override;
     void AddLogin(const std::string& provider, const std::string& token) override;
     void RemoveLogin(const std::string& provider) override;
     bool HasLogin(const std::string& provider) const override;
@@ -65,17 +66,39 @@ public:
     void SetClockCorrectionMs(int64_t ms) override;
     int64_t ClockCorrectionMs() const override;
 
+    Logins CurrentLogins() const { return identity.CurrentLogins(); }
+    std::string Region() const;
+
 protected:
-    explicit FunctionClientBase(std::string region = "eu-west-2") : region(std::move(region)) {}
-    // The identity for one call, obtaining an identity id ("<region>:<uuid>") when none is cached.
-    IdentitySnapshot AcquireIdentity();
-    const std::string region;
+    // `clock`: device time, Unix ms.
+    FunctionClientBase(std::shared_ptr<IIdentityService> service, IdentityPoolSettings pool, std::string region,
+                       std::function<int64_t()> clock);
+
+    // One attempt of an invocation, signed at `requestTimeMs` with `credentials`.
+    struct Attempt {
+        std::string functionName;
+        std::string payload;
+        std::string qualifier;
+        std::string invocationId;   // one per call, the same for each of its attempts
+        int64_t requestTimeMs = 0;
+        Credentials credentials;
+    };
+    using SendCallback = std::function<void(const InvokeResult& result, bool credentialsExpired)>;
+    // Sends one attempt; `done` runs once on the main thread, telling whether the service refused the
+    // credentials as expired.
+    virtual void Send(const Attempt& attempt, SendCallback done) = 0;
+
+    int64_t RequestTimeMs() const;   // device time plus the clock correction
 
 private:
+    void attempt(std::shared_ptr<Attempt> a, int tries, Callback done);
+
+    IdentityPoolClient identity;
+    std::function<int64_t()> clock;
     mutable std::mutex mu;
-    std::string identityId;                       // guarded by mu
-    std::map<std::string, std::string> logins;    // guarded by mu
-    int64_t clockCorrectionMs = 0;                // guarded by mu
+    std::string region;               // guarded by mu
+    int64_t clockCorrectionMs = 0;    // guarded by mu
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Sdk::Functions

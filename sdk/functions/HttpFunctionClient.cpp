@@ -1,73 +1,94 @@
 #include "sdk/functions/HttpFunctionClient.h"
 
-#include <ctime>
+#include <cctype>
 #include <utility>
 
 #include "engine/DeviceClock.h"
+#include "sdk/functions/SigV4.h"
 
 namespace Sdk::Functions {
 
 namespace {
 
-std::string percentEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+std::string trimmed(std::string endpoint) {
+    while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
+    return endpoint;
+}
+
+HttpFunctionClientSettings withDefaults(HttpFunctionClientSettings s) {
+    s.endpoint = trimmed(s.endpoint);
+    s.identityEndpoint = s.identityEndpoint.empty() ? s.endpoint : trimmed(s.identityEndpoint);
+    if (!s.clock) s.clock = [] { return Engine::DeviceClock::UtcNowMs(); };
+    return s;
+}
+
+IdentityPoolSettings poolSettings(const HttpFunctionClientSettings& s) {
+    IdentityPoolSettings p;
+    p.poolId = s.poolId;
+    p.identityFile = s.identityFile;
+    p.identityKey = s.identityEndpoint;
+    return p;
+}
+
+// "http://Host:8080/base" -> host "host:8080", path prefix "/base".
+void splitUrl(const std::string& url, std::string& host, std::string& path) {
+    auto scheme = url.find("://");
+    size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    size_t slash = url.find('/', start);
+    host = url.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    path = slash == std::string::npos ? std::string() : url.substr(slash);
 }
 
 }  // namespace
 
-HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s)
-    : FunctionClientBase(s.region), settings(std::move(s)) {
-    while (!settings.endpoint.empty() && settings.endpoint.back() == '/') settings.endpoint.pop_back();
-    if (!settings.clock) settings.clock = [] { return Engine::DeviceClock::UtcNowMs(); };
-    if (!settings.sign)
-        settings.sign = [](Engine::HttpRequest& r, const SigningContext& c) {
-            r.headers.emplace_back("X-Amz-Date", AmzDate(c.requestTimeMs));
-        };
-}
+HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s) : HttpFunctionClient(withDefaults(std::move(s)), 0) {}
 
-std::string HttpFunctionClient::AmzDate(int64_t unixMs) {
-    std::time_t t = static_cast<std::time_t>(unixMs / 1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
+HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s, int)
+    : FunctionClientBase(std::make_shared<HttpIdentityService>(s.identityEndpoint, s.timeoutSeconds), poolSettings(s),
+                         s.region, s.clock),
+      settings(std::move(s)) {}
 
 std::string HttpFunctionClient::InvokeUrl(const std::string& functionName, const std::string& qualifier) const {
-    std::string url = settings.endpoint + "/2015-03-31/functions/" + percentEncode(functionName) + "/invocations";
-    if (!qualifier.empty()) url += "?Qualifier=" + percentEncode(qualifier);
+    std::string url = settings.endpoint + "/2015-03-31/functions/" + SigV4::UriEncode(functionName, false) + "/invocations";
+    if (!qualifier.empty()) url += "?Qualifier=" + SigV4::UriEncode(qualifier, false);
     return url;
 }
 
-void HttpFunctionClient::Invoke(const std::string& functionName, const std::string& payloadJson,
-                                const std::string& qualifier, Callback done) {
+void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
     Engine::HttpRequest req;
     req.method = "POST";
-    req.url = InvokeUrl(functionName, qualifier);
-    req.body = payloadJson;
+    req.url = InvokeUrl(a.functionName, a.qualifier);
+    req.body = a.payload;
     req.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     req.timeoutSeconds = settings.timeoutSeconds;
-    req.headers = {{"Content-Type", "application/json"}, {"X-Amz-Invocation-Type", "RequestResponse"}};
-    IdentitySnapshot identity = AcquireIdentity();
-    SigningContext ctx{settings.region, "lambda", settings.clock() + identity.clockCorrectionMs, std::move(identity)};
-    settings.sign(req, ctx);
+
+    SigV4::Request toSign;
+    toSign.method = req.method;
+    std::string host, target;
+    splitUrl(req.url, host, target);
+    auto q = target.find('?');
+    toSign.path = target.substr(0, q);
+    if (q != std::string::npos) toSign.query = target.substr(q + 1);
+    const std::string amzDate = SigV4::AmzDate(a.requestTimeMs);
+    // The invocation id tells two calls with the same payload in the same second apart: the service
+    // answers a signed write it has seen already without running it again.
+    toSign.headers = {{"Content-Type", "application/json"},
+                      {"Host", host},
+                      {"X-Amz-Date", amzDate},
+                      {"X-Amz-Invocation-Type", "RequestResponse"},
+                      {"X-Amz-Security-Token", a.credentials.sessionToken},
+                      {"amz-sdk-invocation-id", a.invocationId}};
+    toSign.body = req.body;
+    auto signing = SigV4::Sign(toSign, {a.credentials.accessKeyId, a.credentials.secretKey}, amzDate, Region(), "lambda",
+                               signingKeys.get());
+    req.headers = std::move(toSign.headers);
+    req.headers.emplace_back("Authorization", signing.authorization);
+
     Engine::Http::Send(std::move(req), [done = std::move(done)](const Engine::HttpResponse& r) {
         InvokeResult out;
         out.status = r.status;
+        bool expired = false;
         if (!r.error.empty()) {
             out.transportError = r.error;
         } else if (r.status >= 200 && r.status < 300) {
@@ -75,9 +96,12 @@ void HttpFunctionClient::Invoke(const std::string& functionName, const std::stri
             out.functionErrorType = r.Header("X-Amz-Function-Error");
             out.functionError = !out.functionErrorType.empty();
         } else {
-            out.transportError = "HTTP " + std::to_string(r.status) + ": " + r.body.substr(0, 200);
+            const std::string type = r.Header("x-amzn-ErrorType");
+            expired = r.status == 403 && type == "ExpiredTokenException";
+            out.transportError = "HTTP " + std::to_string(r.status) + (type.empty() ? "" : " " + type) + ": " +
+                                 r.body.substr(0, 200);
         }
-        if (done) done(out);
+        done(out, expired);
     });
 }
 

@@ -26,4 +26,46 @@ std::optional<SdkConfiguration> LocalMediationSdk::LastConfiguration() const {
     return configuration;
 }
 
+ConsentStatus LocalMediationSdk::CurrentConsentStatus() {
+    std::lock_guard lock(mu);
+    return consentStatus;
+}
+
+std::optional<bool> LocalMediationSdk::IsGDPRApplicable() {
+    std::lock_guard lock(mu);
+    return gdprApplicable;
+}
+
+bool LocalMediationSdk::ShouldShowConsentDialog() {
+    std::lock_guard lock(mu);
+    return showConsentDialog;
+}
+
+void LocalMediationSdk::GrantConsent() {
+    std::lock_guard lock(mu);
+    consentStatus = ConsentStatus::Consented;
+    consentCalls.push_back("grant");
+}
+
+void LocalMediationSdk::RevokeConsent() {
+    std::lock_guard lock(mu);
+    consentStatus = ConsentStatus::Denied;
+    consentCalls.push_back("revoke");
+}
+
+void LocalMediationSdk::SetGDPRApplicable(std::optional<bool> applicable) {
+    std::lock_guard lock(mu);
+    gdprApplicable = applicable;
+}
+
+void LocalMediationSdk::SetShouldShowConsentDialog(bool show) {
+    std::lock_guard lock(mu);
+    showConsentDialog = show;
+}
+
+std::vector<std::string> LocalMediationSdk::ConsentCalls() const {
+    std::lock_guard lock(mu);
+    return consentCalls;
+}
+
 }  // namespace Sdk::Mediation

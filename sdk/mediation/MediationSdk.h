@@ -14,6 +14,9 @@ namespace Sdk::Mediation {
 
 enum class LogLevel { Debug, Info, None };
 
+// The player's consent as the mediation service holds it.
+enum class ConsentStatus { Unknown, Denied, Consented };
+
 // One mediated ad network: its adapter configuration class (empty: the SDK's default for the
 // network), its mediation settings class (may be empty) and its network configuration.
 struct MediatedNetwork {
@@ -38,6 +41,14 @@ public:
     virtual void InitializeSdk(const SdkConfiguration& configuration) = 0;
     virtual bool IsSdkInitialized() = 0;
     Engine::Event<const std::string&> SdkInitialized;    // (the initialization ad unit id)
+
+    // Consent: the status held, whether consent rules apply to the player (none: not known yet),
+    // whether the service wants its consent dialog shown, and the partner consent's grant and revoke.
+    virtual ConsentStatus CurrentConsentStatus() = 0;
+    virtual std::optional<bool> IsGDPRApplicable() = 0;
+    virtual bool ShouldShowConsentDialog() = 0;
+    virtual void GrantConsent() = 0;
+    virtual void RevokeConsent() = 0;
 };
 
 // Local stand-in: keeps the configuration; initialization completes through the main-thread queue
@@ -48,12 +59,27 @@ public:
     bool IsSdkInitialized() override { return initialized; }
     std::optional<SdkConfiguration> LastConfiguration() const;
 
+    ConsentStatus CurrentConsentStatus() override;
+    std::optional<bool> IsGDPRApplicable() override;
+    bool ShouldShowConsentDialog() override;
+    void GrantConsent() override;     // status Consented
+    void RevokeConsent() override;    // status Denied
+    // Scripting: the applicability and the dialog wish answered; the grants and revokes made, in
+    // order ("grant", "revoke").
+    void SetGDPRApplicable(std::optional<bool> applicable);
+    void SetShouldShowConsentDialog(bool show);
+    std::vector<std::string> ConsentCalls() const;
+
     CompletionScript initScript;
     ScriptedCompletion completions;
 
 private:
     mutable std::mutex mu;
     std::optional<SdkConfiguration> configuration;   // guarded by mu
+    ConsentStatus consentStatus = ConsentStatus::Unknown;   // guarded by mu
+    std::optional<bool> gdprApplicable;                      // guarded by mu
+    bool showConsentDialog = false;                          // guarded by mu
+    std::vector<std::string> consentCalls;                   // guarded by mu
     std::atomic<bool> initialized{false};
 };
 

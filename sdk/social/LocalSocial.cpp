@@ -5,8 +5,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/Format.h"
+#include "engine/DeviceClock.h"
 #include "engine/MainThreadQueue.h"
+#include "sdk/social/SocialTokens.h"
 
 namespace Sdk::Social {
 
@@ -52,7 +53,11 @@ void LocalFacebook::SetSession(std::optional<FacebookSession> session) {
         sessionValid = false;
         return;
     }
-    token = AccessToken{session->token.empty() ? Engine::Format::NewGuid() : session->token, session->userId};
+    // A token made here is signed with the token key, so that the backend can verify it.
+    token = AccessToken{session->token.empty()
+                            ? MakeFacebookToken(session->userId, cfg.tokenKey, Engine::DeviceClock::UtcNowMs())
+                            : session->token,
+                        session->userId};
     sessionValid = session->valid;
 }
 

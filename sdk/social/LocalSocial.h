@@ -19,13 +19,14 @@
 #include "sdk/common/ScriptedCompletion.h"
 #include "sdk/social/AppleSignIn.h"
 #include "sdk/social/Facebook.h"
+#include "sdk/social/SocialTokens.h"
 
 namespace Sdk::Social {
 
 // A token held by the library (at start, or after a granted login).
 struct FacebookSession {
     std::string userId;
-    std::string token;     // empty: a random one is made
+    std::string token;     // empty: one signed with the service's token key is made
     bool valid = true;     // false: the token is held but its session has expired
 };
 JSON_RECORD(FacebookSession, userId, token, valid)
@@ -48,8 +49,9 @@ struct FacebookSettings {
     std::string loginError = "The user denied the login";
     std::string loginUserId = "100000000000001";   // the user id a granted login gives
     FacebookProfile profile;
+    std::string tokenKey = DefaultFacebookTokenKey;   // signs the tokens this service makes (a secret)
 };
-JSON_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile)
+JSON_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile, tokenKey)
 
 struct AppleSettings {
     std::optional<bool> available;   // none: available on iOS only (Engine::Device::platform)

@@ -33,6 +33,8 @@ struct Ctx {
     int64_t now;
     RandomSource& random;
     bool writable;
+    // The identity the call runs under; null for the server's own calls, which act for anyone.
+    const std::string* identity = nullptr;
     // A function whose reply depends only on the store and the time may set this: the reply is then
     // reused until this time (Unix ms) unless a write is committed first.
     int64_t cacheUntil = 0;
@@ -131,6 +133,15 @@ void CheckPlayerText(const std::string& text, size_t maxLength, const char* what
 bool Echoable(const std::string& text);
 // A player id: not blank, at most 128 bytes, no control characters.
 void CheckPlayerId(const std::string& uid, const char* what = "FBid");
+// A player id the calling identity may act for: the one bound to it, one not bound yet (bound to it
+// now) or the provider user of one of its logins (bound over to it). Refuses any other.
+void ActFor(Ctx& c, const std::string& uid, const char* what = "FBid");
+// Refuses to hand a stored reply for `uid` to an identity that may not act for it (binds nothing).
+void CheckMayAnswerFor(Ctx& c, const std::string& uid);
+// A guest's account moving to a social id (both checked player ids): the guest id must be the caller's (or not bound yet) and
+// the social id one it may act for; afterwards the social id is bound to the caller and the guest
+// id to nobody.
+void ActForMerge(Ctx& c, const std::string& socialId, const std::string& guestId);
 // An e-mail address of the usual form (local@domain, at most 254 bytes).
 bool LooksLikeEmail(const std::string& email);
 

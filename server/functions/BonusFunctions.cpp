@@ -64,7 +64,7 @@ void Deal(Ctx& c, int64_t playerId, int64_t period) {
 
 std::string GetBonusScratch(Ctx& c, const Value& req) {
     auto r = ReadRequest<GetBonusScratchRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     Player p = RequirePlayer(c, r.FBid);
     int64_t period = PeriodStart(c.cfg, c.now);
     if (LatestPeriod(c, p.id) < period) Deal(c, p.id, period);
@@ -76,7 +76,7 @@ std::string GetBonusScratch(Ctx& c, const Value& req) {
 
 std::string BonusScratchDone(Ctx& c, const Value& req) {
     auto r = ReadRequest<CardFinishedRequest>(req, {"FBid", "cardId"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
     int64_t state = -1, win = 0, tokens = 0;
@@ -110,7 +110,7 @@ std::string BonusScratchDone(Ctx& c, const Value& req) {
 // Pays for the locked cards of the current batch (the game unlocks them on its side).
 std::string SpendTokensForCards(Ctx& c, const Value& req) {
     auto r = ReadRequest<GetBonusScratchRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     const auto& rules = c.cfg.rules.bonusScratch;
     if (!rules.buyWithTokens) Refuse("scratch cards cannot be bought with tokens");
     Player p = RequirePlayer(c, r.FBid);

@@ -131,7 +131,7 @@ std::string getGameRules(Ctx& c, const Value& req) {
 
 std::string getState(Ctx& c, const Value& req) {
     auto r = ReadRequest<LinesManagerRecords::GetStateRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     Player p = RequirePlayer(c, r.FBid);
     DrawDueForPlayer(c, p.id);
     LinesManagerRecords::GetStateResponse out;
@@ -167,7 +167,7 @@ std::string Canonical(std::vector<int> numbers, std::vector<std::string> symbols
 
 std::string addLine(Ctx& c, const Value& req) {
     auto r = ReadRequest<PickNumbersRecords::SaveLineRequest>(req, {"FBid", "numbers", "bonus", "id"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     if (r.numbers.size() != 5) Refuse("a line needs five numbers, got " + std::to_string(r.numbers.size()));
     std::set<int> distinct;
     for (int n : r.numbers) {
@@ -212,7 +212,7 @@ std::string addLine(Ctx& c, const Value& req) {
 
 std::string addMoreLines(Ctx& c, const Value& req) {
     auto r = ReadRequest<LinesManagerRecords::AddLinesRequest>(req, {"FBid", "id"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     auto [p, d, at, entry] = OpenEntryFor(c, r.FBid, r.id);
     const int64_t slots = entry.slots;
     const bool exists = entry.exists;
@@ -238,7 +238,7 @@ std::string addMoreLines(Ctx& c, const Value& req) {
 
 std::string adCount(Ctx& c, const Value& req) {
     auto r = ReadRequest<LinesManagerRecords::AdCountRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     if (r.start < 0 || r.start > 1 || r.finished < 0 || r.finished > 1) Refuse("start and finished must be 0 or 1");
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
@@ -267,7 +267,7 @@ void NoteClientAmount(const char* function, const std::string& uid, int64_t clie
 
 std::string claimTokens(Ctx& c, const Value& req) {
     auto r = ReadRequest<CashOutFormRecords::CashoutRequest>(req, {"FBid", "id"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     CheckText(r.id, 64, "id");
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
@@ -291,7 +291,7 @@ std::string claimTokens(Ctx& c, const Value& req) {
 
 std::string claimCashout(Ctx& c, const Value& req) {
     auto r = ReadRequest<CashOutFormRecords::CashoutRequest>(req, {"FBid", "email"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     if (!LooksLikeEmail(r.email)) Refuse("a valid e-mail address is needed for a cash claim");
     CheckPlayerText(r.email, 254, "email");
     CheckPlayerText(r.name, 100, "name");
@@ -356,7 +356,7 @@ std::string claimCashout(Ctx& c, const Value& req) {
 
 std::string getDrawHistory(Ctx& c, const Value& req) {
     auto r = ReadRequest<DrawResultsRecords::GetHistoryRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     Player p = RequirePlayer(c, r.FBid);
     DrawDueForPlayer(c, p.id);
     struct Row {

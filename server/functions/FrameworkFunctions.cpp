@@ -28,7 +28,7 @@ std::string RecordEventBatch(Ctx& c, const Value& req) {
 // One function for two requests: a fetch {gameName, UID}, or a seen report that adds lastSeenMessageID.
 std::string Messages(Ctx& c, const Value& req) {
     auto r = ReadRequest<Halvo::MessageSeenPayload>(req, {"gameName", "UID"});
-    CheckPlayerId(r.UID, "UID");
+    ActFor(c, r.UID, "UID");
     if (r.gameName != c.cfg.messages.gameName) Refuse("unknown game '" + r.gameName.substr(0, 64) + "'");
     if (req.contains("lastSeenMessageID") && !req["lastSeenMessageID"].is_null()) {
         if (r.lastSeenMessageID < 0) Refuse("field 'lastSeenMessageID': must not be negative");

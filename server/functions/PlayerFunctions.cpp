@@ -12,7 +12,7 @@ namespace {
 
 std::string doInitChecks(Ctx& c, const Value& req) {
     auto r = ReadRequest<LoadingRecords::InitChecksRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     CheckPlayerText(r.email, 254, "email");
     CheckText(r.version, 64, "version");
     CheckText(r.platform, 32, "platform");
@@ -61,6 +61,7 @@ std::string GuestToFBLogin(Ctx& c, const Value& req) {
     CheckPlayerId(r.guestID, "guestID");
     CheckPlayerText(r.email, 254, "email");
     if (r.FBid == r.guestID) Refuse("the social id and the guest id are the same");
+    ActForMerge(c, r.FBid, r.guestID);
     if (FindPlayer(c, r.FBid)) Refuse("an account already exists for this social id");
     Player guest = RequirePlayer(c, r.guestID);
     c.RequireWrite();
@@ -83,7 +84,7 @@ std::string GuestToFBLogin(Ctx& c, const Value& req) {
 
 std::string savePushToken(Ctx& c, const Value& req) {
     auto r = ReadRequest<setPushTokenRequest>(req, {"FBid", "pushToken"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     CheckText(r.pushToken, 4096, "pushToken");
     if (r.pushToken.empty()) Refuse("field 'pushToken': a token is needed");
     Player p = RequirePlayer(c, r.FBid);
@@ -95,7 +96,7 @@ std::string savePushToken(Ctx& c, const Value& req) {
 
 std::string setCurrency(Ctx& c, const Value& req) {
     auto r = ReadRequest<CurrencyControllerRecords::CurrencyRequest>(req, {"FBid", "currency"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     CheckText(r.currency, 16, "currency");
     if (!c.cfg.HasCurrency(r.currency)) Refuse("unknown currency '" + r.currency + "'");
     Player p = RequirePlayer(c, r.FBid);
@@ -106,9 +107,9 @@ std::string setCurrency(Ctx& c, const Value& req) {
     return EmptyReply();
 }
 
-VIPControllerRecords::CheckVIPRequest readVipRequest(const Value& req) {
+VIPControllerRecords::CheckVIPRequest readVipRequest(Ctx& c, const Value& req) {
     auto r = ReadRequest<VIPControllerRecords::CheckVIPRequest>(req, {"FBid"});
-    CheckPlayerId(r.FBid);
+    ActFor(c, r.FBid);
     if (r.start != 0 && r.start != 1) Refuse("start must be 0 or 1");
     return r;
 }
@@ -116,7 +117,7 @@ VIPControllerRecords::CheckVIPRequest readVipRequest(const Value& req) {
 // start 1: VIP begins (valid for a configured time); the sign-up bonus is paid once per player.
 // start 0: the daily bonus of a valid VIP, once per UTC day; otherwise "no VIP bonus due".
 std::string VIPSignUpBonus(Ctx& c, const Value& req) {
-    auto r = readVipRequest(req);
+    auto r = readVipRequest(c, req);
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
     const auto& vip = c.cfg.vip;
@@ -139,7 +140,7 @@ std::string VIPSignUpBonus(Ctx& c, const Value& req) {
 
 // start 1: a no-ads period begins now. start 0: the running period, or "no running no-ads period".
 std::string NoAdsPurchased(Ctx& c, const Value& req) {
-    auto r = readVipRequest(req);
+    auto r = readVipRequest(c, req);
     Player p = RequirePlayer(c, r.FBid);
     int64_t start = p.noAdsStartMs;
     if (r.start == 1) {

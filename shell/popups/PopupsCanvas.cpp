@@ -5,6 +5,7 @@
 #include "shell/PopupsManager.h"
 #include "shell/popups/ErrorPopup.h"
 #include "shell/popups/IntroPopup.h"
+#include "shell/popups/LinePopups.h"
 #include "shell/popups/LoadingPopup.h"
 
 using namespace Engine;
@@ -13,6 +14,7 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     auto* canvas = CreateCanvas("PopupsCanvas", sortingOrder);
     auto* host = canvas->AddComponent<PopupsManager>();
     host->introPopup = BuildIntroPopup(canvas);
+    BuildLinePopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;
     host->loadingText = loading.text;

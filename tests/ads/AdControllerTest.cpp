@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdController.h"
+#include "ads/ScriptedAdvert.h"
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "tests/draws/LobbyTestSupport.h"
@@ -50,6 +51,102 @@ TEST_F(AdControllerTest, AnInterstitialThatCannotShowRecordsItsFailureAndSkipsIt
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(LoadingShown());
+}
+
+// The facade over the scriptable provider.
+class ProvidedAds : public AdControllerTest {
+protected:
+    std::shared_ptr<ScriptedAdvert> provider = std::make_shared<ScriptedAdvert>();
+    void SetUp() override {
+        AdControllerTest::SetUp();
+        ads->SetProvider(provider);
+    }
+    std::vector<AWS::EventInfo> Sent(const std::string& name) const {
+        std::vector<AWS::EventInfo> out;
+        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
+            AWS::EventDataBatch batch;
+            EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
+            for (const auto& e : batch.events)
+                if (e.eventDescription == name) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+TEST_F(ProvidedAds, LoadsOnlyWhatIsNotReady) {
+    EXPECT_TRUE(ads->CanAdCome());
+    provider->interstitial.loaded = true;
+    ads->LoadAds(true, true, true);
+    EXPECT_EQ(provider->interstitial.loads, 0);
+    EXPECT_EQ(provider->rewarded.loads, 1);
+    EXPECT_FALSE(ads->IsRewardedAdReady());
+    rt->RunFrames(2);
+    EXPECT_TRUE(ads->IsRewardedAdReady());
+    ads->LoadAds(false, false, true);
+    EXPECT_EQ(provider->rewarded.loads, 1);
+}
+
+TEST_F(ProvidedAds, AnInterstitialCompletesOnItsDismissalOrReportsItsFailure) {
+    using Outcome = ScriptedAdvert::Outcome;
+    struct Case { Outcome outcome; bool loaded; int completed, failed; const char* reason; };
+    for (const auto& c : {Case{Outcome::Dismiss, true, 1, 0, nullptr}, Case{Outcome::Fail, true, 0, 1, "no fill"},
+                          Case{Outcome::Dismiss, false, 0, 1, "no interstitial loaded"}}) {
+        provider->interstitial.loaded = c.loaded;
+        provider->interstitial.outcome = c.outcome;
+        provider->interstitial.failReason = "no fill";
+        const size_t failures = Sent("Inter_Request_Failed").size();
+        int completed = 0, failed = 0;
+        ads->ShowInterstitialAd([&] { completed++; }, [&] { failed++; });
+        EXPECT_EQ(completed, 0);
+        rt->RunFor(2);
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(failed, c.failed);
+        auto events = Sent("Inter_Request_Failed");
+        ASSERT_EQ(events.size(), failures + c.failed);
+        if (c.reason) {
+            EXPECT_EQ(events.back().eventDescription2, c.reason);
+        }
+    }
+}
+
+TEST_F(ProvidedAds, ARewardedAdRewardsDismissesOrFails) {
+    using Outcome = ScriptedAdvert::Outcome;
+    struct Case { Outcome outcome; bool loaded; int success, fail; bool failureEvent; };
+    for (const auto& c : {Case{Outcome::Reward, true, 1, 0, false}, Case{Outcome::NoReward, true, 0, 1, false},
+                          Case{Outcome::Fail, true, 0, 1, true}, Case{Outcome::Reward, false, 0, 1, false}}) {
+        provider->rewarded.loaded = c.loaded;
+        provider->rewarded.outcome = c.outcome;
+        const size_t failures = Sent("Rewarded_Request_Failed").size();
+        int success = 0, fail = 0;
+        ads->ShowRewardedAd([&] { success++; }, [&] { fail++; });
+        rt->RunFor(2);
+        EXPECT_EQ(success, c.success) << static_cast<int>(c.outcome) << c.loaded;
+        EXPECT_EQ(fail, c.fail) << static_cast<int>(c.outcome) << c.loaded;
+        EXPECT_EQ(Sent("Rewarded_Request_Failed").size(), failures + (c.failureEvent ? 1 : 0));
+    }
+}
+
+TEST_F(ProvidedAds, WaitAndShowBehindTheLoadingPopupUntilReadyOrTheTimeOut) {
+    provider->rewarded.readyAfter = 1;
+    int success = 0, fail = 0;
+    ads->WaitForAdAndShow(false, [&] { success++; }, [&] { fail++; });
+    EXPECT_TRUE(LoadingShown());
+    EXPECT_EQ(provider->rewarded.loads, 1);
+    rt->RunFor(1.2);
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(provider->rewarded.shows, 1);
+    rt->RunFor(1);
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(fail, 0);
+
+    provider->interstitial.readyAfter = -1;
+    ads->WaitForAdAndShow(true, [&] { success++; }, [&] { fail++; });
+    rt->RunFor(ads->adWaitSeconds - 1);
+    EXPECT_TRUE(LoadingShown());
+    rt->RunFor(1.5);
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(success, 1);
 }
 
 TEST_F(AdControllerTest, ARandomInterstitialWithNoAdReadyAttemptsNothing) {

@@ -1,6 +1,8 @@
-// The backend client's identity steps: a fresh identity per run, guest, Apple and Facebook logins
+// The backend client's identity steps: the identity kept across runs, guest, Apple and Facebook logins
 // and the identity-ready event's timing, logout and the clock correction.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
@@ -32,14 +34,29 @@ protected:
     }
 };
 
-TEST_F(Identity, EveryRunStartsWithAFreshIdentity) {
-    std::string first = client->IdentityId();   // obtained by the first event batch
-    ASSERT_FALSE(first.empty());
+// A player id is bound to the identity that acts for it, so a new run (a new process, a new client)
+// goes on under the identity kept in the data folder, with fresh credentials.
+TEST_F(Identity, EveryRunKeepsTheIdentityWithFreshCredentials) {
+    const std::string file = dir / "identity.json";
+    auto newClient = [&] {
+        client = std::make_shared<ScriptedFunctionClient>(file);
+        client->responder = [](const Invocation&) { return std::optional(Replied("{}")); };
+        AWS::SetFunctionClient(client);
+    };
     Restart();
+    newClient();
+    CreateAWS();   // "App_Initialised" obtains the identity
+    std::string first = client->IdentityId();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    Restart();
+    newClient();
     CreateAWS();
-    std::string second = client->IdentityId();
-    EXPECT_FALSE(second.empty());
-    EXPECT_NE(second, first);
+    ASSERT_EQ(client->calls.size(), 1u);
+    EXPECT_EQ(client->calls[0].identityId, first);
+    EXPECT_EQ(client->IdentityId(), first);
 }
 
 TEST_F(Identity, GuestAndAppleLoginsRaiseTheEventAfterOneSecondThenRecordTheLogin) {
@@ -75,7 +92,7 @@ TEST_F(Identity, FacebookSessionAddsTheLoginOnceAndRaisesEachTimeAfterAFifthOfAS
     HoldFacebookToken("fb-7", "token-1");
     client->calls.clear();
     FacebookManager::OnInitComplete.Raise();
-    EXPECT_EQ(client->Identity().logins, (std::map<std::string, std::string>{{"facebook", "token-1"}}));
+    EXPECT_EQ(client->CurrentLogins(), (std::map<std::string, std::string>{{"graph.facebook.com", "token-1"}}));
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"Login_Facebook"}));
     rt->RunFor(0.15);
     EXPECT_EQ(raised, 0);
@@ -100,12 +117,12 @@ TEST_F(Identity, LogoutDropsTheFacebookLoginAndTheIdentity) {
     aws->CallLambdaFunctionWithoutCallback("Trevolo-probe", AWS::LambdaError{});
     ASSERT_FALSE(client->IdentityId().empty());
     aws->logout();
-    EXPECT_FALSE(client->HasLogin("facebook"));
+    EXPECT_FALSE(client->HasLogin("graph.facebook.com"));
     EXPECT_EQ(client->IdentityId(), "");
     // The next Facebook session adds the login (and records it) again.
     client->calls.clear();
     FacebookManager::OnInitComplete.Raise();
-    EXPECT_TRUE(client->HasLogin("facebook"));
+    EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"Login_Facebook"}));
 }
 

@@ -13,6 +13,7 @@
 #include "backend/FacebookManager.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
+#include "engine/Format.h"
 #include "engine/Json.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
@@ -29,6 +30,7 @@ struct Invocation {
     std::string function;
     std::string payload;
     std::string qualifier;
+    std::string identityId;   // the identity of the call's credentials
     Sdk::Functions::IFunctionClient::Callback done;
 };
 
@@ -44,6 +46,22 @@ inline Sdk::Functions::InvokeResult Failed(std::string error) {
     r.transportError = std::move(error);
     return r;
 }
+
+// An identity service that answers at once: a new identity per GetId, credentials for an hour.
+class InstantIdentityService : public Sdk::Functions::IIdentityService {
+public:
+    int credentialsIssued = 0;
+    void GetId(const std::string&, const Sdk::Functions::Logins&, IdCallback done) override {
+        done("eu-west-2:" + Engine::Format::NewGuid(), nullptr);
+    }
+    void GetCredentialsForIdentity(const std::string& identityId, const Sdk::Functions::Logins&,
+                                   CredentialsCallback done) override {
+        ++credentialsIssued;
+        done({identityId, "ASIAINSTANT" + std::to_string(credentialsIssued), "secret", "token",
+              Engine::DeviceClock::UtcNowMs() + 3'600'000},
+             nullptr);
+    }
+};
 
 // A writing call's request without its request id (written as its last member), and that id.
 inline std::string WithoutRequestId(const std::string& payload, std::string* id = nullptr) {
@@ -63,21 +81,15 @@ public:
     std::function<std::optional<Sdk::Functions::InvokeResult>(const Invocation&)> responder;
     std::vector<Invocation> calls;
 
-    void Invoke(const std::string& functionName, const std::string& payloadJson, const std::string& qualifier,
-                Callback done) override {
-        AcquireIdentity();
-        calls.push_back({functionName, payloadJson, qualifier, std::move(done)});
-        if (responder)
-            if (auto r = responder(calls.back())) Answer(calls.size() - 1, *r);
-    }
+    explicit ScriptedFunctionClient(std::string identityFile = "")
+        : FunctionClientBase(std::make_shared<InstantIdentityService>(),
+                             {AWS::DefaultIdentityPoolId, std::move(identityFile), "scripted"}, "eu-west-2",
+                             [] { return Engine::DeviceClock::UtcNowMs(); }) {}
 
     void Answer(size_t index, Sdk::Functions::InvokeResult r) {
         auto done = calls.at(index).done;
         Engine::MainThreadQueue::Main().Post([done, r] { done(r); });
     }
-
-    // The identity the next call runs under (its provider logins).
-    Sdk::Functions::IdentitySnapshot Identity() { return AcquireIdentity(); }
 
     // The calls of one function.
     std::vector<Invocation> Of(const std::string& function) const {
@@ -85,6 +97,14 @@ public:
         for (const auto& c : calls)
             if (c.function == function) out.push_back(c);
         return out;
+    }
+
+protected:
+    void Send(const Attempt& a, SendCallback done) override {
+        calls.push_back({a.functionName, a.payload, a.qualifier, a.credentials.identityId,
+                         [done](const Sdk::Functions::InvokeResult& r) { done(r, false); }});
+        if (responder)
+            if (auto r = responder(calls.back())) Answer(calls.size() - 1, *r);
     }
 };
 

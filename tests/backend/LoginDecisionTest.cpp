@@ -129,7 +129,7 @@ TEST_F(Login, FacebookSessionFillsTheProfileAndShowsTheIntro) {
     rt->RunFor(1.5);
     EXPECT_EQ(tokenSaved, 1);
     EXPECT_EQ(client->IdentityId().empty(), false);
-    EXPECT_TRUE(client->HasLogin("facebook"));
+    EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
 }
 
 TEST_F(Login, LoginPromptOutcomesAndLogout) {
@@ -147,7 +147,7 @@ TEST_F(Login, LoginPromptOutcomesAndLogout) {
     auto* prompt = login.facebook->_LoginPrompt.get();
     EXPECT_TRUE(prompt->activeSelf());
     EXPECT_EQ(FacebookManager::FBid(), "device-1") << "the device's id until a new login";
-    EXPECT_FALSE(client->HasLogin("facebook"));
+    EXPECT_FALSE(client->HasLogin("graph.facebook.com"));
     EXPECT_EQ(PlayerPrefs::GetInt("AppleLogin", -1), 0);
     auto& profile = ProfileVariables::Shared();
     for (auto* v : {profile.email.get(), profile.firstname.get(), profile.surname.get(), profile.gameId.get()})

@@ -82,7 +82,8 @@ protected:
         ASSERT_TRUE(backend) << error;
         client = std::make_shared<BackendTest::ScriptedFunctionClient>();
         client->responder = [b = backend](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
-            auto r = b->Invoke(c.function, c.payload, c.qualifier);
+            // As the identity of the call's credentials: the backend's player-id binding holds.
+            auto r = b->Invoke(c.function, c.payload, c.qualifier, Server::Caller{c.identityId, "", 0});
             Sdk::Functions::InvokeResult out;
             out.status = r.status;
             out.payload = r.body;

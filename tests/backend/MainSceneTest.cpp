@@ -40,16 +40,17 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     AWS::EventInfo left;
     left.eventDescription = "Lobby_Ready";   // a previous run's event that was never sent
     PlayerPrefs::SetString("BatchedEvents", Json::ToJson(std::vector<AWS::EventInfo>{left}));
-    std::string previousIdentity = client->Identity().identityId;
+    ASSERT_EQ(client->IdentityId(), "");
 
     GameScenes::Register();
     SceneManager::LoadScene(GameScenes::Main);
     rt->Frame();   // the scene's objects are made and wake at the end of this frame
     ASSERT_NE(AWS::Instance, nullptr);
     ASSERT_NE(PopupsManager::instance, nullptr);
-    // "App_Initialised" went out at once, under a fresh identity, then the loading screen's transition.
+    // "App_Initialised" went out at once, under the identity obtained on first use, then the loading
+    // screen's transition.
     EXPECT_EQ(BackendTest::Batches(*client), (BatchList{{"App_Initialised"}, {"Transition"}}));
-    EXPECT_NE(client->Identity().identityId, previousIdentity);
+    EXPECT_NE(client->IdentityId(), "");
 
     // Screens, then the start-up loading screen over them, then the popups and the login's popups,
     // then the status notices over everything; only the loading screen is up.

@@ -63,15 +63,26 @@ TEST_F(Bridge, TwoLoadersBothLetGoWhenTheModuleCompletes) {
     EXPECT_EQ(Framework::Consent()->InitCompleted().Count(), 0);
 }
 
-TEST_F(Bridge, WaitForZeltoSdkBeforeTheStartRunsTheLatestActionOnce) {
+TEST_F(Bridge, EarlyWaitForZeltoSdkCallersEachRunOnceInCallOrderAndALateConsentWaitSeesTheLastAds) {
     std::vector<std::string> ran;
     Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("first"); });
-    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("second"); });   // replaces the first
+    Halvo::Zelto::WaitForZeltoSDK(nullptr);
+    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("second"); });   // kept beside the first
     rt.RunFrames(3);
     EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(fw.CompleteConsent(rt));
+    applyConsent(true);                  // heard by nobody in the game yet
     ASSERT_TRUE(fw.StartFramework(rt));
     rt.RunFrames(2);
-    EXPECT_EQ(ran, std::vector<std::string>{"second"});
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("third"); });     // after the start: at once
+    EXPECT_EQ(ran.size(), 3u);
+
+    Halvo::Zelto::WaitForConsent();      // a loader that starts after consent was applied
+    EXPECT_TRUE(Halvo::Zelto::ConsentApplied);
+    EXPECT_TRUE(Halvo::Zelto::AdConsent);
+    applyConsent(false);                 // the next application still counts for it
+    EXPECT_FALSE(Halvo::Zelto::AdConsent);
 }
 
 TEST_F(Bridge, WaitForZeltoSdkAfterTheStartRunsBeforeReturning) {

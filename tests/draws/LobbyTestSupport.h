@@ -103,9 +103,13 @@ protected:
                        return Engine::ScriptedTransport::Reply::Ok(Engine::Json::ToJson(t));
                    });
         Engine::Http::Route(TimeHost, http);
+        AWS::SetFunctionClient(functionClient());
         aws = CreateAWS();
         popups = BuildPopupsCanvas(100);
     }
+    // The function client the game's backend client takes: the scripted one unless a test says.
+    virtual std::shared_ptr<Sdk::Functions::IFunctionClient> functionClient() { return client; }
+
     void TearDown() override {
         Engine::Http::ClearRoutes();
         Engine::DeviceClock::ResetLocalOffset();

@@ -47,9 +47,10 @@ TEST(FirstStart, WithoutScriptOrTerminalItRunsTheStartUpPrintsTheScreenAndEnds) 
     E2E::TempDir data;
     auto run = E2E::Run(E2E::Game({"--headless", "--data", data.path()}), 60);
     ASSERT_EQ(run.status, 0) << run.output;
-    // A new player's start-up ends at the currency choice.
-    EXPECT_NE(run.output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("SplashCanvas"), std::string::npos) << run.output;
+    // A new player's start-up stops at the consent popup over the splash.
+    EXPECT_NE(run.output.find("SplashCanvas  Canvas\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ConsentPopup_Halvo/ConsentBox/AcceptButton/Label  Text \"ACCEPT\""), std::string::npos)
+        << run.output;
 }
 
 TEST(FirstStart, AgainstABackendProcess) {
@@ -72,6 +73,7 @@ TEST(FirstStart, CommandLineErrors) {
              {{"--bogus"}, 2, "unknown option '--bogus'"},
              {{"--data"}, 2, "--data needs a value"},
              {{"--backend", "http://192.0.2.1:8080"}, 2, "plain http is only for this machine"},
+             {{"--backend", "http://127.0.0.1:8080@192.0.2.1/"}, 2, "user name or password before the host"},
              {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
              {{"--start"}, 2, "--start takes a UTC time such as 2027-01-05T09:30:00Z"},

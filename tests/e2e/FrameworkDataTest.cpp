@@ -47,7 +47,7 @@ std::string lobbyScreen(const std::string& output) {
         end = screen.find('\n', at);
         if (end == std::string::npos) end = screen.size();
         std::string line = screen.substr(at, end - at);
-        if (line.find("MainCanvas/HomeScreen") != std::string::npos) page += line + "\n";
+        if (line.find("MainCanvas/SafeArea/HomeScreen") != std::string::npos) page += line + "\n";
     }
     return page;
 }

@@ -20,9 +20,12 @@ TEST(HeadlessGame, ReachesItsFirstChoiceWithoutMappingSdlOrLibcurl) {
     pid_t pid = E2E::detail::spawn({E2E::Program("trevolo"), "--headless", "--data", data.path()}, in[0], out[1]);
     close(in[0]);
     close(out[1]);
+    const std::string commands = "tap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\n";   // past the consent
+    ASSERT_EQ(write(in[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
     std::string output;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (output.find("CHOOSE YOUR CURRENCY") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (output.find("> until \"CHOOSE YOUR CURRENCY\" 30\nok") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         char buf[4096];
@@ -36,7 +39,7 @@ TEST(HeadlessGame, ReachesItsFirstChoiceWithoutMappingSdlOrLibcurl) {
     waitpid(pid, nullptr, 0);
     close(in[1]);
     close(out[0]);
-    ASSERT_NE(output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << output;   // the new player's first choice
+    ASSERT_NE(output.find("> until \"CHOOSE YOUR CURRENCY\" 30\nok"), std::string::npos) << output;   // logged in
     ASSERT_FALSE(maps.empty());
     EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
     EXPECT_EQ(maps.find("libcurl"), std::string::npos);

@@ -34,7 +34,8 @@ TEST(KilledGame, TheNextStartFindsThePreferencesAndEventsOfAllButTheLastSecond) 
     close(in[0]);
     close(out[1]);
     const std::string commands =
-        "tap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\nwait 1\nprefs CurrencySet\nprefs DBID\nprefs BatchedEvents\n";
+        "tap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\n"
+        "wait 1\nprefs CurrencySet\nprefs DBID\nprefs BatchedEvents\n";
     ASSERT_EQ(write(in[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
     // Read until the last answer is in; the game then waits for more commands.
     std::string output;

@@ -17,7 +17,7 @@ int countEvents(const std::string& storePath, const std::string& name) {
     return q->Step() ? std::stoi(q->Text(0)) : -1;
 }
 
-const char* const kDrawsPage = "MainCanvas/HomeScreen/HomeScreens/Draws/";
+const char* const kDrawsPage = "MainCanvas/SafeArea/HomeScreen/HomeScreens/Draws/";
 
 }  // namespace
 

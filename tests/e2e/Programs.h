@@ -43,10 +43,11 @@ struct RunResult {
 };
 
 namespace detail {
-inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd) {
+inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd, const std::string& cwd = {}) {
     setenv("TZ", "UTC", 1);   // inherited by the child
     pid_t pid = fork();
     if (pid != 0) return pid;
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     dup2(stdinFd, STDIN_FILENO);
     dup2(outFd, STDOUT_FILENO);
     dup2(outFd, STDERR_FILENO);
@@ -58,13 +59,14 @@ inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd)
 }
 }  // namespace detail
 
-// Runs args[0] with standard input from /dev/null; killed after timeoutSeconds.
-inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds = 120) {
+// Runs args[0] with standard input from /dev/null, in the folder cwd when given (relative paths the
+// program writes, such as snapshots, land there); killed after timeoutSeconds.
+inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds = 120, const std::string& cwd = {}) {
     RunResult r;
     int out[2];
     if (pipe(out) != 0) return r;
     int devnull = open("/dev/null", O_RDONLY);
-    pid_t pid = detail::spawn(args, devnull, out[1]);
+    pid_t pid = detail::spawn(args, devnull, out[1], cwd);
     close(devnull);
     close(out[1]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
@@ -125,6 +127,25 @@ public:
             line += c;
         }
         return "";
+    }
+
+    // Stops the program (SIGTERM) and gives what it wrote after the lines read so far.
+    std::string Stop(double timeoutSeconds = 20) {
+        std::string out;
+        if (pid <= 0) return out;
+        kill(pid, SIGTERM);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        char buf[4096];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        return out;
     }
 
 private:

@@ -56,8 +56,8 @@ TEST_F(Startup, DefaultFrameworkStartsAndTheConsentModuleCanBeWaitedOn) {
     EXPECT_EQ(initCompleted, 1);
     EXPECT_TRUE(consentModule->IsInitCompleted());
     EXPECT_FALSE(startedWhenConsentCompleted);   // the consent step finishes before the root step
-    ASSERT_EQ(applied.size(), 1u);               // applied once, analytics and ads on
-    EXPECT_EQ(applied[0], std::make_tuple(consent::ConsentChangeReason::Auto, consent::ConsentApplicability::Unknown, true, true));
+    ASSERT_EQ(applied.size(), 1u);               // the stored acceptance applied once, analytics and ads on
+    EXPECT_EQ(applied[0], std::make_tuple(consent::ConsentChangeReason::Skip, consent::ConsentApplicability::Unknown, true, true));
     for (auto& [module, settings] : root->AppModules()) EXPECT_TRUE(module->IsInitCompleted());
     EXPECT_TRUE(root->AnalyticsManager()->IsReadyToTrack());
 

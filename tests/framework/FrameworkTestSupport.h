@@ -15,6 +15,15 @@
 
 namespace FrameworkTest {
 
+// The consent record of a player who accepted the framework consent popup in an earlier run: the
+// consent routine applies consent at once. Tests of the popup start from a fresh record.
+inline ZeltoExternals::UserConsentData AcceptedConsent() {
+    ZeltoExternals::UserConsentData record;
+    record.SetATTPermittedForZelto(true);
+    return record;
+}
+inline void StoreAcceptedConsent() { ZeltoExternals::StorableData<ZeltoExternals::UserConsentData>{AcceptedConsent()}.Save(); }
+
 // A platform facade that records what it is told. A consent update logs in: the facade raises
 // ZeltoPlatformInitialized on the main thread (unless holdLogin), as the real one does after its login.
 class FakePlatform : public ZeltoExternals::IPlatformFacade {
@@ -27,8 +36,13 @@ public:
     bool IsInitialized() override { return initializeCalls > 0; }
     void UpdateUserConsent(bool ad, bool analytics) override {
         consents.push_back({ad, analytics});
+        record.SetAdConsent(ad);
+        record.SetAnalyticsConsent(analytics);
         if (!holdLogin) Engine::MainThreadQueue::Main().Post([this] { initialized.Raise(); });
     }
+    ZeltoExternals::UserConsentData LoadUserConsentData() override { ++consentLoads; return record; }
+    void SaveUserConsentData(const ZeltoExternals::UserConsentData& r) override { record = r; ++consentSaves; }
+    bool HasLoginResponse() override { return loggedIn; }
     void RunFromMainThread(std::function<void()> callback) override { Engine::MainThreadQueue::Main().Post(std::move(callback)); }
     int64_t ServerTimeMs() override { return serverTime; }
     void RequestDataDownload(const std::string& email, const std::string& phone) override { downloads.push_back(email + "|" + phone); }
@@ -43,6 +57,9 @@ public:
     std::vector<std::pair<bool, bool>> consents;     // (ad, analytics)
     std::vector<std::string> downloads, removals;
     bool holdLogin = false;
+    bool loggedIn = false;                           // HasLoginResponse
+    ZeltoExternals::UserConsentData record = AcceptedConsent();   // the stored consent record
+    int consentLoads = 0, consentSaves = 0;
     int64_t serverTime = 1767225600000;
     ZeltoExternals::ConcurrentEvent<> initialized;
     ZeltoExternals::ConcurrentEvent<const std::string&, bool, const std::string&> idfa;
@@ -70,6 +87,7 @@ struct Services {
     Services() {
         Engine::Device::SetPersistentDataPath(dir.path());
         Engine::PlayerPrefs::Open(dir / "prefs.db");
+        StoreAcceptedConsent();
         Sdk::Facebook::Default::Set(facebook);
         Sdk::Firebase::Default::Set(firebase);
         Sdk::Firebase::DefaultAnalytics::Set(firebaseAnalytics);

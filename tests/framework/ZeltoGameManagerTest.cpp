@@ -10,12 +10,14 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
+#include "framework/measurement/AdminPanelController.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using namespace Engine;
@@ -55,7 +57,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();
         c.BindSingle<GameEconomics::IGameEconomicsManager, Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
         c.BindSingle<ML::IMachineLearningManager, Recording<MinimalMachineLearningManager, ModuleKeys::ML>>();
-        c.BindSingle<Consent::IConsentManager, Recording<MinimalConsentManager, ModuleKeys::Consent>>();
+        c.BindSingle<Consent::IConsentManager, Recording<Consent::ConsentManager, ModuleKeys::Consent>>();
     }
 };
 
@@ -283,21 +285,18 @@ TEST_F(Root, StuckStartupLogsTheWaitingStepEveryTenSecondsOfRealTime) {
 }
 
 TEST_F(Root, PlatformLoginWithTheDebugFlagCreatesTheAdminPanel) {
+    using ZeltoAdminPanel::Scripts::AdminPanelController;
     FrameworkTest::PlatformScope scope;
     start();
-    int built = 0;
-    Resources::RegisterPrefab("AdminPanelCanvas", [&](GameObject* parent) {
-        ++built;
-        return GameObject::Create("AdminPanelCanvas", parent);
-    });
     LogCapture log;
     scope.platform->LoginSuccessful().Raise(false);
     EXPECT_TRUE(log.Contains("[[AdminPanel]]False"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Debug Mode false"));
     std::thread([&] { scope.platform->LoginSuccessful().Raise(true); }).join();
-    EXPECT_EQ(built, 0);                     // created on the main thread
+    EXPECT_EQ(AdminPanelController::Instance, nullptr);   // created on the main thread
     rt.RunFrames(2);
-    EXPECT_EQ(built, 1);
+    ASSERT_NE(AdminPanelController::Instance, nullptr);
+    EXPECT_EQ(AdminPanelController::Instance->gameObject(), GameObject::Find("AdminPanelCanvas"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Initialized"));
-    EXPECT_NE(GameObject::Find("AdminPanelCanvas"), nullptr);
+    EXPECT_TRUE(log.Messages("missing").empty());
 }

@@ -1,31 +1,96 @@
-// The function service's HTTP client against a scripted transport, and the identity hooks.
+// The function service's HTTP client against scripted function and identity services: signed
+// invocations, the identity and its logins, credentials renewed before they expire and after an
+// expired refusal, the identity kept across runs.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/functions/IdentityRecords.h"
+#include "sdk/functions/SigV4.h"
 #include "tests/engine/TestSupport.h"
 
 using Sdk::Functions::HttpFunctionClient;
 using Sdk::Functions::InvokeResult;
+using Reply = Engine::ScriptedTransport::Reply;
+namespace SigV4 = Sdk::Functions::SigV4;
+namespace R = Sdk::Functions::IdentityRecords;
 
 namespace {
+
+constexpr const char* kPool = "eu-west-2:5d3f6a1c-2b7e-4c9a-8f10-6e4b2d9c7a35";
+
+std::string header(const Engine::HttpHeaders& headers, const std::string& name) {
+    Engine::HttpResponse r;
+    r.headers = headers;
+    return r.Header(name);
+}
+
+// The identity service: a new identity per GetId, numbered credentials expiring at `expiresMs`;
+// scripted refusals come first.
+struct IdentityScript {
+    std::shared_ptr<Engine::ScriptedTransport> transport = std::make_shared<Engine::ScriptedTransport>();
+    int64_t expiresMs = 0;
+    int identities = 0;
+    int issued = 0;
+    std::vector<std::pair<std::string, std::string>> refusals;   // (operation, error type), in order
+
+    IdentityScript() {
+        transport->When([](const Engine::HttpRequest&) { return true; }, [this](const Engine::HttpRequest& r) {
+            const std::string op = header(r.headers, "X-Amz-Target").substr(std::string(R::TargetPrefix).size());
+            if (!refusals.empty() && refusals.front().first == op) {
+                auto type = refusals.front().second;
+                refusals.erase(refusals.begin());
+                return Reply::Status(400, R"({"__type":")" + type + R"(","message":"refused"})");
+            }
+            if (op == "GetId")
+                return Reply::Ok(Engine::Json::ToJson(
+                    R::GetIdResponse{"eu-west-2:00000000-0000-4000-8000-00000000000" + std::to_string(++identities)}));
+            R::GetCredentialsForIdentityRequest in;
+            Engine::Json::FromJson(r.body, in);
+            ++issued;
+            R::GetCredentialsForIdentityResponse out{
+                in.IdentityId, {"ASIAKEY" + std::to_string(issued), "secret-" + std::to_string(issued),
+                                "token-" + std::to_string(issued), static_cast<double>(expiresMs) / 1000}};
+            return Reply::Ok(Engine::Json::ToJson(out));
+        });
+    }
+    std::vector<Engine::HttpRequest> Of(const std::string& op) const {
+        std::vector<Engine::HttpRequest> out;
+        for (const auto& r : transport->Requests())
+            if (header(r.headers, "X-Amz-Target") == R::TargetPrefix + op) out.push_back(r);
+        return out;
+    }
+};
 
 class HttpFunctions : public ::testing::Test {
 protected:
     std::shared_ptr<Engine::ScriptedTransport> transport = std::make_shared<Engine::ScriptedTransport>();
+    IdentityScript identity;
+    TestSupport::TempDir dir;
     int64_t deviceNow = 1709289000000;   // 2024-03-01 10:30:00 UTC
     std::unique_ptr<HttpFunctionClient> client;
 
     void SetUp() override {
         Engine::Http::Route("http://functions.test", transport);
-        Sdk::Functions::HttpFunctionClientSettings s;
-        s.endpoint = "http://functions.test/";
-        s.timeoutSeconds = 7;
-        s.clock = [this] { return deviceNow; };
-        client = std::make_unique<HttpFunctionClient>(s);
+        Engine::Http::Route("http://identity.test", identity.transport);
+        identity.expiresMs = deviceNow + 3'600'000;
+        client = makeClient();
     }
     void TearDown() override { Engine::Http::ClearRoutes(); }
+
+    std::unique_ptr<HttpFunctionClient> makeClient(std::string identityFile = "") {
+        Sdk::Functions::HttpFunctionClientSettings s;
+        s.endpoint = "http://functions.test/";
+        s.identityEndpoint = "http://identity.test";
+        s.poolId = kPool;
+        s.identityFile = std::move(identityFile);
+        s.timeoutSeconds = 7;
+        s.clock = [this] { return deviceNow; };
+        return std::make_unique<HttpFunctionClient>(s);
+    }
 
     InvokeResult Call(const std::string& fn, const std::string& payload, const std::string& qualifier) {
         std::optional<InvokeResult> got;
@@ -33,10 +98,11 @@ protected:
         EXPECT_TRUE(TestSupport::PumpUntil([&] { return got.has_value(); }));
         return got.value_or(InvokeResult{});
     }
+    size_t Invocations() const { return transport->RequestCount(); }
 };
 
-TEST_F(HttpFunctions, PostsThePayloadToTheInvokePathWithTheQualifier) {
-    transport->Queue(Engine::ScriptedTransport::Reply::Ok(R"({"tokens":5})"));
+TEST_F(HttpFunctions, PostsASignedInvocationToTheInvokePathWithTheQualifier) {
+    transport->Queue(Reply::Ok(R"({"tokens":5})"));
     client->SetClockCorrectionMs(90 * 60000);
     auto r = Call("Trevolo-getState", R"({"FBid":"p"})", "multi draw");
     EXPECT_TRUE(r.Replied());
@@ -47,24 +113,51 @@ TEST_F(HttpFunctions, PostsThePayloadToTheInvokePathWithTheQualifier) {
     EXPECT_EQ(req.url, "http://functions.test/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multi%20draw");
     EXPECT_EQ(req.body, R"({"FBid":"p"})");
     EXPECT_EQ(req.timeoutSeconds, 7);
-    Engine::HttpResponse headers;
-    headers.headers = req.headers;
-    EXPECT_EQ(headers.Header("Content-Type"), "application/json");
-    EXPECT_EQ(headers.Header("X-Amz-Date"), "20240301T120000Z");   // device time plus the correction
+    EXPECT_EQ(header(req.headers, "Content-Type"), "application/json");
+    EXPECT_EQ(header(req.headers, "Host"), "functions.test");
+    EXPECT_EQ(header(req.headers, "X-Amz-Date"), "20240301T120000Z");   // device time plus the correction
+    EXPECT_EQ(header(req.headers, "X-Amz-Security-Token"), "token-1");
+
+    // Every header the request carries but the Authorization is signed, by the issued key pair, for
+    // the function service in the region; the body and the query are covered.
+    SigV4::Authorization auth;
+    std::string why;
+    ASSERT_TRUE(SigV4::ParseAuthorization(header(req.headers, "Authorization"), auth, why)) << why;
+    EXPECT_EQ(auth.accessKeyId, "ASIAKEY1");
+    EXPECT_EQ(SigV4::Scope(auth.date, auth.region, auth.service), "20240301/eu-west-2/lambda/aws4_request");
+    EXPECT_EQ(auth.signedHeaders, (std::vector<std::string>{"amz-sdk-invocation-id", "content-type", "host", "x-amz-date",
+                                                            "x-amz-invocation-type", "x-amz-security-token"}));
+    SigV4::Request signedPart{"POST", "/2015-03-31/functions/Trevolo-getState/invocations", "Qualifier=multi%20draw", {},
+                              req.body};
+    for (const auto& h : req.headers)
+        if (h.first != "Authorization") signedPart.headers.push_back(h);
+    EXPECT_EQ(auth.signature,
+              SigV4::Sign(signedPart, {"ASIAKEY1", "secret-1"}, "20240301T120000Z", "eu-west-2", "lambda").signature);
+
+    // The identity came from the identity service's own protocol.
+    auto getId = identity.Of("GetId");
+    ASSERT_EQ(getId.size(), 1u);
+    EXPECT_EQ(getId[0].url, "http://identity.test/");
+    EXPECT_EQ(header(getId[0].headers, "Content-Type"), "application/x-amz-json-1.1");
+    R::GetIdRequest sent;
+    ASSERT_TRUE(Engine::Json::FromJson(getId[0].body, sent));
+    EXPECT_EQ(sent.IdentityPoolId, kPool);
+    EXPECT_TRUE(sent.Logins.empty());
 }
 
 TEST_F(HttpFunctions, TellsFunctionErrorsFromTransportFailures) {
     struct Case {
-        Engine::ScriptedTransport::Reply reply;
+        Reply reply;
         bool replied;
         bool functionError;
     };
-    auto flagged = Engine::ScriptedTransport::Reply::Ok(R"({"errorMessage":"unknown player"})");
+    auto flagged = Reply::Ok(R"({"errorMessage":"unknown player"})");
     flagged.headers = {{"x-amz-function-error", "Unhandled"}};
-    for (const auto& c : {Case{Engine::ScriptedTransport::Reply::Ok("{}"), true, false}, Case{flagged, true, true},
-                          Case{Engine::ScriptedTransport::Reply::Status(404, "not found"), false, false},
-                          Case{Engine::ScriptedTransport::Reply::Status(500), false, false},
-                          Case{Engine::ScriptedTransport::Reply::Failure("connection refused"), false, false}}) {
+    auto refused = Reply::Status(403, R"({"message":"The request signature we calculated does not match"})");
+    refused.headers = {{"x-amzn-ErrorType", "InvalidSignatureException"}};
+    for (const auto& c : {Case{Reply::Ok("{}"), true, false}, Case{flagged, true, true},
+                          Case{Reply::Status(404, "not found"), false, false}, Case{Reply::Status(500), false, false},
+                          Case{refused, false, false}, Case{Reply::Failure("connection refused"), false, false}}) {
         transport->Queue(c.reply);
         auto r = Call("Trevolo-getState", "{}", "multidraw");
         EXPECT_EQ(r.Replied(), c.replied) << c.reply.status << " " << c.reply.error;
@@ -72,44 +165,123 @@ TEST_F(HttpFunctions, TellsFunctionErrorsFromTransportFailures) {
         EXPECT_EQ(r.transportError.empty(), c.replied);
         EXPECT_EQ(r.functionErrorType, c.functionError ? "Unhandled" : "");
     }
+    EXPECT_EQ(identity.issued, 1) << "a refusal other than an expired token asks for no new credentials";
 }
 
-TEST_F(HttpFunctions, KeepsTheIdentityAndItsLogins) {
+TEST_F(HttpFunctions, KeepsTheIdentityAndLinksItsLoginsOnTheNextCredentials) {
     EXPECT_EQ(client->IdentityId(), "");
-    transport->Queue(Engine::ScriptedTransport::Reply::Ok("{}"));
+    transport->Queue(Reply::Ok("{}"));
     Call("f", "{}", "");
     const std::string id = client->IdentityId();
-    EXPECT_EQ(id.rfind("eu-west-2:", 0), 0u) << id;
-    EXPECT_EQ(id.size(), 10u + 36u);
+    EXPECT_EQ(id, "eu-west-2:00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(transport->LastRequest().url.find("Qualifier"), std::string::npos);   // none given
-    transport->Queue(Engine::ScriptedTransport::Reply::Ok("{}"));
-    Call("f", "{}", "");
-    EXPECT_EQ(client->IdentityId(), id);   // cached
-    client->ClearCachedIdentityId();
-    EXPECT_EQ(client->IdentityId(), "");
 
-    client->AddLogin("graph.facebook.com", "token");
+    client->AddLogin("graph.facebook.com", "fb-token");
     EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
+    transport->Queue(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    EXPECT_EQ(client->IdentityId(), id);
+    auto creds = identity.Of("GetCredentialsForIdentity");
+    ASSERT_EQ(creds.size(), 2u) << "a new login asks for new credentials";
+    R::GetCredentialsForIdentityRequest sent;
+    ASSERT_TRUE(Engine::Json::FromJson(creds[1].body, sent));
+    EXPECT_EQ(sent.IdentityId, id);
+    EXPECT_EQ(sent.Logins, (std::map<std::string, std::string>{{"graph.facebook.com", "fb-token"}}));
+    EXPECT_EQ(header(transport->LastRequest().headers, "X-Amz-Security-Token"), "token-2");
+
     client->RemoveLogin("graph.facebook.com");
     EXPECT_FALSE(client->HasLogin("graph.facebook.com"));
+    client->ClearCachedIdentityId();
+    EXPECT_EQ(client->IdentityId(), "");
+    transport->Queue(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    EXPECT_EQ(client->IdentityId(), "eu-west-2:00000000-0000-4000-8000-000000000002");
 }
 
-TEST_F(HttpFunctions, ASignerSeesTheRequestAndTheIdentity) {
-    Sdk::Functions::HttpFunctionClientSettings s;
-    s.endpoint = "http://functions.test";
-    s.clock = [this] { return deviceNow; };
-    s.sign = [](Engine::HttpRequest& r, const Sdk::Functions::SigningContext& c) {
-        r.headers.emplace_back("Authorization", c.service + "/" + c.region + "/" +
-                                                    std::to_string(c.identity.logins.size()) + "/" +
-                                                    std::to_string(c.requestTimeMs));
-    };
-    client = std::make_unique<HttpFunctionClient>(s);
-    client->AddLogin("graph.facebook.com", "token");
-    transport->Queue(Engine::ScriptedTransport::Reply::Ok("{}"));
-    Call("f", "{}", "q");
-    Engine::HttpResponse headers;
-    headers.headers = transport->LastRequest().headers;
-    EXPECT_EQ(headers.Header("Authorization"), "lambda/eu-west-2/1/1709289000000");
+TEST_F(HttpFunctions, RenewsCredentialsShortlyBeforeTheyExpireByTheCorrectedClock) {
+    transport->SetFallback(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.issued, 1);
+    deviceNow += 54 * 60000;   // six minutes left
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.issued, 1);
+    deviceNow += 2 * 60000;    // four minutes left: renewed first
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.issued, 2);
+    EXPECT_EQ(header(transport->LastRequest().headers, "X-Amz-Security-Token"), "token-2");
+
+    // The device clock an hour slow, corrected: the credentials' expiry is read on the server's time.
+    identity.expiresMs = deviceNow + 3'600'000;
+    client->ClearCredentials();
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.issued, 3);
+    deviceNow -= 3'600'000;
+    client->SetClockCorrectionMs(3'600'000);
+    deviceNow += 57 * 60000;
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.issued, 4);
+}
+
+TEST_F(HttpFunctions, AnExpiredRefusalGetsNewCredentialsAndOneMoreAttempt) {
+    auto expired = Reply::Status(403, R"({"message":"The security token included in the request is expired"})");
+    expired.headers = {{"x-amzn-ErrorType", "ExpiredTokenException"}};
+    transport->Queue(expired);
+    transport->Queue(Reply::Ok(R"({"ok":1})"));
+    auto r = Call("f", "{}", "");
+    EXPECT_TRUE(r.Replied());
+    EXPECT_EQ(r.payload, R"({"ok":1})");
+    ASSERT_EQ(Invocations(), 2u);
+    EXPECT_EQ(header(transport->Requests()[0].headers, "X-Amz-Security-Token"), "token-1");
+    EXPECT_EQ(header(transport->Requests()[1].headers, "X-Amz-Security-Token"), "token-2");
+
+    // Refused again: the call's error, after one more attempt only.
+    transport->Queue(expired);
+    transport->Queue(expired);
+    transport->Queue(Reply::Ok("{}"));
+    r = Call("f", "{}", "");
+    EXPECT_FALSE(r.Replied());
+    EXPECT_NE(r.transportError.find("ExpiredTokenException"), std::string::npos) << r.transportError;
+    EXPECT_EQ(Invocations(), 4u);
+}
+
+TEST_F(HttpFunctions, IdentityServiceRefusalsAndAKeptIdentityTheServiceForgot) {
+    identity.refusals = {{"GetId", "NotAuthorizedException"}};
+    auto r = Call("f", "{}", "");
+    EXPECT_FALSE(r.Replied());
+    EXPECT_EQ(r.transportError, "credentials: NotAuthorizedException: refused");
+    EXPECT_EQ(Invocations(), 0u);
+
+    // A kept identity unknown to the service (a new store): a new identity, once.
+    transport->SetFallback(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    const std::string first = client->IdentityId();
+    client->ClearCredentials();
+    identity.refusals = {{"GetCredentialsForIdentity", "ResourceNotFoundException"}};
+    r = Call("f", "{}", "");
+    EXPECT_TRUE(r.Replied()) << r.transportError;
+    EXPECT_NE(client->IdentityId(), first);
+    EXPECT_EQ(identity.Of("GetId").size(), 3u);
+}
+
+TEST_F(HttpFunctions, TheIdentityIsKeptForTheNextRunInAnOwnerOnlyFile) {
+    const std::string file = dir / "identity.json";
+    client = makeClient(file);
+    transport->SetFallback(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    const std::string id = client->IdentityId();
+    ASSERT_FALSE(id.empty());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    client = makeClient(file);   // a new run
+    EXPECT_EQ(client->IdentityId(), id);
+    Call("f", "{}", "");
+    EXPECT_EQ(identity.Of("GetId").size(), 1u);
+    EXPECT_EQ(client->IdentityId(), id);
+
+    client->ClearCachedIdentityId();   // logout
+    client = makeClient(file);
+    EXPECT_EQ(client->IdentityId(), "");
 }
 
 }  // namespace

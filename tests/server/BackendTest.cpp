@@ -171,7 +171,11 @@ TEST(ServerHttp, BoundsRequestBodies) {
                            "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
-    auto small = client.Post("/2015-03-31/functions/Trevolo-getGameRules/invocations", "{}", "application/json");
+    auto signer = Signer::Obtain(client, tb.backend->Config().identity.poolId);
+    const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations";
+    auto small = client.Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(server.Port()), target, "{}",
+                                                            tb.backend->Now()),
+                             "{}", "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->status, 200);
     EXPECT_FALSE(small->has_header("X-Amz-Function-Error"));

@@ -31,6 +31,7 @@ class Concurrency : public ::testing::TestWithParam<Transport> {
 protected:
     TestBackend tb{3, R"({"players":{"startingTokens":200000}})"};
     std::unique_ptr<Server::HttpServer> server;
+    std::optional<Signer> signer;
 
     // One invoker per thread.
     Invoker MakeInvoker() {
@@ -42,8 +43,11 @@ protected:
         auto client = std::make_shared<httplib::Client>("127.0.0.1", server->Port());
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
-        return [client](const std::string& fn, const std::string& payload) {
-            auto res = client->Post("/2015-03-31/functions/" + fn + "/invocations?Qualifier=multidraw", payload,
+        // One identity for every thread (set up once): a player id is bound to the identity acting for it.
+        const std::string host = "127.0.0.1:" + std::to_string(server->Port());
+        return [client, signer = *signer, host, b = tb.backend](const std::string& fn, const std::string& payload) {
+            const std::string target = "/2015-03-31/functions/" + fn + "/invocations?Qualifier=multidraw";
+            auto res = client->Post(target.c_str(), signer.Headers(host, target, payload, b->Now()), payload,
                                     "application/json");
             if (!res) return Result{false, "transport failure"};
             return Result{res->status == 200 && !res->has_header("X-Amz-Function-Error"), res->body};
@@ -54,7 +58,17 @@ protected:
         if (GetParam() == Transport::Http) {
             server = std::make_unique<Server::HttpServer>(tb.backend, Server::HttpServerSettings{});
             ASSERT_TRUE(server->Start());
+            httplib::Client client("127.0.0.1", server->Port());
+            signer = Signer::Obtain(client, tb.backend->Config().identity.poolId);
         }
+    }
+
+    // Moves the backend's clock on; the signer's credentials are renewed (they last an hour).
+    void Advance(int64_t ms) {
+        tb.Advance(ms);
+        if (!signer) return;
+        httplib::Client client("127.0.0.1", server->Port());
+        signer->Renew(client);
     }
 
     static std::string Uid(int p) { return "player-" + std::to_string(p); }
@@ -129,7 +143,7 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
 
     // Past 12:00: even threads claim the drawn two-hour result (each player's four threads race for
     // it), odd threads play the six-hour draw meanwhile.
-    tb.Advance(2 * kHourMs);
+    Advance(2 * kHourMs);
     std::array<std::atomic<int>, kPlayers> claims{}, lines6{}, buys6{};
     std::thread claimers([&] {
         OnAllThreads([&](int t, Invoker& invoke) {

@@ -116,6 +116,7 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
     };
 
     Connected link(tb.backend, GetParam());
+    link.caller->Call("Trevolo-getGameRules", "{}");   // the client's credentials are issued first
     const std::string before = tb.Dump();
     for (const auto& c : cases) {
         auto r = link.caller->Call(c.function, c.payload);

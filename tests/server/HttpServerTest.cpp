@@ -252,12 +252,14 @@ TEST(HttpServer, StopFinishesRunningRequestsAndClosesTheRest) {
 struct Latency {
     double median = 0, p99 = 0;
 };
-Latency Measure(httplib::Client& client, int calls) {
+Latency Measure(httplib::Client& client, const ServerTest::Signer& signer, int port, int64_t nowMs, int calls) {
     std::vector<double> ms;
+    const std::string target = "/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multidraw";
+    const std::string body = R"({"FBid":"player"})";
     for (int i = 0; i < calls; ++i) {
         auto start = Clock::now();
-        auto r = client.Post("/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multidraw",
-                             R"({"FBid":"player"})", "application/json");
+        auto r = client.Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(port), target, body, nowMs),
+                             body, "application/json");
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!r || r->status != 200 || r->has_header("X-Amz-Function-Error")) {
             ADD_FAILURE() << "getState failed";
@@ -279,8 +281,10 @@ TEST(HttpServer, AThousandSlowAndIdleConnectionsDoNotDelayAWellBehavedClient) {
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     client.set_read_timeout(10, 0);
-    Measure(client, 50);   // warm
-    const Latency quiet = Measure(client, 400);
+    const auto signer = ServerTest::Signer::Obtain(client, tb.backend->Config().identity.poolId);
+    auto measure = [&](int calls) { return Measure(client, signer, server.Port(), tb.backend->Now(), calls); };
+    measure(50);   // warm
+    const Latency quiet = measure(400);
 
     // 400 idle connections, 400 sending a header a byte at a time, 200 whose bodies stall.
     std::vector<std::unique_ptr<RawHttp::Connection>> idle, slow, stalled;
@@ -301,7 +305,7 @@ TEST(HttpServer, AThousandSlowAndIdleConnectionsDoNotDelayAWellBehavedClient) {
             std::this_thread::sleep_for(100ms);
         }
     });
-    const Latency loaded = Measure(client, 400);
+    const Latency loaded = measure(400);
     done = true;
     dribble.join();
 

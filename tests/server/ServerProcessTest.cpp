@@ -12,11 +12,25 @@
 #include <memory>
 #include <thread>
 
-#include "tests/engine/TestSupport.h"
+#include "server/Config.h"
+#include "tests/server/ServerTestSupport.h"
 
 extern char** environ;
 
 namespace {
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The shipped configuration's identity pool.
+std::string defaultPool() {
+    Server::ServerConfig c;
+    std::string error;
+    EXPECT_TRUE(Server::LoadConfig("", c, error)) << error;
+    return c.identity.poolId;
+}
 
 const std::string kBinary = std::string(TREVOLO_BINARY_DIR) + "/app/trevolo-server";
 
@@ -100,8 +114,15 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     EXPECT_GT(port, 0);
 
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    auto rules = client->Post("/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw", "{}",
-                             "application/json");
+    // Invocations are signed with credentials of the server's identity service.
+    const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
+    auto unsignedCall = client->Post(target.c_str(), "{}", "application/json");
+    ASSERT_TRUE(unsignedCall);
+    EXPECT_EQ(unsignedCall->status, 403);
+    EXPECT_EQ(unsignedCall->get_header_value("x-amzn-ErrorType"), "InvalidSignatureException");
+    auto signer = ServerTest::Signer::Obtain(*client, defaultPool());
+    auto rules = client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(port), target, "{}", nowMs()),
+                              "{}", "application/json");
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->status, 200);
     EXPECT_NE(rules->body.find("\"prizeAmounts\""), std::string::npos);
@@ -118,6 +139,10 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     client.reset();   // closes the kept-alive connection
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
+    const std::string log = Child::ReadAll(server.err);
+    EXPECT_NE(log.find("[SERVER] 1 signed calls answered, 1 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find(signer.secretKey), std::string::npos);
+    EXPECT_EQ(log.find(signer.sessionToken), std::string::npos);
 }
 
 TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {

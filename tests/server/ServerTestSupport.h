@@ -2,6 +2,7 @@
 // Test support for the local backend: a backend on a fresh store with a settable clock and a seeded
 // random source, and callers that reach it directly, in-process and over loopback HTTP.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Format.h"
 #include "engine/Json.h"
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/functions/IdentityRecords.h"
+#include "sdk/functions/SigV4.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
 #include "server/InProcessFunctionClient.h"
@@ -134,12 +138,74 @@ struct Connected {
         if (!server->Start(&error)) ADD_FAILURE() << error;
         Sdk::Functions::HttpFunctionClientSettings s;
         s.endpoint = server->Address();
+        s.poolId = backend->Config().identity.poolId;
+        s.region = backend->Config().identity.Region();
+        s.clock = [backend] { return backend->Now(); };
         caller = std::make_unique<ClientCaller>(std::make_shared<Sdk::Functions::HttpFunctionClient>(s));
     }
     ~Connected() {
         caller.reset();
         // The client's kept-alive connections close first, so the server stops at once.
         if (server) Engine::Http::Shutdown();
+    }
+};
+
+// Credentials of a new identity from a server's identity service (its JSON 1.1 protocol over
+// HTTP), and the headers that sign one invocation with them, for tests that send raw requests.
+struct Signer {
+    std::string identityId, accessKeyId, secretKey, sessionToken, region;
+
+    static Signer Obtain(httplib::Client& http, const std::string& poolId) {
+        Signer s;
+        s.region = poolId.substr(0, poolId.find(':'));
+        Sdk::Functions::IdentityRecords::GetIdResponse id;
+        EXPECT_TRUE(Engine::Json::FromJson(
+            call(http, "GetId", Engine::Json::ToJson(Sdk::Functions::IdentityRecords::GetIdRequest{"", poolId, {}})), id));
+        s.identityId = id.IdentityId;
+        s.Renew(http);
+        return s;
+    }
+
+    // New credentials for the same identity.
+    void Renew(httplib::Client& http) {
+        namespace R = Sdk::Functions::IdentityRecords;
+        R::GetCredentialsForIdentityResponse c;
+        EXPECT_TRUE(Engine::Json::FromJson(
+            call(http, "GetCredentialsForIdentity",
+                 Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{identityId, {}, ""})),
+            c));
+        accessKeyId = c.Credentials.AccessKeyId;
+        secretKey = c.Credentials.SecretKey;
+        sessionToken = c.Credentials.SessionToken;
+    }
+
+    static std::string call(httplib::Client& http, const char* op, const std::string& body) {
+        namespace R = Sdk::Functions::IdentityRecords;
+        auto r = http.Post("/", {{"X-Amz-Target", std::string(R::TargetPrefix) + op}}, body, R::ContentType);
+        EXPECT_TRUE(r && r->status == 200) << op << ": " << (r ? r->body : "no reply");
+        return r ? r->body : std::string();
+    }
+
+    // Signs POST target (path and query) with a JSON body, sent to host at nowMs.
+    httplib::Headers Headers(const std::string& host, const std::string& target, const std::string& body,
+                             int64_t nowMs) const {
+        namespace SigV4 = Sdk::Functions::SigV4;
+        SigV4::Request r;
+        r.method = "POST";
+        auto q = target.find('?');
+        r.path = target.substr(0, q);
+        if (q != std::string::npos) r.query = target.substr(q + 1);
+        const std::string date = SigV4::AmzDate(nowMs);
+        // A new invocation id each: a signed write that is sent again is answered without running again.
+        r.headers = {{"Content-Type", "application/json"}, {"Host", host}, {"X-Amz-Date", date},
+                     {"X-Amz-Security-Token", sessionToken}, {"amz-sdk-invocation-id", Engine::Format::NewGuid()}};
+        r.body = body;
+        auto signing = SigV4::Sign(r, {accessKeyId, secretKey}, date, region, "lambda");
+        httplib::Headers out;
+        for (const auto& [k, v] : r.headers)
+            if (k != "Content-Type") out.emplace(k, v);   // given to httplib as the content type
+        out.emplace("Authorization", signing.authorization);
+        return out;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/AnimationSequence.h"
 #include "shell/BackButtonTC.h"
 #include "shell/BottomBarController.h"
 #include "shell/HeaderButtonsController.h"
@@ -117,6 +118,27 @@ TEST_F(ScreenNavigationTest, SettingsBackWaitsAQuarterSecondAndIgnoresASecondPre
     EXPECT_EQ(machine->currentState, myLines);
     EXPECT_EQ(History(), (std::vector<State*>{draws}));
     EXPECT_FALSE(machine->isAnimating);
+}
+
+TEST_F(ScreenNavigationTest, SettingsBackPlaysTheScreensExitWhileTheChangeWaits) {
+    machine->isSettings = true;
+    auto* page = UiBuilder::Rect("Page", menu->gameObject(), {0, 0}, {100, 100});
+    auto* exit = menu->gameObject()->AddComponent<AnimationSequence>();
+    exit->_steps = {{.TweenData = {{.Target = page->transform(),
+                                    .TweenType = TweenType::AnchoredPositionAbsolute,
+                                    .Duration = 0.2f,
+                                    .StartPos = {-600, 0},
+                                    .EndPos = {0, 0}}}}};
+    machine->ChangeState(myLines);
+    machine->ChangeState(menu);
+    machine->GoBack();
+    EXPECT_EQ(Engine::RectOf(page)->anchoredPosition(), (Engine::Vector2{0, 0}));   // backwards: from the end
+    rt->RunFor(0.1);
+    EXPECT_NEAR(Engine::RectOf(page)->anchoredPosition().x, -300, 1e-3);
+    EXPECT_EQ(machine->currentState, menu);
+    rt->RunFor(0.2);
+    EXPECT_FALSE(menu->gameObject()->activeSelf());
+    EXPECT_EQ(machine->currentState, myLines);
 }
 
 TEST_F(ScreenNavigationTest, PickerAndScratchScreensSlideAndChangeWhenTheSlideEnds) {

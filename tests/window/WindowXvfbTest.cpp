@@ -165,7 +165,9 @@ TEST_F(RealWindow, APersonClicksFromTheLobbyIntoADraw) {
     int left = 0, top = 0;
     findWindow(mouse, "Trevolo", id, left, top);
 
-    // A new player: the currency choice, then the lobby's draws page.
+    // A new player: the consent popup over the splash, the currency choice, then the lobby's draws page.
+    ASSERT_EQ(game.Ask("until \"ACCEPT\" 30"), "ok\n") << game.transcript;
+    click(game, mouse, left, top, "\"ACCEPT\"");
     ASSERT_EQ(game.Ask("until \"CHOOSE YOUR CURRENCY\" 30"), "ok\n") << game.transcript;
     click(game, mouse, left, top, "\"\u00a3 GBP\"");
     click(game, mouse, left, top, "\"PLAY\"");
@@ -206,6 +208,7 @@ TEST_F(RealWindow, HeadlessOpensNoWindow) {
     std::string out = headless.ReadToEnd(60);
     ASSERT_TRUE(headless.Exited(10));
     EXPECT_EQ(headless.exitCode, 0);
-    EXPECT_NE(out.find("MainCanvas  Canvas\n"), std::string::npos) << out;   // the console printed the screen
+    // The console printed the screen: a first start waits for the consent answer.
+    EXPECT_NE(out.find("ConsentPopup_Halvo  Canvas\n"), std::string::npos) << out;
     EXPECT_EQ(mouse.WaitForWindow("Trevolo", 0.5), 0u);
 }

@@ -1,28 +1,89 @@
 #include "framework/core/modules/MinimalModules.h"
 
 #include "engine/Debug.h"
-#include "framework/core/platform/IPlatformFacade.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/ui/consent/ConsentManagementUI.h"
+#include "framework/ui/consent/ConsentPrefabs.h"
+#include "framework/ui/consent/NewConsentPopUp.h"
+#include "sdk/mediation/MediationSdk.h"
 
 namespace Zelto::Modules {
 
 using Engine::Debug;
+using Engine::GameObject;
 
-void MinimalConsentManager::OnInitialize() { Debug::Log("[CONSENT] Consent Manager Initialize"); }
-
-void MinimalConsentManager::ApplyConsent(Consent::ConsentChangeReason reason, bool analytics, bool ads, bool) {
-    Debug::Log(std::string("[CONSENT] Applying consent (") + Consent::ToString(reason) + "): analytics " +
-               (analytics ? "True" : "False") + ", ads " + (ads ? "True" : "False"));
-    if (auto platform = ZeltoExternals::PlatformFacade()) platform->UpdateUserConsent(ads, analytics);
-    Debug::Log("[CONSENT EVENT] Consent Status Changed event dispatched.");
-    consentApplied.Raise(reason, Consent::ConsentApplicability::Unknown, analytics, ads);
+Consent::ConsentApplicability MinimalAdManager::IsConsentApplicable() {
+    auto applicable = Sdk::Mediation::Default::Get()->IsGDPRApplicable();
+    if (!applicable) return Consent::ConsentApplicability::Unknown;
+    return *applicable ? Consent::ConsentApplicability::True : Consent::ConsentApplicability::False;
 }
 
-Engine::Routine MinimalConsentManager::RequestConsent() {
-    if (!requested) {
-        requested = true;
-        ApplyConsent(Consent::ConsentChangeReason::Auto, true, true, true);
+void MinimalAnalyticsManager::SetConsent(bool on) {
+    consent = on;
+    Debug::Log(std::string("[ANALYTICS] Consent set: ") + (on ? "True" : "False"));
+}
+
+void MinimalAttributionManager::SetConsent(bool on) {
+    consent = on;
+    Debug::Log(std::string("[ATTRIBUTION] Consent set: ") + (on ? "True" : "False"));
+}
+
+void MinimalUIManager::OnInitialize() { ::Zelto::UI::RegisterConsentPrefabs(); }
+
+GameObject* MinimalUIManager::popup(const std::string& name, GameObject* parent) {
+    if (auto it = _consentPopupCache.find(name); it != _consentPopupCache.end() && it->second) return it->second.get();
+    const Engine::Prefab* prefab = Engine::Resources::Load(name);
+    if (!prefab) {
+        Debug::LogError("[UI] The resource \"" + name + "\" does not exist: the popup cannot open.");
+        return nullptr;
     }
-    co_return;
+    auto* made = Engine::Instantiate(*prefab, parent);
+    if (!parent) Engine::DontDestroyOnLoad(made);
+    _consentPopupCache[name] = made;
+    return made;
+}
+
+void MinimalUIManager::OpenNewConsentPopUp(bool shouldShowNativePopUp) {
+    auto* made = popup(::Zelto::UI::ConsentPopupResource, nullptr);
+    if (!made) return;
+    if (!Engine::PlayerPrefs::HasKey(OpenCountKey)) Engine::PlayerPrefs::SetInt(OpenCountKey, 0);
+    int count = Engine::PlayerPrefs::GetInt(OpenCountKey);
+    auto* root = Common::ZeltoGameManager::Instance();
+    if (shouldShowNativePopUp) {
+        auto abTesting = root ? root->ABTestingManager() : nullptr;
+        if (auto* component = made->GetComponent<::Zelto::UI::NewConsentPopUp>())
+            component->SetButtonTexts("Next", "Later", abTesting ? abTesting->GetString("zeltoConsentPopupContent") : "");
+    }
+    made->SetActive(true);
+    Engine::PlayerPrefs::SetInt(OpenCountKey, count + 1);
+    Engine::PlayerPrefs::Save();
+    if (auto bus = root ? root->GameEventManager() : nullptr)
+        bus->DispatchGameEvent(GameEvent::GameEventType::OnZeltoConsentPopupOpened,
+                               std::vector<std::string>{std::to_string(count + 1)});
+}
+
+void MinimalUIManager::OpenConsentPopupPageByName(const std::string& name) {
+    if (!consentCanvas) {
+        auto* canvasObject = Engine::CreateCanvas("ConsentCanvas", 30000);
+        auto* scaler = canvasObject->GetComponent<Engine::CanvasScaler>();
+        scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1242, 2208};
+        scaler->matchWidthOrHeight = 0.5f;
+        scaler->referencePixelsPerUnit = 120;
+        scaler->Apply();
+        canvasObject->GetComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::ScreenSpaceOverlay;
+        Engine::DontDestroyOnLoad(canvasObject);
+        consentCanvas = canvasObject;
+    }
+    if (auto* made = popup(name, consentCanvas.get())) made->SetActive(true);
+}
+
+void MinimalUIManager::OpenConsentManagementPopup(Consent::ConsentChangeReason reason) {
+    ::Zelto::UI::ConsentManagementUI::PopupOpenReason = reason;
+    OpenConsentPopupPageByName(::Zelto::UI::ConsentManagementResource);
 }
 
 }  // namespace Zelto::Modules

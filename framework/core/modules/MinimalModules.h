@@ -1,13 +1,16 @@
 #pragma once
 // Minimal modules: the classes bound to the module slots that have no module of their own. Each
 // keeps the module contract, completes its initialization when the start-up step named in its settings has finished
-// and does nothing else; the consent one applies consent once, with analytics and ads on.
-#include "engine/Routine.h"
+// and does nothing else beyond what other modules call of it (consent, the consent popups).
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/Object.h"
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/advertisement/IAdManager.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
 #include "framework/core/modules/attribution/IAttributionManager.h"
-#include "framework/core/modules/consent/IConsentManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/ml/IMachineLearningManager.h"
@@ -33,6 +36,8 @@ class MinimalAdManager
     : public Common::StepBoundModule<Advertisement::IAdManager, Advertisement::IAdSettings> {
 public:
     MinimalAdManager() : StepBoundModule(Common::ModuleKeys::Advertisement) {}
+    // The mediation service's applicability: Unknown while it does not know.
+    Consent::ConsentApplicability IsConsentApplicable() override;
 };
 
 class MinimalAnalyticsManager
@@ -40,43 +45,50 @@ class MinimalAnalyticsManager
 public:
     MinimalAnalyticsManager() : StepBoundModule(Common::ModuleKeys::Analytics) {}
     bool IsReadyToTrack() override { return IsInitCompleted(); }
+    void SetConsent(bool isAnalyticsConsentOn) override;   // kept and logged
+    std::optional<bool> Consent() const { return consent; }
+
+private:
+    std::optional<bool> consent;
 };
 
 class MinimalAttributionManager
     : public Common::StepBoundModule<Attribution::IAttributionManager, Attribution::IAttributionSettings> {
 public:
     MinimalAttributionManager() : StepBoundModule(Common::ModuleKeys::Attribution) {}
+    void SetConsent(bool isAnalyticsConsentOn) override;   // kept and logged
+    std::optional<bool> Consent() const { return consent; }
+
+private:
+    std::optional<bool> consent;
 };
 
 class MinimalUIManager
     : public Common::StepBoundModule<UI::IUIManager, UI::IUISettings> {
 public:
+    static constexpr const char* OpenCountKey = "_zelto_att_popup_open_count";
+
     MinimalUIManager() : StepBoundModule(Common::ModuleKeys::UI) {}
+    void OpenNewConsentPopUp(bool shouldShowNativePopUp) override;
+    void OpenConsentManagementPopup(Consent::ConsentChangeReason reason) override;
+    void OpenConsentPopupPageByName(const std::string& name) override;
+
+protected:
+    void OnInitialize() override;
+
+private:
+    // The cached popup of that resource, made (under parent, or at top level) when missing or
+    // destroyed; null when the resource does not exist.
+    Engine::GameObject* popup(const std::string& name, Engine::GameObject* parent);
+
+    std::map<std::string, Engine::Ref<Engine::GameObject>> _consentPopupCache;
+    Engine::Ref<Engine::GameObject> consentCanvas;
 };
 
 class MinimalGameEconomicsManager
     : public Common::StepBoundModule<GameEconomics::IGameEconomicsManager, GameEconomics::IGameEconomicsSettings> {
 public:
     MinimalGameEconomicsManager() : StepBoundModule(Common::ModuleKeys::GameEconomics) {}
-};
-
-// Applies consent once per run, with analytics and ads on, when the consent step asks for it.
-// Applying hands the choice to the platform facade (when one is registered) and raises ConsentApplied.
-class MinimalConsentManager
-    : public Common::StepBoundModule<Consent::IConsentManager, Consent::IConsentSettings> {
-public:
-    MinimalConsentManager() : StepBoundModule(Common::ModuleKeys::Consent) {}
-    Consent::ConsentAppliedEvent& ConsentApplied() override { return consentApplied; }
-    void ApplyConsent(Consent::ConsentChangeReason reason, bool isAnalyticsConsentOn, bool isAdvertisementConsentOn,
-                      bool forceApplyAd) override;
-    Engine::Routine RequestConsent() override;
-
-protected:
-    void OnInitialize() override;
-
-private:
-    Consent::ConsentAppliedEvent consentApplied;
-    bool requested = false;
 };
 
 }  // namespace Zelto::Modules

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/platform/ConcurrentEvent.h"
+#include "framework/core/platform/PlatformRecords.h"
 
 namespace ZeltoExternals {
 
@@ -32,6 +33,11 @@ public:
     virtual void Initialize(const AppProperties& appProperties, SessionPropertyDelegate sessionPropertyFetcher) = 0;
     virtual bool IsInitialized() = 0;
     virtual void UpdateUserConsent(bool adConsent, bool analyticsConsent) = 0;
+    // The consent record as stored now (read again from the store), and its storing.
+    virtual UserConsentData LoadUserConsentData() = 0;
+    virtual void SaveUserConsentData(const UserConsentData& record) = 0;
+    // Whether the client holds an answer of a platform login (any thread).
+    virtual bool HasLoginResponse() = 0;
     virtual void RunFromMainThread(std::function<void()> callback) = 0;
     // The client's server-corrected clock, Unix ms.
     virtual int64_t ServerTimeMs() = 0;

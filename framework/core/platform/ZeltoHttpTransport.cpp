@@ -8,6 +8,7 @@
 
 #include "engine/Debug.h"
 #include "engine/http/CurlLibrary.h"
+#include "engine/http/UrlCheck.h"
 
 namespace ZeltoExternals {
 namespace {
@@ -121,22 +122,7 @@ ZeltoHttpTransport::~ZeltoHttpTransport() {
     if (curl) lib().curl_easy_cleanup(static_cast<CURL*>(curl));
 }
 
-bool ZeltoHttpTransport::IsAllowedUrl(const std::string& u) {
-    auto lower = u;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.rfind("https://", 0) == 0) return lower.size() > 8;
-    if (lower.rfind("http://", 0) != 0) return false;
-    std::string rest = lower.substr(7);
-    std::string host;
-    if (!rest.empty() && rest[0] == '[') {
-        auto end = rest.find(']');
-        if (end == std::string::npos) return false;
-        host = rest.substr(0, end + 1);
-    } else {
-        host = rest.substr(0, rest.find_first_of(":/?#"));
-    }
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
+bool ZeltoHttpTransport::IsAllowedUrl(const std::string& u) { return Engine::IsSecureOrLoopbackUrl(u); }
 
 void ZeltoHttpTransport::SetCancellation(std::stop_token token) {
     std::lock_guard lock(tokenMutex);

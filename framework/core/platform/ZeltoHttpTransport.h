@@ -68,7 +68,8 @@ public:
     void SetCancellation(std::stop_token token) override;
 
     const std::string& Url() const { return url; }
-    // Whether the URL may be used: https, or http to 127.0.0.1 / localhost / [::1].
+    // Whether the URL may be used: https, or http to 127.0.0.1 / localhost / [::1], with no user
+    // information, the host read as libcurl reads it.
     static bool IsAllowedUrl(const std::string& url);
 
 private:

@@ -30,6 +30,18 @@ void ZeltoPlatformFacade::UpdateUserConsent(bool adConsent, bool analyticsConsen
     ZeltoPlatform::UpdateUserConsent(adConsent, analyticsConsent);
 }
 
+UserConsentData ZeltoPlatformFacade::LoadUserConsentData() {
+    ZeltoPlatform::LoadConsent();
+    return ZeltoPlatform::UserConsentData();
+}
+
+void ZeltoPlatformFacade::SaveUserConsentData(const UserConsentData& record) {
+    ZeltoPlatform::UserConsentData() = record;
+    ZeltoPlatform::SaveUserConsentData();
+}
+
+bool ZeltoPlatformFacade::HasLoginResponse() { return ZeltoPlatformClient::LoginResponse() != nullptr; }
+
 void ZeltoPlatformFacade::RunFromMainThread(std::function<void()> callback) {
     ZeltoPlatform::RunFromMainThread(std::move(callback));
 }

@@ -20,6 +20,9 @@ public:
     void Initialize(const AppProperties& appProperties, SessionPropertyDelegate sessionPropertyFetcher) override;
     bool IsInitialized() override;
     void UpdateUserConsent(bool adConsent, bool analyticsConsent) override;
+    UserConsentData LoadUserConsentData() override;
+    void SaveUserConsentData(const UserConsentData& record) override;
+    bool HasLoginResponse() override;
     void RunFromMainThread(std::function<void()> callback) override;
     int64_t ServerTimeMs() override;
     void RequestDataDownload(const std::string& email, const std::string& phoneNumber) override;

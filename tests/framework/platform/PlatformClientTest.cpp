@@ -497,7 +497,10 @@ TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {
     for (auto c : {Case{"https://platform.zelto.example/rpc", true}, {"http://127.0.0.1:8080/rpc", true},
                    {"http://localhost/rpc", true}, {"http://[::1]:9/rpc", true},
                    {"http://platform.zelto.example/rpc", false}, {"http://127.0.0.1.evil.example/rpc", false},
-                   {"ftp://127.0.0.1/rpc", false}, {"", false}})
+                   {"ftp://127.0.0.1/rpc", false}, {"", false},
+                   // The connection would go to the host after the user information.
+                   {"http://127.0.0.1:8080@203.0.113.9/rpc", false}, {"http://localhost@203.0.113.9/rpc", false},
+                   {"https://user:secret@platform.zelto.example/rpc", false}, {"HTTP://LOCALHOST:9/rpc", true}})
         EXPECT_EQ(ZeltoHttpTransport::IsAllowedUrl(c.url), c.allowed) << c.url;
 }
 

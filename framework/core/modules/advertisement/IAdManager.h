@@ -6,6 +6,7 @@
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
+#include "framework/core/modules/consent/ConsentTypes.h"
 
 // The contract of the ad module; the root object holds one instance.
 namespace Zelto::Modules::Advertisement {
@@ -63,7 +64,11 @@ public:
     const std::string& GetUnityAdsGameID() const override { return _unityAdsGameId; }
 };
 
-class IAdManager : public Common::IModule, public Common::IConfigurable<IAdSettings> {};
+class IAdManager : public Common::IModule, public Common::IConfigurable<IAdSettings> {
+public:
+    // Whether consent rules apply to the player; answered also with ads switched off.
+    virtual Consent::ConsentApplicability IsConsentApplicable() = 0;
+};
 
 using AdSettingsInstaller = Common::SettingsInstaller<AdSettings, IAdSettings, Common::ModuleKeys::Advertisement,
     Common::DefaultContexts::Android>;

@@ -14,6 +14,8 @@ class IAnalyticsManager : public Common::IModule, public Common::IConfigurable<I
 public:
     // True once the module has completed its initialization.
     virtual bool IsReadyToTrack() = 0;
+    // The player's analytics consent, given by the consent module after the framework has started.
+    virtual void SetConsent(bool isAnalyticsConsentOn) = 0;
 };
 
 using AnalyticsSettingsInstaller = Common::SettingsInstaller<AnalyticsSettings, IAnalyticsSettings,

@@ -1,4 +1,4 @@
-#include "framework/core/modules/consent/IConsentManager.h"
+#include "framework/core/modules/consent/ConsentTypes.h"
 
 namespace Zelto::Modules::Consent {
 

@@ -1,20 +1,15 @@
 #pragma once
+#include <optional>
+
 #include "engine/Routine.h"
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
+#include "framework/core/modules/consent/ConsentTypes.h"
 
 // The contract of the consent module; the root object holds one instance.
 namespace Zelto::Modules::Consent {
-
-enum class ConsentChangeReason { Forced = 0, Auto = 1, UserInitiated = 2, Skip = 3 };
-enum class ConsentApplicability { True = 0, False = 1, Unknown = 2 };
-const char* ToString(ConsentChangeReason reason);
-const char* ToString(ConsentApplicability applicability);
-
-// (reason, applicability, analytics consent, ad consent)
-using ConsentAppliedEvent = ZeltoExternals::ConcurrentEvent<ConsentChangeReason, ConsentApplicability, bool, bool>;
 
 class IConsentSettings : public Common::ModuleSettings {};
 class ConsentSettings : public IConsentSettings {};
@@ -28,6 +23,8 @@ public:
                               bool forceApplyAd) = 0;
     // The frame-driven request routine the consent start-up step runs on the root object.
     virtual Engine::Routine RequestConsent() = 0;
+    // The values of the module's last ApplyConsent in this run; none before the first.
+    virtual std::optional<AppliedConsent> LastAppliedConsent() const = 0;
 };
 
 // The settings asset supplies the real list; the installer's own default is "IOS".

@@ -2,7 +2,10 @@
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
+#include <string>
+
 #include "framework/core/SettingsInstaller.h"
+#include "framework/core/modules/consent/ConsentTypes.h"
 
 // The contract of the UI module: panels per game state, framework screens and popups; the root object holds one instance.
 namespace Zelto::Modules::UI {
@@ -10,7 +13,17 @@ namespace Zelto::Modules::UI {
 class IUISettings : public Common::ModuleSettings {};
 class UISettings : public IUISettings {};
 
-class IUIManager : public Common::IModule, public Common::IConfigurable<IUISettings> {};
+class IUIManager : public Common::IModule, public Common::IConfigurable<IUISettings> {
+public:
+    // The framework consent popup "ConsentPopup_Halvo" (made once, at top level): counts the
+    // opening under "_zelto_att_popup_open_count" and raises bus event 39 with the new count. With
+    // the native prompt, its texts are "Next", "Later" and the remote text "zeltoConsentPopupContent".
+    virtual void OpenNewConsentPopUp(bool shouldShowNativePopUp) = 0;
+    // The consent centre "ConsentManagementPopup", with the reason it is opened for.
+    virtual void OpenConsentManagementPopup(Consent::ConsentChangeReason reason) = 0;
+    // A popup resource shown on the overlay canvas "ConsentCanvas" (made once, kept across scene loads).
+    virtual void OpenConsentPopupPageByName(const std::string& name) = 0;
+};
 
 using UISettingsInstaller = Common::SettingsInstaller<UISettings, IUISettings, Common::ModuleKeys::UI,
     Common::DefaultContexts::AndroidDefault>;

@@ -1,0 +1,220 @@
+// The invoke route's check against libcurl's own Signature Version 4 signer, over HTTP; a refusal with the function service's status, error type and message
+// for an unsigned request, a wrong key, secret or token, an altered body or query, a request time
+// outside five minutes and expired credentials, with nothing written; a signed write sent again
+// within its time is answered once.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "sdk/functions/SigV4.h"
+#include "server/Gateway.h"
+#include "server/HttpServer.h"
+#include "server/identity/RequestCheck.h"
+#include "tests/server/ServerTestSupport.h"
+
+using namespace ServerTest;
+namespace SigV4 = Sdk::Functions::SigV4;
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1:8080";
+
+// The errorMessage of a function's reply; "" for a success.
+std::string Message(const std::string& body) { return Parse(body).value("errorMessage", ""); }
+
+class SignedCalls : public ::testing::Test {
+protected:
+    TestBackend tb;
+    Server::Gateway gateway{tb.backend};
+    Server::IssuedCredentials creds;
+
+    void SetUp() override {
+        Server::IdentityError e;
+        auto id = tb.backend->Identities().GetId(tb.backend->Config().identity.poolId, {}, e);
+        ASSERT_TRUE(id) << e.message;
+        auto c = tb.backend->Identities().GetCredentialsForIdentity(*id, {}, e);
+        ASSERT_TRUE(c) << e.message;
+        creds = *c;
+    }
+
+    // What a signing client sends; `tamper` changes it after signing.
+    struct Signing {
+        std::string function = "Trevolo-doInitChecks";
+        std::string body = R"({"FBid":"p","email":"anna@example.com"})";
+        std::string query = "Qualifier=multidraw";
+        int64_t atMs = 0;                          // 0: the backend's now
+        std::string accessKeyId, secretKey, token;   // "": the issued ones
+        std::string region = "eu-west-2", service = "lambda";
+        std::string invocationId = "inv-1";
+    };
+    Server::ServiceRequest Signed(const Signing& s, const std::function<void(Server::ServiceRequest&)>& tamper = {}) {
+        const std::string date = SigV4::AmzDate(s.atMs ? s.atMs : tb.backend->Now());
+        SigV4::Request r;
+        r.method = "POST";
+        r.path = "/2015-03-31/functions/" + s.function + "/invocations";
+        r.query = s.query;
+        r.headers = {{"Content-Type", "application/json"},
+                     {"Host", kHost},
+                     {"X-Amz-Date", date},
+                     {"X-Amz-Security-Token", s.token.empty() ? creds.sessionToken : s.token},
+                     {"amz-sdk-invocation-id", s.invocationId}};
+        r.body = s.body;
+        auto signing = SigV4::Sign(r,
+                                   {s.accessKeyId.empty() ? creds.accessKeyId : s.accessKeyId,
+                                    s.secretKey.empty() ? creds.secretKey : s.secretKey},
+                                   date, s.region, s.service);
+        Server::ServiceRequest out{"POST", r.path, r.query, r.headers, r.body};
+        out.headers.emplace_back("Authorization", signing.authorization);
+        if (tamper) tamper(out);
+        return out;
+    }
+};
+
+TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
+    auto unsignedCall = [](Server::ServiceRequest& r) {
+        r.headers.pop_back();
+        r.headers.erase(r.headers.begin() + 3);   // no token either
+    };
+    auto alteredBody = [](Server::ServiceRequest& r) { r.body = R"({"FBid":"q","email":"anna@example.com"})"; };
+    auto alteredQuery = [](Server::ServiceRequest& r) { r.query = "Qualifier=other"; };
+    auto alteredFunction = [](Server::ServiceRequest& r) { r.path = "/2015-03-31/functions/Trevolo-getState/invocations"; };
+    struct Case {
+        const char* what;
+        Signing signing;
+        std::function<void(Server::ServiceRequest&)> tamper;
+        int64_t advanceMs;
+        std::string type, message;
+    };
+    Signing plain;
+    auto with = [&](auto change) {
+        Signing s = plain;
+        change(s);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"unsigned", plain, unsignedCall, 0, "InvalidSignatureException", "Missing Authentication Token"},
+        {"an unknown access key", with([](Signing& s) { s.accessKeyId = "ASIAAAAAAAAAAAAAAAAA"; }), {}, 0,
+         "UnrecognizedClientException", "security token included in the request is invalid"},
+        {"the wrong secret", with([](Signing& s) { s.secretKey = "not-the-secret"; }), {}, 0,
+         "InvalidSignatureException", "signature we calculated does not match"},
+        {"another session token", with([](Signing& s) { s.token = "stolen-elsewhere"; }), {}, 0,
+         "UnrecognizedClientException", "security token included in the request is invalid"},
+        {"an altered body", plain, alteredBody, 0, "InvalidSignatureException", "does not match"},
+        {"an altered query", plain, alteredQuery, 0, "InvalidSignatureException", "does not match"},
+        {"another function", plain, alteredFunction, 0, "InvalidSignatureException", "does not match"},
+        {"six minutes stale", with([&](Signing& s) { s.atMs = tb.backend->Now() - 6 * 60000; }), {}, 0,
+         "InvalidSignatureException", "Signature expired"},
+        {"six minutes ahead", with([&](Signing& s) { s.atMs = tb.backend->Now() + 6 * 60000; }), {}, 0,
+         "InvalidSignatureException", "Signature not yet current"},
+        {"another region", with([](Signing& s) { s.region = "us-east-1"; }), {}, 0, "InvalidSignatureException",
+         "scoped to a valid region"},
+        {"another service", with([](Signing& s) { s.service = "s3"; }), {}, 0, "InvalidSignatureException",
+         "scoped to correct service"},
+        {"expired credentials", plain, {}, kHourMs, "ExpiredTokenException", "is expired"},
+    };
+    for (const auto& c : cases) {
+        tb.Advance(c.advanceMs);
+        const std::string before = tb.Dump();
+        const uint64_t refused = gateway.Refusals();
+        auto r = gateway.Handle(Signed(c.signing, c.tamper));
+        EXPECT_EQ(r.status, 403) << c.what;
+        ASSERT_EQ(r.headers.size(), 1u) << c.what;
+        EXPECT_EQ(r.headers[0].first, "x-amzn-ErrorType");
+        EXPECT_EQ(r.headers[0].second, c.type) << c.what;
+        EXPECT_NE(Parse(r.body).value("message", "").find(c.message), std::string::npos) << c.what << ": " << r.body;
+        EXPECT_EQ(tb.Dump(), before) << c.what << ": the function ran";
+        EXPECT_EQ(gateway.Refusals(), refused + 1) << c.what;
+        tb.Advance(-c.advanceMs);
+    }
+    EXPECT_EQ(gateway.SignedCalls(), 0u);
+
+    // Within five minutes either way, and correctly signed: it runs.
+    for (int64_t off : {-4 * 60000, 4 * 60000}) {
+        auto r = gateway.Handle(Signed(with([&](Signing& s) {
+            s.atMs = tb.backend->Now() + off;
+            s.invocationId = std::to_string(off);
+        })));
+        EXPECT_EQ(r.status, 200) << r.body;
+        EXPECT_EQ(Message(r.body), "") << r.body;
+    }
+    EXPECT_EQ(gateway.SignedCalls(), 2u);
+}
+
+TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
+    Signing line;
+    line.function = "Trevolo-addLine";
+    line.body = R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})";
+    line.invocationId = "inv-2";
+    const auto request = Signed(line);
+    auto first = gateway.Handle(request);
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(Message(first.body), "") << first.body;
+    tb.Advance(4 * 60000);
+    auto again = gateway.Handle(request);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body) << "the first reply, not \"line is already in the state\"";
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+
+    // The same write as a new call (another invocation id) runs, and is refused by the function.
+    line.invocationId = "inv-3";
+    EXPECT_NE(Message(gateway.Handle(Signed(line)).body).find("already"), std::string::npos);
+
+    // Past the request's five minutes the copy is refused.
+    tb.Advance(60000 + 1000);
+    auto late = gateway.Handle(request);
+    EXPECT_EQ(late.status, 403);
+    EXPECT_NE(late.body.find("Signature expired"), std::string::npos) << late.body;
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+size_t collect(char* data, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+// A signer written by others: libcurl's, over loopback HTTP, on the real clock.
+TEST(SignedCallsOverHttp, LibcurlsSignerIsAccepted) {
+    TestBackend tb;
+    *tb.now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch()).count();
+    Server::HttpServer server(tb.backend, Server::HttpServerSettings{});
+    ASSERT_TRUE(server.Start());
+    httplib::Client identity("127.0.0.1", server.Port());
+    auto signer = Signer::Obtain(identity, tb.backend->Config().identity.poolId);
+
+    auto post = [&](bool sign, long& status) {
+        CURL* curl = curl_easy_init();
+        std::string body;
+        const std::string url = server.Address() + "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        headers = curl_slist_append(headers, ("X-Amz-Security-Token: " + signer.sessionToken).c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{}");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        if (sign) {
+            curl_easy_setopt(curl, CURLOPT_AWS_SIGV4, "aws:amz:eu-west-2:lambda");
+            curl_easy_setopt(curl, CURLOPT_USERPWD, (signer.accessKeyId + ":" + signer.secretKey).c_str());
+        }
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        return body;
+    };
+    long status = 0;
+    EXPECT_NE(post(true, status).find("\"prizeAmounts\""), std::string::npos);
+    EXPECT_EQ(status, 200);
+    post(false, status);
+    EXPECT_EQ(status, 403);
+}
+
+}  // namespace
