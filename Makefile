@@ -12,7 +12,11 @@ REPEAT ?= 10
 SAN_FLAGS = -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 CTEST = ctest --output-on-failure
 
-.PHONY: setup configure build run test asan tsan stress clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = JsonRecords BackendRequests PlatformCalls PlatformAnswers
+
+.PHONY: setup configure build run test asan tsan stress fuzz clean
 
 setup:
 	@./scripts/setup
@@ -51,5 +55,24 @@ tsan: setup $(TSAN_BUILD)/build.ninja
 stress: build
 	$(CTEST) --test-dir $(BUILD) --timeout 300 -j $$(( $(JOBS) * 2 )) --repeat until-fail:$(REPEAT)
 
+# Each wire reader's fuzz target (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
+# for FUZZ_SECONDS from its seeds in tests/fuzz/corpus/; what it finds new stays in the build folder.
+fuzz:
+	@./scripts/setup fuzz
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVOLO_FUZZ=ON $(SAN_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
+	  if ! LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t > $(FUZZ_BUILD)/findings/$$t/log 2>&1; then \
+	    tail -n 60 $(FUZZ_BUILD)/findings/$$t/log; echo "fuzz: $$t failed"; exit 1; \
+	  fi; \
+	  grep -E "^stat::(number_of_executed_units|peak_rss_mb)" $(FUZZ_BUILD)/findings/$$t/log; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

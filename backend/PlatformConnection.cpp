@@ -12,9 +12,13 @@ std::unique_ptr<PlatformConnection> PlatformConnection::Open(const Settings& s) 
     settings.SetApiKeyIOS(s.apiKey);
     settings.SetEnvironment(EnvironmentMode::Sandbox);
     settings._bundleIdentifier = s.bundleIdentifier;
-    ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, s.url);
+    if (s.calls) ZeltoPlatformClient::SetLocalService(s.calls);
+    else ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, s.url);
     ZeltoExternals::ZeltoPlatformFacade::Install(settings);
     return std::unique_ptr<PlatformConnection>(new PlatformConnection());
 }
 
-PlatformConnection::~PlatformConnection() { ZeltoPlatformClient::Close(); }
+PlatformConnection::~PlatformConnection() {
+    ZeltoPlatformClient::Close();
+    ZeltoPlatformClient::SetLocalService(nullptr);
+}

@@ -16,6 +16,7 @@
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
 
 extern char** environ;
 
@@ -73,15 +74,15 @@ bool isGuid(const std::string& t) {
     return true;
 }
 
-// A GUID kept in `name` inside the data folder: read when valid, else made and written (atomically).
-std::string storedGuid(const std::string& folder, const char* name) {
-    fs::path file = fs::path(folder) / name;
-    {
-        std::ifstream in(file);
-        std::string text;
-        if (in && std::getline(in, text) && isGuid(text)) return text;
-    }
-    std::string id = Format::NewGuid();
+std::optional<std::string> readGuid(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    if (in && std::getline(in, text) && isGuid(text)) return text;
+    return std::nullopt;
+}
+
+// Writes the id to the file atomically (a temporary file renamed over it).
+void writeGuid(const fs::path& file, const std::string& id) {
     fs::path tmp = file;
     tmp += ".tmp";
     {
@@ -90,13 +91,54 @@ std::string storedGuid(const std::string& folder, const char* name) {
         out.flush();
         if (!out) {
             Debug::LogError(std::string("Device: cannot write ") + tmp.string());
-            return id;
+            return;
         }
     }
     std::error_code ec;
     fs::rename(tmp, file, ec);
     if (ec) Debug::LogError(std::string("Device: cannot store ") + file.string() + ": " + ec.message());
+}
+
+// A GUID kept in `name` inside the data folder: read when valid, else made and written.
+std::string storedGuid(const std::string& folder, const char* name) {
+    fs::path file = fs::path(folder) / name;
+    if (auto id = readGuid(file)) return *id;
+    std::string id = Format::NewGuid();
+    writeGuid(file, id);
     return id;
+}
+
+constexpr const char* kDeviceIdCopy = "DeviceUniqueIdentifier";   // the preference with the second copy
+std::mutex resolveMu;   // one device id made at a time; taken before mu
+
+// The device id of a data folder: its "device_id" file, else the copy in the folder's preferences
+// (the file is then written again, loudly), else a new GUID written to both. Called without mu:
+// the preferences ask for the data folder.
+std::string resolveDeviceId(const std::string& folder) {
+    fs::path file = fs::path(folder) / "device_id";
+    bool copyHere = PlayerPrefs::Path() == folder + "/prefs.db";
+    std::string copy = copyHere ? PlayerPrefs::GetString(kDeviceIdCopy) : std::string();
+    std::optional<std::string> id = readGuid(file);
+    std::error_code ec;
+    bool damaged = !id && fs::exists(file, ec);
+    if (!id && isGuid(copy)) {
+        Debug::LogError("Device: the device id file " + file.string() + (damaged ? " is damaged" : " is missing") +
+                        "; the device id " + copy + " is recovered from the preferences and written again");
+        writeGuid(file, copy);
+        return copy;
+    }
+    if (!id) {
+        if (damaged)
+            Debug::LogError("Device: the device id file " + file.string() +
+                            " is damaged and no copy is readable; a new device id is made (the device starts as a new guest)");
+        id = Format::NewGuid();
+        writeGuid(file, *id);
+    }
+    if (copyHere && copy != *id) {
+        PlayerPrefs::SetString(kDeviceIdCopy, *id);
+        PlayerPrefs::Save();
+    }
+    return *id;
 }
 
 bool launchable(const std::string& url) {
@@ -134,15 +176,22 @@ void launch(const std::string& url) {
 }  // namespace
 
 std::string Device::deviceUniqueIdentifier() {
+    std::lock_guard resolving(resolveMu);
+    std::string folder;
+    {
+        std::lock_guard lock(mu);
+        State& s = state();
+        if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;   // set for this run
+        folder = dataPathLocked();
+        if (!s.deviceId.empty() && s.deviceIdFolder == folder) return s.deviceId;
+    }
+    std::string id = resolveDeviceId(folder);
     std::lock_guard lock(mu);
     State& s = state();
-    if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;   // set for this run
-    std::string folder = dataPathLocked();
-    if (s.deviceId.empty() || s.deviceIdFolder != folder) {
-        s.deviceId = storedGuid(folder, "device_id");
-        s.deviceIdFolder = folder;
-    }
-    return s.deviceId;
+    if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;   // set meanwhile
+    s.deviceId = id;
+    s.deviceIdFolder = folder;
+    return id;
 }
 
 void Device::SetDeviceUniqueIdentifier(const std::string& id) {

@@ -26,7 +26,9 @@ public:
         std::string error;
     };
 
-    // A GUID text made once per persistent data folder and kept there ("device_id").
+    // A GUID text made once per persistent data folder and kept there ("device_id"), with a second
+    // copy in the folder's preferences: a damaged or lost file is written again from the copy
+    // (logged as an error); a new id is made only when neither is readable.
     static std::string deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(const std::string& id);   // this run only
 

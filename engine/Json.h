@@ -10,9 +10,12 @@
 //
 // Writing: keys in declaration order, case kept; an empty std::optional<std::string> is ""
 // (or null with WriteOptions::nullTexts). Reading: a missing member keeps the field's initial
-// value, an extra member is ignored, a member of the wrong type or malformed text is an error.
+// value, an extra member is ignored, a member of the wrong type or malformed text is an error, and
+// so is a number outside its field's range (checked before it is converted) or text after the
+// document.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -114,9 +117,31 @@ struct Reader {
     }
 };
 
+inline std::string fieldName(const std::string& path) { return path.empty() ? std::string("<root>") : path; }
+
 inline bool fail(std::string& err, const std::string& path, const char* expected, const Value& got) {
-    err = "field '" + (path.empty() ? std::string("<root>") : path) + "': expected " + expected + ", got " + kindOf(got);
+    err = "field '" + fieldName(path) + "': expected " + expected + ", got " + kindOf(got);
     return false;
+}
+
+inline bool outOfRange(std::string& err, const std::string& path) {
+    err = "field '" + fieldName(path) + "': number out of range";
+    return false;
+}
+
+// Whether an integer or a whole double fits T: checked before any conversion.
+template <class T> bool fits(int64_t x) {
+    if constexpr (std::is_unsigned_v<T>) return x >= 0 && static_cast<uint64_t>(x) <= std::numeric_limits<T>::max();
+    else return x >= std::numeric_limits<T>::min() && x <= std::numeric_limits<T>::max();
+}
+template <class T> bool fits(uint64_t x) { return x <= static_cast<uint64_t>(std::numeric_limits<T>::max()); }
+template <class T> bool fitsWhole(double d) {
+    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);   // 2^digits, exact
+    return d < top && (std::is_unsigned_v<T> ? d >= 0 : d >= -top);
+}
+// Whether a finite double fits the floating-point type T (infinities and NaN pass as they are).
+template <class T> bool fitsFloat(double d) {
+    return !std::isfinite(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
 }
 
 template <class T>
@@ -135,19 +160,29 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         v = static_cast<T>(u);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
+        if (in.is_number_unsigned()) {
+            uint64_t u = in.get<uint64_t>();
+            if (!fits<T>(u)) return outOfRange(err, path);
+            v = static_cast<T>(u);
+            return true;
+        }
         if (in.is_number_integer()) {
-            if constexpr (std::is_unsigned_v<T>) v = static_cast<T>(in.get<uint64_t>());
-            else v = static_cast<T>(in.get<int64_t>());
+            int64_t i = in.get<int64_t>();
+            if (!fits<T>(i)) return outOfRange(err, path);
+            v = static_cast<T>(i);
             return true;
         }
         if (in.is_number_float()) {
             double d = in.get<double>();
-            if (std::isfinite(d) && std::floor(d) == d) { v = static_cast<T>(d); return true; }
-            return fail(err, path, "integer", in);
+            if (!std::isfinite(d) || std::floor(d) != d) return fail(err, path, "integer", in);
+            if (!fitsWhole<T>(d)) return outOfRange(err, path);
+            v = static_cast<T>(d);
+            return true;
         }
         return fail(err, path, "integer", in);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!in.is_number()) return fail(err, path, "number", in);
+        if (in.is_number_float() && !fitsFloat<T>(in.get<double>())) return outOfRange(err, path);
         v = in.get<T>();
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -323,14 +358,14 @@ bool fastRead(Cursor& c, T& v) {
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         int64_t x;
-        if (!c.integer(x)) return false;
+        if (!c.integer(x) || !fits<T>(x)) return false;
         v = static_cast<T>(x);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         int64_t x;
         if (c.integer(x)) { v = static_cast<T>(x); return true; }
         double d;
-        if (!c.number(d)) return false;
+        if (!c.number(d) || !fitsFloat<T>(d)) return false;
         v = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -423,8 +458,14 @@ bool FromValue(const Value& v, T& out, std::string* error = nullptr) {
     return ok;
 }
 
-// Parses text; malformed JSON is an error, never an exception.
+// Parses text; malformed JSON is an error, never an exception. The text is the whole document:
+// anything after it but white space, a NUL byte included, is malformed.
 inline bool Parse(std::string_view text, Value& out, std::string* error = nullptr) {
+    if (text.find('\0') != std::string_view::npos) {   // the general parser would stop there
+        out = Value(Value::value_t::discarded);
+        if (error) *error = "malformed JSON";
+        return false;
+    }
     out = Value::parse(text.begin(), text.end(), nullptr, false);
     if (out.is_discarded()) {
         if (error) *error = "malformed JSON";

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -18,8 +21,16 @@ namespace fs = std::filesystem;
 
 using Value = std::variant<std::string, int, float>;
 
+constexpr auto kSaveDelay = std::chrono::seconds(1);   // changes are durable this long after the first
+
 struct Store {
     std::mutex mu;
+    std::condition_variable changed;                     // a save is due, or the saver must stop
+    std::thread saver;                                   // started by the first change after opening
+    uint64_t saverGeneration = 0;                        // a saver of an older one ends
+    bool saveDue = false;                                // a change waits for the saver
+    std::chrono::steady_clock::time_point dueAt;
+    bool exiting = false;                                // no saver from now on
     bool open = false;
     std::string path;
     sqlite3* db = nullptr;                               // null: memory only (the file could not be used)
@@ -122,10 +133,49 @@ void setAside(const std::string& path) {
 void saveLocked(Store& s);
 void closeLocked(Store& s);
 
+// Saves the changes of about a second together, in one transaction, a second after the first.
+void saverLoop(Store& s, uint64_t generation) {
+    std::unique_lock lock(s.mu);
+    auto retired = [&] { return s.saverGeneration != generation; };
+    for (;;) {
+        s.changed.wait(lock, [&] { return retired() || s.saveDue; });
+        if (retired() || s.changed.wait_until(lock, s.dueAt, retired)) return;   // whoever retired it saved
+        s.saveDue = false;
+        saveLocked(s);
+    }
+}
+
+// A change was made: it is saved within kSaveDelay.
+void changedLocked(Store& s) {
+    if (s.saveDue || s.exiting) return;
+    s.saveDue = true;
+    s.dueAt = std::chrono::steady_clock::now() + kSaveDelay;
+    if (!s.saver.joinable()) s.saver = std::thread([&s, g = s.saverGeneration] { saverLoop(s, g); });
+    s.changed.notify_all();
+}
+
+// Ends the saver (after everything was saved or dropped); join the thread outside the lock.
+std::thread retireSaverLocked(Store& s) {
+    ++s.saverGeneration;
+    s.saveDue = false;
+    return std::move(s.saver);
+}
+
+void join(Store& s, std::thread saver) {
+    s.changed.notify_all();
+    if (saver.joinable()) saver.join();
+}
+
 void exitHandler() {
     Store& s = store();
-    std::lock_guard lock(s.mu);
-    closeLocked(s);
+    std::thread saver;
+    {
+        std::lock_guard lock(s.mu);
+        closeLocked(s);
+        s.exiting = true;
+        saver = retireSaverLocked(s);
+    }
+    join(s, std::move(saver));
 }
 
 void openLocked(Store& s, const std::string& path) {
@@ -227,6 +277,7 @@ void set(const std::string& key, Value value) {
     ensureOpen(s);
     s.values[key] = std::move(value);
     s.dirty.insert(key);
+    changedLocked(s);
 }
 }  // namespace
 
@@ -248,7 +299,10 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     Store& s = store();
     std::lock_guard lock(s.mu);
     ensureOpen(s);
-    if (s.values.erase(key)) s.dirty.insert(key);
+    if (s.values.erase(key)) {
+        s.dirty.insert(key);
+        changedLocked(s);
+    }
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -258,6 +312,7 @@ void PlayerPrefs::DeleteAll() {
     s.values.clear();
     s.dirty.clear();
     s.cleared = true;
+    changedLocked(s);
 }
 
 void PlayerPrefs::Save() {
@@ -268,15 +323,25 @@ void PlayerPrefs::Save() {
 
 void PlayerPrefs::Open(const std::string& path) {
     Store& s = store();
-    std::lock_guard lock(s.mu);
-    closeLocked(s);
-    openLocked(s, path);
+    std::thread saver;
+    {
+        std::lock_guard lock(s.mu);
+        closeLocked(s);
+        saver = retireSaverLocked(s);
+        openLocked(s, path);
+    }
+    join(s, std::move(saver));
 }
 
 void PlayerPrefs::Close() {
     Store& s = store();
-    std::lock_guard lock(s.mu);
-    closeLocked(s);
+    std::thread saver;
+    {
+        std::lock_guard lock(s.mu);
+        closeLocked(s);
+        saver = retireSaverLocked(s);
+    }
+    join(s, std::move(saver));
 }
 
 std::string PlayerPrefs::Path() {

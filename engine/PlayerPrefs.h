@@ -5,8 +5,10 @@ namespace Engine {
 
 // The key-value preference store, kept in one SQLite file ("prefs.db") in the persistent data
 // folder. Values live in memory; Save writes every change in one transaction, durable once it
-// returns. A missing or corrupt file starts empty (a corrupt one is logged and set aside).
-// Main thread only.
+// returns. Changes are also saved without asking: a second after the first unsaved change, all
+// changes of that second in one transaction (on a thread of the store's own), so a crash loses at
+// most the last second. A missing or corrupt file starts empty (a corrupt one is logged and set
+// aside). Main thread only.
 class PlayerPrefs {
 public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

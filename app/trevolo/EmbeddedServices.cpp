@@ -16,11 +16,15 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std
     platform.databasePath = s.dataDir + "/platform.db";
     platform.apiKeys = {s.platformApiKey};
     out->platform = std::make_unique<Server::Platform::PlatformServer>(platform);
-    if (!out->platform->Start()) {
+    if (!out->platform->StoreOk()) {
         Engine::Debug::LogError("[ZELTO-PLATFORM] the local platform server cannot start");
         out->platform.reset();
     }
     return out;
 }
 
-std::string EmbeddedServices::PlatformUrl() const { return platform ? platform->Url() : std::string(); }
+std::function<int(const std::string&, std::string&)> EmbeddedServices::PlatformCalls() const {
+    if (!platform) return nullptr;
+    auto* server = platform.get();
+    return [server](const std::string& request, std::string& answer) { return server->Handle(request, answer); };
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The services of the embedded default, made by the program for the game: the backend in-process
-// (its function client and the static addresses routed to it) and the publisher platform service
-// on loopback.
+// (its function client and the static addresses routed to it) and the publisher platform service,
+// answering the game's platform client in-process too.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,5 +26,6 @@ struct EmbeddedServices {
     // start leaves the game without one.
     static std::unique_ptr<EmbeddedServices> Start(const Settings& settings, std::string* error);
 
-    std::string PlatformUrl() const;   // empty without a platform service
+    // The platform service's calls for the platform client; null without a platform service.
+    std::function<int(const std::string& request, std::string& answer)> PlatformCalls() const;
 };

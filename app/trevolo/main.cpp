@@ -290,8 +290,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         AWS::SetFunctionClient(embedded->backend.functions);
-        platformSettings.url = embedded->PlatformUrl();
-        if (!platformSettings.url.empty()) platform = PlatformConnection::Open(platformSettings);
+        platformSettings.calls = embedded->PlatformCalls();
+        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
     } else {
         scenes.main.addresses = BackendAddresses::ForServer(options.backend);
         Sdk::Functions::HttpFunctionClientSettings settings;

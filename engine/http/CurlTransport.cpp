@@ -1,6 +1,5 @@
 #include "engine/http/CurlTransport.h"
 
-#include <curl/curl.h>
 
 #include <cmath>
 #include <exception>
@@ -11,9 +10,13 @@
 
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/http/CurlLibrary.h"
 
 namespace Engine {
 namespace {
+// libcurl, once a transport has loaded it (nothing below runs before).
+const detail::CurlLibrary& lib() { return *detail::LoadCurl(); }
+
 struct Transfer {
     HttpRequest request;
     std::function<void(HttpResponse)> done;
@@ -22,20 +25,33 @@ struct Transfer {
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
     MainThreadQueue::OperationId operation = 0;   // in flight on the main-thread queue; 0: none
+    size_t replyLimit = 0;         // bytes of headers and body a reply may take
+    size_t replyBytes = 0;
+    bool tooLong = false;
+
+    // Counts n more bytes of the reply; false once it is longer than its limit.
+    bool take(size_t n) {
+        replyBytes += n;
+        tooLong = tooLong || replyBytes > replyLimit;
+        return !tooLong;
+    }
 
     ~Transfer() {
-        if (headers) curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
+        if (headers) lib().curl_slist_free_all(headers);
+        if (easy) lib().curl_easy_cleanup(easy);
     }
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * n);
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->take(size * n)) return 0;   // ends the transfer with a write error
+    t->response.body.append(data, size * n);
     return size * n;
 }
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (!t->take(size * n)) return 0;
     std::string_view line(data, size * n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.substr(0, 5) == "HTTP/") {
@@ -102,6 +118,7 @@ void failWith(Transfer& t, std::string error) {
 
 struct CurlTransport::Impl {
     CurlOptions options;
+    std::string unavailable;                            // why libcurl could not be loaded
     CURLM* multi = nullptr;
     std::mutex mu;
     std::vector<std::unique_ptr<Transfer>> incoming;   // guarded by mu
@@ -115,23 +132,26 @@ struct CurlTransport::Impl {
 };
 
 CurlTransport::CurlTransport(CurlOptions options) : impl(std::make_unique<Impl>()) {
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     MainThreadQueue::Main();   // made first, so it outlives a transport kept in a static
     impl->options = std::move(options);
-    impl->multi = curl_multi_init();
-    curl_multi_setopt(impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, impl->options.maxConnections);
+    if (!detail::LoadCurl(&impl->unavailable)) {
+        Debug::LogError("HTTP: " + impl->unavailable);
+        return;   // every request fails with the reason
+    }
+    impl->multi = lib().curl_multi_init();
+    lib().curl_multi_setopt(impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, impl->options.maxConnections);
     impl->worker = std::thread([this] { impl->run(); });
 }
 
 CurlTransport::~CurlTransport() {
+    if (!impl->multi) return;
     {
         std::lock_guard lock(impl->mu);
         impl->stopping = true;
     }
-    curl_multi_wakeup(impl->multi);
+    lib().curl_multi_wakeup(impl->multi);
     impl->worker.join();
-    curl_multi_cleanup(impl->multi);
+    lib().curl_multi_cleanup(impl->multi);
 }
 
 void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> done) {
@@ -140,6 +160,10 @@ void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> 
     t->done = std::move(done);
     if (auto reason = invalidReason(t->request); !reason.empty()) {
         failWith(*t, "invalid request: " + reason);
+        return;
+    }
+    if (!impl->multi) {
+        failWith(*t, impl->unavailable);
         return;
     }
     {
@@ -154,60 +178,62 @@ void CurlTransport::Send(HttpRequest request, std::function<void(HttpResponse)> 
         failWith(*t, "request cancelled: HTTP transport shut down");
         return;
     }
-    curl_multi_wakeup(impl->multi);
+    lib().curl_multi_wakeup(impl->multi);
 }
 
 void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
-    CURL* e = curl_easy_init();
+    CURL* e = lib().curl_easy_init();
     if (!e) {
         failWith(*t, "cannot create a curl handle");
         return;
     }
     t->easy = e;
+    t->replyLimit = options.maxReplyBytes;
     const HttpRequest& r = t->request;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(r.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeoutSeconds));
-    if (!options.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    lib().curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    lib().curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    lib().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    lib().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    lib().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    lib().curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
+    lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caBundle.empty()) lib().curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
+    lib().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(r.connectTimeoutSeconds));
+    lib().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeoutSeconds));
+    if (!options.userAgent.empty()) lib().curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+    lib().curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    lib().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
+    lib().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    lib().curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    lib().curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    lib().curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
 
     if (r.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        lib().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (r.method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        lib().curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
         if (r.method == "POST" || !r.body.empty()) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            lib().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            lib().curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
         }
-        if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        if (r.method != "POST") lib().curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
 
     bool expectGiven = false;
     for (const auto& [name, value] : r.headers) {
-        if (curl_strequal(name.c_str(), "Expect")) expectGiven = true;
+        if (lib().curl_strequal(name.c_str(), "Expect")) expectGiven = true;
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headers = curl_slist_append(t->headers, line.c_str());
+        t->headers = lib().curl_slist_append(t->headers, line.c_str());
     }
-    if (!expectGiven) t->headers = curl_slist_append(t->headers, "Expect:");   // no 100-continue wait
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (!expectGiven) t->headers = lib().curl_slist_append(t->headers, "Expect:");   // no 100-continue wait
+    lib().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+    if (lib().curl_multi_add_handle(multi, e) != CURLM_OK) {
         failWith(*t, "cannot start the request");
         return;
     }
@@ -215,18 +241,20 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
 }
 
 void CurlTransport::Impl::finished(CURL* easy, CURLcode code) {
-    curl_multi_remove_handle(multi, easy);
+    lib().curl_multi_remove_handle(multi, easy);
     for (auto it = active.begin(); it != active.end(); ++it) {
         if ((*it)->easy != easy) continue;
         std::unique_ptr<Transfer> t = std::move(*it);
         active.erase(it);
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            lib().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.status = status;
             complete(*t);
+        } else if (t->tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            failWith(*t, "reply too long: over " + std::to_string(options.maxReplyBytes) + " bytes");
         } else {
-            std::string error = curl_easy_strerror(code);
+            std::string error = lib().curl_easy_strerror(code);
             if (t->errorText[0]) error += std::string(": ") + t->errorText;
             failWith(*t, std::move(error));
         }
@@ -245,7 +273,7 @@ void CurlTransport::Impl::run() {
         }
         if (stop) {
             for (auto& t : active) {
-                curl_multi_remove_handle(multi, t->easy);
+                lib().curl_multi_remove_handle(multi, t->easy);
                 failWith(*t, "request cancelled: HTTP transport shut down");
             }
             active.clear();
@@ -255,11 +283,11 @@ void CurlTransport::Impl::run() {
         for (auto& t : fresh) start(std::move(t));
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        lib().curl_multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        while (CURLMsg* msg = lib().curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) finished(msg->easy_handle, msg->data.result);
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        lib().curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,10 +12,12 @@ struct CurlOptions {
     std::string userAgent;                // "" sends no User-Agent header
     long maxRedirects = 8;                // http and https only
     long maxConnections = 16;             // open at once, all hosts together
+    size_t maxReplyBytes = 4 << 20;       // a reply's headers and decoded body; more is a transport failure
 };
 
 // libcurl on one worker thread running a multi handle: any number of requests in flight, each
 // with its own connect and whole-request time-outs. TLS peers and host names are always verified.
+// A reply longer than maxReplyBytes (counted after decompression) is cut off and fails.
 // A request that gets no reply completes with status 0 and the failure in `error`. Destroying the
 // transport completes what is still in flight with an error and joins the worker.
 class CurlTransport : public IHttpTransport {

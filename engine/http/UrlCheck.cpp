@@ -1,19 +1,19 @@
 #include "engine/http/UrlCheck.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "engine/http/CurlLibrary.h"
 
 namespace Engine {
 
 namespace {
 
-std::string part(CURLU* u, CURLUPart which) {
+std::string part(const detail::CurlLibrary& lib, CURLU* u, CURLUPart which) {
     char* text = nullptr;
-    if (curl_url_get(u, which, &text, 0) != CURLUE_OK || !text) return "";
+    if (lib.curl_url_get(u, which, &text, 0) != CURLUE_OK || !text) return "";
     std::string out(text);
-    curl_free(text);
+    lib.curl_free(text);
     return out;
 }
 
@@ -26,15 +26,17 @@ std::string lower(std::string s) {
 
 bool ParseUrl(const std::string& url, UrlParts& out) {
     out = {};
-    CURLU* u = curl_url();
+    const detail::CurlLibrary* lib = detail::LoadCurl();   // without libcurl no address is taken
+    if (!lib) return false;
+    CURLU* u = lib->curl_url();
     if (!u) return false;
-    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    bool ok = lib->curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     if (ok) {
-        out.scheme = lower(part(u, CURLUPART_SCHEME));
-        out.host = lower(part(u, CURLUPART_HOST));
-        out.userInfo = !part(u, CURLUPART_USER).empty() || !part(u, CURLUPART_PASSWORD).empty();
+        out.scheme = lower(part(*lib, u, CURLUPART_SCHEME));
+        out.host = lower(part(*lib, u, CURLUPART_HOST));
+        out.userInfo = !part(*lib, u, CURLUPART_USER).empty() || !part(*lib, u, CURLUPART_PASSWORD).empty();
     }
-    curl_url_cleanup(u);
+    lib->curl_url_cleanup(u);
     return ok && !out.host.empty();
 }
 

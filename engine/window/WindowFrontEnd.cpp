@@ -16,8 +16,7 @@
 #include "engine/window/ScreenScaler.h"
 
 #if ENGINE_HAVE_SDL2
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include "engine/window/SdlLibrary.h"
 #endif
 
 namespace Engine {
@@ -59,7 +58,10 @@ KeyCode keyOf(SDL_Keycode k) {
     }
 }
 
-std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+// The loaded library: only called once Available or Open has loaded it.
+const detail::SdlLibrary& sdl() { return *detail::LoadSdl(); }
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + sdl().SDL_GetError(); }
 
 }  // namespace
 
@@ -79,28 +81,28 @@ struct WindowFrontEnd::State {
     int redraws = 0, frames = 0;
 
     ~State() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (texture) sdl().SDL_DestroyTexture(texture);
+        if (renderer) sdl().SDL_DestroyRenderer(renderer);
+        if (window) sdl().SDL_DestroyWindow(window);
+        if (videoStarted) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     void layout() {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
+        if (sdl().SDL_GetRendererOutputSize(renderer, &w, &h) != 0) sdl().SDL_GetWindowSize(window, &w, &h);
         Letterbox next = Letterbox::Fit(w, h, Screen::width(), Screen::height());
         if (next.width != box.width || next.height != box.height) drawn = false;   // a new picture at the new size
         box = next;
     }
 
     void present() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        sdl().SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        sdl().SDL_RenderClear(renderer);
         if (texture && textureWidth > 0) {
             SDL_Rect dst{box.x, box.y, box.width, box.height};
-            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+            sdl().SDL_RenderCopy(renderer, texture, nullptr, &dst);
         }
-        SDL_RenderPresent(renderer);
+        sdl().SDL_RenderPresent(renderer);
     }
 
     // The draw step: a new picture when the screen changed since the last one. The picture is
@@ -113,16 +115,16 @@ struct WindowFrontEnd::State {
         if (box.screenWidth != image.width() || box.screenHeight != image.height()) layout();   // the screen was resized
         if (!texture || textureWidth != box.width || textureHeight != box.height || image.width() != sourceWidth ||
             image.height() != sourceHeight) {
-            if (texture) SDL_DestroyTexture(texture);
+            if (texture) sdl().SDL_DestroyTexture(texture);
             textureWidth = textureHeight = 0;
             // Cairo's ARGB32 is premultiplied, native-endian 0xAARRGGBB: shown as it is, the
             // picture appears over black wherever it is transparent.
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.width, box.height);
+            texture = sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.width, box.height);
             if (!texture) {
                 Debug::LogError("[WINDOW] " + sdlError("texture"));
                 return;
             }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             textureWidth = box.width;
             textureHeight = box.height;
             sourceWidth = image.width();
@@ -134,7 +136,7 @@ struct WindowFrontEnd::State {
         ScreenScaler::Rows rows = scaler.Update(image.pixels().data());
         if (rows.empty()) return;   // the same picture after all
         SDL_Rect band{0, rows.first, scaler.width(), rows.last - rows.first};
-        SDL_UpdateTexture(texture, &band, scaler.output().data() + static_cast<size_t>(rows.first) * scaler.width(),
+        sdl().SDL_UpdateTexture(texture, &band, scaler.output().data() + static_cast<size_t>(rows.first) * scaler.width(),
                           scaler.width() * 4);
         ++redraws;
         present();
@@ -146,7 +148,7 @@ struct WindowFrontEnd::State {
         if (!pressed) return;
         pressed = false;
         Input::PointerUp(pointer, 0);
-        SDL_CaptureMouse(SDL_FALSE);
+        sdl().SDL_CaptureMouse(SDL_FALSE);
     }
 
     void windowEvent(Runtime& rt, const SDL_WindowEvent& e) {
@@ -180,9 +182,9 @@ struct WindowFrontEnd::State {
 
     // The input step: every waiting window event into the engine's input and application state.
     void pump(Runtime& rt) {
-        uint32_t id = SDL_GetWindowID(window);
+        uint32_t id = sdl().SDL_GetWindowID(window);
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
                     rt.RequestQuit();
@@ -195,7 +197,7 @@ struct WindowFrontEnd::State {
                         pressed = true;
                         pointer = screenPoint(e.button.x, e.button.y);
                         Input::PointerDown(pointer, 0);
-                        SDL_CaptureMouse(SDL_TRUE);   // a drag may leave the window and come back
+                        sdl().SDL_CaptureMouse(SDL_TRUE);   // a drag may leave the window and come back
                     }
                     break;
                 case SDL_MOUSEMOTION:
@@ -235,14 +237,15 @@ bool WindowFrontEnd::Available(std::string* why) {
         if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return false;
     }
-    SDL_SetMainReady();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!detail::LoadSdl(why)) return false;
+    sdl().SDL_SetMainReady();
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = sdlError("SDL video");
         return false;
     }
-    const char* current = SDL_GetCurrentVideoDriver();
+    const char* current = sdl().SDL_GetCurrentVideoDriver();
     std::string driver = current ? current : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // When the named display cannot be reached SDL falls back to a driver without a screen: a
     // window nobody sees, on the real clock, that never ends. Only a driver asked for is taken so.
     if (!set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
@@ -259,13 +262,14 @@ bool WindowFrontEnd::Open(std::string* why) {
         s.reset();
         return false;
     };
+    if (!detail::LoadSdl(why)) return false;
     s = std::make_unique<State>();
-    SDL_SetMainReady();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("SDL video"));
+    sdl().SDL_SetMainReady();
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("SDL video"));
     s->videoStarted = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");   // only for the moment a resize takes
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");   // only for the moment a resize takes
     uint32_t flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    s->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    s->window = sdl().SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  settings.width, settings.height, flags);
     if (!s->window) return fail(sdlError("window"));
     // The picture arrives scaled to its size in the window, so showing it is a plain copy: the
@@ -274,21 +278,21 @@ bool WindowFrontEnd::Open(std::string* why) {
     // SDL_RENDER_DRIVER setting still picks another renderer.
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
     if (!driver || !*driver) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
+        sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s->renderer = sdl().SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, 0);
+    if (!s->renderer) s->renderer = sdl().SDL_CreateRenderer(s->window, -1, 0);
     if (!s->renderer) return fail(sdlError("renderer"));
     s->layout();
     s->present();
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(s->renderer, &info);
+    sdl().SDL_GetRendererInfo(s->renderer, &info);
     Debug::Log("[WINDOW] " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + " (" +
-               SDL_GetCurrentVideoDriver() + ", " + (info.name ? info.name : "?") + ")");
+               sdl().SDL_GetCurrentVideoDriver() + ", " + (info.name ? info.name : "?") + ")");
     return true;
 }
 
-uint32_t WindowFrontEnd::windowId() const { return s && s->window ? SDL_GetWindowID(s->window) : 0; }
+uint32_t WindowFrontEnd::windowId() const { return s && s->window ? sdl().SDL_GetWindowID(s->window) : 0; }
 
 #else   // built without SDL2: no window, the console front-end is the only one
 

@@ -166,7 +166,7 @@ void ZeltoGameManager::UnSubscribeToZeltoSDKStartedEvent(StartedHandle handle) {
 
 template <class F>
 void ZeltoGameManager::forEachModule(const char* what, F&& call) {
-    for (auto& [module, settings] : appModules) guarded(what, [&] { call(*module); });
+    for (auto& entry : appModules) guarded(what, [&] { call(*entry.first); });
 }
 
 void ZeltoGameManager::Update() {

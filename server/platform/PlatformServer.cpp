@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
+#include "wire/platform/BoundedProtocol.h"
 #include "server/HttpServer.h"
 #include "wire/platform/Oskel.h"
 
@@ -32,11 +33,9 @@ std::optional<Call> callNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// A read-only buffer over a request body; reads past the body's size fail at once.
-std::shared_ptr<TMemoryBuffer> input(const std::string& body) {
-    auto config = std::make_shared<apache::thrift::TConfiguration>(static_cast<int>(std::max<size_t>(body.size(), 1)));
-    return std::make_shared<TMemoryBuffer>(reinterpret_cast<uint8_t*>(const_cast<char*>(body.data())),
-                                           static_cast<uint32_t>(body.size()), TMemoryBuffer::OBSERVE, config);
+// A reader of a request body that bounds what its declared sizes may cost.
+std::shared_ptr<Oskel::BoundedProtocol> input(const std::string& body, const Oskel::WireLimits& limits) {
+    return std::make_shared<Oskel::BoundedProtocol>(std::make_shared<Oskel::MessageBuffer>(body), limits);
 }
 
 std::string secret() { return PlatformStore::RandomId(32); }
@@ -249,10 +248,12 @@ int PlatformServer::Handle(const std::string& body, std::string& reply) {
         std::string name;
         TMessageType type;
         int32_t seq = 0;
+        Oskel::WireLimits limits;
         {
-            TBinaryProtocol p(input(body), MaxBodyBytes, 0, true, true);
-            p.readMessageBegin(name, type, seq);
+            std::lock_guard lock(mu);
+            limits = settings.limits;
         }
+        input(body, limits)->readMessageBegin(name, type, seq);
         auto call = callNamed(name);
         auto forced = call ? takeScript(*call) : std::nullopt;
         if (forced && forced->kind == Outcome::Kind::Delay) {
@@ -270,8 +271,7 @@ int PlatformServer::Handle(const std::string& body, std::string& reply) {
             op.writeMessageEnd();
         } else {
             Oskel::OskelProcessor processor(std::make_shared<Service>(*this, forced));
-            processor.process(std::make_shared<TBinaryProtocol>(input(body), MaxBodyBytes, 0, true, true),
-                              std::make_shared<TBinaryProtocol>(out), nullptr);
+            processor.process(input(body, limits), std::make_shared<TBinaryProtocol>(out), nullptr);
         }
         reply = out->getBufferAsString();
         return 200;

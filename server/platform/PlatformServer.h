@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/platform/BoundedProtocol.h"
 #include "wire/platform/Oskel_types.h"
 #include "server/platform/PlatformStore.h"
 
@@ -56,6 +57,7 @@ struct PlatformServerSettings {
     bool sendServerTime = true;              // login answers carry the server time
     int64_t clockOffsetMs = 0;               // server clock = device clock + offset
     Oskel::Config config;                    // configuration handed out at login
+    Oskel::WireLimits limits;                // what a request's declared sizes may ask for
 };
 
 // What the server was asked (tests read it; tokens stay in memory only).
@@ -80,6 +82,7 @@ public:
     // Serves on its own loopback port.
     bool Start();
     void Stop();
+    bool StoreOk() { return store.Ok(); }   // Handle can answer (with or without Start)
     // Serves on another server instead: adds the route answering POST `path`.
     void AddRoutes(Http::Routes& routes, std::string_view path = "/rpc");
     bool StoreOpen() const { return store.Ok(); }   // the store is usable (also without Start)

@@ -144,6 +144,60 @@ TEST_F(CurlTransportTest, GetPostAndErrorStatusesCarryStatusHeadersAndBody) {
     EXPECT_EQ(redirected.Header("Location"), "");  // headers of the final reply only
 }
 
+TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportFailures) {
+    std::atomic<size_t> sent{0};
+    const std::string zeros(64 * 1024, '0');
+    std::string bomb;
+    LoopbackServer<> srv;   // after what its handlers read: stopped first
+    // Without a length: chunks of text until the client hangs up, or 512 MiB.
+    srv.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= (512u << 20)) {
+                sink.done();
+                return true;
+            }
+            sent += zeros.size();
+            return sink.write(zeros.data(), zeros.size());
+        });
+    });
+    // 64 MiB of zeros, gzip-compressed beforehand: 64 kB on the wire.
+    {
+        httplib::detail::gzip_compressor gzip;
+        for (int i = 0; i < 1024; ++i)
+            gzip.compress(zeros.data(), zeros.size(), i == 1023, [&](const char* d, size_t n) {
+                bomb.append(d, n);
+                return true;
+            });
+    }
+    ASSERT_LT(bomb.size(), 1u << 20);
+    srv.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(bomb, "application/octet-stream");
+    });
+    srv.server.Get("/under", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(900 * 1024, 'u'), "application/octet-stream");
+    });
+    srv.start();
+
+    Engine::CurlOptions options;
+    options.maxReplyBytes = 1 << 20;
+    CurlTransport t(options);
+    TestSupport::PeakMemory memory;
+    for (const char* path : {"/endless", "/bomb"}) {
+        HttpResponse r = fetch(t, request(srv.url(path)));
+        EXPECT_EQ(r.status, 0) << path;
+        EXPECT_EQ(r.error, "reply too long: over 1048576 bytes") << path;
+        EXPECT_TRUE(r.body.empty()) << path;
+    }
+    EXPECT_LT(sent.load(), 64u << 20) << "the endless reply was cut off early";
+    HttpResponse under = fetch(t, request(srv.url("/under")));
+    EXPECT_TRUE(under.Ok()) << under.error;
+    EXPECT_EQ(under.body.size(), 900u * 1024);
+    if (TestSupport::kMemoryFiguresHold) {
+        EXPECT_LT(memory.Growth(), 24u << 20);
+    }
+}
+
 TEST_F(CurlTransportTest, RefusedConnectionsAndTimeOutsGiveStatusZeroWithAnError) {
     // A port that was just free: nothing listens there.
     int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <regex>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
 
 using Engine::Device;
 using Engine::NetworkReachability;
@@ -26,7 +28,10 @@ protected:
         Device::SetPersistentDataPath(dir.path());
         Engine::MainThreadQueue::Main().Clear();
     }
-    void TearDown() override { Device::ResetForTests(); }
+    void TearDown() override {
+        Engine::PlayerPrefs::Close();
+        Device::ResetForTests();
+    }
     TempDir dir;
 };
 
@@ -92,15 +97,49 @@ TEST_F(DeviceTest, UniqueIdentifierIsAGuidStablePerDataFolder) {
     EXPECT_EQ(Device::deviceUniqueIdentifier(), id);   // a set id is not stored
 }
 
-TEST_F(DeviceTest, DamagedIdentifierFileIsReplacedWithANewGuid) {
-    std::string first = Device::deviceUniqueIdentifier();
+TEST_F(DeviceTest, ADamagedIdentifierFileIsRecoveredFromItsCopyAndANewIdComesOnlyWithoutOne) {
+    const std::string first = Device::deviceUniqueIdentifier();
+    // A new run over the same folder: the identifier and the preferences are read again.
+    auto rerun = [&] {
+        Engine::PlayerPrefs::Close();
+        Device::ResetForTests();
+        Device::SetPersistentDataPath(dir.path());
+    };
+    const std::function<void()> damages[] = {
+        [&] { std::ofstream(dir / "device_id") << "not a guid\n"; },
+        [&] { std::ofstream(dir / "device_id", std::ios::trunc); },
+        [&] { std::ofstream(dir / "device_id") << first.substr(0, 20); },
+        [&] { std::filesystem::remove(dir / "device_id"); },
+    };
+    for (const auto& damage : damages) {
+        rerun();
+        damage();
+        Engine::LogCapture log;
+        EXPECT_EQ(Device::deviceUniqueIdentifier(), first);
+        EXPECT_EQ(log.Count("is recovered from the preferences"), 1);
+        EXPECT_EQ(log.Entries().at(0).type, Engine::LogType::Error);
+        EXPECT_EQ(readFile(dir / "device_id"), first + "\n");
+    }
+
+    rerun();   // a damaged copy beside a good file: the file counts and the copy is written again
+    Engine::PlayerPrefs::SetString("DeviceUniqueIdentifier", "garbage");
+    Engine::PlayerPrefs::Save();
+    rerun();
+    EXPECT_EQ(Device::deviceUniqueIdentifier(), first);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("DeviceUniqueIdentifier"), first);
+
+    rerun();   // neither readable: a new id, said loudly, kept in both places
     std::ofstream(dir / "device_id") << "not a guid\n";
-    Device::ResetForTests();
-    Device::SetPersistentDataPath(dir.path());
+    Engine::PlayerPrefs::DeleteKey("DeviceUniqueIdentifier");
+    Engine::PlayerPrefs::Save();
+    rerun();
+    Engine::LogCapture log;
     std::string id = Device::deviceUniqueIdentifier();
     EXPECT_TRUE(std::regex_match(id, guidForm)) << id;
     EXPECT_NE(id, first);
+    EXPECT_EQ(log.Count("no copy is readable"), 1);
     EXPECT_EQ(readFile(dir / "device_id"), id + "\n");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("DeviceUniqueIdentifier"), id);
 }
 
 TEST_F(DeviceTest, PersistentDataPathIsCreatedOnDemandAndDefaultsToTheXdgDataFolder) {

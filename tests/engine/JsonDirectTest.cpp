@@ -128,7 +128,12 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
              std::string_view(R"({"text":"raw	tab"})"), std::string_view(R"({"text":"\x"})"),
              std::string_view(R"({"kind":2,"flags":[true,false],"grid":[[1,2e3,-4.5e-2]]})"),
              std::string_view(R"({"i":-9223372036854775808,"big":999999999999999999})"),
-             std::string_view(R"({"unknown":{"a":[1,{"b":"}"}]},"i":4})")})
+             std::string_view(R"({"unknown":{"a":[1,{"b":"}"}]},"i":4})"),
+             // Out of the field's range, and text after the document.
+             std::string_view(R"({"i":2147483648})"), std::string_view(R"({"u":4294967296})"),
+             std::string_view(R"({"i":-3000000000.0})"), std::string_view(R"({"f":1e300})"),
+             std::string_view(R"({"nums":[1,99999999999]})"), std::string_view(R"({"kind":4294967297})"),
+             std::string_view("{\"i\":1}\0{\"i\":2}", 15), std::string_view("{\"i\":3}\0", 8)})
         expectSameRead(text);
 
     std::string deep = R"({"extra":)" + std::string(300, '[') + std::string(300, ']') + R"(,"i":5})";
@@ -146,7 +151,7 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
 
 TEST(JsonDirect, RandomlyDamagedTextsReadAsTheValueTreeReadsThem) {
     const std::string base = Json::ToJson(sample());
-    const std::string alphabet = "{}[]:,\"\\ 0123456789.eE-+truefalsnul\x01\xc3";
+    const std::string alphabet = std::string("{}[]:,\"\\ 0123456789.eE-+truefalsnul\x01\xc3") + '\0';
     Engine::Random rng(2024);
     for (int round = 0; round < 3000; ++round) {
         std::string text = base;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "TestSupport.h"
 #include "engine/Debug.h"
@@ -46,6 +51,20 @@ protected:
 std::string readFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Keys stored in the file as another reader sees them now.
+int storedCount(const std::string& path) {
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
 }
 }  // namespace
 
@@ -102,14 +121,34 @@ TEST_F(PlayerPrefsTest, SaveIsDurableWhenTheProcessDiesAndExitSavesPendingChange
     inChild([] {
         PlayerPrefs::SetString("AppleID", "saved");
         PlayerPrefs::Save();
-        PlayerPrefs::SetString("unsaved", "lost");
     }, /*normalExit=*/false);
     EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
-    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
 
     inChild([] { PlayerPrefs::SetInt("Onboarding", 1); }, /*normalExit=*/true);
     EXPECT_EQ(PlayerPrefs::GetInt("Onboarding"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
+}
+
+TEST_F(PlayerPrefsTest, ChangesAreSavedTogetherWithinASecondWithoutASave) {
+    PlayerPrefs::SetInt("first", 1);
+    PlayerPrefs::Save();
+    ASSERT_EQ(storedCount(path), 1);
+    for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("key" + std::to_string(i), i);
+    EXPECT_EQ(storedCount(path), 1) << "changes are gathered, not written one by one";
+    auto start = std::chrono::steady_clock::now();
+    while (storedCount(path) < 51 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(storedCount(path), 51);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+
+    // A process that dies a little over a second after a change keeps it.
+    inChild([] {
+        PlayerPrefs::SetString("DBID", "db-7");
+        PlayerPrefs::DeleteKey("first");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    }, /*normalExit=*/false);
+    EXPECT_EQ(PlayerPrefs::GetString("DBID"), "db-7");
+    EXPECT_FALSE(PlayerPrefs::HasKey("first"));
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsLoggedSetAsideAndTheStoreStartsEmpty) {

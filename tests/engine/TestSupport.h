@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -42,5 +43,42 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// Whether resident-memory figures say anything about the code: not under ThreadSanitizer, whose
+// shadow memory grows with every page the program touches.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryFiguresHold = false;
+#else
+constexpr bool kMemoryFiguresHold = true;
+#endif
+
+// The process's resident-memory high-water mark, lowered on construction to the memory resident
+// now: Growth is then how far the peak rose above that (Linux).
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start = field("VmRSS:");
+    }
+    // Bytes the peak rose since construction.
+    size_t Growth() const {
+        size_t peak = field("VmHWM:");
+        return peak > start ? peak - start : 0;
+    }
+
+private:
+    static size_t field(const std::string& name) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == name) {
+                size_t kb = 0;
+                status >> kb;
+                return kb * 1024;
+            }
+        return 0;
+    }
+    size_t start = 0;
+};
 
 }  // namespace TestSupport

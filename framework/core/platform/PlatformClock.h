@@ -7,7 +7,7 @@ namespace ZeltoExternals {
 
 // What a platform-client wait is for.
 enum class PlatformWait {
-    Pass,      // the 100 ms pause between two loop passes
+    Pass,      // the queue executor's pause before looking again at a request being sent elsewhere
     Backoff,   // the queue executor's pause after a failed request
     Timeout,   // a request's time-out timer
 };

@@ -1,7 +1,5 @@
 #include "framework/core/platform/RequestHandler.h"
 
-#include <thrift/protocol/TBinaryProtocol.h>
-
 #include "engine/Debug.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 #include "framework/core/platform/ZeltoPlatformUtils.h"
@@ -35,12 +33,10 @@ RequestStatus StatusForErrorCode(int code) {
     }
 }
 
-RequestContext::RequestContext(const std::string& url, bool debugMode, std::shared_ptr<PlatformClock> c,
-                               std::stop_token stop)
-    : transport(std::make_shared<ZeltoHttpTransport>(url, ZeltoHttpTransport::Headers{}, std::string{}, debugMode)),
-      // Strict message headers both ways; no text longer than an answer may be.
-      client(std::make_unique<Oskel::OskelClient>(std::make_shared<apache::thrift::protocol::TBinaryProtocol>(
-          transport, ZeltoHttpTransport::MaxResponseBytes, 0, true, true))),
+RequestContext::RequestContext(std::shared_ptr<PlatformTransport> t, const Oskel::WireLimits& limits,
+                               std::shared_ptr<PlatformClock> c, std::stop_token stop)
+    : transport(std::move(t)),
+      client(std::make_unique<Oskel::OskelClient>(std::make_shared<Oskel::BoundedProtocol>(transport, limits))),
       clock(c ? std::move(c) : PlatformClock::Real()),
       loopStop(std::move(stop)) {}
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "wire/platform/BoundedProtocol.h"
 #include "wire/platform/Oskel.h"
 #include "framework/core/platform/PlatformClock.h"
 #include "framework/core/platform/ZeltoHttpTransport.h"
@@ -32,11 +33,11 @@ bool IsFailure(RequestStatus status);
 RequestStatus StatusForErrorCode(int code);
 
 // What one background loop calls the service with: its own transport and service client (the two
-// loops never share one), and the clock of its waits.
+// loops never share one), and the clock of its waits. Answers are read within `limits`.
 struct RequestContext {
-    RequestContext(const std::string& url, bool debugMode, std::shared_ptr<PlatformClock> clock,
-                   std::stop_token loopStop = {});
-    std::shared_ptr<ZeltoHttpTransport> transport;
+    RequestContext(std::shared_ptr<PlatformTransport> transport, const Oskel::WireLimits& limits,
+                   std::shared_ptr<PlatformClock> clock, std::stop_token loopStop = {});
+    std::shared_ptr<PlatformTransport> transport;
     std::unique_ptr<Oskel::OskelClient> client;
     std::shared_ptr<PlatformClock> clock;
     std::stop_token loopStop;   // stopping the loop cancels the call in flight

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include <curl/curl.h>
 #include <thrift/config.h>
 #include <thrift/transport/TTransportException.h>
 
 #include "engine/Debug.h"
+#include "engine/http/CurlLibrary.h"
 #include "engine/http/UrlCheck.h"
 
 namespace ZeltoExternals {
 namespace {
 
 using apache::thrift::transport::TTransportException;
+
+// libcurl, once loaded (curlReady).
+const Engine::detail::CurlLibrary& lib() { return *Engine::detail::LoadCurl(); }
 
 struct Exchange {
     std::string* body;
@@ -47,12 +50,12 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
 // Runs one transfer on the transport's multi handle, so that a cancellation wakes it at once.
 CURLcode perform(CURLM* multi, CURL* h, const std::stop_token& cancel) {
     if (!multi) return CURLE_FAILED_INIT;
-    curl_multi_add_handle(multi, h);
-    std::stop_callback wake(cancel, [multi] { curl_multi_wakeup(multi); });
+    lib().curl_multi_add_handle(multi, h);
+    std::stop_callback wake(cancel, [multi] { lib().curl_multi_wakeup(multi); });
     CURLcode rc = CURLE_OK;
     int running = 1;
     while (running) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (lib().curl_multi_perform(multi, &running) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
@@ -61,23 +64,46 @@ CURLcode perform(CURLM* multi, CURL* h, const std::stop_token& cancel) {
             rc = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        lib().curl_multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     if (running == 0) {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        while (CURLMsg* msg = lib().curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
     }
-    curl_multi_remove_handle(multi, h);
+    lib().curl_multi_remove_handle(multi, h);
     return rc;
 }
 
-bool curlReady() {
-    static bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ok;
-}
+bool curlReady() { return Engine::detail::LoadCurl() != nullptr; }
 
 }  // namespace
+
+LocalPlatformTransport::LocalPlatformTransport(Service s) : service(std::move(s)) { resetConsumedMessageSize(); }
+
+uint32_t LocalPlatformTransport::read(uint8_t* buf, uint32_t len) {
+    if (len == 0) return 0;
+    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
+    std::memcpy(buf, response.data() + readPos, n);
+    readPos += n;
+    countConsumedMessageBytes(n);
+    return n;
+}
+
+void LocalPlatformTransport::flush() {
+    std::string body;
+    body.swap(request);
+    response.clear();
+    readPos = 0;
+    int status = service ? service(body, response) : 0;
+    if (status != 200) {
+        response.clear();
+        throw TTransportException(TTransportException::UNKNOWN, "HTTP status " + std::to_string(status));
+    }
+    resetConsumedMessageSize();
+    updateKnownMessageSize(static_cast<long>(response.size()));
+}
 
 ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::string agent, bool debug)
     : url(std::move(url_)), debugMode(debug) {
@@ -85,15 +111,15 @@ ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::str
     headers = {{"Accept", "application/x-thrift"}, {"User-Agent", userAgent}};
     for (auto& h : extra) headers.push_back(std::move(h));
     if (curlReady()) {
-        curl = curl_easy_init();
-        multi = curl_multi_init();
+        curl = lib().curl_easy_init();
+        multi = lib().curl_multi_init();
     }
     resetConsumedMessageSize();
 }
 
 ZeltoHttpTransport::~ZeltoHttpTransport() {
-    if (multi) curl_multi_cleanup(static_cast<CURLM*>(multi));
-    if (curl) curl_easy_cleanup(static_cast<CURL*>(curl));
+    if (multi) lib().curl_multi_cleanup(static_cast<CURLM*>(multi));
+    if (curl) lib().curl_easy_cleanup(static_cast<CURL*>(curl));
 }
 
 bool ZeltoHttpTransport::IsAllowedUrl(const std::string& u) { return Engine::IsSecureOrLoopbackUrl(u); }
@@ -139,43 +165,43 @@ void ZeltoHttpTransport::flush() {
         response.clear();
         readPos = 0;
         sent = true;
-        curl_easy_reset(h);
+        lib().curl_easy_reset(h);
         curl_slist* list = nullptr;
-        list = curl_slist_append(list, "Content-Type: application/x-thrift");
-        for (auto& [k, v] : headers) list = curl_slist_append(list, (k + ": " + v).c_str());
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxResponseBytes));
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
+        list = lib().curl_slist_append(list, "Content-Type: application/x-thrift");
+        for (auto& [k, v] : headers) list = lib().curl_slist_append(list, (k + ": " + v).c_str());
+        lib().curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        lib().curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib().curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        lib().curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib().curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        lib().curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        lib().curl_easy_setopt(h, CURLOPT_POST, 1L);
+        lib().curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+        lib().curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        lib().curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
+        lib().curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
+        lib().curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
+        lib().curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
+        lib().curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxResponseBytes));
+        lib().curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+        lib().curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
+        lib().curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+        lib().curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
         CURLcode rc = perform(static_cast<CURLM*>(multi), h, ex.cancel);
-        curl_slist_free_all(list);
+        lib().curl_slist_free_all(list);
         if (rc == CURLE_ABORTED_BY_CALLBACK)
             throw TTransportException(TTransportException::INTERRUPTED, "Request cancelled");
         if (rc == CURLE_WRITE_ERROR || rc == CURLE_READ_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR) {
-            Engine::Debug::Log("[IOX] " + std::string(curl_easy_strerror(rc)));
-            throw TTransportException(TTransportException::UNKNOWN, curl_easy_strerror(rc));
+            Engine::Debug::Log("[IOX] " + std::string(lib().curl_easy_strerror(rc)));
+            throw TTransportException(TTransportException::UNKNOWN, lib().curl_easy_strerror(rc));
         }
         if (rc != CURLE_OK) {
-            Engine::Debug::Log("[WX] " + std::string(curl_easy_strerror(rc)));
+            Engine::Debug::Log("[WX] " + std::string(lib().curl_easy_strerror(rc)));
             throw TTransportException(TTransportException::NOT_OPEN,
-                                      std::string("Couldn't connect to server: ") + curl_easy_strerror(rc));
+                                      std::string("Couldn't connect to server: ") + lib().curl_easy_strerror(rc));
         }
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        lib().curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300) {
             if (debugMode) {
                 std::string d = "A response didn't return with 200.\nRequest: POST\nStatus Code: " + std::to_string(status);

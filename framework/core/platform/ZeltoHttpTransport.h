@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -10,12 +11,41 @@
 
 namespace ZeltoExternals {
 
+// A transport of the platform client's calls: writes collect a request, flush sends it and the
+// answer becomes the read source. Reads count against the answer's size (for BoundedProtocol).
+class PlatformTransport : public apache::thrift::transport::TTransportDefaults {
+public:
+    // Token of the call in flight: once stopped, a call under way is aborted.
+    virtual void SetCancellation(std::stop_token token) = 0;
+};
+
+// The calls answered in this process by `service` (the embedded platform): it takes a request
+// and fills the answer, returning an HTTP status; anything but 200 fails the call.
+class LocalPlatformTransport : public apache::thrift::transport::TVirtualTransport<LocalPlatformTransport, PlatformTransport> {
+public:
+    using Service = std::function<int(const std::string& request, std::string& answer)>;
+    explicit LocalPlatformTransport(Service service);
+    bool isOpen() const override { return true; }
+    void open() override {}
+    void close() override {}
+    uint32_t read(uint8_t* buf, uint32_t len);
+    void write(const uint8_t* buf, uint32_t len) { request.append(reinterpret_cast<const char*>(buf), len); }
+    void flush() override;
+    void SetCancellation(std::stop_token) override {}
+
+private:
+    Service service;
+    std::string request;
+    std::string response;
+    size_t readPos = 0;
+};
+
 // Thrift transport over HTTP POST: writes collect the request in memory, flush posts it and the
 // answer's body becomes the read source. HTTPS verifies the peer and its host name; plain HTTP is
 // refused except to the loopback host. Responses may be gzip- or deflate-compressed.
 // One transport serves one thread at a time.
 class ZeltoHttpTransport
-    : public apache::thrift::transport::TVirtualTransport<ZeltoHttpTransport> {
+    : public apache::thrift::transport::TVirtualTransport<ZeltoHttpTransport, PlatformTransport> {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     static constexpr int ConnectTimeoutMs = 30000;   // also the whole request's time-out
@@ -35,8 +65,7 @@ public:
     void write(const uint8_t* buf, uint32_t len);
     void flush() override;
 
-    // Token of the call in flight: once stopped, the POST under way is aborted.
-    void SetCancellation(std::stop_token token);
+    void SetCancellation(std::stop_token token) override;
 
     const std::string& Url() const { return url; }
     // Whether the URL may be used: https, or http to 127.0.0.1 / localhost / [::1], with no user

@@ -1,6 +1,7 @@
 #include "framework/core/platform/ZeltoPlatformClient.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -16,11 +17,21 @@ namespace {
 using Engine::Debug;
 using Queue = std::deque<std::shared_ptr<RequestHandler>>;
 
+// Where the loops send their calls, taken at Initialize.
+struct Service {
+    std::string url;
+    ZeltoPlatformClient::LocalService local;   // set: answered in this process, not over HTTP
+    Oskel::WireLimits limits;
+    bool debugMode = false;
+};
+
 struct State {
     std::mutex settingsMutex;
     std::string domain = ZeltoPlatformClient::DefaultServiceDomain;
     std::map<EnvironmentMode, std::string> endpointOverrides;
     std::shared_ptr<PlatformClock> clock = PlatformClock::Real();
+    ZeltoPlatformClient::LocalService localService;
+    Oskel::WireLimits limits;
 
     std::atomic<bool> initialized{false};
     std::atomic<bool> debugMode{false};
@@ -30,16 +41,19 @@ struct State {
     std::atomic<int> lastLoginError{0};
     std::atomic<std::shared_ptr<const Oskel::LoginResponse>> loginResponse;
 
+    // Each loop sleeps on its queue's condition until there is work for it.
     std::mutex mainQueueMutex;
+    std::condition_variable_any mainQueueChanged;
     Queue mainRequestQueue;
     std::mutex requestQueueMutex;
+    std::condition_variable_any requestQueueChanged;   // also when the client logs in
     Queue requestQueue;
 
     // The loops' threads and what they were started with; guarded by threadsMutex.
     std::mutex threadsMutex;
     std::jthread mainLoop;
     std::jthread queueExecutor;
-    std::string serviceUrl;
+    Service service;
     bool hasServiceClient = false;
     std::string mainLoopError;
     std::atomic<bool> mainLoopRunning{false};
@@ -84,29 +98,33 @@ void raiseOutcome(const std::shared_ptr<RequestHandler>& r) {
     else if (s == RequestStatus::SuccessCompleted) raise(S().requestSucceeded, "RequestSucceededEvent", r);
 }
 
-void mainLoop(std::stop_token stop, std::string url, bool debugMode, std::shared_ptr<PlatformClock> clock) {
+std::shared_ptr<PlatformTransport> transportFor(const Service& service) {
+    if (service.local) return std::make_shared<LocalPlatformTransport>(service.local);
+    return std::make_shared<ZeltoHttpTransport>(service.url, ZeltoHttpTransport::Headers{}, std::string{},
+                                                service.debugMode);
+}
+
+void mainLoop(std::stop_token stop, Service service, std::shared_ptr<PlatformClock> clock) {
     auto& s = S();
     try {
-        RequestContext context(url, debugMode, clock, stop);
+        RequestContext context(transportFor(service), service.limits, clock, stop);
         for (;;) {
-            if (stop.stop_requested()) {
+            std::shared_ptr<RequestHandler> request;
+            {
+                std::unique_lock lock(s.mainQueueMutex);
+                bool queued = s.mainQueueChanged.wait(lock, stop, [&] { return !s.mainRequestQueue.empty(); });
+                if (queued && !stop.stop_requested()) request = s.mainRequestQueue.front();
+            }
+            if (!request) {
                 Debug::Log("Main Loop Canceled!");
                 Debug::Log("Main Loop Halted!");
                 s.initialized = false;
                 s.loggedIn = false;
                 break;
             }
-            std::shared_ptr<RequestHandler> request;
-            {
-                std::lock_guard lock(s.mainQueueMutex);
-                if (!s.mainRequestQueue.empty()) request = s.mainRequestQueue.front();
-            }
-            if (request) {
-                request->SendRequest(context);
-                raiseOutcome(request);
-                removeFromQueue(s.mainQueueMutex, s.mainRequestQueue, request);
-            }
-            clock->Wait(PlatformWait::Pass, std::chrono::milliseconds(100), stop);
+            request->SendRequest(context);
+            raiseOutcome(request);
+            removeFromQueue(s.mainQueueMutex, s.mainRequestQueue, request);
         }
     } catch (const std::exception& e) {
         Debug::LogError(std::string("[ZELTO-PLATFORM] Error: ") + e.what() + ", Stack Trace: MainLoop\n");
@@ -120,17 +138,16 @@ int backoffSeconds(int failures) {
     return 1 << std::clamp(failures - 1, 0, 4);   // 1, 2, 4, 8, 16, 16, ...
 }
 
-void queueExecutor(std::stop_token stop, std::string url, bool debugMode, std::shared_ptr<PlatformClock> clock) {
+void queueExecutor(std::stop_token stop, Service service, std::shared_ptr<PlatformClock> clock) {
     auto& s = S();
     try {
-        RequestContext context(url, debugMode, clock, stop);
+        RequestContext context(transportFor(service), service.limits, clock, stop);
         bool backoffRequested = false;
         while (!stop.stop_requested()) {
-            if (clock->Wait(PlatformWait::Pass, std::chrono::milliseconds(100), stop)) break;
-            if (!s.loggedIn) continue;
             {
-                std::lock_guard lock(s.requestQueueMutex);
-                if (s.requestQueue.empty()) continue;
+                std::unique_lock lock(s.requestQueueMutex);
+                bool work = s.requestQueueChanged.wait(lock, stop, [&] { return s.loggedIn && !s.requestQueue.empty(); });
+                if (!work || stop.stop_requested()) break;
             }
             if (backoffRequested && s.failedQueueExecutionAttempts >= 1) {
                 auto wait = std::chrono::seconds(backoffSeconds(s.failedQueueExecutionAttempts));
@@ -150,7 +167,8 @@ void queueExecutor(std::stop_token stop, std::string url, bool debugMode, std::s
                 case RequestStatus::ReadyToSend:
                     request->SendRequest(context);
                     break;
-                case RequestStatus::WaitingForAnswer:
+                case RequestStatus::WaitingForAnswer:   // sent by another thread: look again shortly
+                    clock->Wait(PlatformWait::Pass, std::chrono::milliseconds(100), stop);
                     break;
                 case RequestStatus::SuccessCompleted:
                     s.failedQueueExecutionAttempts = 0;
@@ -216,8 +234,11 @@ void enqueueDataRequest(const std::string& email, const std::string& phone, void
         completed(false);
         return;
     }
-    std::lock_guard lock(s.requestQueueMutex);
-    s.requestQueue.push_back(std::move(handler));
+    {
+        std::lock_guard lock(s.requestQueueMutex);
+        s.requestQueue.push_back(std::move(handler));
+    }
+    s.requestQueueChanged.notify_all();
 }
 
 }  // namespace
@@ -245,25 +266,39 @@ void ZeltoPlatformClient::SetClock(std::shared_ptr<PlatformClock> clock) {
     S().clock = clock ? std::move(clock) : PlatformClock::Real();
 }
 
+void ZeltoPlatformClient::SetLocalService(LocalService service) {
+    std::lock_guard lock(S().settingsMutex);
+    S().localService = std::move(service);
+}
+
+void ZeltoPlatformClient::SetWireLimits(const Oskel::WireLimits& limits) {
+    std::lock_guard lock(S().settingsMutex);
+    S().limits = limits;
+}
+
 void ZeltoPlatformClient::Initialize(EnvironmentMode env, bool debugMode) {
     auto& s = S();
     if (s.initialized) return;
     std::shared_ptr<PlatformClock> clock;
+    Service service;
+    service.url = Endpoint(env);
+    service.debugMode = debugMode;
     {
         std::lock_guard lock(s.settingsMutex);
         clock = s.clock;
+        service.local = s.localService;
+        service.limits = s.limits;
     }
-    std::string url = Endpoint(env);
     std::lock_guard lock(s.threadsMutex);
     if (!s.hasServiceClient) {
-        s.serviceUrl = url;
+        s.service = std::move(service);
         s.hasServiceClient = true;
     }
     if (!s.mainLoopRunning) {
         if (s.mainLoop.joinable()) s.mainLoop.join();   // ended on its own
         s.mainLoopError.clear();
         s.mainLoopRunning = true;
-        s.mainLoop = std::jthread(mainLoop, s.serviceUrl, debugMode, clock);
+        s.mainLoop = std::jthread(mainLoop, s.service, clock);
     }
     s.debugMode = debugMode;
 }
@@ -275,6 +310,7 @@ void ZeltoPlatformClient::OpenTransport() {
         if (!ZeltoPlatformUtils::HasElementOfType<OpenTransportRequestHandler>(s.mainRequestQueue))
             s.mainRequestQueue.push_back(std::make_shared<OpenTransportRequestHandler>());
     }
+    s.mainQueueChanged.notify_all();
     if (!s.mainLoopRunning) {
         std::string error;
         {
@@ -287,9 +323,12 @@ void ZeltoPlatformClient::OpenTransport() {
 
 void ZeltoPlatformClient::Login(Oskel::LoginRequest request) {
     auto& s = S();
-    std::lock_guard lock(s.mainQueueMutex);
-    if (!ZeltoPlatformUtils::HasElementOfType<LoginRequestHandler>(s.mainRequestQueue))
-        s.mainRequestQueue.push_back(std::make_shared<LoginRequestHandler>(std::move(request)));
+    {
+        std::lock_guard lock(s.mainQueueMutex);
+        if (!ZeltoPlatformUtils::HasElementOfType<LoginRequestHandler>(s.mainRequestQueue))
+            s.mainRequestQueue.push_back(std::make_shared<LoginRequestHandler>(std::move(request)));
+    }
+    s.mainQueueChanged.notify_all();
 }
 
 std::vector<std::shared_ptr<TrackAnalyticsEventsRequestHandler>>
@@ -298,7 +337,7 @@ ZeltoPlatformClient::TrackAnalyticsEvent(std::vector<Oskel::AnalyticsEvent>& eve
     std::vector<std::shared_ptr<TrackAnalyticsEventsRequestHandler>> created;
     const size_t max = static_cast<size_t>(std::max(1, ZeltoPlatformConfig::MaxAnalyticsEventBatchCount.load()));
     size_t next = 0;
-    std::lock_guard lock(s.requestQueueMutex);
+    std::unique_lock lock(s.requestQueueMutex);
     for (auto& queued : s.requestQueue) {
         if (next == events.size()) break;
         auto batch = std::dynamic_pointer_cast<TrackAnalyticsEventsRequestHandler>(queued);
@@ -316,6 +355,8 @@ ZeltoPlatformClient::TrackAnalyticsEvent(std::vector<Oskel::AnalyticsEvent>& eve
         created.push_back(std::move(batch));
     }
     events.clear();
+    lock.unlock();
+    s.requestQueueChanged.notify_all();
     return created;
 }
 
@@ -416,7 +457,11 @@ void ZeltoPlatformClient::OnLoginRequestCompleted(RequestStatus status, int erro
         return;
     }
     s.lastLoginError = 0;
-    s.loggedIn = true;
+    {
+        std::lock_guard lock(s.requestQueueMutex);   // the executor sees the login before it sleeps again
+        s.loggedIn = true;
+    }
+    s.requestQueueChanged.notify_all();
     Debug::Log("Logged In Completed");
     // The offset is in place before anyone hears of the login, and only a stated server time moves it.
     auto response = s.loginResponse.load();
@@ -436,7 +481,9 @@ void ZeltoPlatformClient::OnLoginRequestCompleted(RequestStatus status, int erro
         clock = s.clock;
     }
     s.queueExecutorRunning = true;
-    s.queueExecutor = std::jthread(queueExecutor, s.serviceUrl, s.debugMode.load(), clock);
+    Service service = s.service;
+    service.debugMode = s.debugMode;
+    s.queueExecutor = std::jthread(queueExecutor, std::move(service), clock);
     Debug::Log("Queue Execution Started.");
 }
 

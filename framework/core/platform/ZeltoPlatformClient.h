@@ -27,7 +27,7 @@ struct ZeltoPlatformConfig {
 
 // Client of the publisher's platform service (one per process). A main loop opens the transport
 // and logs in; after the first login a queue executor sends analytics batches and data requests,
-// one at a time, retrying with a back-off. Callers on any thread only enqueue; the events are
+// one at a time, retrying with a back-off. Each loop sleeps until a request is queued for it. Callers on any thread only enqueue; the events are
 // raised on the loop threads, so listeners hand engine work to the main thread themselves.
 class ZeltoPlatformClient {
 public:
@@ -41,6 +41,12 @@ public:
     static void SetEndpoint(EnvironmentMode env, const std::string& url);
     static std::string Endpoint(EnvironmentMode env);
     static void SetClock(std::shared_ptr<PlatformClock> clock);   // default: real time
+    // Calls answered in this process instead of over HTTP (the embedded platform): takes a
+    // request, fills the answer and returns an HTTP status. Null: HTTP to the endpoint.
+    using LocalService = std::function<int(const std::string& request, std::string& answer)>;
+    static void SetLocalService(LocalService service);
+    // What an answer's declared sizes may ask for.
+    static void SetWireLimits(const Oskel::WireLimits& limits);
 
     static void Initialize(EnvironmentMode env, bool debugMode);
     static void OpenTransport();

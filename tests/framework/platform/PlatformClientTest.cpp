@@ -10,7 +10,9 @@
 #include "framework/core/platform/RequestHandlers.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 #include "server/platform/PlatformServer.h"
+#include "tests/engine/TestSupport.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
+#include "tests/server/platform/RawMessage.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ protected:
         ZeltoPlatformClient::Reset();
         ZeltoPlatformClient::SetClock(nullptr);
         ZeltoPlatformClient::SetEndpoint(EnvironmentMode::Sandbox, "");
+        ZeltoPlatformClient::SetLocalService(nullptr);
+        ZeltoPlatformClient::SetWireLimits({});
         server->Stop();
         Engine::DeviceClock::UseReal();
     }
@@ -175,6 +179,16 @@ TEST_F(PlatformClientTest, ServerTimeCarriesTheOffsetOfTheLastLoginThatStatedOne
     server->SetSendServerTime(false);
     ASSERT_TRUE(login(request()));
     EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device + 3600000);
+}
+
+TEST_F(PlatformClientTest, QueuedRequestsWakeTheLoopsWhichNeverPollForWork) {
+    ASSERT_TRUE(login(request()));
+    auto batch = events(3);
+    ZeltoPlatformClient::TrackAnalyticsEvent(batch);
+    ASSERT_TRUE(stored(3));
+    ZeltoPlatformClient::RequestDataDownload("me@example.com", "");
+    ASSERT_TRUE(WaitUntil([] { return ZeltoPlatformClient::QueuedRequestCount() == 0; }));
+    EXPECT_EQ(clock->passes.load(), 0);
 }
 
 TEST_F(PlatformClientTest, EventsTravelInBatchesOfTheBatchCount) {
@@ -384,6 +398,98 @@ TEST_F(PlatformClientTest, CloseInterruptsTheBackOffAndStopsTheLoops) {
     auto calls = server->Received().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(server->Received().size(), calls);
+}
+
+TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent) {
+    using PlatformTest::RawMessage;
+    using PlatformTest::Writer;
+    namespace T = apache::thrift::protocol;
+    // Answers are `hostile` while it is set, else the server's, both in this process.
+    std::mutex answerMu;
+    std::string hostile;
+    ZeltoPlatformClient::Close();
+    Oskel::WireLimits limits;
+    limits.maxDecodedBytes = 1 << 20;
+    ZeltoPlatformClient::SetWireLimits(limits);
+    ZeltoPlatformClient::SetLocalService([&](const std::string& request, std::string& answer) {
+        {
+            std::lock_guard lock(answerMu);
+            if (!hostile.empty()) {
+                answer = hostile;
+                return 200;
+            }
+        }
+        return server->Handle(request, answer);
+    });
+    ZeltoPlatformClient::Initialize(EnvironmentMode::Sandbox, false);
+    ZeltoPlatformClient::OpenTransport();
+    ASSERT_TRUE(WaitUntil(ZeltoPlatformClient::Initialized));
+
+    // A login answer whose config's model map declares `declared` entries and holds `sent` of them.
+    auto models = [](int32_t declared, int sent) {
+        return RawMessage("login", T::T_REPLY, [&](Writer& p) {
+            p.writeFieldBegin("success", T::T_STRUCT, 0);
+            p.writeStructBegin("LoginResponse");
+            p.writeFieldBegin("config", T::T_STRUCT, 6);
+            p.writeStructBegin("Config");
+            p.writeFieldBegin("mlConfig", T::T_MAP, 4);
+            p.writeMapBegin(T::T_STRING, T::T_STRUCT, static_cast<uint32_t>(declared));
+            for (int i = 0; i < sent; ++i) {
+                p.writeString("m" + std::to_string(i));
+                p.writeFieldStop();   // an empty MLConfig: one byte on the wire, 1.4 kB in memory
+            }
+            for (int closed = 0; closed < 2; ++closed) {   // the Config, then the LoginResponse
+                p.writeFieldStop();
+                p.writeStructEnd();
+            }
+        });
+    };
+    auto loginField = [](const std::function<void(Writer&)>& fields) {
+        return RawMessage("login", T::T_REPLY, [&](Writer& p) {
+            p.writeFieldBegin("success", T::T_STRUCT, 0);
+            p.writeStructBegin("LoginResponse");
+            fields(p);
+        });
+    };
+    struct Case {
+        const char* what;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"a 1.6 MB answer whose 200,000 models would take 300 MB", models(200000, 200000)},
+        {"two million models declared, none sent", models(2000000, 0)},
+        {"more models than the answer can hold", models(5000, 10)},
+        {"an 8 kB answer whose 1,000 models would take 1.5 MB", models(1000, 1000)},
+        {"a session id of 1 GB", loginField([](Writer& p) {
+             p.writeFieldBegin("sessionID", T::T_STRING, 1);
+             p.writeI32(1 << 30);
+         })},
+        {"a field of type code 0xff", loginField([](Writer& p) { PlatformTest::RawField(p, -1, 2); })},
+        {"a service error whose params declare 2^31-1 entries", RawMessage("login", T::T_REPLY, [](Writer& p) {
+             p.writeFieldBegin("error", T::T_STRUCT, 1);
+             p.writeStructBegin("OskelError");
+             p.writeFieldBegin("params", T::T_MAP, 3);
+             p.writeMapBegin(T::T_STRING, T::T_STRING, 0x7fffffff);
+         })},
+    };
+    TestSupport::PeakMemory memory;
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(answerMu);
+            hostile = c.answer;
+        }
+        EXPECT_FALSE(login(request())) << c.what;
+    }
+    if (TestSupport::kMemoryFiguresHold) {
+        EXPECT_LT(memory.Growth(), 32u << 20) << "refused before the declared sizes were spent";
+    }
+    for (auto status : failures()) EXPECT_EQ(status, RequestStatus::FailedUnknown);
+    {
+        std::lock_guard lock(answerMu);
+        hostile.clear();
+    }
+    EXPECT_TRUE(login(request()));
+    ZeltoPlatformClient::Close();
 }
 
 TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {

@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the platform tests: a shortened, recording clock and polling.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -10,8 +11,8 @@
 
 namespace PlatformTest {
 
-// Waits a hundredth of the asked time (a 30 s time-out takes 300 ms; a loop pass 1 ms) and
-// records the back-off waits in whole seconds.
+// Waits a hundredth of the asked time (a 30 s time-out takes 300 ms; a loop pass 1 ms), records
+// the back-off waits in whole seconds and counts the loop passes.
 class FastClock : public ZeltoExternals::PlatformClock {
 public:
     bool Wait(ZeltoExternals::PlatformWait kind, std::chrono::milliseconds d, std::stop_token stop) override {
@@ -19,6 +20,7 @@ public:
             std::lock_guard lock(mu);
             backoffs.push_back(static_cast<int>(d.count() / 1000));
         }
+        if (kind == ZeltoExternals::PlatformWait::Pass) ++passes;
         auto real = kind == ZeltoExternals::PlatformWait::Backoff ? d / backoffDivisor : d / 100;
         return PlatformClock::Wait(kind, real, stop);
     }
@@ -27,6 +29,7 @@ public:
         return backoffs;
     }
     int backoffDivisor = 100;
+    std::atomic<int> passes{0};   // pauses of a loop looking again for work
 
 private:
     std::mutex mu;

@@ -13,6 +13,7 @@
 #include "wire/platform/Oskel.h"
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/server/platform/RawMessage.h"
 #include "tests/server/RawHttp.h"
 
 namespace {
@@ -23,6 +24,10 @@ using apache::thrift::protocol::TBinaryProtocol;
 using apache::thrift::transport::THttpClient;
 using apache::thrift::transport::TSocket;
 using apache::thrift::transport::TTransportException;
+using PlatformTest::RawField;
+using PlatformTest::RawMessage;
+using PlatformTest::Writer;
+namespace T = apache::thrift::protocol;
 
 class PlatformServerTest : public ::testing::Test {
 protected:
@@ -32,8 +37,9 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    void start() {
+    void start(Oskel::WireLimits limits = {}) {
         PlatformServerSettings s;
+        s.limits = limits;
         s.apiKeys = {"key-1"};
         s.databasePath = dir / "platform.db";
         s.batchSize = 25;
@@ -231,6 +237,92 @@ TEST_F(PlatformServerTest, MalformedBodiesAreRefusedWithoutHarm) {
     Oskel::LoginResponse login;   // still answering
     client()->login(login, loginRequest());
     EXPECT_FALSE(login.sessionID.empty());
+}
+
+TEST_F(PlatformServerTest, DeclaredSizesAndTypeCodesAreCheckedBeforeAnythingIsSpent) {
+    // trackEvents(sessionID, events) with the events list as `events` writes it.
+    auto track = [](const std::function<void(Writer&)>& events) {
+        return RawMessage("trackEvents", T::T_CALL, [&](Writer& p) {
+            p.writeFieldBegin("sessionID", T::T_STRING, 1);
+            p.writeString(std::string("s"));
+            p.writeFieldEnd();
+            p.writeFieldBegin("events", T::T_LIST, 2);
+            events(p);
+        });
+    };
+    auto eventWith = [](Writer& p, const std::function<void(Writer&)>& fields) {
+        p.writeStructBegin("AnalyticsEvent");
+        fields(p);
+        p.writeFieldStop();
+        p.writeStructEnd();
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"two million events declared, none sent", track([](Writer& p) { p.writeListBegin(T::T_STRUCT, 2000000); })},
+        {"more events than the message can hold", track([](Writer& p) { p.writeListBegin(T::T_STRUCT, 9000); })},
+        {"an event's data map of 2^31-1 entries", track([&](Writer& p) {
+             p.writeListBegin(T::T_STRUCT, 1);
+             eventWith(p, [](Writer& q) {
+                 q.writeFieldBegin("data", T::T_MAP, 3);
+                 q.writeMapBegin(T::T_STRING, T::T_STRING, 0x7fffffff);
+             });
+         })},
+        {"a name of 100 MB", track([&](Writer& p) {
+             p.writeListBegin(T::T_STRUCT, 1);
+             eventWith(p, [](Writer& q) {
+                 q.writeFieldBegin("name", T::T_STRING, 1);
+                 q.writeI32(100 * 1024 * 1024);
+             });
+         })},
+        {"a field of type code 0xff", track([&](Writer& p) {
+             p.writeListBegin(T::T_STRUCT, 1);
+             eventWith(p, [](Writer& q) { RawField(q, -1, 1); });
+         })},
+        {"a map whose values have type code 0xff", track([&](Writer& p) {
+             p.writeListBegin(T::T_STRUCT, 1);
+             eventWith(p, [](Writer& q) {
+                 q.writeFieldBegin("data", T::T_MAP, 3);
+                 q.writeByte(T::T_STRING);
+                 q.writeByte(-1);
+                 q.writeI32(1);
+             });
+         })},
+        {"an unknown field: a list of 2^31-1 empty values to skip", RawMessage("login", T::T_CALL, [](Writer& p) {
+             p.writeFieldBegin("req", T::T_STRUCT, 1);
+             RawField(p, T::T_LIST, 99);
+             p.writeByte(T::T_VOID);
+             p.writeI32(0x7fffffff);
+         })},
+        {"a message type code 0xff", std::string("\x80\x01\x00\xff\x00\x00\x00\x05login\x00\x00\x00\x00\x00", 18)},
+    };
+    TestSupport::PeakMemory memory;
+    for (const auto& c : cases) {
+        std::string reply;
+        EXPECT_EQ(server->Handle(c.body, reply), 400) << c.what;
+    }
+    if (TestSupport::kMemoryFiguresHold) {
+        EXPECT_LT(memory.Growth(), 32u << 20) << "refused before the declared sizes were allocated";
+    }
+    Oskel::LoginResponse login;   // still answering
+    client()->login(login, loginRequest());
+    EXPECT_FALSE(login.sessionID.empty());
+}
+
+TEST_F(PlatformServerTest, TheMostElementsOfAContainerIsASetting) {
+    Oskel::WireLimits limits;
+    limits.maxElements = 3;
+    server.reset();
+    start(limits);
+    auto c = client();
+    Oskel::LoginResponse login;
+    c->login(login, loginRequest());
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1"), event("B", "r2"), event("C", "r3")}));
+    EXPECT_THROW(c->trackEvents(login.sessionID, {event("D", "r4"), event("E", "r5"), event("F", "r6"), event("G", "r7")}),
+                 TTransportException);   // refused: HTTP 400
+    EXPECT_EQ(server->StoredEvents().size(), 3u);
 }
 
 TEST_F(PlatformServerTest, IdleAndHalfSentRequestsHoldNoneOfItsThreads) {
