@@ -9,20 +9,6 @@
 
 namespace {
 
-// The screen printed after the first occurrence of `command`, up to the next command.
-std::string ScreenAfter(const std::string& output, const std::string& command) {
-    std::string s = E2E::After(output, "> " + command + "\n");
-    s = E2E::After(s.substr(1), "> screen\n");
-    return s.substr(0, s.find("\n> ", 1));
-}
-
-bool IsPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, 8);
-    return in && std::string(head + 1, 3) == "PNG";
-}
-
 const char* const kPopup = "PopupsCanvas/DrawAnimPopup/";
 
 }  // namespace
@@ -37,17 +23,17 @@ TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
                         300, cwd.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
-    std::string card = ScreenAfter(run.output, "until \"RESULTS ARE IN!\" 30");
+    std::string card = E2E::ScreenAfter(run.output, "until \"RESULTS ARE IN!\" 30");
     EXPECT_NE(card.find("Draw twohours/Results  Image Button"), std::string::npos) << card;
 
     // The first ball has landed; the others are still to come.
-    std::string first = ScreenAfter(run.output, "wait 5.5");
+    std::string first = E2E::ScreenAfter(run.output, "wait 5.5");
     EXPECT_NE(first.find(std::string(kPopup) + "Number1/Number  Text \"07\""), std::string::npos) << first;
     EXPECT_EQ(first.find(std::string(kPopup) + "Number2/Number"), std::string::npos) << first;
     EXPECT_EQ(first.find(std::string(kPopup) + "ContinueButton"), std::string::npos) << first;
 
     // At the continue button: all seven slots, and both lines win (3 + 1 and 1 + 2).
-    std::string done = ScreenAfter(run.output, "until \"CONTINUE\" 15");
+    std::string done = E2E::ScreenAfter(run.output, "until \"CONTINUE\" 15");
     const char* numbers[] = {"07", "12", "23", "34", "45"};
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(done.find(std::string(kPopup) + "Number" + std::to_string(i + 1) + "/Number  Text \"" + numbers[i] + "\""),
@@ -57,10 +43,10 @@ TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
     EXPECT_NE(done.find(std::string(kPopup) + "ContinueButton  Image Button [tap]"), std::string::npos) << done;
 
     // Continue closes the show.
-    std::string closed = ScreenAfter(run.output, "tap \"CONTINUE\"");
+    std::string closed = E2E::ScreenAfter(run.output, "tap \"CONTINUE\"");
     EXPECT_EQ(closed.find(kPopup), std::string::npos) << closed;
     for (const char* png : {"draw-show-first-ball.png", "draw-show-mid.png", "draw-show-continue.png"})
-        EXPECT_TRUE(IsPng(cwd / png)) << png;
+        EXPECT_TRUE(E2E::IsPng(cwd / png)) << png;
 }
 
 TEST(ServerConfigOption, ABadFileEndsTheProgramWithItsReason) {

@@ -17,20 +17,6 @@ int count(const std::string& storePath, const std::string& sql) {
     return q->Step() ? std::stoi(q->Text(0)) : -1;
 }
 
-// The screen printed after the first occurrence of `command`, up to the next command.
-std::string ScreenAfter(const std::string& output, const std::string& command) {
-    std::string s = E2E::After(output, "> " + command + "\n");
-    s = E2E::After(s.substr(1), "> screen\n");
-    return s.substr(0, s.find("\n> ", 1));
-}
-
-bool IsPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, 8);
-    return in && std::string(head + 1, 3) == "PNG";
-}
-
 const char* const kSlots = "My Lines/LineSlots/LinesContainer/";
 const char* const kRow = "Pick Numbers/PickedLine/";
 
@@ -44,7 +30,7 @@ TEST(Lines, ANewPlayersLineRoad) {
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The draw opens on five empty rows.
-    std::string opened = ScreenAfter(run.output, "until \"DRAW CLOSES AT\"");
+    std::string opened = E2E::ScreenAfter(run.output, "until \"DRAW CLOSES AT\"");
     for (int i = 1; i <= 5; ++i)
         EXPECT_NE(opened.find(std::string(kSlots) + "Line " + std::to_string(i) + "/Number1/Label  Text \"?\""),
                   std::string::npos)
@@ -53,7 +39,7 @@ TEST(Lines, ANewPlayersLineRoad) {
     EXPECT_NE(opened.find("ADD A LINE"), std::string::npos);
 
     // The hand-picked line on the picker's row, the submit button there.
-    std::string picked = ScreenAfter(run.output, "tap \"Bonus Paw\"");
+    std::string picked = E2E::ScreenAfter(run.output, "tap \"Bonus Paw\"");
     const char* cells[] = {"03", "17", "22", "40", "48"};
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(picked.find(std::string(kRow) + "Number" + std::to_string(i + 1) + "/Label  Text \"" + cells[i] + "\""),
@@ -62,22 +48,22 @@ TEST(Lines, ANewPlayersLineRoad) {
     EXPECT_NE(picked.find("SubmitButton  Image Button [tap]"), std::string::npos) << picked;
 
     // Out of slots after line 5; bought with tokens, the picker goes on with line 6.
-    std::string out = ScreenAfter(run.output, "until \"OUT OF LINES!\" 5");
+    std::string out = E2E::ScreenAfter(run.output, "until \"OUT OF LINES!\" 5");
     EXPECT_NE(out.find("OutOfLinesTokensButton  Image Button [tap]"), std::string::npos) << out;
-    std::string bought = ScreenAfter(run.output, "until \"5 EMPTY LINES REMAINING\" 5");
+    std::string bought = E2E::ScreenAfter(run.output, "until \"5 EMPTY LINES REMAINING\" 5");
     EXPECT_NE(bought.find(std::string(kRow) + "Active/LineNumber  Text \"LINE 6\""), std::string::npos) << bought;
     EXPECT_NE(bought.find("TopBar/Tokens/Amount  Text \"80,000\""), std::string::npos) << bought;
 
     // The slots page: five lines, the first as picked, five empty rows.
-    std::string slots = ScreenAfter(run.output, "until \"YOUR LINES\"");
+    std::string slots = E2E::ScreenAfter(run.output, "until \"YOUR LINES\"");
     EXPECT_NE(slots.find(std::string(kSlots) + "Line 1/Number1/Label  Text \"03\""), std::string::npos) << slots;
     EXPECT_NE(slots.find(std::string(kSlots) + "Line 5/Active/LineNumber  Text \"LINE 5\""), std::string::npos) << slots;
     EXPECT_NE(slots.find(std::string(kSlots) + "Line 10"), std::string::npos) << slots;
     EXPECT_NE(slots.find("You've entered 5/50 lines"), std::string::npos) << slots;
 
     EXPECT_NE(run.output.find("addedLines = 5"), std::string::npos);
-    EXPECT_TRUE(IsPng(cwd / "lines-picker.png"));
-    EXPECT_TRUE(IsPng(cwd / "lines-slots.png"));
+    EXPECT_TRUE(E2E::IsPng(cwd / "lines-picker.png"));
+    EXPECT_TRUE(E2E::IsPng(cwd / "lines-slots.png"));
 
     // The backend holds the five lines (lines 3 and 5 were listed for interstitials and saved at
     // once: each `until` gave them 5 s) and the events of the road.

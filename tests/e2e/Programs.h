@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,21 @@ private:
 inline std::string After(const std::string& text, const std::string& from) {
     auto at = text.find(from);
     return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// The screen a script printed after the first occurrence of `command`, up to the next command.
+inline std::string ScreenAfter(const std::string& output, const std::string& command) {
+    std::string s = After(output, "> " + command + "\n");
+    s = After(s.substr(1), "> screen\n");
+    return s.substr(0, s.find("\n> ", 1));
+}
+
+// Whether the file at `path` starts like a PNG picture.
+inline bool IsPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, 8);
+    return in && std::string(head + 1, 3) == "PNG";
 }
 
 }  // namespace E2E
