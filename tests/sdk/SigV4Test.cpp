@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSuite = fs::path(TREVOLO_SOURCE_DIR) / "../shared/vectors/sigv4/aws-sig-v4-test-suite";
+const fs::path kSuite = fs::path(TREVOLO_SOURCE_DIR) / "tests/sdk/vectors/sigv4/aws-sig-v4-test-suite";
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
