@@ -1,5 +1,5 @@
 #pragma once
-// Access tokens of the local Facebook service: the user id and the time of issue, signed with the
+// Access tokens of the local Facebook service: the user id and the time it was made, signed with the
 // service's token key (HMAC-SHA256), so that a backend configured with the same key can tell whom
 // a token was issued to. A token is a secret: never logged.
 #include <cstdint>

@@ -61,16 +61,6 @@ protected:
         AdControllerTest::SetUp();
         ads->SetProvider(provider);
     }
-    std::vector<AWS::EventInfo> Sent(const std::string& name) const {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (e.eventDescription == name) out.push_back(e);
-        }
-        return out;
-    }
 };
 
 TEST_F(ProvidedAds, LoadsOnlyWhatIsNotReady) {
@@ -94,14 +84,14 @@ TEST_F(ProvidedAds, AnInterstitialCompletesOnItsDismissalOrReportsItsFailure) {
         provider->interstitial.loaded = c.loaded;
         provider->interstitial.outcome = c.outcome;
         provider->interstitial.failReason = "no fill";
-        const size_t failures = Sent("Inter_Request_Failed").size();
+        const size_t failures = SentEvents("Inter_Request_Failed").size();
         int completed = 0, failed = 0;
         ads->ShowInterstitialAd([&] { completed++; }, [&] { failed++; });
         EXPECT_EQ(completed, 0);
         rt->RunFor(2);
         EXPECT_EQ(completed, c.completed);
         EXPECT_EQ(failed, c.failed);
-        auto events = Sent("Inter_Request_Failed");
+        auto events = SentEvents("Inter_Request_Failed");
         ASSERT_EQ(events.size(), failures + c.failed);
         if (c.reason) {
             EXPECT_EQ(events.back().eventDescription2, c.reason);
@@ -116,13 +106,13 @@ TEST_F(ProvidedAds, ARewardedAdRewardsDismissesOrFails) {
                           Case{Outcome::Fail, true, 0, 1, true}, Case{Outcome::Reward, false, 0, 1, false}}) {
         provider->rewarded.loaded = c.loaded;
         provider->rewarded.outcome = c.outcome;
-        const size_t failures = Sent("Rewarded_Request_Failed").size();
+        const size_t failures = SentEvents("Rewarded_Request_Failed").size();
         int success = 0, fail = 0;
         ads->ShowRewardedAd([&] { success++; }, [&] { fail++; });
         rt->RunFor(2);
         EXPECT_EQ(success, c.success) << static_cast<int>(c.outcome) << c.loaded;
         EXPECT_EQ(fail, c.fail) << static_cast<int>(c.outcome) << c.loaded;
-        EXPECT_EQ(Sent("Rewarded_Request_Failed").size(), failures + (c.failureEvent ? 1 : 0));
+        EXPECT_EQ(SentEvents("Rewarded_Request_Failed").size(), failures + (c.failureEvent ? 1 : 0));
     }
 }
 

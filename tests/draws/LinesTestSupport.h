@@ -124,17 +124,6 @@ protected:
         }
         return out;
     }
-    // Every event sent so far, whole.
-    std::vector<AWS::EventInfo> SentEvents(const std::string& name) const {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (e.eventDescription == name) out.push_back(e);
-        }
-        return out;
-    }
     // The rows' labels: "LINE 1 03 17 22 40 48 Car Paw", "? ? ? ? ? ? ?" for an empty one.
     static std::string RowText(const Line* row) {
         std::string s;

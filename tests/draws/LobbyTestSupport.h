@@ -146,10 +146,17 @@ protected:
     // Every event sent so far as (description, location).
     std::vector<std::pair<std::string, std::string>> Events() const {
         std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& e : SentEvents()) out.emplace_back(e.eventDescription, e.location);
+        return out;
+    }
+    // Every event sent so far, whole; only those named `name` when one is given.
+    std::vector<AWS::EventInfo> SentEvents(const std::string& name = {}) const {
+        std::vector<AWS::EventInfo> out;
         for (const auto& call : client->Of("Framework-RecordEventBatch")) {
             AWS::EventDataBatch batch;
             EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events) out.emplace_back(e.eventDescription, e.location);
+            for (const auto& e : batch.events)
+                if (name.empty() || e.eventDescription == name) out.push_back(e);
         }
         return out;
     }

@@ -1,10 +1,6 @@
 // A game killed at the lobby (kill -9) a little over a second after its last changes: the next start
 // finds its preferences and its unsent events.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -27,32 +23,14 @@ std::string prefsLine(const std::string& output, const std::string& key) {
 
 TEST(KilledGame, TheNextStartFindsThePreferencesAndEventsOfAllButTheLastSecond) {
     E2E::TempDir data;
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = E2E::detail::spawn({E2E::Program("trevolo"), "--headless", "--data", data.path()}, in[0], out[1]);
-    close(in[0]);
-    close(out[1]);
-    const std::string commands =
-        "tap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\n"
-        "wait 1\nprefs CurrencySet\nprefs DBID\nprefs BatchedEvents\n";
-    ASSERT_EQ(write(in[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    E2E::Console game({E2E::Program("trevolo"), "--headless", "--data", data.path()},
+                      "tap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\n"
+                      "until \"NEXT DRAW AT\" 30\nwait 1\nprefs CurrencySet\nprefs DBID\nprefs BatchedEvents\n");
     // Read until the last answer is in; the game then waits for more commands.
-    std::string output;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (prefsLine(output, "BatchedEvents").empty() && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buf[4096];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        output.append(buf, static_cast<size_t>(n));
-    }
+    const std::string output =
+        game.ReadUntil([](const std::string& o) { return !prefsLine(o, "BatchedEvents").empty(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(in[1]);
-    close(out[0]);
+    game.Kill();
     ASSERT_EQ(prefsLine(output, "CurrencySet"), "CurrencySet = 1") << output;
     const std::string dbid = prefsLine(output, "DBID");
     ASSERT_NE(dbid.find("DBID = \""), std::string::npos) << output;

@@ -154,6 +154,60 @@ private:
     int fd = -1;
 };
 
+// A headless game fed console commands on its standard input and read while it runs; killed with
+// SIGKILL when the object goes, as a crash would end it.
+class Console {
+public:
+    Console(const std::vector<std::string>& args, const std::string& commands) {
+        int in[2], out[2];
+        if (pipe(in) != 0) return;
+        if (pipe(out) != 0) { close(in[0]); close(in[1]); return; }
+        pid = detail::spawn(args, in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        inFd = in[1];
+        outFd = out[0];
+        if (write(inFd, commands.data(), commands.size()) != static_cast<ssize_t>(commands.size())) Kill();
+    }
+    ~Console() {
+        Kill();
+        if (inFd >= 0) close(inFd);
+        if (outFd >= 0) close(outFd);
+    }
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Reads the output until `done` holds for what was read or the time is up; gives all read so far.
+    template <typename Done>
+    const std::string& ReadUntil(Done done, double timeoutSeconds = 60) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        char buf[4096];
+        while (outFd >= 0 && !done(output) && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{outFd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            ssize_t n = read(outFd, buf, sizeof buf);
+            if (n <= 0) break;
+            output.append(buf, static_cast<size_t>(n));
+        }
+        return output;
+    }
+
+    pid_t Pid() const { return pid; }
+
+    // Ends the program at once (SIGKILL) and waits for it.
+    void Kill() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+    int inFd = -1, outFd = -1;
+    std::string output;
+};
+
 // The part of a program's output from the first occurrence of `from` on ("" when absent).
 inline std::string After(const std::string& text, const std::string& from) {
     auto at = text.find(from);

@@ -15,6 +15,16 @@ namespace {
 
 using apache::thrift::transport::TTransportException;
 
+// Copies the next bytes of a received reply into buf; the end of the reply is the end of the data.
+uint32_t ReadReply(const std::string& response, size_t& readPos, uint8_t* buf, uint32_t len) {
+    if (len == 0) return 0;
+    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
+    std::memcpy(buf, response.data() + readPos, n);
+    readPos += n;
+    return n;
+}
+
 // libcurl, once loaded (curlReady).
 const Engine::detail::CurlLibrary& lib() { return *Engine::detail::LoadCurl(); }
 
@@ -82,11 +92,7 @@ bool curlReady() { return Engine::detail::LoadCurl() != nullptr; }
 LocalPlatformTransport::LocalPlatformTransport(Service s) : service(std::move(s)) { resetConsumedMessageSize(); }
 
 uint32_t LocalPlatformTransport::read(uint8_t* buf, uint32_t len) {
-    if (len == 0) return 0;
-    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
-    std::memcpy(buf, response.data() + readPos, n);
-    readPos += n;
+    uint32_t n = ReadReply(response, readPos, buf, len);
     countConsumedMessageBytes(n);
     return n;
 }
@@ -140,11 +146,7 @@ void ZeltoHttpTransport::write(const uint8_t* buf, uint32_t len) {
 
 uint32_t ZeltoHttpTransport::read(uint8_t* buf, uint32_t len) {
     if (!sent) throw TTransportException(TTransportException::NOT_OPEN, "No request has been sent");
-    if (len == 0) return 0;
-    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
-    std::memcpy(buf, response.data() + readPos, n);
-    readPos += n;
+    uint32_t n = ReadReply(response, readPos, buf, len);
     countConsumedMessageBytes(n);
     return n;
 }
