@@ -203,6 +203,7 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
 
     if (Line* row = results_bestLine) {
         if (!bestLine) {
+            row->resetLine(whiteBg);
             row->setAsEmptyLine();
         } else {
             std::vector<std::string> numbers;
