@@ -7,6 +7,7 @@
 #include "shell/popups/IntroPopup.h"
 #include "shell/popups/LinePopups.h"
 #include "shell/popups/LoadingPopup.h"
+#include "shell/popups/ResultsPopups.h"
 
 using namespace Engine;
 
@@ -15,6 +16,7 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     auto* host = canvas->AddComponent<PopupsManager>();
     host->introPopup = BuildIntroPopup(canvas);
     BuildLinePopups(canvas, host);
+    BuildResultsPopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;
     host->loadingText = loading.text;
