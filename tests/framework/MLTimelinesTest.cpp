@@ -466,3 +466,62 @@ TEST_F(Timelines, UnreadableStoredTextsStartFreshWithoutStoppingTheLoad) {
     EXPECT_EQ(entry._detailTags, std::vector<std::string>{"zelto-time-detail"});
     EXPECT_EQ(entry._entryGUID.size(), 36u);
 }
+
+TEST_F(Timelines, RunningTimersRecordTheOnlineStatusOnceMoreThanFiveSecondsOfFramesHavePassed) {
+    SessionContainer c;
+    c.Load();
+    c.StartSession(1, 0);   // online at the start
+    Engine::Device::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    c.UpdateOnlineStatus(4.9f);
+    EXPECT_TRUE(timer(c, 0)._offlineAt.empty());
+    c.UpdateOnlineStatus(0.2f);
+    EXPECT_EQ(timer(c, 0)._offlineAt, Ints{T0});
+    Engine::Device::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    c.UpdateOnlineStatus(5.0f);   // the count restarted: not yet more than 5 s
+    EXPECT_EQ(timer(c, 0)._onlineAt, Ints{T0});
+    c.EndSession(1, T0 + 10);
+    c.UpdateOnlineStatus(6);      // the newest entry is not running
+    EXPECT_EQ(timer(c, 0)._onlineAt, Ints{T0});
+    EXPECT_TRUE(timer(c, 1)._onlineAt.empty());
+}
+
+TEST_F(Timelines, TheCollectionTextIsExtendedByNewEntriesAndWrittenByFlush) {
+    SessionContainer c;
+    c.Load();
+    const std::string fresh = PlayerPrefs::GetString("session-container");
+    c.StartSession(1, 0);   // the fresh entry reused: the collection is unchanged
+    EXPECT_FALSE(c.HasPendingWrite());
+    c.EndSession(1, T0 + 10);
+    c.EndSession(-1, T0 + 20);
+    EXPECT_TRUE(c.HasPendingWrite());
+    EXPECT_EQ(PlayerPrefs::GetString("session-container"), fresh);
+    // The details are written at once.
+    auto& newest = *c.Collection().Entries().back();
+    EXPECT_EQ(PlayerPrefs::GetString(newest.GetDetail<TimeDetail>()->StorageKey()), newest.GetDetail<TimeDetail>()->ToJson());
+    c.Flush();
+    EXPECT_FALSE(c.HasPendingWrite());
+    EXPECT_EQ(PlayerPrefs::GetString("session-container"), c.Collection().ToJson());
+    EXPECT_EQ(c.Collection().Entries().size(), 3u);
+}
+
+TEST_F(Timelines, ALongTimelineReadOnSeveralThreadsComesBackWhole) {
+    std::vector<std::string> before;
+    {
+        InterstitialAdContainer c;
+        c.Load();
+        for (int i = 0; i < 5000; ++i) {
+            c.AdRequested("unit-" + std::to_string(i));   // closes the previous request, churned
+            Engine::DeviceClock::Advance(0.001);
+        }
+        for (auto& e : c.Collection().Entries())
+            for (auto& d : e->_details) before.push_back(d->ToJson());
+    }
+    InterstitialAdContainer c;
+    EXPECT_GT(c.Load(), 0);
+    std::vector<std::string> after;
+    for (auto& e : c.Collection().Entries())
+        for (auto& d : e->_details) after.push_back(d->ToJson());
+    EXPECT_EQ(after.size(), 10000u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
