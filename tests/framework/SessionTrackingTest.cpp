@@ -47,7 +47,7 @@ struct Sessions : ::testing::Test, FrameworkTest::Services {
         settings.startUnixMs = startMs;
         rt = std::make_unique<Engine::Runtime>(settings);
         root = CreateZeltoGameManager();
-        auto bus = root->GameEventManager();
+        auto* bus = root->GameEventManager().get();   // not kept by its own listener
         auto listen = [this, bus] {
             for (auto type : {GameEventType::OnSessionStart, GameEventType::OnSessionEnd, GameEventType::OnSessionContinue,
                               GameEventType::OnSessionPause, GameEventType::SignUp})
