@@ -187,7 +187,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         settings->toggleOFF = Sprites::Get("Settings/toggleOff");
         auto* login = Row("LoginRow", settingsPage->gameObject(), "ACCOUNT", Top - 250);
         login->GetComponent<Image>()->color = C::Gold;
-        settings->loginText = UiBuilder::Label("Label", login->gameObject(), {.size = {260, 100}, .fontSize = 40, .color = C::Ink});
+        settings->loginText = login->gameObject()->FindChild("Label")->GetComponent<Text>();
         login->onClick.AddListener([settings] { settings->FBTogglePressed(); });
         auto* ads = Row("GDPRToggle", settingsPage->gameObject(), "TARGETED ADS", Top - 400);
         settings->GDPRToggle = ads->GetComponent<Image>();
