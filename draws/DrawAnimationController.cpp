@@ -128,6 +128,7 @@ void DrawAnimationController::ShowDrawAnimation(const std::vector<int>& drawResu
 void DrawAnimationController::goToResults() {
     if (DrawAnimPopup) DrawAnimPopup->SetActive(false);
     StopAllRoutines();
+    if (LinesManager::instance) LinesManager::instance->goToResultsAfterDrawAnimation();
 }
 
 void DrawAnimationController::setRotation(float value) {

@@ -6,6 +6,7 @@
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
 #include "bonus/BannersController.h"
+#include "bonus/BonusScratchController.h"
 #include "bonus/TokensAnimation.h"
 #include "draws/BonusSprites.h"
 #include "draws/Countdown.h"
@@ -18,6 +19,7 @@
 #include "draws/Line.h"
 #include "draws/PickNumbers.h"
 #include "bonus/VIPController.h"
+#include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
@@ -26,16 +28,10 @@
 #include "engine/ui/StateMachine.h"
 #include "shell/HeaderController.h"
 #include "shell/PopupsManager.h"
+#include "wire/draws/PrizeTable.h"
 
 namespace {
 const char* const LoadingText = "LOADING TREVOLO...";
-
-const DrawData* RulesDraw(const std::string& id) {
-    if (!GameRules::instance || !GameRules::instance->_rules) return nullptr;
-    for (const auto& d : GameRules::instance->_rules->draws)
-        if (d.id == id) return &d;
-    return nullptr;
-}
 
 int ListOrder(const std::string& id) {
     if (id == "twohours") return 0;
@@ -44,6 +40,13 @@ int ListOrder(const std::string& id) {
     return 3;
 }
 }  // namespace
+
+const DrawData* LinesManager::RulesDraw(const std::string& id) {
+    if (!GameRules::instance || !GameRules::instance->_rules) return nullptr;
+    for (const auto& d : GameRules::instance->_rules->draws)
+        if (d.id == id) return &d;
+    return nullptr;
+}
 
 void LinesManager::Awake() {
     instance = this;
@@ -511,4 +514,88 @@ void LinesManager::showResultsForSelectedDraw(const std::string& id) {
         {entry->number1, entry->number2, entry->number3, entry->number4, entry->number5},
         {BonusSprites::getBonusTypeFromString(entry->bonus1), BonusSprites::getBonusTypeFromString(entry->bonus2)},
         entry->lines, entry->date);
+}
+
+// ---- results ----
+
+LinesManager::Scoring LinesManager::Score(const DrawResponse& draw, const std::vector<int>& prizeAmounts, int jackpot) {
+    const std::vector<int> drawn = {draw.number1, draw.number2, draw.number3, draw.number4, draw.number5};
+    const std::vector<std::string> symbols = {draw.bonus1, draw.bonus2};
+    Scoring s;
+    int counters[48] = {};
+    int matched = 0;
+    int items = 0;
+    int bestCash = 0;
+    int bestTokens = 0;
+    for (size_t i = 0; i < draw.lines.size(); ++i) {
+        const LineResponse& line = draw.lines[i];
+        items += 7;
+        for (int n : drawn)
+            if (n >= 1 && n <= 48 && std::find(line.numbers.begin(), line.numbers.end(), n) != line.numbers.end())
+                ++counters[n - 1];
+        const PrizeTable::Match m = PrizeTable::MatchLine(line.numbers, line.bonus, drawn, symbols);
+        matched += m.numbers + m.symbols;
+        const PrizeTable::Prize prize = PrizeTable::PrizeFor(m, prizeAmounts, draw.jackpot == 1, jackpot, draw.jackpotWinners);
+        s.cash += prize.cash;
+        s.tokens += prize.tokens;
+        if (prize.cash < 1 && prize.tokens < 1) continue;
+        ++s.winningLines;
+        if (prize.cash > bestCash) {
+            bestCash = prize.cash;
+            s.biggestWin = prize.cash;
+            s.isBiggestWinMoney = true;
+        } else if (bestCash == 0 && prize.tokens > bestTokens) {
+            bestTokens = prize.tokens;
+            s.biggestWin = prize.tokens;
+            s.isBiggestWinMoney = false;
+        } else {
+            continue;
+        }
+        s.bestLine = line;
+        s.bestLineNumber = static_cast<int>(i) + 1;
+    }
+    for (int n = 1; n <= 48; ++n)
+        if (counters[n - 1] > s.luckyNumberTimes) {
+            s.luckyNumber = n;
+            s.luckyNumberTimes = counters[n - 1];
+        }
+    s.accuracy = items > 0 ? 100 * matched / items : 0;
+    return s;
+}
+
+void LinesManager::goToResultsAfterDrawAnimation() {
+    if (const DrawResponse* entry = FindDraw(selectedDraw)) showResults(*entry);
+}
+
+void LinesManager::showResults(const DrawResponse& response) {
+    if (const DrawData* rules = RulesDraw(response.id)) {
+        jackpotAmount = static_cast<float>(rules->jackpot);
+    } else {
+        jackpotAmount = 0;
+        Engine::Debug::LogWarning("LinesManager: draw " + response.id + " is not in the rules; its jackpot counts as 0");
+    }
+    std::vector<int> amounts;
+    if (GameRules::instance && GameRules::instance->_rules) amounts = GameRules::instance->_rules->prizeAmounts;
+    const Scoring s = Score(response, amounts, static_cast<int>(jackpotAmount));
+    loadLines = false;
+    Engine::PlayerPrefs::SetInt("winningsM", s.cash);
+    Engine::PlayerPrefs::SetInt("winningsT", s.tokens);
+    // The claim that follows pays this draw; a scratch card won before stays open on the server.
+    if (BonusScratchController::instance) BonusScratchController::instance->winner = false;
+
+    PopupsManager* popups = PopupsManager::instance;
+    if (!popups) return;
+    const std::vector<int> numbers = {response.number1, response.number2, response.number3, response.number4,
+                                      response.number5};
+    const std::vector<BonusType> symbols = {BonusSprites::getBonusTypeFromString(response.bonus1),
+                                            BonusSprites::getBonusTypeFromString(response.bonus2)};
+    const bool sharesJackpot = response.jackpot == 1;
+    if (!sharesJackpot && s.cash == 0 && s.tokens == 0) {
+        popups->showResultsNoWin(numbers, symbols, response.date);
+        return;
+    }
+    popups->showResults(numbers, symbols, s.winningLines, s.bestLine, s.bestLineNumber,
+                        static_cast<int>(response.lines.size()), response.date, s.luckyNumber, s.luckyNumberTimes,
+                        s.accuracy, s.biggestWin, s.isBiggestWinMoney,
+                        sharesJackpot ? std::max(1, response.jackpotWinners) : 0);
 }

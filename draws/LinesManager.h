@@ -11,6 +11,9 @@
 // empty rows that open the picker), their appear animation and the first opening's scroll run, the
 // three buttons below them (add a line, auto lines, more lines), and buying more slots with tokens
 // or for an ad ("Trevolo-addMoreLines"), after which the state is reloaded and the draw reopened.
+//
+// The results side: after the draw show, the selected draw's lines are scored against the prize
+// table, the totals stored as "winningsM" and "winningsT", and the results or no-win popup opened.
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+struct DrawData;
 class HeaderController;
 class Line;
 namespace Engine {
@@ -48,6 +52,20 @@ public:
         bool operator==(const DrawToDisplay&) const = default;
     };
 
+    // What one draw's lines won, in the scoring order of `lines`.
+    struct Scoring {
+        int cash = 0;                        // includes a jackpot share
+        int tokens = 0;
+        int winningLines = 0;
+        std::optional<LineResponse> bestLine;   // the first of the highest cash; tokens only while no cash
+        int bestLineNumber = 0;                 // its position in `lines`, from 1; 0 without one
+        int biggestWin = 0;
+        bool isBiggestWinMoney = false;
+        int luckyNumber = 1;                 // most matched, lowest on a tie; 1 when nothing matched
+        int luckyNumberTimes = 0;
+        int accuracy = 0;                    // percent of all line items drawn, truncated
+    };
+
     // One entered line of the selected draw.
     struct LineData {
         std::vector<std::string> numbersString;   // plain decimal, in the line's order
@@ -70,6 +88,7 @@ public:
     bool addingLines = false;     // slots were just added: the next answer reopens the selected draw
     bool inPickNumbers = false;   // they were bought from the picker: the picker is told instead
     bool isWatchingAd = false;    // an ad for slots is showing
+    float jackpotAmount = 5000;   // the rules' jackpot of the draw last scored
 
     // Slots of the selected draw.
     std::vector<LineData> _lines;           // its entered lines, in the server's order
@@ -120,6 +139,15 @@ public:
     // A results card was tapped: selects the draw and opens the draw show with its drawn numbers
     // and symbols (unknown names read as Paw), its lines and its date.
     void showResultsForSelectedDraw(const std::string& id);
+    // The player continued from the draw show: scores the selected draw's entry.
+    void goToResultsAfterDrawAnimation();
+    // Scores one draw (a draw the rules no longer list has no jackpot), clears `loadLines`, stores
+    // the totals (clearing a pending scratch-card win) and then opens the results popup (a shared
+    // jackpot or any win) or the no-win popup.
+    void showResults(const DrawResponse& response);
+    // The lines of `draw` against its drawn numbers and symbols and the rules' amounts; a jackpot
+    // share (the state's `jackpot` 1) is `jackpot` over the draw's winners, at least one.
+    static Scoring Score(const DrawResponse& draw, const std::vector<int>& prizeAmounts, int jackpot);
     // The lines screen was left: a running row animation is stopped, the rows at scale 1.
     void DisablingScreen();
     // The selected draw's colour (DrawsAssets).
@@ -152,6 +180,9 @@ public:
     std::vector<DrawToDisplay> DrawList() const;
     // The lobby header's draw: the earliest next hour after the server hour, else the earliest.
     DrawToDisplay HeaderDraw(const std::vector<DrawToDisplay>& list) const;
+
+    // The rules' record of a draw, or null when the rules do not list it.
+    static const DrawData* RulesDraw(const std::string& id);
 
     // The event-log name of a draw id.
     static std::string DrawLogName(const std::string& id);

@@ -4,11 +4,15 @@
 #include "backend/AWS.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/TokensAnimation.h"
+#include "draws/BonusSprites.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
+#include "draws/Line.h"
 #include "draws/LinesManager.h"
+#include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
+#include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -92,6 +96,7 @@ Engine::SpritePtr DrawLogo() {
 void LogTransition(const std::string& suffix) {
     if (!AWS::Instance) return;
     std::string name = LinesManager::instance ? LinesManager::instance->getCurrentDrawName() : LinesManager::DrawLogName("");
+    Debug::Log("[TRANSITION] " + name + suffix);
     AWS::Instance->RecordTransition(name + suffix);
 }
 int MaxLines() { return GameRules::instance ? GameRules::instance->getMaxLines() : 50; }
@@ -142,6 +147,141 @@ void PopupsManager::showAlreadyIn() { Show(alreadyInPopup, true); }
 
 void PopupsManager::showVIP() { Show(vipPopup, true); }
 
+// ---- results and wins ----
+
+namespace {
+constexpr int64_t DayMs = 86'400'000;
+
+void SetText(Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+void SetSprite(Image* image, const SpritePtr& sprite) {
+    if (image) image->sprite = sprite;
+}
+std::string CashText(int amount) { return DrawsAssets::CurrencySymbol() + std::to_string(amount); }
+}  // namespace
+
+void PopupsManager::fillDrawn(const std::array<Text*, 5>& labels, Image* bonus1, Image* bonus2,
+                              const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults) {
+    for (size_t i = 0; i < labels.size() && i < drawResults.size(); ++i)
+        SetText(labels[i], std::to_string(drawResults[i]));
+    Image* bonus[] = {bonus1, bonus2};
+    for (size_t i = 0; i < 2 && i < bonusResults.size(); ++i) SetSprite(bonus[i], BonusSprites::Shadowed(bonusResults[i]));
+}
+
+void PopupsManager::showResults(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
+                                int winningLines, const std::optional<LineResponse>& bestLine, int bestLineNumber,
+                                int /*amountLines*/, int64_t date, int luckyNumber, int luckyNumberTimes, int accuracy,
+                                int biggestWin, bool isBiggestWinMoney, int jackpotWinners) {
+    const std::string id = DrawId();
+    const std::string tail = " lottery for FREE on TREVOLO and matched numbers on " + std::to_string(winningLines) +
+                             " of my lines! Join in and see how much you could win too!";
+    if (const DrawData* draw = LinesManager::RulesDraw(id))
+        shareString = "Check it out! I entered a " + DrawsAssets::CurrencySymbol() + std::to_string(draw->jackpot) + tail;
+    else
+        shareString = "Check it out! I entered a" + tail;
+    _jackpotWinners = jackpotWinners;
+
+    fillDrawn(results_number, results_bonus1, results_bonus2, drawResults, bonusResults);
+    const int64_t shown = date + DayMs;
+    SetText(results_date, "DRAW DATE: " + DateTime::FromUnixMs(shown).ToString("dd/MM"));
+    if (DrawsAssets::instance) {
+        SetSprite(resultsDrawLogo, DrawsAssets::instance->getDrawLogo(id, shown));
+        SetSprite(results_summaryBG, DrawsAssets::instance->getDrawSummaryBG(id, shown));
+    }
+    SetText(results_numberLines, std::to_string(winningLines));
+    std::string lucky = std::to_string(luckyNumber);
+    if (luckyNumber < 10) lucky.insert(lucky.begin(), '0');
+    SetText(results_luckyNumber, lucky);
+    std::string times = "x";
+    times += std::to_string(luckyNumberTimes);
+    SetText(results_luckyNumberAmount, times);
+    if (results_luckyNumberImage) results_luckyNumberImage->color = DrawsAssets::getDrawColor(id, shown);
+    SetText(results_accuracy, std::to_string(accuracy) + "%");
+    SetText(results_biggestWin, Format::GroupedInteger(biggestWin));
+    if (isBiggestWinMoney)
+        SetSprite(results_biggestWinIcon, CurrencyController::instance ? CurrencyController::instance->getCurrencyIcon() : SpritePtr());
+    else
+        SetSprite(results_biggestWinIcon, tokensIcon);
+    Show(resultsPopup, true);
+
+    if (Line* row = results_bestLine) {
+        if (!bestLine) {
+            row->resetLine(whiteBg);
+            row->setAsEmptyLine();
+        } else {
+            std::vector<std::string> numbers;
+            for (int n : bestLine->numbers) numbers.push_back(std::to_string(n));
+            std::vector<BonusType> symbols;
+            for (const auto& b : bestLine->bonus) symbols.push_back(BonusSprites::getBonusTypeFromString(b));
+            row->setAllInfo(bestLineNumber, numbers, symbols);
+            row->setVisible();
+            row->resetLine(whiteBg);
+            for (size_t i = 0; i < bestLine->numbers.size(); ++i)
+                if (std::find(drawResults.begin(), drawResults.end(), bestLine->numbers[i]) != drawResults.end())
+                    row->setNumber(static_cast<int>(i) + 1, numbers[i], Color::White(), gradientBg, id, nullptr, shown);
+            for (size_t i = 0; i < symbols.size(); ++i)
+                if (std::find(bonusResults.begin(), bonusResults.end(), symbols[i]) != bonusResults.end())
+                    row->setBonus(static_cast<int>(i) + 1, BonusSprites::Shadowed(symbols[i]), gradientBg, true, false);
+        }
+    }
+    LogTransition("_Results_Popup");
+}
+
+void PopupsManager::showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
+                                     int64_t date) {
+    fillDrawn(resultsNoWin_number, resultsNoWin_bonus1, resultsNoWin_bonus2, drawResults, bonusResults);
+    if (DrawsAssets::instance) SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), date + DayMs));
+    Show(resultsNoWinPopup, true);
+    LogTransition("_Results_No_Win_Popup");
+}
+
+void PopupsManager::ContinueResults() {
+    const int m = PlayerPrefs::GetInt("winningsM", 0);
+    const int t = PlayerPrefs::GetInt("winningsT", 0);
+    const int winners = _jackpotWinners;
+    // Spent here: a later scratch-card win must not reopen this draw's jackpot.
+    _jackpotWinners = 0;
+    if (winners != 0) {
+        SetText(jackpotWin_amountCash, CashText(m) + " CASH!");
+        SetText(jackpotWin_amountPlayers, "YOU ARE ONE OF " + std::to_string(winners) + " WINNERS!");
+        SetText(claimCash_amount, CashText(m));
+        Show(resultsPopup, false);
+        Show(jackpotWinPopup, true);
+        LogTransition("_Jackpot_Win_Popup");
+    } else if (m > 0) {
+        SetText(moneyWin_amount, CashText(m) + " CASH!");
+        SetText(claimCash_amount, CashText(m));
+        Show(resultsPopup, false);
+        Show(moneyWinPopup, true);
+        LogTransition("_Money_Win_Popup");
+    } else if (t > 0) {
+        SetText(tokensWin_amount, Format::GroupedInteger(t));
+        SetText(tokensWinMultiply_amount, Format::GroupedInteger(t));
+        Show(resultsPopup, false);
+        if (GameRules::instance && GameRules::instance->_rules && GameRules::instance->_rules->multiply) {
+            Show(tokensWinMultiplyPopup, true);
+            if (startReelAnimation) startReelAnimation();
+        } else {
+            Show(tokensWinPopup, true);
+        }
+        LogTransition("_Tokens_Win_Popup");
+    }
+    showCoinDrop();
+}
+
+void PopupsManager::showCoinDrop() {
+    // A shower still falling starts over.
+    if (coinRun && IsRoutineRunning(coinRun)) StopRoutine(coinRun);
+    coinRun = StartRoutine(coinShower());
+}
+
+Routine PopupsManager::coinShower() {
+    Show(coinDrop, true);
+    co_await WaitForSeconds(CoinDropSeconds);
+    Show(coinDrop, false);
+}
+
 // ---- sharing, how to win, rate us, quit ----
 
 void PopupsManager::shareResults() {
@@ -155,7 +295,7 @@ void PopupsManager::showHowToWin() {
     if (OnboardingController::instance && OnboardingController::instance->isOnboarding) return;
     if (!PlayerPrefs::HasKey("HowToWin")) {
         const std::vector<int>* amounts = GameRules::instance ? GameRules::instance->getPrizeAmounts() : nullptr;
-        const std::string symbol = CurrencyController::instance ? CurrencyController::instance->getCurrencySymbol() : "£";
+        const std::string symbol = DrawsAssets::CurrencySymbol();
         for (size_t i = 0; i < howToWin_prizes.size(); ++i) {
             const size_t entry = i + 1;
             const int amount = amounts && entry < amounts->size() ? (*amounts)[entry] : 0;

@@ -1,18 +1,25 @@
 #pragma once
 // The host of every game popup: the modal loading popup, the common error popup, the intro shown
 // when a login starts, and the popups of the line road (line added, all lines added, out of lines,
-// already in, VIP). The panels are laid out in the scene; this component fills their labels and
-// switches them on and off.
+// already in, VIP), and the popups that end a draw show (results, no win, then the jackpot, cash or
+// tokens win popup with the coin shower). The panels are laid out in the scene; this component fills
+// their labels and switches them on and off.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "wire/draws/BonusType.h"
+#include "wire/draws/LinesRecords.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/ui/Sprite.h"
 
+class Line;
 namespace Engine {
 class Button;
 class CanvasGroup;
@@ -47,14 +54,58 @@ public:
     Engine::CanvasGroup* _outOfLinesTokensCanvas = nullptr;
     Engine::Ref<Engine::GameObject> alreadyInPopup;
     Engine::Ref<Engine::GameObject> vipPopup;
+    // Results.
+    Engine::Ref<Engine::GameObject> resultsPopup;
+    Engine::Text* results_date = nullptr;
+    std::array<Engine::Text*, 5> results_number{};   // results_number1 ... results_number5
+    Engine::Image* results_bonus1 = nullptr;
+    Engine::Image* results_bonus2 = nullptr;
+    Engine::Text* results_numberLines = nullptr;
+    Line* results_bestLine = nullptr;
+    Engine::Image* resultsDrawLogo = nullptr;
+    Engine::Text* results_luckyNumber = nullptr;
+    Engine::Text* results_luckyNumberAmount = nullptr;
+    Engine::Image* results_luckyNumberImage = nullptr;
+    Engine::Text* results_biggestWin = nullptr;
+    Engine::Image* results_biggestWinIcon = nullptr;
+    Engine::Text* results_accuracy = nullptr;
+    Engine::Image* results_summaryBG = nullptr;
+    // No win.
+    Engine::Ref<Engine::GameObject> resultsNoWinPopup;
+    std::array<Engine::Text*, 5> resultsNoWin_number{};
+    Engine::Image* resultsNoWin_bonus1 = nullptr;
+    Engine::Image* resultsNoWin_bonus2 = nullptr;
+    Engine::Image* resultsNoWinDrawLogo = nullptr;
+    // Wins.
+    Engine::Ref<Engine::GameObject> moneyWinPopup;
+    Engine::Text* moneyWin_amount = nullptr;
+    Engine::Ref<Engine::GameObject> tokensWinPopup;
+    Engine::Text* tokensWin_amount = nullptr;
+    Engine::Ref<Engine::GameObject> tokensWinMultiplyPopup;
+    Engine::Text* tokensWinMultiply_amount = nullptr;
+    Engine::Ref<Engine::GameObject> jackpotWinPopup;
+    Engine::Text* jackpotWin_amountCash = nullptr;
+    Engine::Text* jackpotWin_amountPlayers = nullptr;
+    Engine::Text* claimCash_amount = nullptr;         // the cash claim's amount label
+    Engine::Ref<Engine::GameObject> coinDrop;         // the coin shower
+    std::function<void()> startReelAnimation;         // starts the multiplier reel, where the scene has one
+    // Sprites.
+    Engine::SpritePtr tokensIcon;
+    Engine::SpritePtr gradientBg;                     // a matched cell of the best line
+    Engine::SpritePtr whiteBg;                        // the cell the best line is reset to
+
+    static constexpr double CoinDropSeconds = 5;
+
+    // The share text of the last results popup, with the draw's jackpot when the rules list it.
+    std::string shareString;
+    // The jackpot winners given to the last results popup (0: not shared); used once by ContinueResults.
+    int _jackpotWinners = 0;
     // How to win: the four cash prizes and the tick for not showing it again.
     Engine::Ref<Engine::GameObject> howToWinPopup;
     std::array<Engine::Text*, 4> howToWin_prizes{};
     Engine::Ref<Engine::GameObject> howToWin_check;
     Engine::Ref<Engine::GameObject> loginPopup;
     Engine::Ref<Engine::GameObject> rateUsPopup;
-
-    std::string shareString;   // the share text of the last results popup
 
     // The line-added titles, used in pairs by index.
     static constexpr std::array<const char*, 4> titles1 = {"YOU'RE IN", "ANOTHER LINE", "DONE!", "GOT IT."};
@@ -92,6 +143,21 @@ public:
     void showAlreadyIn();
     void showVIP();
 
+    using LineResponse = LinesManagerRecords::LineResponse;
+    // The drawn numbers and symbols, the display date (the stored UTC date plus a day) with its logo,
+    // background and colour, the lucky number, accuracy, biggest win and the best line's matched
+    // cells (an empty row without a best line); the share text. Logs the draw's name + "_Results_Popup".
+    void showResults(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults, int winningLines,
+                     const std::optional<LineResponse>& bestLine, int bestLineNumber, int amountLines, int64_t date,
+                     int luckyNumber, int luckyNumberTimes, int accuracy, int biggestWin, bool isBiggestWinMoney,
+                     int jackpotWinners);
+    // Logs the draw's name + "_Results_No_Win_Popup".
+    void showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults, int64_t date);
+    // From the stored winnings: the jackpot popup (when the last results carried winners, which are
+    // then spent), else cash, else tokens, in place of the results popup; the coin shower always.
+    void ContinueResults();
+    void showCoinDrop();
+
     // Shares a screenshot with shareString through the ShareScript beside the host; records
     // "Win_Shared" at the current draw.
     void shareResults();
@@ -116,6 +182,11 @@ protected:
 
 private:
     Engine::Routine introThenLoading();
+    Engine::Routine coinShower();
+    void fillDrawn(const std::array<Engine::Text*, 5>& labels, Engine::Image* bonus1, Engine::Image* bonus2,
+                   const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults);
+
+    Engine::RoutineHandle coinRun = 0;
     Engine::Routine howToWinLater();
     Engine::Routine hideRateUsLater();
 

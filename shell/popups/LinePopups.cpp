@@ -6,56 +6,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupFadeIn.h"
 #include "shell/PopupsManager.h"
 #include "shell/UiBuilder.h"
+#include "shell/popups/PopupParts.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
 
-namespace {
-struct Window {
-    GameObject* popup;
-    GameObject* body;
-};
-
-// A dimmed popup with a window of the given height and a title at its top.
-Window PopupWindow(const std::string& name, GameObject* parent, float height, const std::string& title) {
-    auto* popup = PopupFadeIn::Panel(name, parent, C::Dim);
-    auto* body = UiBuilder::Box(name + "Window", popup, {0, 0}, {900, height}, C::Panel)->gameObject();
-    if (!title.empty())
-        UiBuilder::Label(name + "Title", body,
-                         {.text = title, .position = {0, height / 2 - 90}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
-            ->fontStyle = FontStyle::Bold;
-    popup->SetActive(false);
-    return {popup, body};
-}
-
-Text* Message(const std::string& name, GameObject* body, const std::string& text, float y) {
-    auto* label = UiBuilder::Label(name, body, {.text = text, .position = {0, y}, .size = {800, 180}, .fontSize = 44, .color = C::Ink});
-    label->wrap = true;
-    return label;
-}
-
-Engine::Button* WindowButton(const std::string& name, GameObject* body, const std::string& caption, float y,
-                       Color color = C::Gold) {
-    return UiBuilder::Button(name, body, {.caption = caption, .position = {0, y}, .size = {560, 130}, .color = color});
-}
-
-// A button that closes its popup.
-void CloseButton(const std::string& name, GameObject* body, GameObject* popup, const std::string& caption, float y) {
-    Ref<GameObject> self(popup);
-    WindowButton(name, body, caption, y)->onClick.AddListener([self] {
-        if (self) self->SetActive(false);
-    });
-}
-
-Image* Logo(const std::string& name, GameObject* body, float y) {
-    auto* logo = UiBuilder::Box(name, body, {0, y}, {300, 150}, Color::White());
-    logo->raycastTarget = false;
-    return logo;
-}
-}  // namespace
+using namespace PopupParts;
 
 void BuildLinePopups(GameObject* parent, PopupsManager* host) {
     // Line added.

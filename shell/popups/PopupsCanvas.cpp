@@ -9,6 +9,7 @@
 #include "shell/popups/IntroPopup.h"
 #include "shell/popups/LinePopups.h"
 #include "shell/popups/LoadingPopup.h"
+#include "shell/popups/ResultsPopups.h"
 
 using namespace Engine;
 
@@ -18,6 +19,7 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     host->introPopup = BuildIntroPopup(canvas);
     canvas->AddComponent<ShareScript>();
     BuildLinePopups(canvas, host);
+    BuildResultsPopups(canvas, host);
     BuildGamePopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;

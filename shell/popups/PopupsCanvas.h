@@ -4,5 +4,5 @@
 class PopupsManager;
 
 // The canvas of the game's popups ("PopupsCanvas", above the screens) with the popup host on it:
-// intro, the line road's popups, loading and error popups, bottom to top.
+// intro, the line road's popups, the results and win popups, loading and error popups, bottom to top.
 PopupsManager* BuildPopupsCanvas(int sortingOrder);

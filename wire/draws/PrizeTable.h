@@ -53,13 +53,14 @@ struct Prize {
     int tokens = 0;
 };
 
-// What one line pays: its entry's amount in cash or tokens, or for five numbers and both symbols the
-// jackpot share (jackpot / jackpotWinners, rounded down) when `sharesJackpot`.
+// What one line pays: its entry's amount in cash or tokens (nothing for an entry `prizeAmounts` does
+// not reach), or for five numbers and both symbols the jackpot share (jackpot / jackpotWinners,
+// rounded down) when `sharesJackpot`; a share with no winners counted is the player's alone.
 inline Prize PrizeFor(Match m, const std::vector<int>& prizeAmounts, bool sharesJackpot, int jackpot,
                       int jackpotWinners) {
     Prize p;
     if (IsJackpot(m.numbers, m.symbols)) {
-        if (sharesJackpot && jackpotWinners > 0) p.cash = jackpot / jackpotWinners;
+        if (sharesJackpot) p.cash = jackpot / std::max(1, jackpotWinners);
         return p;
     }
     int entry = EntryFor(m.numbers, m.symbols);
