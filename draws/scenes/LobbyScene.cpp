@@ -422,6 +422,9 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
         {.caption = "BONUS SCRATCH", .position = {0, PageHeight / 2 - 1500}, .size = {520, 90}, .color = C::Gold});
     bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
     rules->bonusMenuButton = bonusMenu->gameObject();
+    auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
+                                    {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
+    terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });

@@ -24,8 +24,7 @@ Engine::Button* Action(const std::string& name, GameObject* body, const std::str
 }
 }  // namespace
 
-GamePopups BuildGamePopups(GameObject* parent, PopupsManager* host) {
-    GamePopups out;
+void BuildGamePopups(GameObject* parent, PopupsManager* host) {
     // How to win.
     Window how = PopupWindow("HowToWinPopup", parent, 1160, "HOW TO WIN");
     for (size_t i = 0; i < host->howToWin_prizes.size(); ++i)
@@ -67,13 +66,10 @@ GamePopups BuildGamePopups(GameObject* parent, PopupsManager* host) {
         if (FacebookManager::instance) FacebookManager::instance->logout();
     });
     CloseButton("LogoutCancelButton", logout.body, logout.popup, "CANCEL", -180)->GetComponent<Image>()->color = Grey;
-    out.logoutPopup = logout.popup;
 
     // The seasonal popup.
     Window seasonal = PopupWindow("SeasonalPopup", parent, 700, "SEASON'S GREETINGS!");
     auto* season = parent->AddComponent<halloweenPopup>();
     season->popup = seasonal.popup;
     Action("SeasonalCloseButton", seasonal.body, "THANKS", -180, [season] { season->hidePopup(); });
-    out.seasonalPopup = seasonal.popup;
-    return out;
 }

@@ -6,9 +6,6 @@
 
 class PopupsManager;
 
-struct GamePopups {
-    Engine::GameObject* logoutPopup = nullptr;
-    Engine::GameObject* seasonalPopup = nullptr;
-};
-
-GamePopups BuildGamePopups(Engine::GameObject* parent, PopupsManager* host);
+// Builds them under parent and sets the host's references; the seasonal popup's component sits on
+// parent. The logout popup is "LogoutPopup".
+void BuildGamePopups(Engine::GameObject* parent, PopupsManager* host);

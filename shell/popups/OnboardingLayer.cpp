@@ -1,5 +1,7 @@
 #include "shell/popups/OnboardingLayer.h"
 
+#include <memory>
+
 #include "draws/Draw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -90,13 +92,12 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
     c->blockerRandom = Overlay("BlockerRandom", layer, [random] { return random; }, "TRY A RANDOM LINE");
     GameObject* submit = t.submitButton;
     c->blockerSubmit = Overlay("BlockerSubmit", layer, [submit] { return submit; }, "NOW SUBMIT IT");
-    Ref<GameObject> yours;
+    auto yours = std::make_shared<Ref<GameObject>>();
     c->YoureInTheDraw = Step("YoureInTheDraw", layer, "YOU'RE IN THE DRAW!",
-                             "Come back when the draw is done to see if you won.", "GREAT", [] {});
-    yours = c->YoureInTheDraw;
-    ExtraClick(c->YoureInTheDraw->FindPath("YoureInTheDrawWindow/YoureInTheDrawButton"), [yours] {
-        if (yours) yours->SetActive(false);
-    });
+                             "Come back when the draw is done to see if you won.", "GREAT", [yours] {
+                                 if (*yours) (*yours)->SetActive(false);
+                             });
+    *yours = c->YoureInTheDraw;
     ExtraClick(t.randomButton, [c] { c->randomClicked(); });
     ExtraClick(t.submitButton, [c] { c->submitClicked(); });
 

@@ -8,6 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
 #include "shell/AnimationSequence.h"
+#include "shell/Disclaimer.h"
+#include "shell/TextLinkHandler.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/MenuAndSettings.h"
 #include "shell/OnboardingController.h"
@@ -132,7 +134,8 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     pages->defaultState = list;
     GameObject* l = list->gameObject();
     menu->gameID = UiBuilder::Label("GameID", l,
-                                    {.position = {-120, Top - 70}, .size = {760, 70}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+                                    {.position = {-120, Top - 70}, .size = {800, 70}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
+    menu->gameID->wrap = false;   // a device id is 36 characters
     UiBuilder::Button("CopyIdButton", l, {.caption = "COPY", .position = {400, Top - 70}, .size = {200, 80}})
         ->onClick.AddListener([menu] { menu->copyIdToClipboard(); });
     menu->gameVersion = UiBuilder::Label("Version", l,
@@ -173,6 +176,10 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     Entry("TwitterEntry", l, "TWITTER", next(), [menu] { menu->TwitterClicked(); });
     Entry("PrivacyEntry", l, "PRIVACY POLICY", next(), [menu] { menu->PrivacyPolicy(); });
     Entry("MoreGamesEntry", l, "MORE GAMES", next(), [menu] { menu->MoreGamesClicked(); });
+    auto* disclaimer = UiBuilder::Label("Disclaimer", l, {.position = {0, -690}, .size = {1000, 170}, .fontSize = 26});
+    disclaimer->gameObject()->SetActive(false);   // its text is set as it wakes
+    disclaimer->gameObject()->AddComponent<Disclaimer>();
+    disclaimer->gameObject()->SetActive(true);
 
     // A page opened from a popup has its own back button.
     auto* single = UiBuilder::Button("SinglePageBackButton", root, {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
@@ -195,6 +202,13 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         auto* sound = Row("SoundToggle", settingsPage->gameObject(), "SOUND", Top - 550);
         settings->SoundToggle = sound->GetComponent<Image>();
         sound->onClick.AddListener([settings] { settings->SoundTogglePressed(); });
+        auto* privacy = UiBuilder::Label("PrivacyText", settingsPage->gameObject(),
+                                         {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
+                                          .position = {0, Top - 700},
+                                          .size = {1000, 70},
+                                          .fontSize = 36});
+        privacy->raycastTarget = true;
+        privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {{"privacy", menu->privacyPolicyPage}};
     }
 
     // Header buttons: CLOSE on the list, BACK (one menu step back) on a page.

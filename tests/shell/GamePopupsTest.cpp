@@ -12,6 +12,7 @@
 #include "shell/OnboardingController.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
+#include "shell/UIRateUsPopup.h"
 #include "shell/halloweenPopup.h"
 #include "shell/popups/PopupsCanvas.h"
 #include "tests/backend/BackendTestSupport.h"
@@ -97,6 +98,15 @@ TEST_F(GamePopupsTest, RateUsOpensTheInstallLinkAndHidesASecondLater) {
     EXPECT_TRUE(On(host->rateUsPopup));
     rt->RunFor(0.2);
     EXPECT_FALSE(On(host->rateUsPopup));
+}
+
+TEST_F(GamePopupsTest, TheRateUsAnswerOpensTheStoresHttpsPage) {
+    auto* answer = GameObject::Create("RateUs")->AddComponent<UIRateUsPopup>();
+    answer->OnRateUsRejected();
+    EXPECT_TRUE(Device::OpenedURLs().empty());
+    answer->OnRateUsAccepted();
+    ASSERT_EQ(Device::OpenedURLs().size(), 1u);
+    EXPECT_EQ(Device::OpenedURLs()[0].rfind("https://", 0), 0u) << Device::OpenedURLs()[0];
 }
 
 TEST_F(GamePopupsTest, TheSeasonalPopupShowsUntilClosedOnce) {
