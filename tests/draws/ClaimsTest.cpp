@@ -221,9 +221,16 @@ TEST_F(Claims, AScratchCardsCashOutFetchesTheCardsAndOffersAnInterstitialOnceIts
     EXPECT_EQ(provider->interstitial.shows, 0);
     EXPECT_EQ(scratch->cards.size(), 1u);
 
+    // The cards are asked for first, then the interstitial.
+    int showsAtFetch = -1;
+    client->responder = [&, answer = client->responder](const BackendTest::Invocation& c) {
+        if (c.function == "Trevolo-GetBonusScratch") showsAtFetch = provider->interstitial.shows;
+        return answer(c);
+    };
     form->_successCashoutPopup->SetActive(false);
     rt->RunFrames(1);
     ASSERT_EQ(Calls("Trevolo-GetBonusScratch"), 1u);
+    EXPECT_EQ(showsAtFetch, 0);
     EXPECT_EQ(client->Of("Trevolo-GetBonusScratch").back().payload, R"({"FBid":")" + FacebookManager::FBid() + R"("})");
     EXPECT_TRUE(scratch->cards.empty()) << "the cards held are dropped";
     EXPECT_EQ(provider->interstitial.shows, 1);
