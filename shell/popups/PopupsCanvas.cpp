@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "shell/PopupsManager.h"
+#include "shell/popups/ClaimPopups.h"
 #include "shell/popups/ErrorPopup.h"
 #include "shell/popups/IntroPopup.h"
 #include "shell/popups/LinePopups.h"
@@ -17,6 +18,7 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     host->introPopup = BuildIntroPopup(canvas);
     BuildLinePopups(canvas, host);
     BuildResultsPopups(canvas, host);
+    BuildClaimPopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;
     host->loadingText = loading.text;
