@@ -58,7 +58,7 @@ void BuildMainScene(const MainSceneSettings& settings) {
         currency->reloadState.Add([lines = lobby.lines] { lines->getState(); });
     }
     // The game's ad layer, kept across scene loads.
-    GameObject::Create("AdController")->AddComponent<AdController>();
+    GameObject::Create("AdController")->AddComponent<AdController>()->SetProvider(settings.ads);
 
     PopupsManager* popups = BuildPopupsCanvas(MainSceneLayers::Popups);
     DrawShowPopup::Build(popups->gameObject());

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
+#include "shell/popups/ClaimPopups.h"
 #include "shell/popups/ErrorPopup.h"
 #include "shell/popups/GamePopups.h"
 #include "shell/popups/IntroPopup.h"
@@ -20,6 +21,7 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     canvas->AddComponent<ShareScript>();
     BuildLinePopups(canvas, host);
     BuildResultsPopups(canvas, host);
+    BuildClaimPopups(canvas, host);
     BuildGamePopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;
