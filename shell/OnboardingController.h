@@ -15,7 +15,6 @@
 namespace Engine {
 class Image;
 }
-class FacebookManager;
 class Loading;
 
 class OnboardingController : public Engine::Component {
