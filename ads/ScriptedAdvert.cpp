@@ -1,8 +1,74 @@
 #include "ads/ScriptedAdvert.h"
 
 #include "engine/MainThreadQueue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "shell/UiBuilder.h"
+
+namespace {
+constexpr int StandInSorting = 500;   // above every canvas of the game
+
+std::optional<ScriptedAdvert::Outcome> OutcomeOf(const std::string& name, bool rewarded) {
+    using O = ScriptedAdvert::Outcome;
+    if (name == "fail") return O::Fail;
+    if (!rewarded) return name == "dismiss" ? std::optional(O::Dismiss) : std::nullopt;
+    if (name == "reward") return O::Reward;
+    if (name == "noReward") return O::NoReward;
+    return std::nullopt;
+}
+
+void Apply(const AdKindSettings& from, ScriptedAdvert::Script& to, bool rewarded) {
+    to.readyAfter = from.readyAfter.value_or(-1);
+    to.outcome = *OutcomeOf(from.outcome, rewarded);
+    to.showSeconds = from.showSeconds;
+    to.failReason = from.failReason;
+}
+}  // namespace
+
+bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* error) {
+    AdsSettings parsed;
+    std::string why;
+    if (!Engine::Json::FromJson(json, parsed, &why)) {
+        if (error) *error = "ad settings: " + why;
+        return false;
+    }
+    struct Kind { const char* name; const AdKindSettings& s; bool rewarded; const char* known; };
+    for (const Kind& k : {Kind{"interstitial", parsed.interstitial, false, "dismiss or fail"},
+                          Kind{"rewarded", parsed.rewarded, true, "reward, noReward or fail"}}) {
+        if (!OutcomeOf(k.s.outcome, k.rewarded)) {
+            if (error) *error = std::string("ad settings: unknown ") + k.name + " outcome '" + k.s.outcome + "' (" + k.known + ")";
+            return false;
+        }
+        if (k.s.showSeconds < 0 || (k.s.readyAfter && *k.s.readyAfter < 0)) {
+            if (error) *error = std::string("ad settings: ") + k.name + " times are seconds from 0 on";
+            return false;
+        }
+    }
+    out = std::move(parsed);
+    return true;
+}
 
 ScriptedAdvert::ScriptedAdvert() = default;
+
+ScriptedAdvert::ScriptedAdvert(const AdsSettings& settings) {
+    Apply(settings.interstitial, interstitial, false);
+    Apply(settings.rewarded, rewarded, true);
+}
+
+void ScriptedAdvert::standIn(bool on, const char* kind) {
+    if (!on) {
+        if (auto* p = panel.get()) Engine::Destroy(p);
+        panel = {};
+        return;
+    }
+    if (panel) return;
+    auto* canvas = Engine::CreateCanvas("AdCanvas", StandInSorting);
+    Engine::DontDestroyOnLoad(canvas);
+    auto* backdrop = UiBuilder::Panel("StandInAd", canvas, Engine::Color::Black());
+    UiBuilder::Label("AdTitle", backdrop->gameObject(), {.text = "ADVERT", .position = {0, 80}, .size = {900, 160}, .fontSize = 120});
+    UiBuilder::Label("AdKind", backdrop->gameObject(), {.text = kind, .position = {0, -80}, .size = {900, 80}, .fontSize = 48});
+    panel = canvas;
+}
 
 ScriptedAdvert::~ScriptedAdvert() { *alive = false; }
 
@@ -32,7 +98,9 @@ void ScriptedAdvert::ShowInterstitial() {
     }
     interstitial.loaded = false;
     interstitial.shows++;
+    standIn(true, "INTERSTITIAL");
     after(interstitial.showSeconds, [this] {
+        standIn(false, "");
         if (interstitial.outcome == Outcome::Fail) OnInterstitialFailed(interstitial.failReason);
         else OnInterstitialDismissed();
     });
@@ -41,7 +109,9 @@ void ScriptedAdvert::ShowInterstitial() {
 void ScriptedAdvert::ShowRewarded() {
     rewarded.loaded = false;
     rewarded.shows++;
+    standIn(true, "REWARDED");
     after(rewarded.showSeconds, [this] {
+        standIn(false, "");
         switch (rewarded.outcome) {
             case Outcome::Fail: OnRewardedFailed(rewarded.failReason); return;
             case Outcome::Reward: OnRewardGranted(); break;

@@ -1,11 +1,34 @@
 #pragma once
-// A scriptable ad provider, for tests: each kind becomes ready a set time after a load request (or
-// never), and a shown ad ends, after its time on screen, as its script says: dismissed, rewarded,
-// dismissed without reward, or failed. Times are real seconds, through the main-thread queue.
+// A scriptable ad provider, for tests and the program's `--ads FILE`: each kind becomes ready a set
+// time after a load request (or never), and a shown ad ends, after its time on screen, as its script
+// says: dismissed, rewarded, dismissed without reward, or failed. While one is on screen a plain
+// full-screen stand-in panel ("AdCanvas/StandInAd", "ADVERT") covers the game. Times are real
+// seconds, through the main-thread queue.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/AdController.h"
+#include "engine/Json.h"
+#include "engine/Object.h"
+
+// One kind's script as a settings file gives it.
+struct AdKindSettings {
+    std::optional<double> readyAfter = std::nullopt;   // seconds from a load request to ready; none: never
+    std::string outcome;                // "dismiss" (interstitials), "reward", "noReward", "fail"
+    double showSeconds = 3;             // on screen before the outcome
+    std::string failReason = "scripted failure";
+};
+JSON_RECORD(AdKindSettings, readyAfter, outcome, showSeconds, failReason)
+
+struct AdsSettings {
+    AdKindSettings interstitial{.outcome = "dismiss"};
+    AdKindSettings rewarded{.outcome = "reward"};
+};
+JSON_RECORD(AdsSettings, interstitial, rewarded)
+
+// Reads `--ads` settings; false with the reason for text that is not them or an unknown outcome.
+bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* error);
 
 class ScriptedAdvert : public Halvo::Advert {
 public:
@@ -25,6 +48,7 @@ public:
     Script rewarded{.outcome = Outcome::Reward};
 
     ScriptedAdvert();
+    explicit ScriptedAdvert(const AdsSettings& settings);
     ~ScriptedAdvert() override;
 
     bool IsInterstitialLoaded() override { return interstitial.loaded; }
@@ -39,5 +63,7 @@ protected:
 private:
     void load(Script& s);
     void after(double seconds, std::function<void()> fn);
+    void standIn(bool on, const char* kind);
+    Engine::Ref<Engine::GameObject> panel;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ScriptedAdvert.h"
 #include "app/trevolo/EmbeddedServices.h"
 #include "backend/AWS.h"
 #include "backend/PlatformConnection.h"
@@ -50,7 +51,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--snapshot DIR] [--start TIME] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -70,6 +71,11 @@ constexpr const char* kUsage =
     "                  {\"values\": {\"useMLConfigs\": true, ...}, \"fetch\": \"succeed\" or \"fail\"}\n"
     "  --server-config FILE  JSON merged over the embedded backend's shipped defaults, as trevolo-server's\n"
     "                  --config (rules, content, scripted draw results); not with --backend\n"
+    "  --ads FILE      attaches a scripted ad provider: when an interstitial and a rewarded ad are ready\n"
+    "                  after a load request and how each ends, from a JSON file:\n"
+    "                  {\"rewarded\": {\"readyAfter\": 2, \"outcome\": \"reward\", \"showSeconds\": 3},\n"
+    "                   \"interstitial\": {\"readyAfter\": 1, \"outcome\": \"dismiss\"}} (no readyAfter: never;\n"
+    "                  outcomes dismiss, reward, noReward, fail); a shown ad is a full-screen ADVERT panel\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
@@ -82,6 +88,7 @@ struct Options {
     std::string social;
     std::string serverConfig;
     std::string remoteConfig;
+    std::string ads;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -110,7 +117,7 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     const std::vector<Flag> flags = {
         {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
         {"--social", &o.social}, {"--remote-config", &o.remoteConfig},
-        {"--server-config", &o.serverConfig}};
+        {"--server-config", &o.serverConfig}, {"--ads", &o.ads}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
@@ -278,6 +285,11 @@ int main(int argc, char** argv) {
     Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
+    if (!options.ads.empty()) {
+        AdsSettings ads;
+        if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
+        scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+    }
     PlatformConnection::Settings platformSettings;
     std::unique_ptr<EmbeddedServices> embedded;
     std::unique_ptr<PlatformConnection> platform;

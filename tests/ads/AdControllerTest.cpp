@@ -162,3 +162,32 @@ TEST_F(AdControllerTest, OneControllerPerRunAndTheTargetedAdsSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsSettings, ReadyTimesAndOutcomesFromAFile) {
+    AdsSettings settings;
+    std::string why;
+    ASSERT_TRUE(ParseAdsSettings(R"({"rewarded": {"readyAfter": 2, "outcome": "noReward", "showSeconds": 4},
+                                     "interstitial": {"outcome": "fail", "failReason": "no fill"}})",
+                                 settings, &why))
+        << why;
+    ScriptedAdvert ads(settings);
+    EXPECT_EQ(ads.rewarded.readyAfter, 2);
+    EXPECT_EQ(ads.rewarded.outcome, ScriptedAdvert::Outcome::NoReward);
+    EXPECT_EQ(ads.rewarded.showSeconds, 4);
+    EXPECT_LT(ads.interstitial.readyAfter, 0) << "no time given: never ready";
+    EXPECT_EQ(ads.interstitial.outcome, ScriptedAdvert::Outcome::Fail);
+    EXPECT_EQ(ads.interstitial.failReason, "no fill");
+
+    struct Bad { const char* json; const char* why; };
+    for (const Bad& b : {Bad{R"({"rewarded": {"outcome": "dismiss"}})", "unknown rewarded outcome 'dismiss'"},
+                         Bad{R"({"interstitial": {"outcome": "reward"}})", "unknown interstitial outcome 'reward'"},
+                         Bad{R"({"rewarded": {"readyAfter": -1}})", "rewarded times"},
+                         Bad{R"({"rewarded": {"readyAfter": "soon"}})", "readyAfter"}, Bad{"[", "ad settings"}}) {
+        EXPECT_FALSE(ParseAdsSettings(b.json, settings, &why)) << b.json;
+        EXPECT_NE(why.find(b.why), std::string::npos) << why;
+    }
+}
+
+}  // namespace

@@ -5,7 +5,6 @@
 #include "server/InProcessFunctionClient.h"
 #include "tests/draws/LinesTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
-#include "wire/backend/LoadingRecords.h"
 
 using namespace LinesTest;
 
@@ -19,13 +18,7 @@ protected:
     }
     void SetUp() override {
         LinesFixture::SetUp();
-        LoadingRecords::InitChecksRequest init;
-        init.FBid = FacebookManager::FBid();
-        init.email = "guest";
-        bool done = false;
-        aws->CallLambdaFunctionWithTypedCallback<LoadingRecords::InitChecksResponse>(
-            "Trevolo-doInitChecks", init, [&](const AWS::ErrorText&, const LoadingRecords::InitChecksResponse&) { done = true; });
-        ASSERT_TRUE(rt->RunUntil([&] { return done; }, 5));
+        ASSERT_TRUE(StartUpChecked());
         OpenDraw("twohours", {});
     }
     // The state reloaded from the backend.

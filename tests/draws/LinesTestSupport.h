@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "shell/UiStateMachine.h"
 #include "tests/draws/LobbyTestSupport.h"
+#include "wire/backend/LoadingRecords.h"
 
 namespace LinesTest {
 
@@ -87,6 +88,17 @@ protected:
     LinesManager* lines() const { return lobby.lines; }
     PickNumbers* picker() const { return lobby.picker; }
     GameRulesResponse& rules() const { return *GameRules::instance->_rules; }
+
+    // The player's start-up checks answered ("Trevolo-doInitChecks"), as a guest; false without an answer.
+    bool StartUpChecked() {
+        LoadingRecords::InitChecksRequest init;
+        init.FBid = FacebookManager::FBid();
+        init.email = "guest";
+        bool done = false;
+        aws->CallLambdaFunctionWithTypedCallback<LoadingRecords::InitChecksResponse>(
+            "Trevolo-doInitChecks", init, [&](const AWS::ErrorText&, const LoadingRecords::InitChecksResponse&) { done = true; });
+        return rt->RunUntil([&] { return done; }, 5);
+    }
 
     ScriptedAdvert& UseProvider() {
         provider = std::make_shared<ScriptedAdvert>();

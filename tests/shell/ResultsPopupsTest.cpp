@@ -153,9 +153,6 @@ TEST_F(ResultsPopups, ContinueOpensTheWinPopupTheWinningsChoose) {
         for (auto member : {&PopupsManager::jackpotWinPopup, &PopupsManager::moneyWinPopup, &PopupsManager::tokensWinPopup,
                             &PopupsManager::tokensWinMultiplyPopup})
             EXPECT_EQ(Shown(popups->*member), member == c.popup);
-        if (c.label) {
-            EXPECT_EQ((popups->*c.label)->text, c.text);
-        }
         if (c.transition) {
             ASSERT_EQ(Transitions().size(), logged + 1);
             EXPECT_EQ(Transitions().back(), c.transition);
@@ -173,6 +170,10 @@ TEST_F(ResultsPopups, ContinueOpensTheWinPopupTheWinningsChoose) {
         EXPECT_TRUE(Shown(popups->coinDrop));
         rt->RunFor(0.2);
         EXPECT_FALSE(Shown(popups->coinDrop));
+        // The amount, once it has counted up.
+        if (c.label) {
+            EXPECT_EQ((popups->*c.label)->text, c.text);
+        }
         popups->resultsPopup->SetActive(false);
     }
 }
@@ -189,6 +190,7 @@ TEST_F(ResultsPopups, TheJackpotWinnersAreSpentByTheirPopup) {
     popups->ContinueResults();
     EXPECT_FALSE(Shown(popups->jackpotWinPopup));
     EXPECT_TRUE(Shown(popups->moneyWinPopup));
+    rt->RunFrames(41);   // the amount's count-up
     EXPECT_EQ(popups->moneyWin_amount->text, "£20 CASH!");
 }
 
