@@ -235,20 +235,47 @@ int64_t MLFeaturesMVP::Reading::installTime() {
     return *install;
 }
 
+// What the level features take of one entry.
+struct MLFeaturesMVP::Reading::LevelRow {
+    LevelState state;
+    int32_t id;
+    int64_t start;
+    float active;   // ms
+};
+
+namespace {
+using LevelRow = MLFeaturesMVP::Reading::LevelRow;
+
+// The rows of entries [from, to): the memory-bound part of the level pass, run in pieces side by side.
+void readLevelRows(const EntryList& entries, size_t from, size_t to, LevelRow* out) {
+    for (size_t i = from; i < to; ++i) {
+        prefetchAhead(entries, i, kLevelId, kLevelState, 0b111, kLevelTimer);
+        const CollectionEntry& e = *entries[i];
+        const auto* level = detailIn<LevelDetail>(e, kLevelState);
+        const auto* timer = detailIn<TimeDetail>(e, kLevelTimer);
+        const auto* id = detailIn<IdentifierDetail>(e, kLevelId);
+        out[i] = {level ? level->LevelState() : LevelState::NotStarted, static_cast<int32_t>(id ? id->EntryID() : -1),
+                  timer ? timer->StartedAt() : -1, timer ? static_cast<float>(timer->GetActiveDuration()) : 0.0f};
+    }
+}
+}  // namespace
+
 const MLFeaturesMVP::Reading::Levels& MLFeaturesMVP::Reading::levels() {
     if (levelStats) return *levelStats;
+    const EntryList& entries = levelEntries();
+    std::vector<LevelRow> rows(entries.size());
+    readLevelRows(entries, 0, entries.size(), rows.data());
+    foldRows(rows);
+    return *levelStats;
+}
+
+void MLFeaturesMVP::Reading::foldRows(const std::vector<LevelRow>& rows) {
     auto out = std::make_unique<Levels>();
     const int64_t installAt = installTime();
     std::vector<int32_t> ids;
-    const EntryList& entries = levelEntries();
-    ids.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        prefetchAhead(entries, i, kLevelId, kLevelState, 0b111, kLevelTimer);
-        const auto& e = entries[i];
-        const auto* level = detailIn<LevelDetail>(*e, kLevelState);
-        const auto* timer = detailIn<TimeDetail>(*e, kLevelTimer);
-        const LevelState state = level ? level->LevelState() : LevelState::NotStarted;
-        switch (state) {
+    ids.reserve(rows.size());
+    for (const LevelRow& r : rows) {
+        switch (r.state) {
             case LevelState::NotStarted: break;
             case LevelState::Running: break;
             case LevelState::Success: ++out->completed; break;
@@ -256,26 +283,20 @@ const MLFeaturesMVP::Reading::Levels& MLFeaturesMVP::Reading::levels() {
             case LevelState::Churned: ++out->churned; break;
             case LevelState::Unknown: ++out->unknown; break;
         }
-        if (state != LevelState::NotStarted) ++out->attempted;
-        if (state != LevelState::NotStarted && state != LevelState::Unknown) {
-            const auto* id = detailIn<IdentifierDetail>(*e, kLevelId);
-            ids.push_back(static_cast<int32_t>(id ? id->EntryID() : -1));
-        }
-        const float active = timer ? static_cast<float>(timer->GetActiveDuration()) : 0.0f;
-        out->duration += active;
-        const int64_t start = timer ? timer->StartedAt() : -1;
+        if (r.state != LevelState::NotStarted) ++out->attempted;
+        if (r.state != LevelState::NotStarted && r.state != LevelState::Unknown) ids.push_back(r.id);
+        out->duration += r.active;
         for (size_t w = 0; w < 3; ++w) {
-            if (withinFrame(installAt, start, kWindows[w].from, kWindows[w].to)) {
+            if (withinFrame(installAt, r.start, kWindows[w].from, kWindows[w].to)) {
                 auto& in = out->windows[w];
-                in.playtime += active;
+                in.playtime += r.active;
                 ++in.attempted;
-                if (state == LevelState::Success) ++in.completed;
+                if (r.state == LevelState::Success) ++in.completed;
             }
         }
     }
     out->reached = std::max(1, distinctCount(ids));
     levelStats = std::move(out);
-    return *levelStats;
 }
 
 const MLFeaturesMVP::Reading::Sessions& MLFeaturesMVP::Reading::sessions() {
@@ -316,21 +337,31 @@ int32_t MLFeaturesMVP::Reading::cameBack(AdType type) {
 }
 
 void MLFeaturesMVP::Reading::ReadAll() {
-    const size_t total = levelEntries().size() + sessionEntries().size() + adEntries(AdType::Banner).size() +
+    const EntryList& levelList = levelEntries();
+    const size_t total = levelList.size() + sessionEntries().size() + adEntries(AdType::Banner).size() +
                          adEntries(AdType::Interstitial).size() + adEntries(AdType::Rewarded).size();
     installTime();
     if (total >= kParallelFrom && !levelStats && !sessionIndex && !adStats[0] && !adStats[1] && !adStats[2]) {
         // The passes are bound by memory, not by each other: they run side by side while this
-        // thread waits (the timelines are only read meanwhile).
-        std::vector<std::thread> passes;
-        passes.emplace_back([this] { levels(); });
-        for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded})
-            passes.emplace_back([this, type] { ads(type); });
+        // thread takes its share (the timelines are only read meanwhile). The level rows are read
+        // in two halves and summed here in order, so the figures are those of one pass.
+        std::vector<LevelRow> rows(levelList.size());
+        const size_t half = rows.size() / 2;
+        std::thread first([&] { readLevelRows(levelList, 0, half, rows.data()); });
+        std::thread second([&] { readLevelRows(levelList, half, rows.size(), rows.data()); });
+        std::thread ads([this] {
+            this->ads(AdType::Banner);
+            this->ads(AdType::Interstitial);
+        });
+        this->ads(AdType::Rewarded);
         sessions();
-        for (auto& t : passes) t.join();
+        first.join();
+        second.join();
+        ads.join();
+        foldRows(rows);
     }
     levels();
-    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) ads(type);
+    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) this->ads(type);
     cameBack(AdType::Interstitial);
     cameBack(AdType::Rewarded);
 }

@@ -77,6 +77,7 @@ public:
         // Reads every timeline now (side by side when they are long), for a reader of all features.
         void ReadAll();
         static constexpr size_t kParallelFrom = 20000;   // entries in all
+        struct LevelRow;   // what the level features take of one entry
         const Oskel::MLConfig& Configuration() const { return *config; }
 
         float ProbabilityOfInterstitialAdChurn();
@@ -92,7 +93,8 @@ public:
         struct Sessions;
         const Levels& levels();
         const Ads& ads(AdType type);
-        int32_t cameBack(AdType type);   // the exited ads of the kind after which the player came back
+        int32_t cameBack(AdType type);
+        void foldRows(const std::vector<LevelRow>& rows);   // the level features, summed in timeline order   // the exited ads of the kind after which the player came back
         const Sessions& sessions();
         int64_t installTime();
 
