@@ -207,3 +207,8 @@ void AdController::showRandomInterstitial() {
 }
 
 bool AdController::TargettedAdsEnabled() { return Engine::PlayerPrefs::GetInt("targetedAdsEnabled", 0) == 1; }
+
+void AdController::ServeGDPRPopupNoAction() {
+    Engine::Debug::Log(std::string("[AD MANAGEMENT] The ad-consent popup (targeted ads ") +
+                       (TargettedAdsEnabled() ? "on" : "off") + ") comes with the ad layer");
+}

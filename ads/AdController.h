@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -88,6 +89,16 @@ public:
     void showRandomInterstitial();
     // The preference "targetedAdsEnabled" holds 1.
     static bool TargettedAdsEnabled();
+    // Raised with the targeted-ads choice each time the ad-consent popup closes; starts with one
+    // empty listener, so raising it never depends on one being present.
+    static inline Engine::Event<bool> OnGDPRPopupComplete = [] {
+        Engine::Event<bool> e;
+        e.Add([](bool) {});
+        return e;
+    }();
+    // Opens the ad-consent popup keeping the listeners of OnGDPRPopupComplete. The popup itself
+    // comes with the ad layer; until then this logs that it would open.
+    static void ServeGDPRPopupNoAction();
 
     // The one ad wait of the game, run as a routine of the waiting component: tests readiness of the
     // kind at once and every `interval` s of game time; `done(true)` when it is ready, `done(false)` at

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
 #include "shell/EventCallbacks.h"
+#include "shell/OnboardingController.h"
 #include "shell/PopupsManager.h"
 
 using Engine::Color;
@@ -373,6 +374,7 @@ Engine::Routine PickNumbers::lineAnimation() {
         if (auto* overlay = fade->gameObject()->parent()) overlay->SetActive(false);
     if (backbuttonBlocker) backbuttonBlocker->SetActive(false);
     if (Popups() && Lines() && Lines()->GetAmountEmptyLines() > 0) Popups()->showLineAddedPopup();
+    if (OnboardingController::instance) OnboardingController::instance->lineSubmitted();
 }
 
 // ---- auto lines ----

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -283,6 +284,28 @@ void set(const std::string& key, Value value) {
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) { return get<std::string>(key, defaultValue); }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { set(key, value); }
+std::vector<std::string> PlayerPrefs::GetStrings(const std::vector<std::string>& keys) {
+    constexpr size_t perThread = 8192;   // keys; fewer are read on the calling thread alone
+    std::vector<std::string> out(keys.size());
+    Store& s = store();
+    std::lock_guard lock(s.mu);
+    ensureOpen(s);
+    // Lookups only, under the lock: the map is read from several threads and changed by none.
+    auto read = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            auto it = s.values.find(keys[i]);
+            if (it == s.values.end()) continue;
+            if (auto* text = std::get_if<std::string>(&it->second)) out[i] = *text;
+        }
+    };
+    size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), 1 + keys.size() / perThread});
+    std::vector<std::thread> helpers;
+    size_t slice = (keys.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read, t * slice, std::min(keys.size(), (t + 1) * slice));
+    read(0, std::min(keys.size(), slice));
+    for (auto& h : helpers) h.join();
+    return out;
+}
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return get<int>(key, defaultValue); }
 void PlayerPrefs::SetInt(const std::string& key, int value) { set(key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return get<float>(key, defaultValue); }

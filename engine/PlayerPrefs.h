@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -13,6 +14,9 @@ class PlayerPrefs {
 public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
+    // GetString of every key (out[i] for keys[i]), looked up by a few threads at once: a read of
+    // many keys costs a fraction of one GetString after the other.
+    static std::vector<std::string> GetStrings(const std::vector<std::string>& keys);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static float GetFloat(const std::string& key, float defaultValue = 0);

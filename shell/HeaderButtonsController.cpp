@@ -1,5 +1,8 @@
 #include "shell/HeaderButtonsController.h"
 
+#include "engine/PlayerPrefs.h"
+#include "shell/PopupsManager.h"
+
 void HeaderButtonsController::Awake() {
     instance = this;
     lastHomescreen = menu;
@@ -27,6 +30,8 @@ void HeaderButtonsController::SelectDraw() {
 void HeaderButtonsController::MyLines() {
     show(back_lines);
     lastHomescreen = back_lines;
+    if (Engine::PlayerPrefs::HasKey("RateUs") && Engine::PlayerPrefs::GetInt("RateUs") == 0 && PopupsManager::instance)
+        PopupsManager::instance->showRateUs();
 }
 
 void HeaderButtonsController::PickNumbers() {

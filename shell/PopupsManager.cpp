@@ -1,8 +1,8 @@
 #include "shell/PopupsManager.h"
 
 #include "ads/AdController.h"
-#include "bonus/CurrencyController.h"
 #include "backend/AWS.h"
+#include "bonus/CurrencyController.h"
 #include "bonus/TokensAnimation.h"
 #include "draws/BonusSprites.h"
 #include "draws/DrawsAssets.h"
@@ -11,12 +11,16 @@
 #include "draws/LinesManager.h"
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
+#include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/OnboardingController.h"
+#include "shell/ShareScript.h"
 
 using namespace Engine;
 
@@ -277,3 +281,55 @@ Routine PopupsManager::coinShower() {
     co_await WaitForSeconds(CoinDropSeconds);
     Show(coinDrop, false);
 }
+
+// ---- sharing, how to win, rate us, quit ----
+
+void PopupsManager::shareResults() {
+    if (auto* share = GetComponent<ShareScript>()) share->ShareScreenshotWithText(shareString);
+    if (AWS::Instance)
+        AWS::Instance->RecordEvent("Win_Shared", LinesManager::instance ? LinesManager::instance->getCurrentDrawName()
+                                                                       : LinesManager::DrawLogName(""));
+}
+
+void PopupsManager::showHowToWin() {
+    if (OnboardingController::instance && OnboardingController::instance->isOnboarding) return;
+    if (!PlayerPrefs::HasKey("HowToWin")) {
+        const std::vector<int>* amounts = GameRules::instance ? GameRules::instance->getPrizeAmounts() : nullptr;
+        const std::string symbol = DrawsAssets::CurrencySymbol();
+        for (size_t i = 0; i < howToWin_prizes.size(); ++i) {
+            const size_t entry = i + 1;
+            const int amount = amounts && entry < amounts->size() ? (*amounts)[entry] : 0;
+            if (howToWin_prizes[i]) howToWin_prizes[i]->SetText(symbol + std::to_string(amount) + " CASH");
+        }
+        StartRoutine(howToWinLater());
+    }
+    LogTransition("_How_To_Win");
+}
+
+Routine PopupsManager::howToWinLater() {
+    co_await WaitForSeconds(HowToWinDelay);
+    if (!(outOfLinesPopup && outOfLinesPopup->activeSelf())) Show(howToWinPopup, true);
+}
+
+void PopupsManager::hideHowToWin() {
+    if (howToWin_check && howToWin_check->activeSelf()) PlayerPrefs::SetInt("HowToWin", 1);
+    Show(howToWinPopup, false);
+}
+
+void PopupsManager::toggleHowToWinCheck() {
+    if (auto* tick = howToWin_check.get()) tick->SetActive(!tick->activeSelf());
+}
+
+void PopupsManager::showLogin() { Show(loginPopup, true); }
+
+void PopupsManager::RatePressed() {
+    Device::OpenURL(ShareScript::url);
+    StartRoutine(hideRateUsLater());
+}
+
+Routine PopupsManager::hideRateUsLater() {
+    co_await WaitForSeconds(RateUsHideDelay);
+    Show(rateUsPopup, false);
+}
+
+void PopupsManager::quit() { Application::Quit(); }

@@ -100,6 +100,12 @@ public:
     std::string shareString;
     // The jackpot winners given to the last results popup (0: not shared); used once by ContinueResults.
     int _jackpotWinners = 0;
+    // How to win: the four cash prizes and the tick for not showing it again.
+    Engine::Ref<Engine::GameObject> howToWinPopup;
+    std::array<Engine::Text*, 4> howToWin_prizes{};
+    Engine::Ref<Engine::GameObject> howToWin_check;
+    Engine::Ref<Engine::GameObject> loginPopup;
+    Engine::Ref<Engine::GameObject> rateUsPopup;
 
     // The line-added titles, used in pairs by index.
     static constexpr std::array<const char*, 4> titles1 = {"YOU'RE IN", "ANOTHER LINE", "DONE!", "GOT IT."};
@@ -152,6 +158,24 @@ public:
     void ContinueResults();
     void showCoinDrop();
 
+    // Shares a screenshot with shareString through the ShareScript beside the host; records
+    // "Win_Shared" at the current draw.
+    void shareResults();
+    // Never while the tutorial runs. Unless "HowToWin" is set: the four cash prizes of the rules
+    // (0 where the rules have none), and the popup 0.3 s later unless the out-of-lines popup is up by
+    // then. Logs the draw's name + "_How_To_Win" in every case but the tutorial.
+    void showHowToWin();
+    void hideHowToWin();            // stores "HowToWin" = 1 when the tick shows
+    void toggleHowToWinCheck();
+    void showLogin();
+    void showRateUs() {}            // asked for by the lines header; the popup opens from its own control
+    // Opens the install link; the rate-us popup hides 1 s later.
+    void RatePressed();
+    void quit();                    // ends the application
+
+    static constexpr double HowToWinDelay = 0.3;
+    static constexpr double RateUsHideDelay = 1;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -163,6 +187,8 @@ private:
                    const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults);
 
     Engine::RoutineHandle coinRun = 0;
+    Engine::Routine howToWinLater();
+    Engine::Routine hideRateUsLater();
 
     std::map<ErrorTicket, std::function<void()>> shownErrors;   // until the popup closes
     ErrorTicket nextTicket = 1;

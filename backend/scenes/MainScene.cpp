@@ -17,7 +17,12 @@
 #include "shell/PopupsManager.h"
 #include "shell/SafeAreaRectangle.h"
 #include "shell/UiBuilder.h"
+#include "shell/popups/OnboardingLayer.h"
 #include "shell/popups/PopupsCanvas.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/SettingsController.h"
+#include "draws/PickNumbers.h"
+#include "engine/ui/StateMachine.h"
 
 using namespace Engine;
 
@@ -45,7 +50,7 @@ void BuildMainScene(const MainSceneSettings& settings) {
 
     // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
     // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
-    LobbyObjects lobby = BuildLobby(screens, {settings.addresses.liveHost, objects.device});
+    LobbyObjects lobby = BuildLobby(screens, {settings.addresses.liveHost, objects.device, objects.settings});
     if (objects.facebook) lobby.lines->_LoginPrompt = objects.facebook->_LoginPrompt.get();
     if (objects.banners) objects.banners->drawsList = lobby.lines->drawsContainer;
     if (auto* currency = objects.currency) {
@@ -57,4 +62,20 @@ void BuildMainScene(const MainSceneSettings& settings) {
 
     PopupsManager* popups = BuildPopupsCanvas(MainSceneLayers::Popups);
     DrawShowPopup::Build(popups->gameObject());
+    lobby.menu->popupsCanvas = popups->GetComponent<Canvas>();
+    if (objects.facebook) popups->loginPopup = objects.facebook->_LoginPrompt;
+    if (objects.settings) objects.settings->logoutPopup = popups->gameObject()->FindChild("LogoutPopup");
+
+    // Onboarding over the lobby, under the popups.
+    OnboardingTargets tutorial;
+    tutorial.drawsScreen = lobby.lines->drawsPage->gameObject();
+    tutorial.linesScreen = lobby.lines->Lines->gameObject();
+    tutorial.numbersScreen = lobby.picker->PickNumbersScreen->gameObject();
+    tutorial.drawsContainer = lobby.lines->drawsContainer;
+    tutorial.addLineButton = lobby.lines->_addLineButton;
+    tutorial.randomButton = tutorial.numbersScreen->FindChild("RandomButton");
+    tutorial.submitButton = lobby.picker->_submitButton;
+    tutorial.popupParent = popups->gameObject();
+    tutorial.init = objects.loading;
+    BuildOnboardingLayer(MainSceneLayers::Onboarding, tutorial);
 }

@@ -19,6 +19,7 @@ struct MainSceneSettings {
 namespace MainSceneLayers {
 inline constexpr int Screens = 0;
 inline constexpr int StartupLoading = 50;
+inline constexpr int Onboarding = 90;
 inline constexpr int Popups = 100;
 }  // namespace MainSceneLayers
 

@@ -32,7 +32,13 @@
 #include "shell/PopupsManager.h"
 #include "shell/UiStateMachine.h"
 #include "shell/UiBuilder.h"
+#include "shell/AudioController.h"
+#include "shell/InitiateMenuStates.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/SettingsController.h"
 #include "shell/bottomBarIcon.h"
+#include "shell/screens/SideMenu.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -329,6 +335,11 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
         "SlotsTitle", myLines->gameObject(),
         {.text = "YOUR LINES", .position = Top(340), .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
     LineSlots(myLines->gameObject(), lines, picker);
+    UiBuilder::Button("HowToWinButton", myLines->gameObject(),
+                      {.caption = "?", .position = {440, PageHeight / 2 - 340}, .size = {100, 80}})
+        ->onClick.AddListener([] {
+            if (PopupsManager::instance) PopupsManager::instance->showHowToWin();
+        });
     lines->Lines = myLines;
     myLines->onExit.Add([lines] { lines->DisablingScreen(); });
 
@@ -342,7 +353,6 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     pick->onEnter.Add([picker] { picker->resetAll(); });
 
     State* menu = Screen(LobbyScreens::Menu, machineObject);
-    out.prizes = MenuPage(menu->gameObject(), rules);
     machine->defaultState = draws;
 
     // Top bar with the header buttons.
@@ -359,14 +369,30 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(),
                                             {.text = "0", .size = {220, 90}, .fontSize = 44, .color = C::Gold});
     auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
+    buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
     buttons->menu = HeaderButton("MenuButton", "MENU", top->gameObject());
     buttons->back = HeaderButton("BackButton", "BACK", top->gameObject());
     buttons->close = HeaderButton("CloseButton", "CLOSE", top->gameObject());
-    buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
     buttons->back_tc_faq = HeaderButton("BackTcFaqButton", "BACK", top->gameObject());
     buttons->back_single = HeaderButton("BackSingleButton", "BACK", top->gameObject());
     buttons->back_lines = HeaderButton("BackLinesButton", "BACK", top->gameObject());
     buttons->homeScreen = home;
+
+    // The side menu on the menu screen; the rules and the prize table on its combinations page.
+    SideMenuObjects side = BuildSideMenu(menu, buttons, settings.settings);
+    out.menu = side.menu;
+    out.prizes = MenuPage(side.combosPage, rules);
+    side.menu->pickNumbersScreen = pick->gameObject();
+    side.menu->linesScreen = myLines->gameObject();
+    auto* wake = out.managers->AddComponent<InitiateMenuStates>();
+    wake->sideMenu = menu->gameObject();
+    wake->information = side.menu->Information->gameObject();
+    // The background music.
+    auto* music = out.managers->AddComponent<AudioSource>();
+    music->clip = AudioClip::Create("Music/Lobby", 120);
+    music->loop = true;
+    auto* audio = out.managers->AddComponent<AudioController>();
+    if (settings.settings) settings.settings->audioController = audio;
     buttons->menu->SetActive(true);
     buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
     for (auto* back : {buttons->back, buttons->close, buttons->back_lines})
@@ -392,10 +418,13 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     bar->icon_Home = TabIcon("Home", "HOME", barImage->gameObject(), 0, bar);
     bar->icon_Scratch = TabIcon("bonusScratch", "SCRATCH", barImage->gameObject(), 350, bar);
     auto* bonusMenu = UiBuilder::Button(
-        "BonusMenuButton", menu->gameObject(),
+        "BonusMenuButton", side.combosPage,
         {.caption = "BONUS SCRATCH", .position = {0, PageHeight / 2 - 1500}, .size = {520, 90}, .color = C::Gold});
     bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
     rules->bonusMenuButton = bonusMenu->gameObject();
+    auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
+                                    {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
+    terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });
@@ -417,5 +446,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
         buttons->menus();
         bar->showBar();
     });
+    menu->onExit.Add([side] { side.menu->showBottomBar(); });
+    side.menu->bottomBarController = bar;
     return out;
 }

@@ -3,12 +3,15 @@
 // gate, draw assets, lines manager), the three tab screens under a top bar with the header
 // buttons and a bottom bar, and on the home tab the screens of the home state machine: the draws
 // page, the lines page (the draw's line rows and the add-line, auto-lines and more-lines buttons),
-// the picking page (the number picker) and the menu page with the rules and the prize table.
+// the picking page (the number picker) and the side menu, whose pages hold the rules and the prize
+// table, the terms, the ZOZ page and the settings.
 #include <string>
 
 #include "engine/Object.h"
 
 class DeviceChecker;
+class MenuAndSettings;
+class SettingsController;
 class LinesManager;
 class PickNumbers;
 class UiStateMachine;
@@ -17,6 +20,7 @@ class WinningCombosController;
 struct LobbySettings {
     std::string timeHost;                    // base address of "/live/time"; empty: CurrentTime's default
     DeviceChecker* deviceChecker = nullptr;  // the advertising id of the rules request
+    SettingsController* settings = nullptr;  // moved onto the side menu's settings page
 };
 
 // What the main scene may wire further.
@@ -26,6 +30,7 @@ struct LobbyObjects {
     LinesManager* lines = nullptr;
     PickNumbers* picker = nullptr;
     WinningCombosController* prizes = nullptr;   // the prize page
+    MenuAndSettings* menu = nullptr;             // the side menu
 };
 
 // Screen names (the event log's transition locations).

@@ -348,9 +348,15 @@ const std::vector<Console::Command>& Console::commands() {
          [](Console&, const Call&) { return pauseOrResume(true); }},
         {"resume", "resume", 0, 0, "focus regained and the pause ended",
          [](Console&, const Call&) { return pauseOrResume(false); }},
-        {"prefs", "prefs KEY", 1, 1, "the stored preference",
+        {"prefs", "prefs KEY [INT]", 1, 2, "the stored preference; with INT, stores that integer first",
          [](Console&, const Call& c) {
              const std::string& key = c.w[1];
+             if (c.w.size() == 3) {
+                 char* end = nullptr;
+                 const long value = std::strtol(c.w[2].c_str(), &end, 10);
+                 if (c.w[2].empty() || *end || value < INT_MIN || value > INT_MAX) return fail("not an integer: " + c.w[2]);
+                 PlayerPrefs::SetInt(key, static_cast<int>(value));
+             }
              if (!PlayerPrefs::HasKey(key)) return done(key + " is not set\n");
              // The store is typed: a read of another type gives the default, so the sentinels tell the type.
              const std::string none = "\x01";

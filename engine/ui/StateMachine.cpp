@@ -31,9 +31,14 @@ State* StateMachine::ChangeState(State* newState) {
 }
 
 void StateMachine::Start() {
-    if (states.empty()) states = gameObject()->GetComponentsInChildren<State>(true);
+    // The screens of this machine, not those of a machine nested in one of them.
+    if (states.empty())
+        for (State* s : gameObject()->GetComponentsInChildren<State>(true))
+            if (s->Machine() == this) states.push_back(s);
+    // A screen entered before the machine started stays.
+    State* shown = currentState ? currentState : defaultState;
     for (State* s : states)
-        if (s && s != defaultState && s->gameObject() != gameObject()) s->gameObject()->SetActive(false);
+        if (s && s != shown && s->gameObject() != gameObject()) s->gameObject()->SetActive(false);
     if (defaultState && !currentState) ChangeState(defaultState);
 }
 

@@ -38,7 +38,8 @@ public:
     virtual State* ChangeState(State* newState);
 
 protected:
-    // Gathers the states, switches every state but the default off and enters the default.
+    // Gathers its states (not those of a machine nested in one), switches every state but the
+    // current one (the default unless one was entered before) off and enters the default when none is.
     void Start() override;
 };
 

@@ -9,6 +9,7 @@
 #include "framework/core/ContextSelector.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ZeltoGameInstaller.h"
+#include "framework/core/ZeltoGameManager.h"
 #include "framework/core/ZeltoMainThreadRunner.h"
 #include "framework/core/modules/abtesting/IABTestingManager.h"
 #include "framework/core/modules/advertisement/IAdManager.h"
@@ -73,7 +74,17 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 
     // The platform step first: the platform must be initialized before consent starts its login.
     std::vector<StepPtr> rootDeps;
-    if (ZeltoExternals::PlatformFacade()) rootDeps.push_back(std::make_shared<ZeltoSDKInitializationStep>());
+    if (ZeltoExternals::PlatformFacade()) {
+        auto platform = std::make_shared<ZeltoSDKInitializationStep>();
+        // Platform events carry the framework session of the data module's tracking record.
+        platform->gameSessionId = [] {
+            auto* root = ZeltoGameManager::Instance();
+            auto data = root ? root->DataManager() : nullptr;
+            auto tracking = data ? data->GetTracking() : nullptr;
+            return tracking && tracking->Data() ? tracking->Data()->SessionID() : int64_t{0};
+        };
+        rootDeps.push_back(platform);
+    }
     for (StepPtr st : {StepPtr(consent), StepPtr(core), StepPtr(analytics), StepPtr(remoteConfig), StepPtr(ads)})
         rootDeps.push_back(st);
     s.rootInitStep = std::make_shared<SDKInitializationStep>("ZeltoRootInitializationStep", rootDeps);

@@ -6,6 +6,7 @@
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
+#include "framework/measurement/MachineLearningManager.h"
 
 namespace Zelto::Common {
 
@@ -22,7 +23,7 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<GameEvent::IGameEventManager, GameEvent::GameEventManager>();
     c.BindSingle<GameMod::IGameModManager, MinimalGameModManager>();
     c.BindSingle<GameEconomics::IGameEconomicsManager, MinimalGameEconomicsManager>();
-    c.BindSingle<ML::IMachineLearningManager, MinimalMachineLearningManager>();
+    c.BindSingle<ML::IMachineLearningManager, Classes::ML::MachineLearningManager>();
     c.BindSingle<Consent::IConsentManager, Consent::ConsentManager>();
 }
 

@@ -3,8 +3,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "shell/PopupsManager.h"
+#include "shell/ShareScript.h"
 #include "shell/popups/ClaimPopups.h"
 #include "shell/popups/ErrorPopup.h"
+#include "shell/popups/GamePopups.h"
 #include "shell/popups/IntroPopup.h"
 #include "shell/popups/LinePopups.h"
 #include "shell/popups/LoadingPopup.h"
@@ -16,9 +18,11 @@ PopupsManager* BuildPopupsCanvas(int sortingOrder) {
     auto* canvas = CreateCanvas("PopupsCanvas", sortingOrder);
     auto* host = canvas->AddComponent<PopupsManager>();
     host->introPopup = BuildIntroPopup(canvas);
+    canvas->AddComponent<ShareScript>();
     BuildLinePopups(canvas, host);
     BuildResultsPopups(canvas, host);
     BuildClaimPopups(canvas, host);
+    BuildGamePopups(canvas, host);
     auto loading = BuildLoadingPopup(canvas);
     host->loadingPopup = loading.popup;
     host->loadingText = loading.text;

@@ -112,6 +112,9 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     WindowButton("ResultsContinueButton", body, "CONTINUE", -500)->onClick.AddListener([self] {
         if (self) self->ContinueResults();
     });
+    WindowButton("ResultsShareButton", body, "SHARE", -650, UiBuilder::Colors::Purple)->onClick.AddListener([self] {
+        if (self) self->shareResults();
+    });
 
     // No win.
     Window none = PopupWindow("ResultsNoWinPopup", parent, 1000, "NO WIN THIS TIME");

@@ -56,7 +56,7 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     // then the status notices over everything; only the loading screen is up.
     std::vector<std::string> canvases;
     for (auto* c : Canvas::RootsBottomToTop()) canvases.push_back(c->gameObject()->name());
-    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "PopupsCanvas", "AccountCanvas",
+    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "OnboardingCanvas", "PopupsCanvas", "AccountCanvas",
                                                   "CoverCanvas", "StatusCanvas"}));
     size_t statusFetches = 0;
     for (const auto& r : files->Requests()) statusFetches += r.url.find("/live/") == std::string::npos;

@@ -21,10 +21,11 @@ std::string defaultLine() {
     return std::string(Record::StorageKey) + " = \"" + Engine::Json::ToJson(Record{}) + "\"\n";
 }
 
+// The tracking record holds the first session by the time the script reads it.
 const std::vector<std::string> kDefaultLines = {
     defaultLine<data::PublicAccountData>(), defaultLine<data::PrivateAccountData>(), defaultLine<data::CurrencyData>(),
-    defaultLine<data::InventoryData>(),     defaultLine<data::TrackingData>(),       defaultLine<data::PlayerData>(),
-    defaultLine<data::AdvertisementData>()};
+    defaultLine<data::InventoryData>(),     defaultLine<data::PlayerData>(),         defaultLine<data::AdvertisementData>()};
+const std::string kFirstSession = R"(tracking_data = "{"_sessionCountAllTime":1,)";
 
 std::string write(const E2E::TempDir& dir, const std::string& name, const std::string& text) {
     std::string path = dir / name;
@@ -61,6 +62,7 @@ TEST(FrameworkData, AFirstStartStoresTheSevenDefaultsAndTheNextRunLoadsThem) {
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(lobbyScreen(first.output).find("NEXT DRAW AT 10AM"), std::string::npos) << first.output;
     for (const auto& line : kDefaultLines) EXPECT_NE(first.output.find(line), std::string::npos) << line << first.output;
+    EXPECT_NE(first.output.find(kFirstSession), std::string::npos) << first.output;
     EXPECT_EQ(count(first.output, "ERROR: Data does not exist"), 7) << first.output;
     EXPECT_NE(first.output.find("Override sets are ready."), std::string::npos) << first.output;
     EXPECT_EQ(first.output.find("variant key not found"), std::string::npos) << first.output;

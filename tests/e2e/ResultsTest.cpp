@@ -35,6 +35,16 @@ TEST(ResultsRoad, AWinningDrawLeadsToTheCashPopupAndALosingOneToTheNoWinPopup) {
                                    "ResultsBestLineRow/ResultsBestLine/Bonus1  Image sprite=Lines/whiteBg"})
         EXPECT_TRUE(Has(results, std::string(kResults) + line)) << line << "\n" << results;
 
+    // The share: the results' share text, one blank and the install link, with the screenshot.
+    std::string shared = E2E::After(run.output, "> log\nok\n");
+    shared = shared.substr(0, shared.find("\n> ", 1));
+    EXPECT_TRUE(Has(shared, "[SHARE] body \"Check it out! I entered a £")) << shared;
+    EXPECT_TRUE(Has(shared, " lottery for FREE on TREVOLO and matched numbers on 2 of my lines! Join in and see how much you "
+                            "could win too! https://trevolo.app.link/install\" file \"" + data / "screenshot.png" +
+                            "\" type image/png chooser \"\""))
+        << shared;
+    EXPECT_TRUE(E2E::IsPng(data / "screenshot.png"));
+
     std::string cash = E2E::ScreenAfter(run.output, "until \"CASH!\" 5");
     EXPECT_TRUE(Has(cash, "MoneyWinPopupAmount  Text \"£50 CASH!\"")) << cash;
     EXPECT_FALSE(Has(cash, "PopupsCanvas/ResultsPopup")) << cash;
@@ -42,9 +52,13 @@ TEST(ResultsRoad, AWinningDrawLeadsToTheCashPopupAndALosingOneToTheNoWinPopup) {
     std::string won = E2E::After(run.output, "> prefs winningsM");
     EXPECT_TRUE(Has(won.substr(0, won.find("> log")), "winningsM = 50\n")) << won;
     EXPECT_TRUE(Has(won.substr(0, won.find("> log")), "winningsT = 500000\n")) << won;
-    std::string log = E2E::After(run.output, "> log TRANSITION");
-    log = log.substr(0, log.find("\n> ", 1));
-    EXPECT_NE(log.find("VozovEdad_Results_Popup\n[TRANSITION] VozovEdad_Money_Win_Popup"), std::string::npos) << log;
+    // The results popup's transition, the share, then the win popup's transition.
+    const size_t results_at = shared.find("[TRANSITION] VozovEdad_Results_Popup\n");
+    const size_t share_at = shared.find("[SHARE] body");
+    const size_t win_at = shared.find("[TRANSITION] VozovEdad_Money_Win_Popup");
+    EXPECT_LT(results_at, share_at) << shared;
+    EXPECT_LT(share_at, win_at) << shared;
+    EXPECT_NE(win_at, std::string::npos) << shared;
 
     // The six-hour draw: nothing won, and the totals overwritten with zeros.
     std::string none = E2E::ScreenAfter(run.output, "until \"NO WIN THIS TIME\" 5");

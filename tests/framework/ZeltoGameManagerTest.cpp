@@ -18,6 +18,7 @@
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AdminPanelController.h"
+#include "framework/measurement/MachineLearningManager.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using namespace Engine;
@@ -56,7 +57,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<GameEvent::IGameEventManager, Recording<GameEvent::GameEventManager, ModuleKeys::GameEvent>>();
         c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();
         c.BindSingle<GameEconomics::IGameEconomicsManager, Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
-        c.BindSingle<ML::IMachineLearningManager, Recording<MinimalMachineLearningManager, ModuleKeys::ML>>();
+        c.BindSingle<ML::IMachineLearningManager, Recording<Classes::ML::MachineLearningManager, ModuleKeys::ML>>();
         c.BindSingle<Consent::IConsentManager, Recording<Consent::ConsentManager, ModuleKeys::Consent>>();
     }
 };

@@ -169,6 +169,8 @@ TEST_F(RealWindow, APersonClicksFromTheLobbyIntoADraw) {
     ASSERT_EQ(game.Ask("until \"ACCEPT\" 30"), "ok\n") << game.transcript;
     click(game, mouse, left, top, "\"ACCEPT\"");
     ASSERT_EQ(game.Ask("until \"CHOOSE YOUR CURRENCY\" 30"), "ok\n") << game.transcript;
+    // This road leaves the first-run tutorial out.
+    ASSERT_EQ(game.Ask("prefs Onboarding 1", 1), "ok\nOnboarding = 1\n") << game.transcript;
     click(game, mouse, left, top, "\"\u00a3 GBP\"");
     click(game, mouse, left, top, "\"PLAY\"");
     ASSERT_EQ(game.Ask("until \"NEXT DRAW AT\" 30"), "ok\n") << game.transcript;

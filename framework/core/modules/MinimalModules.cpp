@@ -26,6 +26,36 @@ void MinimalAnalyticsManager::SetConsent(bool on) {
     Debug::Log(std::string("[ANALYTICS] Consent set: ") + (on ? "True" : "False"));
 }
 
+namespace {
+// Runs the operation on the data module's tracking record, then saves and publishes the record.
+template <class Operation>
+void onTrackingRecord(Operation operation) {
+    auto* root = Common::ZeltoGameManager::Instance();
+    auto data = root ? root->DataManager() : nullptr;
+    auto tracking = data ? data->GetTracking() : nullptr;
+    if (!tracking || !tracking->Data()) {
+        Debug::LogError("[ANALYTICS] The tracking record is not loaded: the session is not tracked.");
+        return;
+    }
+    operation(*tracking->Data());
+    tracking->SaveData();
+    tracking->RequestData();
+}
+}  // namespace
+
+void MinimalAnalyticsManager::OnStepFinished() {
+    onTrackingRecord([](Data::TrackingData& t) { t.ProcessAppContinue(); });
+    CompleteInitialization();
+}
+
+void MinimalAnalyticsManager::OnPauseChanged(bool pause) {
+    onTrackingRecord([pause](Data::TrackingData& t) { pause ? t.ProcessAppPause() : t.ProcessAppContinue(); });
+}
+
+void MinimalAnalyticsManager::OnQuitting() {
+    onTrackingRecord([](Data::TrackingData& t) { t.ProcessAppPause(); });
+}
+
 void MinimalAttributionManager::SetConsent(bool on) {
     consent = on;
     Debug::Log(std::string("[ATTRIBUTION] Consent set: ") + (on ? "True" : "False"));

@@ -13,16 +13,9 @@
 #include "framework/core/modules/attribution/IAttributionManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
-#include "framework/core/modules/ml/IMachineLearningManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
 
 namespace Zelto::Modules {
-
-class MinimalMachineLearningManager
-    : public Common::StepBoundModule<ML::IMachineLearningManager, ML::IMachineLearningSettings> {
-public:
-    MinimalMachineLearningManager() : StepBoundModule(Common::ModuleKeys::ML) {}
-};
 
 class MinimalGameModManager
     : public Common::StepBoundModule<GameMod::IGameModManager, GameMod::IGameModSettings> {
@@ -40,6 +33,9 @@ public:
     Consent::ConsentApplicability IsConsentApplicable() override;
 };
 
+// Drives the framework sessions of the data module's tracking record: a continue when its step has
+// finished, a pause or continue with each pause notification, a pause at quit; each time the
+// record is then saved and published.
 class MinimalAnalyticsManager
     : public Common::StepBoundModule<Analytics::IAnalyticsManager, Analytics::IAnalyticsSettings> {
 public:
@@ -47,6 +43,11 @@ public:
     bool IsReadyToTrack() override { return IsInitCompleted(); }
     void SetConsent(bool isAnalyticsConsentOn) override;   // kept and logged
     std::optional<bool> Consent() const { return consent; }
+    void OnPauseChanged(bool pause) override;
+    void OnQuitting() override;
+
+protected:
+    void OnStepFinished() override;
 
 private:
     std::optional<bool> consent;

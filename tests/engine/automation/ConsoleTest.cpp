@@ -111,9 +111,11 @@ TEST_F(TwoScreens, ScriptTapsThroughBothScreens) {
         "until \"Welcome\"\n"
         "prefs Plays\n"
         "prefs Missing\n"
+        "prefs Missing 7\n"
+        "prefs Missing x\n"
         "log GAME\n",
         &exit);
-    EXPECT_EQ(exit, 0) << out;
+    EXPECT_EQ(exit, 1) << out;
     EXPECT_EQ(out,
               "> tap \"PLAY\"\nok\n"
               "> until \"Game on\" 2\nok\n"
@@ -122,7 +124,8 @@ TEST_F(TwoScreens, ScriptTapsThroughBothScreens) {
               "> until \"Welcome\"\nok\n"
               "> prefs Plays\nok\nPlays = 1\n"
               "> prefs Missing\nok\nMissing is not set\n"
-              "> log GAME\nok\n[GAME] play pressed\n");
+              "> prefs Missing 7\nok\nMissing = 7\n"
+              "> prefs Missing x\nerror: not an integer: x\n");
     EXPECT_EQ(typedName, "Ann");
     EXPECT_EQ(machine->currentState, home);
 }

@@ -87,3 +87,19 @@ TEST_F(StateMachines, ChangingToTheCurrentStateLeavesItShown) {
     EXPECT_EQ(events, (V{"change Home", "Home.OnDisable", "Home.onExit", "exited Home", "Home.OnEnable", "Home.onEnter",
                       "entered Home"}));
 }
+
+TEST_F(StateMachines, StartingLeavesTheScreensOfANestedMachineAndAScreenEnteredBefore) {
+    // Lines holds a machine of its own with two pages; the outer machine starts last.
+    auto* inner = GameObject::Create("Pages", lines->gameObject())->AddComponent<StateMachine>();
+    auto* first = GameObject::Create("First", inner->gameObject())->AddComponent<State>();
+    auto* second = GameObject::Create("Second", inner->gameObject())->AddComponent<State>();
+    inner->defaultState = first;
+    lines->ChangeState();   // asked for before the machine started
+    rt.Frame();
+    EXPECT_EQ(machine->currentState, lines);
+    EXPECT_FALSE(home->gameObject()->activeSelf());
+    EXPECT_TRUE(lines->gameObject()->activeInHierarchy());
+    EXPECT_EQ(machine->states, (std::vector<State*>{home, lines}));
+    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "a nested machine's screen is its own";
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+}

@@ -69,6 +69,10 @@ void DataManager::OnDataRequestResult(std::type_index recordType, bool success, 
     else if (recordType == typeid(AdvertisementData)) AdvertisementData::StoreDefaultData();
 }
 
+void DataManager::OnInterstitialAdImpression(const std::string&, const std::string&) {
+    if (tracking && tracking->Data()) tracking->Data()->ProcessInterstitialShow();
+}
+
 void DataManager::HardReset() {
     loadAttemptCount = 0;
     for (const char* key : {PublicAccountData::StorageKey, PrivateAccountData::StorageKey, CurrencyData::StorageKey,

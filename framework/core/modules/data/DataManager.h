@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <typeindex>
 
 #include "framework/core/ModuleBase.h"
@@ -25,6 +26,9 @@ public:
     void SetCurrencyNeedsInitialization(bool value) override { currencyNeedsInitialization = value; }
     bool IsInventoryNeedsInitialization() override { return inventoryNeedsInitialization; }
     void SetInventoryNeedsInitialization(bool value) override { inventoryNeedsInitialization = value; }
+
+    // Raised when an interstitial is dismissed: the tracking record counts the shown interstitial.
+    void OnInterstitialAdImpression(const std::string& context = "", const std::string& adUnitId = "");
 
     // Deletes the seven records' keys (the game's keys stay) and sets them up again with their
     // defaults.

@@ -1,0 +1,228 @@
+#include "shell/screens/SideMenu.h"
+
+#include "ads/AdController.h"
+#include "engine/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/StateMachine.h"
+#include "shell/AnimationSequence.h"
+#include "shell/Disclaimer.h"
+#include "shell/TextLinkHandler.h"
+#include "shell/HeaderButtonsController.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/OnboardingController.h"
+#include "shell/SettingsController.h"
+#include "shell/UI_TextFileDisplayer.h"
+#include "shell/UiBuilder.h"
+#include "shell/UiStateMachine.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+namespace {
+constexpr float Top = 780;   // the page's upper edge (pages are 1560 high)
+constexpr float SlideSeconds = 0.25f;
+
+constexpr const char* TermsText =
+    "[HEADER]ENTRY[/HEADER]Entry to every draw is free. One player per device and account.\n"
+    "[HEADER]PRIZES[/HEADER]Prizes follow the prize table of the draw. Cash prizes are paid after a claim is "
+    "checked; tokens are added to your wallet.\n"
+    "[HEADER]FAIR PLAY[/HEADER]Every draw result is decided by the game's server. Accounts that abuse the game "
+    "may be closed.\n"
+    "[HEADER]AGE[/HEADER]You must be 18 or over to win cash prizes.\n";
+
+State* Page(const std::string& name, GameObject* machine, const std::string& title) {
+    auto* page = UiBuilder::Stretch(name, machine);
+    UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
+    if (!title.empty())
+        UiBuilder::Label("Title", page, {.text = title, .position = {0, Top - 60}, .size = {1000, 80}, .fontSize = 56, .color = C::Gold})
+            ->fontStyle = FontStyle::Bold;
+    // In from the right; a back step plays it backwards.
+    auto* slide = page->AddComponent<AnimationSequence>();
+    slide->_playOnEnable = true;
+    slide->_resetOnDisable = true;
+    slide->_steps = {{.TweenData = {{.Target = page->transform(),
+                                     .TweenType = TweenType::AnchoredPositionRelative,
+                                     .Curve = UiBuilder::EaseOut(),
+                                     .Duration = SlideSeconds,
+                                     .StartPos = {1080, 0},
+                                     .EndPos = {0, 0}}}}};
+    return page->AddComponent<State>();
+}
+
+Engine::Button* Entry(const std::string& name, GameObject* parent, const std::string& caption, float y,
+                      std::function<void()> pressed) {
+    auto* b = UiBuilder::Button(name, parent, {.caption = caption, .position = {0, y}, .size = {820, 96}, .color = C::Purple});
+    b->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    b->onClick.AddListener(std::move(pressed));
+    return b;
+}
+
+GameObject* SectionLabel(GameObject* parent, const std::string& name, int fontSize, Color color) {
+    auto* label = UiBuilder::Label(name, parent, {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
+    label->wrap = true;
+    label->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return label->gameObject();
+}
+
+// A scroll view filled from a built-in text.
+void TextPage(GameObject* page, const std::string& resource) {
+    auto* view = UiBuilder::Box("TextView", page, {0, -60}, {1000, 1400}, Color{1, 1, 1, 0.06f});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* content = UiBuilder::Rect("Content", view->gameObject(), {0, 0}, {0, 0});
+    auto* rect = RectOf(content);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, 0});
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 16;
+    layout->padding.top = 20;
+    layout->childAlignment = TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = rect;
+    auto* text = page->AddComponent<Halvo::UI_TextFileDisplayer>();
+    text->_scrollRect = scroll;
+    text->_textFileName = resource;
+    text->titleTemplate = [](GameObject* parent) { return SectionLabel(parent, "SectionTitle", 44, C::Gold); };
+    text->bodyTemplate = [](GameObject* parent) { return SectionLabel(parent, "SectionBody", 34, Color::White()); };
+}
+
+// A settings row: its caption and the control on the right.
+Engine::Button* Row(const std::string& name, GameObject* page, const std::string& caption, float y) {
+    UiBuilder::Label(name + "Caption", page,
+                     {.text = caption, .position = {-220, y}, .size = {560, 90}, .fontSize = 44, .alignment = TextAnchor::MiddleLeft});
+    return UiBuilder::Button(name, page, {.position = {330, y}, .size = {260, 100}, .color = Color::White()});
+}
+
+void RegisterArt() {
+    if (Sprites::Has("Settings/toggleOn")) return;
+    Sprites::Register("Settings/toggleOn", {.color = Color{0.2f, 0.7f, 0.35f, 1}, .label = "ON"}, {260, 100});
+    Sprites::Register("Settings/toggleOff", {.color = Color{0.5f, 0.5f, 0.55f, 1}, .label = "OFF"}, {260, 100});
+}
+}  // namespace
+
+SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* buttons, SettingsController* settings) {
+    RegisterArt();
+    if (!Resources::LoadText(TermsResource)) Resources::RegisterText(TermsResource, TermsText);
+    SideMenuObjects out;
+    GameObject* root = menuScreen->gameObject();
+    auto* menu = root->AddComponent<MenuAndSettings>();
+    out.menu = menu;
+    auto* slide = root->AddComponent<AnimationSequence>();
+    slide->_playOnEnable = true;
+    slide->_resetOnDisable = true;
+    slide->_steps = {{.TweenData = {{.Target = root->transform(),
+                                     .TweenType = TweenType::AnchoredPositionRelative,
+                                     .Curve = UiBuilder::EaseOut(),
+                                     .Duration = SlideSeconds,
+                                     .StartPos = {-1080, 0},
+                                     .EndPos = {0, 0}}}}};
+
+    auto* machineObject = UiBuilder::Stretch("MenuPages", root);
+    auto* pages = machineObject->AddComponent<UiStateMachine>();
+    pages->isSettings = true;
+    out.pages = pages;
+
+    // The list.
+    State* list = Page("Menu List", machineObject, "");
+    out.list = list;
+    pages->defaultState = list;
+    GameObject* l = list->gameObject();
+    menu->gameID = UiBuilder::Label("GameID", l,
+                                    {.position = {-120, Top - 70}, .size = {800, 70}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
+    menu->gameID->wrap = false;   // a device id is 36 characters
+    UiBuilder::Button("CopyIdButton", l, {.caption = "COPY", .position = {400, Top - 70}, .size = {200, 80}})
+        ->onClick.AddListener([menu] { menu->copyIdToClipboard(); });
+    menu->gameVersion = UiBuilder::Label("Version", l,
+                                         {.position = {-120, Top - 130}, .size = {760, 50}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
+    auto* copied = UiBuilder::Box("CopiedNotice", l, {0, Top - 200}, {500, 70}, C::Gold);
+    copied->gameObject()->AddComponent<CanvasGroup>();
+    UiBuilder::Label("Label", copied->gameObject(), {.text = "COPIED!", .size = {500, 70}, .fontSize = 40, .color = C::Ink});
+    copied->gameObject()->SetActive(false);
+    menu->_copiedPopup = copied->gameObject();
+
+    // The pages.
+    State* information = Page("Information", machineObject, "");
+    auto* infoPages = UiBuilder::Stretch("InformationPages", information->gameObject())->AddComponent<UiStateMachine>();
+    State* tc = Page("TC", infoPages->gameObject(), "TERMS & CONDITIONS");
+    infoPages->defaultState = tc;
+    TextPage(tc->gameObject(), TermsResource);
+    State* combos = Page("Combos", machineObject, "");
+    State* zoz = Page("ZOZInfo", machineObject, "ZOZ INFO");
+    State* settingsPage = Page("Settings", machineObject, "SETTINGS");
+    menu->Information = information;
+    menu->TC = tc;
+    menu->Combos = combos;
+    menu->ZOZInfo = zoz;
+    out.combosPage = combos->gameObject();
+    out.settingsPage = settingsPage->gameObject();
+
+    float y = Top - 300;
+    auto next = [&y] { return y -= 112, y + 112; };
+    Entry("HowToPlayEntry", l, "HOW TO PLAY", next(), [] {
+        if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
+    });
+    Entry("CombosEntry", l, "WINNING COMBINATIONS", next(), [menu] { menu->showCombos(); });
+    Entry("TermsEntry", l, "TERMS & CONDITIONS", next(), [menu] { menu->showTC(); });
+    Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); });
+    Entry("SettingsEntry", l, "SETTINGS", next(), [settingsPage] { settingsPage->ChangeState(); });
+    Entry("FacebookEntry", l, "FACEBOOK", next(), [menu] { menu->FbClicked(); });
+    Entry("InstagramEntry", l, "INSTAGRAM", next(), [menu] { menu->InstaClicked(); });
+    Entry("TwitterEntry", l, "TWITTER", next(), [menu] { menu->TwitterClicked(); });
+    Entry("PrivacyEntry", l, "PRIVACY POLICY", next(), [menu] { menu->PrivacyPolicy(); });
+    Entry("MoreGamesEntry", l, "MORE GAMES", next(), [menu] { menu->MoreGamesClicked(); });
+    auto* disclaimer = UiBuilder::Label("Disclaimer", l, {.position = {0, -690}, .size = {1000, 170}, .fontSize = 26});
+    disclaimer->gameObject()->SetActive(false);   // its text is set as it wakes
+    disclaimer->gameObject()->AddComponent<Disclaimer>();
+    disclaimer->gameObject()->SetActive(true);
+
+    // A page opened from a popup has its own back button.
+    auto* single = UiBuilder::Button("SinglePageBackButton", root, {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
+    single->onClick.AddListener([menu] { menu->backFromSinglePage(); });
+    single->gameObject()->SetActive(false);
+    menu->singlePageBackButton = single->gameObject();
+
+    // Settings rows.
+    if (settings) {
+        settings->gameObject()->SetParent(settingsPage->gameObject());
+        settings->toggleON = Sprites::Get("Settings/toggleOn");
+        settings->toggleOFF = Sprites::Get("Settings/toggleOff");
+        auto* login = Row("LoginRow", settingsPage->gameObject(), "ACCOUNT", Top - 250);
+        login->GetComponent<Image>()->color = C::Gold;
+        settings->loginText = login->gameObject()->FindChild("Label")->GetComponent<Text>();
+        login->onClick.AddListener([settings] { settings->FBTogglePressed(); });
+        auto* ads = Row("GDPRToggle", settingsPage->gameObject(), "TARGETED ADS", Top - 400);
+        settings->GDPRToggle = ads->GetComponent<Image>();
+        ads->onClick.AddListener([] { AdController::ServeGDPRPopupNoAction(); });
+        auto* sound = Row("SoundToggle", settingsPage->gameObject(), "SOUND", Top - 550);
+        settings->SoundToggle = sound->GetComponent<Image>();
+        sound->onClick.AddListener([settings] { settings->SoundTogglePressed(); });
+        auto* privacy = UiBuilder::Label("PrivacyText", settingsPage->gameObject(),
+                                         {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
+                                          .position = {0, Top - 700},
+                                          .size = {1000, 70},
+                                          .fontSize = 36});
+        privacy->raycastTarget = true;
+        privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {{"privacy", menu->privacyPolicyPage}};
+    }
+
+    // Header buttons: CLOSE on the list, BACK (one menu step back) on a page.
+    list->onEnter.Add([buttons] { buttons->menus(); });
+    // The menu opens on its list.
+    menuScreen->onEnter.Add([pages, list] {
+        if (!pages->currentState || pages->currentState == list) return;
+        pages->writeToHistory = false;
+        list->ChangeState();
+        pages->writeToHistory = true;
+        pages->_stateHistory.clear();
+    });
+    for (State* page : {information, combos, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
+    if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
+        back->onClick.AddListener([pages] { pages->GoBack(); });
+    return out;
+}
