@@ -69,6 +69,7 @@ void MessagePopup::ClosePopup() { Destroy(gameObject()); }
 
 void Messaging::Awake() {
     if (!_menuStateMachine) return;
+    heard = _menuStateMachine;
     onEntered = _menuStateMachine->onStateEntered.Add([this](State* s) { CheckForMessages(s); });
     onEnteredShow = _menuStateMachine->onStateEntered.Add([this](State* s) {
         _enteredState = true;
@@ -81,10 +82,11 @@ void Messaging::Awake() {
 }
 
 void Messaging::OnDestroy() {
-    if (!_menuStateMachine) return;
-    _menuStateMachine->onStateEntered.Remove(onEntered);
-    _menuStateMachine->onStateEntered.Remove(onEnteredShow);
-    _menuStateMachine->onStateExited.Remove(onExited);
+    auto* machine = heard.get();
+    if (!machine) return;
+    machine->onStateEntered.Remove(onEntered);
+    machine->onStateEntered.Remove(onEnteredShow);
+    machine->onStateExited.Remove(onExited);
 }
 
 void Messaging::SetCanShow(State* screen) { _canShowPopup = screen == _stateToCheckOn && _enteredState; }

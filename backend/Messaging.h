@@ -83,6 +83,7 @@ private:
     void fetchPicture(Halvo::Message message);
     Engine::Routine show(Halvo::Message message, Engine::SpritePtr picture);
 
+    Engine::Ref<Engine::StateMachine> heard;   // the machine listened to (it may go first)
     Engine::Event<Engine::State*>::Handle onEntered = 0, onEnteredShow = 0, onExited = 0;
 };
 

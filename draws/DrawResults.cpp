@@ -175,6 +175,8 @@ void DrawResults::showResults() {
 
 void DrawResults::checkChildCount() {
     if (childCheck) StopRoutine(childCheck);
+    childCheck = 0;
+    if (!gameObject()->activeInHierarchy()) return;   // a reply after the page was left
     childCheck = StartRoutine(showNoLinesIfEmpty());
 }
 

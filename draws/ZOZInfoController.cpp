@@ -43,9 +43,18 @@ void ZOZInfoController::FetchConfig() {
         }
         if (me->tries <= 2) {
             ++me->tries;
-            me->StartRoutine(me->WaitUntilOnlineAndTryAgain());
+            me->retry();
         }
     });
+}
+
+void ZOZInfoController::retry() {
+    retryPending = !gameObject()->activeInHierarchy();
+    if (!retryPending) StartRoutine(WaitUntilOnlineAndTryAgain());
+}
+
+void ZOZInfoController::OnEnable() {
+    if (retryPending) retry();
 }
 
 Routine ZOZInfoController::WaitUntilOnlineAndTryAgain() {

@@ -49,10 +49,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     void FetchConfig();
     Engine::Routine WaitUntilOnlineAndTryAgain();
     Engine::Routine rebuildNextFrame();
     void addText(const Engine::Prefab& prefab, const std::string& text);
+    void retry();
+    bool retryPending = false;   // failed while the page was hidden: waits for it to show
 };
