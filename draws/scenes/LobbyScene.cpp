@@ -14,6 +14,11 @@
 #include "wire/draws/PrizeTable.h"
 #include "draws/Timer.h"
 #include "draws/WinningCombosController.h"
+#include "draws/DrawResults.h"
+#include "draws/InfoButtonZOZ.h"
+#include "draws/WinnersGalleryController.h"
+#include "draws/ZOZInfoController.h"
+#include "draws/scenes/HistoryScreens.h"
 #include "draws/scenes/DrawCardPrefab.h"
 #include "draws/scenes/LinePrefab.h"
 #include "draws/scenes/PickNumbersScreen.h"
@@ -222,24 +227,9 @@ GameObject* HeaderButton(const std::string& name, const std::string& caption, Ga
 
 // The lines page's rows in a scroll view, and the three buttons below them.
 void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
-    auto* view = UiBuilder::Box("LineSlots", page, {0, -110}, {1000, 900}, Color{1, 1, 1, 0.06f});
-    lines->scroll = view->gameObject()->AddComponent<ScrollRect>();
-    lines->scroll->horizontal = false;
-    auto* content = UiBuilder::Rect("LinesContainer", view->gameObject(), {0, 0}, {0, 0});
-    auto* rect = RectOf(content);
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 12;
-    layout->padding.top = 12;
-    layout->padding.bottom = 12;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    lines->scroll->content = rect;
-    lines->_linesContainer = content;
+    lines->scroll = UiBuilder::ScrollList("LineSlots", page,
+                                          {.position = {0, -110}, .size = {1000, 900}, .content = "LinesContainer"});
+    lines->_linesContainer = lines->scroll->content->gameObject();
     lines->_lineTemplate = LinePrefab::Build;
 
     auto* add = UiBuilder::Button("AddLineButton", page, {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});
@@ -298,6 +288,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     UiBuilder::Label(
         "Title", winners,
         {.text = "WINNERS GALLERY", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
+    out.winners = BuildWinnersGallery(winners, out.managers);
     winners->SetActive(false);
     auto* scratch = TabArea("BonusScratch", canvas);
     UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
@@ -384,6 +375,18 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     out.prizes = MenuPage(side.combosPage, rules);
     side.menu->pickNumbersScreen = pick->gameObject();
     side.menu->linesScreen = myLines->gameObject();
+    // The draw history and the ZOZ page on the menu's pages: the history loads each time its page
+    // opens; the ZOZ button shows with the rules' flag each time the menu opens.
+    out.history = BuildHistoryPage(side.historyPage->gameObject());
+    side.historyPage->onEnter.Add([history = out.history] { history->getHistoryResults(); });
+    out.zoz = BuildZOZInfoPage(side.zozPage->gameObject(), settings.contentURL);
+    out.zoz->ZOZButtonMenu = side.zozEntry;
+    side.zozPage->onEnter.Add([zoz = out.zoz] { zoz->refresh(); });
+    menu->onEnter.Add([zoz = out.zoz] { zoz->checkIfShowingButton(); });
+    auto* info = UiBuilder::Button("InfoButtonZOZ", lines->LinesHeader->gameObject(),
+                                   {.caption = "i", .position = {470, 100}, .size = {70, 70}});
+    info->gameObject()->AddComponent<InfoButtonZOZ>();
+    info->onClick.AddListener([menu = side.menu] { menu->showZOZInfoFromPopup(); });
     auto* wake = out.managers->AddComponent<InitiateMenuStates>();
     wake->sideMenu = menu->gameObject();
     wake->information = side.menu->Information->gameObject();
@@ -425,6 +428,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
                                     {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
     terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
+    bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener([gallery = out.winners] { gallery->loadWinners(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });

@@ -69,22 +69,7 @@ GameObject* SectionLabel(GameObject* parent, const std::string& name, int fontSi
 
 // A scroll view filled from a built-in text.
 void TextPage(GameObject* page, const std::string& resource) {
-    auto* view = UiBuilder::Box("TextView", page, {0, -60}, {1000, 1400}, Color{1, 1, 1, 0.06f});
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* content = UiBuilder::Rect("Content", view->gameObject(), {0, 0}, {0, 0});
-    auto* rect = RectOf(content);
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 16;
-    layout->padding.top = 20;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = rect;
+    auto* scroll = UiBuilder::ScrollList("TextView", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
     auto* text = page->AddComponent<Halvo::UI_TextFileDisplayer>();
     text->_scrollRect = scroll;
     text->_textFileName = resource;
@@ -153,6 +138,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     infoPages->defaultState = tc;
     TextPage(tc->gameObject(), TermsResource);
     State* combos = Page("Combos", machineObject, "");
+    State* history = Page("History", machineObject, "DRAW HISTORY");
     State* zoz = Page("ZOZInfo", machineObject, "ZOZ INFO");
     State* settingsPage = Page("Settings", machineObject, "SETTINGS");
     menu->Information = information;
@@ -161,6 +147,8 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     menu->ZOZInfo = zoz;
     out.combosPage = combos->gameObject();
     out.settingsPage = settingsPage->gameObject();
+    out.historyPage = history;
+    out.zozPage = zoz;
 
     float y = Top - 300;
     auto next = [&y] { return y -= 112, y + 112; };
@@ -168,8 +156,9 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
     });
     Entry("CombosEntry", l, "WINNING COMBINATIONS", next(), [menu] { menu->showCombos(); });
+    Entry("HistoryEntry", l, "DRAW HISTORY", next(), [history] { history->ChangeState(); });
     Entry("TermsEntry", l, "TERMS & CONDITIONS", next(), [menu] { menu->showTC(); });
-    Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); });
+    out.zozEntry = Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); })->gameObject();
     Entry("SettingsEntry", l, "SETTINGS", next(), [settingsPage] { settingsPage->ChangeState(); });
     Entry("FacebookEntry", l, "FACEBOOK", next(), [menu] { menu->FbClicked(); });
     Entry("InstagramEntry", l, "INSTAGRAM", next(), [menu] { menu->InstaClicked(); });
@@ -221,7 +210,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         pages->writeToHistory = true;
         pages->_stateHistory.clear();
     });
-    for (State* page : {information, combos, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
+    for (State* page : {information, combos, history, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
     if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
         back->onClick.AddListener([pages] { pages->GoBack(); });
     return out;
