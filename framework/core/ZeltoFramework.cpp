@@ -153,6 +153,15 @@ bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSetti
     }
     return true;
 }
+
+// The setup's last installer of that type (the one whose binding wins), null when there is none.
+template <class Installer>
+std::shared_ptr<Installer> lastInstaller(const ZeltoFrameworkSetup& setup) {
+    std::shared_ptr<Installer> last;
+    for (auto& i : setup.installers)
+        if (auto found = std::dynamic_pointer_cast<Installer>(i)) last = found;
+    return last;
+}
 }  // namespace
 
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error) {
@@ -173,16 +182,21 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
             if (!setup.globalConfig) setup.globalConfig = std::make_shared<ZeltoGlobalConfig>();
             if (!readSection(it.value(), *setup.globalConfig, why)) return fail(member);
         } else if (member == ModuleKeys::ABTesting) {
-            std::shared_ptr<ABTesting::ABTestingSettingsInstaller> ab;
-            for (auto& i : setup.installers)
-                if (auto found = std::dynamic_pointer_cast<ABTesting::ABTestingSettingsInstaller>(i)) ab = found;
+            auto ab = lastInstaller<ABTesting::ABTestingSettingsInstaller>(setup);
             if (!ab) {
                 why = "the setup has no installer for it";
                 return fail(member);
             }
             if (!readABTesting(it.value(), *ab->settings, why)) return fail(member);
+        } else if (member == ModuleKeys::Advertisement) {
+            auto ads = lastInstaller<Advertisement::AdSettingsInstaller>(setup);
+            if (!ads) {
+                why = "the setup has no installer for it";
+                return fail(member);
+            }
+            if (!readSection(it.value(), *ads->settings, why)) return fail(member);
         } else {
-            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module)";
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module)";
             return fail(member);
         }
     }
