@@ -222,15 +222,20 @@ void AdManager::DispatchAdProviderEvent(AdProviderEventType eventType, const std
 
 // ---- rewarded ----
 
-void AdManager::ShowRewardedAd(const std::string& context, bool useSecondary) {
+bool AdManager::canShow(const std::string& what) {
     if (!adsEnabled()) {
-        Debug::LogWarning("[AD MANAGEMENT] Ad Management Disabled, unable to show rewarded ad.");
-        return;
+        Debug::LogWarning("[AD MANAGEMENT] Ad Management Disabled, unable to show " + what + ".");
+        return false;
     }
     if (!adProvider) {
-        Debug::LogWarning(std::string(NotInitialized) + "unable to show rewarded ad.");
-        return;
+        Debug::LogWarning(std::string(NotInitialized) + "unable to show " + what + ".");
+        return false;
     }
+    return true;
+}
+
+void AdManager::ShowRewardedAd(const std::string& context, bool useSecondary) {
+    if (!canShow("rewarded ad")) return;
     std::string cleaned = Common::ZeltoExtensions::ToAlphanumericUnderscore(context);
     if (cleaned.empty()) {
         Debug::LogError("[AD MANAGEMENT] [ShowRewardedAd] Given context string is invalid. Should only have alphanumeric "
@@ -317,15 +322,7 @@ bool AdManager::InterstitialAdReadyToShow(InterstitialAdContext context) {
 // ---- banner and consent ----
 
 void AdManager::ShowBannerAd(BannerPosition position, MaxAdSize maxSize) {
-    if (!adsEnabled()) {
-        Debug::LogWarning("[AD MANAGEMENT] Ad Management Disabled, unable to show banner ad.");
-        return;
-    }
-    if (!adProvider) {
-        Debug::LogWarning(std::string(NotInitialized) + "unable to show banner ad.");
-        return;
-    }
-    adProvider->ShowBannerAd(position, maxSize);
+    if (canShow("banner ad")) adProvider->ShowBannerAd(position, maxSize);
 }
 
 void AdManager::HideBannerAd() {

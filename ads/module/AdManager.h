@@ -310,6 +310,8 @@ private:
     // The player-model module's ad-tolerator verdict.
     static bool playerIsAdTolerator();
 
+    // False, with its warning, when ads are off or there is no provider yet ("rewarded ad").
+    bool canShow(const std::string& what);
     // The ad events' warning when the switch is off: false then.
     static bool eventsEnabled();
 
