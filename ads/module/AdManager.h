@@ -20,6 +20,16 @@
 
 namespace Zelto::Modules::Advertisement {
 
+// The listener list of a listener type.
+template <class Listener>
+struct ListenerListOf;
+template <class... A>
+struct ListenerListOf<std::function<void(A...)>> {
+    using type = ZeltoExternals::ConcurrentEvent<A...>;
+};
+template <class Listener>
+using ListenerList = typename ListenerListOf<Listener>::type;
+
 class AdManager : public Common::StepBoundModule<IAdManager, IAdSettings> {
 public:
     static constexpr char ModuleKey[] = "advertisement-module";
@@ -108,8 +118,9 @@ public:
     void CallbackRewardedAdTriggered(const std::string& context, const std::string& adUnitID) override {
         raise(rewardedAdTriggeredListeners, context, adUnitID);
     }
-    void CallbackRewardedAdImpression(const std::string& rewardType, const std::string& adNetwork, const std::string& placementId,
-                                      double revenue, const std::string& adUnitID, int priority) override {
+    void CallbackRewardedAdImpression(const std::string& rewardType, const std::string& adNetwork,
+                                      const std::string& placementId, double revenue,
+                                      const std::string& adUnitID, int priority) override {
         raise(rewardedAdImpressionListeners, rewardType, adNetwork, placementId, revenue, adUnitID, priority);
     }
     void CallbackRewardedAdClicked(const std::string& context, const std::string& adUnitID) override {
@@ -215,8 +226,9 @@ public:
                                         const std::string& reason) override {
         raise(interstitialAdRejectedListeners, context, adUnitID, reason);
     }
-    void CallbackInterstitialAdImpression(const std::string& context, const std::string& adNetwork, const std::string& placementId,
-                                          double revenue, const std::string& adUnitID, int priority) override {
+    void CallbackInterstitialAdImpression(const std::string& context, const std::string& adNetwork,
+                                          const std::string& placementId, double revenue,
+                                          const std::string& adUnitID, int priority) override {
         raise(interstitialAdImpressionListeners, context, adNetwork, placementId, revenue, adUnitID, priority);
     }
     void CallbackInterstitialAdClicked(const std::string& context, const std::string& adUnitID) override {
@@ -340,32 +352,32 @@ private:
     std::shared_ptr<AdSettings> adSettings;   // the settings given to Initialize, as the asset type
     std::shared_ptr<IAdProviderAdapter> adProvider;
 
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> rewardedAdTriggeredListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, const std::string&, double, const std::string&, int> rewardedAdImpressionListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> rewardedAdClickedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, bool> rewardedAdDismissedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, bool> rewardedAdRewardedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> rewardedAdRequestedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&> rewardedAdLoadedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> rewardedAdFailedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&> rewardedAdExpiredListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, bool> rewardedAdFinishedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdTriggeredListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, const std::string&> interstitialAdRejectedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, const std::string&, double, const std::string&, int> interstitialAdImpressionListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdClickedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdDismissedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, const std::string&> interstitialAdRequestedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdLoadedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, const std::string&> interstitialAdFailedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdExpiredListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&> interstitialAdFinishedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, double, const std::string&, int> bannerAdImpressionListeners;
-    ZeltoExternals::ConcurrentEvent<bool, const std::string&> bannerAdClickedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, bool, const std::string&> bannerAdRequestedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, bool> bannerAdLoadedListeners;
-    ZeltoExternals::ConcurrentEvent<const std::string&, const std::string&, bool> bannerAdFailedListeners;
-    ZeltoExternals::ConcurrentEvent<bool> bannerVisibilityChangedListeners;
+    ListenerList<OnRewardedAdTriggered> rewardedAdTriggeredListeners;
+    ListenerList<OnRewardedAdImpression> rewardedAdImpressionListeners;
+    ListenerList<OnRewardedAdClicked> rewardedAdClickedListeners;
+    ListenerList<OnRewardedAdDismissed> rewardedAdDismissedListeners;
+    ListenerList<OnRewardedAdRewarded> rewardedAdRewardedListeners;
+    ListenerList<OnRewardedAdRequested> rewardedAdRequestedListeners;
+    ListenerList<OnRewardedAdLoaded> rewardedAdLoadedListeners;
+    ListenerList<OnRewardedAdFailed> rewardedAdFailedListeners;
+    ListenerList<OnRewardedAdExpired> rewardedAdExpiredListeners;
+    ListenerList<OnRewardedAdFinished> rewardedAdFinishedListeners;
+    ListenerList<OnInterstitialAdTriggered> interstitialAdTriggeredListeners;
+    ListenerList<OnInterstitialAdRejected> interstitialAdRejectedListeners;
+    ListenerList<OnInterstitialAdImpression> interstitialAdImpressionListeners;
+    ListenerList<OnInterstitialAdClicked> interstitialAdClickedListeners;
+    ListenerList<OnInterstitialAdDismissed> interstitialAdDismissedListeners;
+    ListenerList<OnInterstitialAdRequested> interstitialAdRequestedListeners;
+    ListenerList<OnInterstitialAdLoaded> interstitialAdLoadedListeners;
+    ListenerList<OnInterstitialAdFailed> interstitialAdFailedListeners;
+    ListenerList<OnInterstitialAdExpired> interstitialAdExpiredListeners;
+    ListenerList<OnInterstitialAdFinished> interstitialAdFinishedListeners;
+    ListenerList<OnBannerAdImpression> bannerAdImpressionListeners;
+    ListenerList<OnBannerAdClicked> bannerAdClickedListeners;
+    ListenerList<OnBannerAdRequested> bannerAdRequestedListeners;
+    ListenerList<OnBannerAdLoaded> bannerAdLoadedListeners;
+    ListenerList<OnBannerAdFailed> bannerAdFailedListeners;
+    ListenerList<BannerVisibilityChangeDelegate> bannerVisibilityChangedListeners;
 
     std::map<InterstitialAdContext, std::vector<std::shared_ptr<InterstitialAdRule>>> _interstitialRules;
     std::shared_ptr<AdRuleConfiguration> _adConfiguration;

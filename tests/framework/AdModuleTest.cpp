@@ -63,7 +63,8 @@ TEST_F(AdModule, TheSwitchOffRefusesOperationByOperation) {
         {"subscribe", [&] { EXPECT_EQ(ads.SubscribeRewardedAdTriggered([](auto&, auto&) {}), 0u); }, kEventsOff, {}},
         {"unsubscribe", [&] { ads.UnsubscribeBannerAdLoaded(1); }, kEventsOff, {}},
         {"raise", [&] { ads.CallbackInterstitialAdRejected("Default", kUnit, "x"); }, kEventsOff, {}},
-        {"provider subscribe", [&] { ads.SubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, [](auto&) {}); },
+        {"provider subscribe",
+         [&] { ads.SubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, [](auto&) {}); },
          kProviderOff, {}},
         {"provider unsubscribe", [&] { ads.UnsubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, 1); },
          kProviderOff, {}},
@@ -103,12 +104,25 @@ TEST_F(AdModule, TheSwitchOffRefusesOperationByOperation) {
     EXPECT_EQ(late, 0);
 }
 
+TEST_F(AdModule, StartedWithAdsOffNoSubscriptionToItIsKept) {
+    AdRun run(*this, {}, false);
+    EXPECT_TRUE(run.ads->IsInitCompleted());
+    EXPECT_TRUE(log.Contains(kEventsOff));
+    run.SetAdsEnabled(true);
+    run.ads->CallbackRewardedAdRewarded("default", "unit", false);   // its own reward handler
+    EXPECT_FALSE(run.ads->CurrentRewardedWatchStatus());
+    run.ads->CallbackInterstitialAdDismissed("Default", kUnit);       // the data module's hook
+    EXPECT_EQ(run.Tracking().InterstitialCountForCurrentSession(), 0);
+}
+
 TEST_F(AdModule, ListenersRunInSubscriptionOrderWithTheRaisedArguments) {
     AdRun run(*this);
     Strings order;
     auto& ads = *run.ads;
-    auto first = ads.SubscribeRewardedAdImpression([&](auto& type, auto& net, auto& place, double revenue, auto& unit, int prio) {
-        order.push_back("1 " + type + " " + net + " " + place + " " + std::to_string(revenue) + " " + unit + " " + std::to_string(prio));
+    auto first = ads.SubscribeRewardedAdImpression([&](auto& type, auto& net, auto& place, double revenue, auto& unit,
+                                                       int prio) {
+        order.push_back("1 " + type + " " + net + " " + place + " " + std::to_string(revenue) + " " + unit + " " +
+                        std::to_string(prio));
     });
     auto second = ads.SubscribeRewardedAdImpression([&](auto&, auto&, auto&, double, auto&, int) { order.push_back("2"); });
     ads.SubscribeRewardedAdImpression([&](auto&, auto&, auto&, double, auto&, int) { order.push_back("3"); });
@@ -156,7 +170,8 @@ TEST_F(AdModule, ListenersAddedFromSeveralThreadsAreAllKept) {
 TEST_F(AdModule, AnInterstitialIsTriggeredOrRejectedWithItsReason) {
     AdRun run(*this);
     Strings events;
-    run.ads->SubscribeInterstitialAdRejected([&](auto& c, auto& u, auto& r) { events.push_back("Rejected " + c + " " + u + " " + r); });
+    run.ads->SubscribeInterstitialAdRejected(
+        [&](auto& c, auto& u, auto& r) { events.push_back("Rejected " + c + " " + u + " " + r); });
     run.ads->SubscribeInterstitialAdTriggered([&](auto& c, auto& u) { events.push_back("Triggered " + c + " " + u); });
     run.Bus(GameEventType::OnLevelStarted, {"1"});
     ASSERT_EQ(run.ads->GamesPlayedSinceLastInterstitial(), 1);
@@ -266,7 +281,8 @@ TEST_F(AdModule, LevelHandlersParseTheirDataWithFallbacks) {
     // not parse counts as 1; a pass always sets 1.
     for (auto c : {Case{GameEventType::OnLevelStarted, {"7"}, 1, 0}, Case{GameEventType::OnLevelStarted, {"seven"}, 2, 0},
                    Case{GameEventType::OnLevelStarted, {}, 3, 0}, Case{GameEventType::OnLevelFailed, {"7", "0.25"}, 3, 0.25f},
-                   Case{GameEventType::OnLevelFailed, {"7", "a quarter"}, 3, 1}, Case{GameEventType::OnLevelFailed, {"7", "0.5"}, 3, 0.5f},
+                   Case{GameEventType::OnLevelFailed, {"7", "a quarter"}, 3, 1},
+                   Case{GameEventType::OnLevelFailed, {"7", "0.5"}, 3, 0.5f},
                    Case{GameEventType::OnLevelPassed, {"7", "0.1"}, 3, 1}}) {
         run.Bus(c.type, c.data);
         EXPECT_EQ(run.ads->GamesPlayedSinceLastInterstitial(), c.games);
@@ -344,7 +360,8 @@ TEST_F(AdModule, TheSettingsFileFillsTheAdSettings) {
     auto setup = Zelto::Common::DefaultFrameworkSetup();
     std::string why;
     ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(
-        R"({"advertisement-module": {"interstitialAdID": "i", "secondaryRewardedAdID": "r2", "_amazonApiKey": "k"}})", setup, &why))
+        R"({"advertisement-module": {"interstitialAdID": "i", "secondaryRewardedAdID": "r2", "_amazonApiKey": "k"}})",
+        setup, &why))
         << why;
     std::shared_ptr<AdSettings> settings;
     for (auto& i : setup.installers)

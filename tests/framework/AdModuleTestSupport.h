@@ -32,7 +32,9 @@ public:
     void Initialize(std::shared_ptr<AdSettings> s) override {
         calls.push_back("Initialize " + (s ? s->GetInterstitialAdID() : std::string("none")));
     }
-    void ShowInterstitialAd(InterstitialAdContext context) override { calls.push_back("ShowInterstitialAd " + ToString(context)); }
+    void ShowInterstitialAd(InterstitialAdContext context) override {
+        calls.push_back("ShowInterstitialAd " + ToString(context));
+    }
     void ShowRewardedAd(const std::string& context, bool useSecondary) override {
         calls.push_back("ShowRewardedAd " + context + " " + boolText(useSecondary));
     }

@@ -38,7 +38,9 @@ TEST_F(Rules, EachRuleAtItsBoundary) {
             r.Tracking()._sessionCountAllTime = sessions;
         };
     };
-    auto sinceInterstitial = [](int seconds) { return [=](AdRun& r) { r.Tracking()._lastInterstitialImpressionTime = nowMs() - seconds * 1000; }; };
+    auto sinceInterstitial = [](int seconds) {
+        return [=](AdRun& r) { r.Tracking()._lastInterstitialImpressionTime = nowMs() - seconds * 1000; };
+    };
     auto countToday = [](int count) {
         return [=](AdRun& r) {
             r.Tracking()._interstitialCountForCurrentDay = count;

@@ -149,8 +149,9 @@ public:
     virtual void UnsubscribeRewardedAdExpired(ListenerHandle handle) = 0;
     virtual void UnsubscribeRewardedAdFinished(ListenerHandle handle) = 0;
     virtual void CallbackRewardedAdTriggered(const std::string& context, const std::string& adUnitID) = 0;
-    virtual void CallbackRewardedAdImpression(const std::string& rewardType, const std::string& adNetwork, const std::string& placementId,
-                                              double revenue, const std::string& adUnitID, int priority) = 0;
+    virtual void CallbackRewardedAdImpression(const std::string& rewardType, const std::string& adNetwork,
+                                              const std::string& placementId, double revenue,
+                                              const std::string& adUnitID, int priority) = 0;
     virtual void CallbackRewardedAdClicked(const std::string& context, const std::string& adUnitID) = 0;
     virtual void CallbackRewardedAdDismissed(const std::string& context, const std::string& adUnitID,
                                              bool isSecondary) = 0;
@@ -192,8 +193,9 @@ public:
     virtual void CallbackInterstitialAdTriggered(const std::string& context, const std::string& adUnitID) = 0;
     virtual void CallbackInterstitialAdRejected(const std::string& context, const std::string& adUnitID,
                                                 const std::string& reason) = 0;
-    virtual void CallbackInterstitialAdImpression(const std::string& context, const std::string& adNetwork, const std::string& placementId,
-                                                  double revenue, const std::string& adUnitID, int priority) = 0;
+    virtual void CallbackInterstitialAdImpression(const std::string& context, const std::string& adNetwork,
+                                                  const std::string& placementId, double revenue,
+                                                  const std::string& adUnitID, int priority) = 0;
     virtual void CallbackInterstitialAdClicked(const std::string& context, const std::string& adUnitID) = 0;
     virtual void CallbackInterstitialAdDismissed(const std::string& context, const std::string& adUnitID) = 0;
     virtual void CallbackInterstitialAdRequested(const std::string& context, const std::string& adUnitID,
