@@ -168,18 +168,44 @@ TEST_F(AttributionModule, SwitchedOffStartsNoAdaptorPassesNoConsentAndNeverCompl
     EXPECT_TRUE(adjust->Calls().empty());
 }
 
-TEST_F(AttributionModule, ConsentReachesEveryAdaptorAndReadinessNeedsEveryAdaptor) {
-    auto plain = std::make_shared<Attribution::AttributionAdaptor>();   // never ready
+TEST_F(AttributionModule, EveryAdaptorIsCalledInArrayOrderAndReadinessNeedsEveryOne) {
+    std::vector<std::string> calls;
+    // An adaptor that records what the module asks of it; ready once initialized unless told not to be.
+    struct Recording : Attribution::AttributionAdaptor {
+        Recording(std::string name, std::vector<std::string>& calls, bool becomesReady)
+            : name(std::move(name)), calls(calls), becomesReady(becomesReady) {}
+        bool IsAdapterReady() override { return ready; }
+        void Initialize() override { calls.push_back(name + ".Initialize"); ready = becomesReady; }
+        void OnModulesLoaded() override { calls.push_back(name + ".OnModulesLoaded"); }
+        void OnPauseChanged(bool pause) override { calls.push_back(name + (pause ? ".Pause" : ".Resume")); }
+        void SetConsent(bool on) override {
+            AttributionAdaptor::SetConsent(on);
+            calls.push_back(name + ".SetConsent " + (on ? "true" : "false"));
+        }
+        std::string name;
+        std::vector<std::string>& calls;
+        bool becomesReady, ready = false;
+    };
+    auto first = std::make_shared<Recording>("first", calls, true);
+    auto second = std::make_shared<Recording>("second", calls, false);
     Options o;
-    o.moreAdaptors = {plain};
+    o.moreAdaptors = {first, second};
     AttributionRun run(o);
+    run.rt.RunFrames(3);
+    // Both initialized before the module's step has finished, then told in order; the consent
+    // module's call after the start.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.Initialize", "second.Initialize", "first.OnModulesLoaded",
+                                               "second.OnModulesLoaded", "first.SetConsent true",
+                                               "second.SetConsent true"}));
     EXPECT_FALSE(run.Manager()->IsAdaptersReady());
-    EXPECT_TRUE(run.Manager()->IsInitCompleted());
+    second->ready = true;
+    EXPECT_TRUE(run.Manager()->IsAdaptersReady());
+    calls.clear();
     run.Manager()->SetConsent(false);
+    run.rt.SetPaused(true);
+    run.rt.Frame();
     EXPECT_FALSE(run.adaptor->IsConsentGranted());
-    EXPECT_FALSE(plain->IsConsentGranted());
-    run.Manager()->SetConsent(true);
-    EXPECT_TRUE(run.adaptor->IsConsentGranted());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.SetConsent false", "second.SetConsent false", "first.Pause", "second.Pause"}));
 }
 
 TEST_F(AttributionModule, PauseAndResumeReachTheService) {
