@@ -18,6 +18,7 @@
 #include "wire/backend/LoadingRecords.h"
 #include "wire/draws/CurrentTimeRecords.h"
 #include "engine/Debug.h"
+#include "sdk/common/Crypto.h"
 #include "server/detail/Functions.h"
 #include "server/detail/GroupCommit.h"
 #include "server/detail/Replays.h"
@@ -313,6 +314,18 @@ bool statusVersion(std::string_view file, std::string& version) {
     return true;
 }
 
+// ".../pictures/<name>": the shipped placeholder or a picture of the configuration.
+StaticReply picture(const ServerConfig& config, std::string_view file) {
+    const std::string name(file);
+    if (!IsPictureName(name)) return notFound();
+    const std::string type = endsWith(file, ".png") ? "image/png" : "image/jpeg";
+    if (name == PlaceholderPicture) return {200, type, PlaceholderPictureBytes()};
+    auto it = config.pictures.find(name);
+    std::string bytes;
+    if (it == config.pictures.end() || !Sdk::Crypto::Base64UrlDecode(it->second, bytes)) return notFound();
+    return {200, type, std::move(bytes)};
+}
+
 }  // namespace
 
 StaticReply Backend::Static(std::string_view method, std::string_view path, std::string_view body) {
@@ -334,6 +347,7 @@ StaticReply Backend::Static(std::string_view method, std::string_view path, std:
     if (!get) return notFound();
     if (file == "configBanners.json") return json(Engine::Json::ToJson(impl->config.banners));
     if (file == "ZOZInfo.csv") return {200, "text/plain; charset=utf-8", impl->config.info};
+    if (endsWith(path.substr(0, path.size() - file.size()), "/pictures/")) return picture(impl->config, file);
     std::string version;
     if (statusVersion(file, version)) return json(Engine::Json::ToJson(impl->config.StatusFor(version)));
     return notFound();

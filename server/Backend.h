@@ -66,8 +66,8 @@ public:
     IdentityPool& Identities();
 
     // The static files and endpoints, matched on the end of the path so that any base address works:
-    // GET .../config{version}.json, GET .../configBanners.json, GET .../ZOZInfo.csv, GET .../live/time,
-    // POST .../live/geo.
+    // GET .../config{version}.json, GET .../configBanners.json, GET .../ZOZInfo.csv,
+    // GET .../pictures/<name>, GET .../live/time, POST .../live/geo.
     StaticReply Static(std::string_view method, std::string_view path, std::string_view body);
 
     const ServerConfig& Config() const;

@@ -1,10 +1,12 @@
 #include "server/Config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "wire/draws/BonusType.h"
 #include "wire/draws/PrizeTable.h"
+#include "sdk/common/Crypto.h"
 
 // Generated from server/defaults/ at build time.
 namespace Server::Embedded {
@@ -12,6 +14,8 @@ extern const char ConfigJson[];
 extern const unsigned long ConfigJsonSize;
 extern const char InfoText[];
 extern const unsigned long InfoTextSize;
+extern const char PlaceholderPicture[];
+extern const unsigned long PlaceholderPictureSize;
 }  // namespace Server::Embedded
 
 namespace Server {
@@ -24,6 +28,18 @@ const std::string& DefaultConfigText() {
 const std::string& DefaultInfoText() {
     static const std::string text(Embedded::InfoText, Embedded::InfoTextSize);
     return text;
+}
+
+const std::string& PlaceholderPictureBytes() {
+    static const std::string bytes(Embedded::PlaceholderPicture, Embedded::PlaceholderPictureSize);
+    return bytes;
+}
+
+bool IsPictureName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name[0] == '.') return false;
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '_')) return false;
+    return name.ends_with(".png") || name.ends_with(".jpg") || name.ends_with(".jpeg");
 }
 
 const DrawData* ServerConfig::FindDraw(const std::string& id) const {
@@ -108,6 +124,11 @@ bool validate(const ServerConfig& c, std::string& e) {
               q.windowSeconds >= 1 && q.events >= 1 && q.bytes >= 1,
           "limits: every limit must be at least 1", e);
     check(c.limits.replyCacheBytes >= 0, "limits.replyCacheBytes: must not be negative", e);
+    for (const auto& [name, bytes] : c.pictures) {
+        std::string decoded;
+        check(IsPictureName(name) && name != PlaceholderPicture && Sdk::Crypto::Base64UrlDecode(bytes, decoded),
+              "pictures[" + name.substr(0, 64) + "]: a picture name and its bytes in URL Base64 are needed", e);
+    }
     for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
     for (const auto& [draw, results] : c.scriptedDraws) {
         check(c.FindDraw(draw) != nullptr, "scriptedDraws[" + draw + "]: no such draw", e);

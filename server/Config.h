@@ -98,6 +98,10 @@ struct ServerConfig {
     StatusSettings status;
     BannersControllerRecords::BannersConfigs banners;
     std::string info;                      // the text of "ZOZInfo.csv"
+    // Pictures served under ".../pictures/<name>" beside the shipped PlaceholderPicture: name
+    // (letters, digits, ".", "-", "_"; ending ".png", ".jpg" or ".jpeg") to its bytes in Base64
+    // with the URL alphabet.
+    std::map<std::string, std::string> pictures;
     MessageSettings messages;
     std::string geoCountry;                // the geo lookup's answer (a loopback host has no location)
     LimitSettings limits;
@@ -112,7 +116,7 @@ struct ServerConfig {
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
-JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, messages, geoCountry,
+JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, pictures, messages, geoCountry,
                limits, identity, refuse, scriptedDraws)
 
 // "<region>:<uuid>" with a lowercase UUID (an identity-pool id or an identity id).
@@ -121,6 +125,11 @@ bool IsPoolId(const std::string& id);
 // The shipped defaults, as built into the program.
 const std::string& DefaultConfigText();
 const std::string& DefaultInfoText();
+// The shipped picture served as "pictures/placeholder.png".
+inline constexpr const char* PlaceholderPicture = "placeholder.png";
+const std::string& PlaceholderPictureBytes();
+// A picture name the configuration may use.
+bool IsPictureName(const std::string& name);
 
 // The defaults with `overrideJson` (may be empty) merged over them: objects merge member by member,
 // any other value replaces. Checks the result; false with a reason when it is unusable.

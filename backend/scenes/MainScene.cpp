@@ -4,6 +4,10 @@
 #include "backend/AWS.h"
 #include "backend/DeviceChecker.h"
 #include "backend/FacebookManager.h"
+#include "backend/FirebaseController.h"
+#include "backend/Messaging.h"
+#include "backend/screens/MessagePopupScreen.h"
+#include "shell/UiStateMachine.h"
 #include "backend/SessionTracker.h"
 #include "backend/scenes/LoginObjects.h"
 #include "backend/screens/StartupLoadingScreen.h"
@@ -50,13 +54,25 @@ void BuildMainScene(const MainSceneSettings& settings) {
 
     // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
     // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
-    LobbyObjects lobby = BuildLobby(screens, {settings.addresses.liveHost, objects.device, objects.settings});
+    LobbyObjects lobby =
+        BuildLobby(screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
     if (objects.facebook) lobby.lines->_LoginPrompt = objects.facebook->_LoginPrompt.get();
     if (objects.banners) objects.banners->drawsList = lobby.lines->drawsContainer;
     if (auto* currency = objects.currency) {
         currency->rulesController.Add([prizes = lobby.prizes] { prizes->setPrizes(); });
         currency->reloadState.Add([lines = lobby.lines] { lines->getState(); });
     }
+    // Messages of the message service over the draws page (under the start-up loading screen), asked
+    // for on entering it; the push token registered once the start-up checks have answered.
+    auto* messageLayer = UiBuilder::Stretch("Messages", screens);
+    messageLayer->SetActive(false);
+    auto* messaging = backend->AddComponent<Halvo::UI::Messaging>();
+    messaging->_menuStateMachine = lobby.home;
+    messaging->_stateToCheckOn = lobby.lines->drawsPage;
+    messaging->_parent = messageLayer;
+    messaging->_fullScreenImage = MessagePopupScreen::Build;
+    backend->AddComponent<FirebaseController>();
+
     // The game's ad layer, kept across scene loads.
     GameObject::Create("AdController")->AddComponent<AdController>()->SetProvider(settings.ads);
 

@@ -14,6 +14,11 @@
 #include "wire/draws/PrizeTable.h"
 #include "draws/Timer.h"
 #include "draws/WinningCombosController.h"
+#include "draws/DrawResults.h"
+#include "draws/InfoButtonZOZ.h"
+#include "draws/WinnersGalleryController.h"
+#include "draws/ZOZInfoController.h"
+#include "draws/scenes/HistoryScreens.h"
 #include "draws/scenes/DrawCardPrefab.h"
 #include "draws/scenes/LinePrefab.h"
 #include "draws/scenes/PickNumbersScreen.h"
@@ -298,6 +303,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     UiBuilder::Label(
         "Title", winners,
         {.text = "WINNERS GALLERY", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
+    out.winners = BuildWinnersGallery(winners, out.managers);
     winners->SetActive(false);
     auto* scratch = TabArea("BonusScratch", canvas);
     UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
@@ -384,6 +390,18 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     out.prizes = MenuPage(side.combosPage, rules);
     side.menu->pickNumbersScreen = pick->gameObject();
     side.menu->linesScreen = myLines->gameObject();
+    // The draw history and the ZOZ page on the menu's pages: the history loads each time its page
+    // opens; the ZOZ button shows with the rules' flag each time the menu opens.
+    out.history = BuildHistoryPage(side.historyPage->gameObject());
+    side.historyPage->onEnter.Add([history = out.history] { history->getHistoryResults(); });
+    out.zoz = BuildZOZInfoPage(side.zozPage->gameObject(), settings.contentURL);
+    out.zoz->ZOZButtonMenu = side.zozEntry;
+    side.zozPage->onEnter.Add([zoz = out.zoz] { zoz->refresh(); });
+    menu->onEnter.Add([zoz = out.zoz] { zoz->checkIfShowingButton(); });
+    auto* info = UiBuilder::Button("InfoButtonZOZ", lines->LinesHeader->gameObject(),
+                                   {.caption = "i", .position = {470, 100}, .size = {70, 70}});
+    info->gameObject()->AddComponent<InfoButtonZOZ>();
+    info->onClick.AddListener([menu = side.menu] { menu->showZOZInfoFromPopup(); });
     auto* wake = out.managers->AddComponent<InitiateMenuStates>();
     wake->sideMenu = menu->gameObject();
     wake->information = side.menu->Information->gameObject();
@@ -425,6 +443,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
                                     {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
     terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
+    bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener([gallery = out.winners] { gallery->loadWinners(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });

@@ -4,12 +4,16 @@
 // buttons and a bottom bar, and on the home tab the screens of the home state machine: the draws
 // page, the lines page (the draw's line rows and the add-line, auto-lines and more-lines buttons),
 // the picking page (the number picker) and the side menu, whose pages hold the rules and the prize
-// table, the terms, the ZOZ page and the settings.
+// table, the terms, the draw history, the ZOZ page and the settings. The WINNERS tab holds the
+// winners gallery.
 #include <string>
 
 #include "engine/Object.h"
 
 class DeviceChecker;
+class DrawResults;
+class WinnersGalleryController;
+class ZOZInfoController;
 class MenuAndSettings;
 class SettingsController;
 class LinesManager;
@@ -21,6 +25,7 @@ struct LobbySettings {
     std::string timeHost;                    // base address of "/live/time"; empty: CurrentTime's default
     DeviceChecker* deviceChecker = nullptr;  // the advertising id of the rules request
     SettingsController* settings = nullptr;  // moved onto the side menu's settings page
+    std::string contentURL{};                // base address of "ZOZInfo.csv"; empty: the page's default
 };
 
 // What the main scene may wire further.
@@ -31,6 +36,9 @@ struct LobbyObjects {
     PickNumbers* picker = nullptr;
     WinningCombosController* prizes = nullptr;   // the prize page
     MenuAndSettings* menu = nullptr;             // the side menu
+    DrawResults* history = nullptr;              // the side menu's history page
+    WinnersGalleryController* winners = nullptr; // the WINNERS tab
+    ZOZInfoController* zoz = nullptr;            // the side menu's ZOZ page
 };
 
 // Screen names (the event log's transition locations).

@@ -1,4 +1,7 @@
 // Players: registration, the guest-to-social merge, push token, currency, VIP and no-ads.
+#include <cctype>
+#include <string_view>
+
 #include "wire/backend/AccountRecords.h"
 #include "wire/backend/LoadingRecords.h"
 #include "wire/backend/MessageRecords.h"
@@ -10,6 +13,14 @@ namespace Server::detail {
 
 namespace {
 
+bool IsHttpsAddress(const std::string& url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
 std::string doInitChecks(Ctx& c, const Value& req) {
     auto r = ReadRequest<LoadingRecords::InitChecksRequest>(req, {"FBid"});
     ActFor(c, r.FBid);
@@ -17,9 +28,11 @@ std::string doInitChecks(Ctx& c, const Value& req) {
     CheckText(r.version, 64, "version");
     CheckText(r.platform, 32, "platform");
     CheckText(r.idfa, 128, "idfa");
-    const std::string pic = r.profilePic.value_or("");
+    const std::string sentPic = r.profilePic.value_or("");
     const std::string name = r.name.value_or("");
-    CheckPlayerText(pic, 2048, "profilePic");
+    CheckPlayerText(sentPic, 2048, "profilePic");
+    // Every player's gallery downloads it: only an https address is kept.
+    const std::string pic = IsHttpsAddress(sentPic) ? sentPic : std::string();
     CheckPlayerText(name, 100, "name");
     c.RequireWrite();
     auto existing = FindPlayer(c, r.FBid);
@@ -28,7 +41,8 @@ std::string doInitChecks(Ctx& c, const Value& req) {
         q->Bind(1, r.FBid).Bind(2, c.cfg.players.startingTokens).Bind(3, c.now).Run();
     }
     {
-        // Profile values are kept as last sent; an unset picture or name keeps the stored one.
+        // Profile values are kept as last sent; an unset (or refused) picture or an unset name keeps
+        // the stored one.
         auto q = c.db.Prepare(
             "UPDATE players SET email = ?, version = ?, platform = ?, idfa = ?, "
             "profile_pic = CASE WHEN ? = '' THEN profile_pic ELSE ? END, "

@@ -153,6 +153,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     infoPages->defaultState = tc;
     TextPage(tc->gameObject(), TermsResource);
     State* combos = Page("Combos", machineObject, "");
+    State* history = Page("History", machineObject, "DRAW HISTORY");
     State* zoz = Page("ZOZInfo", machineObject, "ZOZ INFO");
     State* settingsPage = Page("Settings", machineObject, "SETTINGS");
     menu->Information = information;
@@ -161,6 +162,8 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     menu->ZOZInfo = zoz;
     out.combosPage = combos->gameObject();
     out.settingsPage = settingsPage->gameObject();
+    out.historyPage = history;
+    out.zozPage = zoz;
 
     float y = Top - 300;
     auto next = [&y] { return y -= 112, y + 112; };
@@ -168,8 +171,9 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
     });
     Entry("CombosEntry", l, "WINNING COMBINATIONS", next(), [menu] { menu->showCombos(); });
+    Entry("HistoryEntry", l, "DRAW HISTORY", next(), [history] { history->ChangeState(); });
     Entry("TermsEntry", l, "TERMS & CONDITIONS", next(), [menu] { menu->showTC(); });
-    Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); });
+    out.zozEntry = Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); })->gameObject();
     Entry("SettingsEntry", l, "SETTINGS", next(), [settingsPage] { settingsPage->ChangeState(); });
     Entry("FacebookEntry", l, "FACEBOOK", next(), [menu] { menu->FbClicked(); });
     Entry("InstagramEntry", l, "INSTAGRAM", next(), [menu] { menu->InstaClicked(); });
@@ -221,7 +225,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         pages->writeToHistory = true;
         pages->_stateHistory.clear();
     });
-    for (State* page : {information, combos, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
+    for (State* page : {information, combos, history, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
     if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
         back->onClick.AddListener([pages] { pages->GoBack(); });
     return out;

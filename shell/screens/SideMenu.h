@@ -1,7 +1,7 @@
 #pragma once
 // The side menu of the home tab (its "Empty" screen): the game id with its copy button and
 // notice, the version, the entries, and the pages on the menu's own machine: "Information" (with
-// the terms, "TC"), "Combos", "ZOZInfo" and "Settings". The menu slides in from the left.
+// the terms, "TC"), "Combos", "History", "ZOZInfo" and "Settings". The menu slides in from the left.
 #include "engine/Object.h"
 
 namespace Engine {
@@ -18,6 +18,9 @@ struct SideMenuObjects {
     Engine::State* list = nullptr;             // the menu's own list, the machine's default
     Engine::GameObject* combosPage = nullptr;  // for the prize table and rules
     Engine::GameObject* settingsPage = nullptr;
+    Engine::State* historyPage = nullptr;      // the draw history, opened by its entry
+    Engine::State* zozPage = nullptr;
+    Engine::GameObject* zozEntry = nullptr;    // the list's ZOZ button
 };
 
 // The built-in text of the terms page.

@@ -59,7 +59,8 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "OnboardingCanvas", "PopupsCanvas", "AccountCanvas",
                                                   "CoverCanvas", "StatusCanvas"}));
     size_t statusFetches = 0;
-    for (const auto& r : files->Requests()) statusFetches += r.url.find("/live/") == std::string::npos;
+    for (const auto& r : files->Requests())
+        statusFetches += r.url.find("/live/") == std::string::npos && !r.url.ends_with("/ZOZInfo.csv");
     EXPECT_EQ(statusFetches, 1u) << "the status file is fetched at once";
     EXPECT_EQ(files->RequestsTo(BackendAddresses().liveHost + "/live/time").size(), 1u) << "so is the server time";
     std::string screen = Automation::Console::ScreenText();

@@ -70,8 +70,8 @@ inline std::string ErrorReply(const std::string& message = "boom") {
 }
 
 // The game's client over a scripted function client with its popup host and a scripted time
-// endpoint. Answers: event batches at once; rules and state from `rulesReply` / `stateReply`
-// (none: unanswered until the test answers).
+// endpoint. Answers: event batches at once; rules, state and winners from `rulesReply` /
+// `stateReply` / `winnersReply` (none: unanswered until the test answers).
 class LobbyFixture : public BackendTest::GameFixture {
 protected:
     std::shared_ptr<Engine::ScriptedTransport> http = std::make_shared<Engine::ScriptedTransport>();
@@ -80,6 +80,8 @@ protected:
     std::deque<std::string> rulesQueue;      // answers of the next rules requests, before rulesReply
     std::optional<std::string> rulesReply;
     std::optional<std::string> stateReply;
+    // The winners gallery's answer (it loads when the start-up checks are done); none: unanswered.
+    std::optional<std::string> winnersReply = R"({"winners":[],"totalWinners":0})";
     DateTime serverTime = DateTime::FromParts(2026, 3, 10, 12, 0, 0);   // the time endpoint's answer
 
     void SetUp() override {
@@ -94,6 +96,7 @@ protected:
             }
             if (c.function == "Trevolo-getGameRules" && rulesReply) return BackendTest::Replied(*rulesReply);
             if (c.function == "Trevolo-getState" && stateReply) return BackendTest::Replied(*stateReply);
+            if (c.function == "Trevolo-GetWinners" && winnersReply) return BackendTest::Replied(*winnersReply);
             return std::nullopt;
         };
         http->When([](const Engine::HttpRequest& r) { return r.url == std::string(TimeHost) + "/live/time"; },

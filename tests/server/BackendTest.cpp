@@ -10,6 +10,8 @@
 #include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Sprite.h"
+#include "sdk/common/Crypto.h"
 #include "server/Embedded.h"
 #include "server/detail/ReplyCache.h"
 #include "tests/server/ServerTestSupport.h"
@@ -352,8 +354,10 @@ TEST(ServerEvents, AQuotaPerPlayerAndWindowRefusesTheExcessAndStoresNothingOfIt)
 
 class StaticFiles : public ::testing::TestWithParam<Transport> {};
 
-TEST_P(StaticFiles, StatusBannersInformationTimeAndGeo) {
-    TestBackend tb(7, R"({"status": {"versions": {"0.9.0": {"isLive": "1", "mustUpdate": "1", "awsQualifier": ""}}}})");
+TEST_P(StaticFiles, StatusBannersInformationPicturesTimeAndGeo) {
+    const std::string jpeg = "\xff\xd8\xff\xe0 a picture's bytes";
+    TestBackend tb(7, R"({"status": {"versions": {"0.9.0": {"isLive": "1", "mustUpdate": "1", "awsQualifier": ""}}},
+                         "pictures": {"offer.jpg": ")" + Sdk::Crypto::Base64UrlEncode(jpeg) + R"("}})");
     std::string base;
     std::unique_ptr<Server::HttpServer> server;
     std::shared_ptr<Server::InProcessHttpTransport> transport;
@@ -392,6 +396,14 @@ TEST_P(StaticFiles, StatusBannersInformationTimeAndGeo) {
     EXPECT_TRUE(banners.Android->showScratch);
     auto info = fetch("GET", "/ZOZInfo.csv");
     EXPECT_EQ(info.body, tb.backend->Config().info);
+    auto placeholder = fetch("GET", "/pictures/placeholder.png");
+    EXPECT_EQ(placeholder.Header("Content-Type"), "image/png");
+    EXPECT_TRUE(Engine::Texture2D::LoadImage(placeholder.body));
+    auto offer = fetch("GET", "/pictures/offer.jpg");
+    EXPECT_EQ(offer.Header("Content-Type"), "image/jpeg");
+    EXPECT_EQ(offer.body, jpeg);
+    for (const char* path : {"/pictures/other.png", "/pictures/config.json", "/pictures/..%2Fconfig.json"})
+        EXPECT_EQ(fetch("GET", path).status, 404) << path;
     EXPECT_EQ(Parse(fetch("GET", "/live/time").body)["time"], kStartMs);
     EXPECT_EQ(Parse(fetch("POST", "/live/geo", R"({"UID":"u","gameName":"trevolo"})").body)["country"], "GB");
 

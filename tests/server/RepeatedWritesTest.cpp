@@ -125,6 +125,34 @@ TEST_P(RepeatedWrites, PlayerTextsThatReadAsAnErrorReplyAreRefusedAndNeverEchoed
     EXPECT_EQ(winners.winners[0].profilePic.value_or(""), "");
 }
 
+TEST_P(RepeatedWrites, OnlyAnHttpsProfilePictureIsKept) {
+    LoadingRecords::InitChecksRequest req;
+    req.FBid = "p";
+    req.email = "anna@example.com";
+    auto stored = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(tb.StorePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT profile_pic FROM players WHERE uid = 'p'", -1, &st, nullptr);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    struct Case {
+        const char* sent;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1/p.png", ""}, Case{"HTTPS://pics.example/p.png", "HTTPS://pics.example/p.png"},
+                          Case{"javascript:alert(1)", "HTTPS://pics.example/p.png"}, Case{"https://", "HTTPS://pics.example/p.png"},
+                          Case{"https://pics.example/q.png", "https://pics.example/q.png"}}) {
+        req.profilePic = c.sent;
+        auto r = call.Send("Trevolo-doInitChecks", req);
+        EXPECT_EQ(ErrorOf(r), "") << c.sent;
+        EXPECT_EQ(stored(), c.kept) << c.sent;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RepeatedWrites, ::testing::Values(Transport::InProcess, Transport::Http),
                          [](const auto& info) { return TransportName(info.param); });
 
