@@ -2,7 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "shell/BouncyBtn.h"
 
@@ -37,6 +39,27 @@ Image* Box(const std::string& name, GameObject* parent, Vector2 position, Vector
     auto* image = Rect(name, parent, position, size)->AddComponent<Image>();
     image->color = color;
     return image;
+}
+
+ScrollRect* ScrollList(const std::string& name, GameObject* parent, const ScrollListDef& def) {
+    auto* view = Box(name, parent, def.position, def.size, Color{1, 1, 1, 0.06f});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* content = Rect(def.content, view->gameObject(), {0, 0}, {0, 0});
+    auto* rect = RectOf(content);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, 0});
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = def.spacing;
+    layout->padding.top = static_cast<int>(def.spacing);
+    layout->padding.bottom = static_cast<int>(def.spacing);
+    layout->childAlignment = TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = rect;
+    return scroll;
 }
 
 Text* Label(const std::string& name, GameObject* parent, const LabelDef& def) {

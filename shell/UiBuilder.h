@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 
+namespace Engine {
+class ScrollRect;
+}
+
 namespace UiBuilder {
 
 // Brand colours of the game's screens.
@@ -36,6 +40,16 @@ Engine::Image* Panel(const std::string& name, Engine::GameObject* parent, Engine
 // A sized image of one colour.
 Engine::Image* Box(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
                    Engine::Vector2 size, Engine::Color color);
+// A scroll list's settings.
+struct ScrollListDef {
+    Engine::Vector2 position{};   // the view's offset from the parent's centre
+    Engine::Vector2 size{};
+    float spacing = 12;           // between rows, and above the first and below the last
+    std::string content = "Content";
+};
+// A vertical scroll view whose content (named def.content) stacks its children from the top and
+// grows with them.
+Engine::ScrollRect* ScrollList(const std::string& name, Engine::GameObject* parent, const ScrollListDef& def);
 // A label's settings. Every member has an initializer, so a designated initializer may leave any
 // of them out.
 struct LabelDef {

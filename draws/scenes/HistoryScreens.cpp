@@ -16,28 +16,6 @@ namespace C = UiBuilder::Colors;
 namespace {
 constexpr float Top = 780;   // a page's upper edge (pages are 1560 high)
 
-// A vertical scroll view of size at position whose content stacks its children from the top.
-ScrollRect* ScrollList(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, float spacing) {
-    auto* view = UiBuilder::Box(name, parent, position, size, Color{1, 1, 1, 0.06f});
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* content = UiBuilder::Rect("Content", view->gameObject(), {0, 0}, {0, 0});
-    auto* rect = RectOf(content);
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = spacing;
-    layout->padding.top = 16;
-    layout->padding.bottom = 16;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = rect;
-    return scroll;
-}
-
 GameObject* Marker(const std::string& name, GameObject* parent, const std::string& text, Vector2 position) {
     auto* label = UiBuilder::Label(name, parent, {.text = text, .position = position, .size = {1000, 80}, .fontSize = 40});
     label->gameObject()->SetActive(false);
@@ -94,7 +72,7 @@ DrawResults* BuildHistoryPage(GameObject* page) {
     next->gameObject()->SetActive(false);
 
     UiBuilder::Label("LinesTitle", page, {.text = "YOUR WINNING LINES", .position = {0, Top - 600}, .size = {1000, 60}, .fontSize = 40, .color = C::Gold});
-    auto* list = ScrollList("WinningLines", page, {0, Top - 1150}, {1040, 1000}, 12);
+    auto* list = UiBuilder::ScrollList("WinningLines", page, {.position = {0, Top - 1150}, .size = {1040, 1000}, .spacing = 12});
     results->_scrollviewContent = list->content->gameObject();
     results->_winningLineTemplate = WinningLineRow;
     results->noLines = Marker("NoLines", page, "NO WINNING LINES IN THIS DRAW", {0, Top - 700});
@@ -131,7 +109,7 @@ WinnersGalleryController* BuildWinnersGallery(GameObject* tab, GameObject* manag
         UiBuilder::Label("TotalWinners", tab, {.position = {300, Top - 170}, .size = {360, 80}, .fontSize = 60, .color = C::Gold});
     gallery->totalWinnersText->fontStyle = FontStyle::Bold;
     gallery->totalWinnersText->gameObject()->SetActive(false);
-    auto* list = ScrollList("WinnersList", tab, {0, Top - 900}, {1040, 1360}, 12);
+    auto* list = UiBuilder::ScrollList("WinnersList", tab, {.position = {0, Top - 900}, .size = {1040, 1360}, .spacing = 12});
     gallery->container = list->content->gameObject();
     gallery->winnerTemplate = BuildWinnerCard;
     gallery->loading = Marker("Loading", tab, "LOADING...", {0, Top - 300});
@@ -141,7 +119,7 @@ WinnersGalleryController* BuildWinnersGallery(GameObject* tab, GameObject* manag
 ZOZInfoController* BuildZOZInfoPage(GameObject* page, const std::string& contentURL) {
     auto* zoz = page->AddComponent<ZOZInfoController>();
     if (!contentURL.empty()) zoz->contentURL = contentURL;
-    zoz->_scrollRect = ScrollList("ZOZText", page, {0, -60}, {1000, 1400}, 16);
+    zoz->_scrollRect = UiBuilder::ScrollList("ZOZText", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
     zoz->_headerTextTemplate = [](GameObject* parent) { return SectionText(parent, "SectionTitle", 44, C::Gold); };
     zoz->_bodyTextTemplate = [](GameObject* parent) { return SectionText(parent, "SectionBody", 34, Color::White()); };
     return zoz;

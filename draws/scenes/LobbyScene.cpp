@@ -227,24 +227,9 @@ GameObject* HeaderButton(const std::string& name, const std::string& caption, Ga
 
 // The lines page's rows in a scroll view, and the three buttons below them.
 void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
-    auto* view = UiBuilder::Box("LineSlots", page, {0, -110}, {1000, 900}, Color{1, 1, 1, 0.06f});
-    lines->scroll = view->gameObject()->AddComponent<ScrollRect>();
-    lines->scroll->horizontal = false;
-    auto* content = UiBuilder::Rect("LinesContainer", view->gameObject(), {0, 0}, {0, 0});
-    auto* rect = RectOf(content);
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 12;
-    layout->padding.top = 12;
-    layout->padding.bottom = 12;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    lines->scroll->content = rect;
-    lines->_linesContainer = content;
+    lines->scroll = UiBuilder::ScrollList("LineSlots", page,
+                                          {.position = {0, -110}, .size = {1000, 900}, .content = "LinesContainer"});
+    lines->_linesContainer = lines->scroll->content->gameObject();
     lines->_lineTemplate = LinePrefab::Build;
 
     auto* add = UiBuilder::Button("AddLineButton", page, {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});

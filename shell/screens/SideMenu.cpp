@@ -69,22 +69,7 @@ GameObject* SectionLabel(GameObject* parent, const std::string& name, int fontSi
 
 // A scroll view filled from a built-in text.
 void TextPage(GameObject* page, const std::string& resource) {
-    auto* view = UiBuilder::Box("TextView", page, {0, -60}, {1000, 1400}, Color{1, 1, 1, 0.06f});
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* content = UiBuilder::Rect("Content", view->gameObject(), {0, 0}, {0, 0});
-    auto* rect = RectOf(content);
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 16;
-    layout->padding.top = 20;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    layout->childForceExpandWidth = false;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = rect;
+    auto* scroll = UiBuilder::ScrollList("TextView", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
     auto* text = page->AddComponent<Halvo::UI_TextFileDisplayer>();
     text->_scrollRect = scroll;
     text->_textFileName = resource;

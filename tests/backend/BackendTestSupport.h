@@ -121,6 +121,18 @@ inline std::vector<std::vector<std::string>> Batches(const ScriptedFunctionClien
     return out;
 }
 
+// Every event sent so far, whole; only those named `name` when one is given.
+inline std::vector<AWS::EventInfo> SentEvents(const ScriptedFunctionClient& c, const std::string& name = {}) {
+    std::vector<AWS::EventInfo> out;
+    for (const auto& call : c.Of("Framework-RecordEventBatch")) {
+        AWS::EventDataBatch batch;
+        EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch)) << call.payload;
+        for (const auto& e : batch.events)
+            if (name.empty() || e.eventDescription == name) out.push_back(e);
+    }
+    return out;
+}
+
 // The names of the events under "BatchedEvents".
 inline std::vector<std::string> StoredEventNames() {
     std::vector<AWS::EventInfo> events;

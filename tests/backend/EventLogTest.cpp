@@ -125,12 +125,7 @@ TEST_F(EventLog, TransitionsCarryThePreviousLocation) {
     aws->RecordTransition("Lobby");
     aws->RecordTransition("VudodUrud_Lines");
     std::vector<std::string> seen;
-    for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-        AWS::EventDataBatch b;
-        ASSERT_TRUE(Engine::Json::FromJson(call.payload, b));
-        for (const auto& e : b.events)
-            if (e.eventDescription == "Transition") seen.push_back(e.location + "<" + e.eventDescription2);
-    }
+    for (const auto& e : SentEvents(*client, "Transition")) seen.push_back(e.location + "<" + e.eventDescription2);
     EXPECT_EQ(seen, (Names{"Lobby<App_Launch", "VudodUrud_Lines<Lobby"}));
 }
 

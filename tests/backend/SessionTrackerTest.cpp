@@ -19,16 +19,7 @@ protected:
         rt->Frame();   // the tracker starts
     }
     // The "Session_end" events sent so far.
-    std::vector<AWS::EventInfo> SessionEnds() {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch b;
-            EXPECT_TRUE(Engine::Json::FromJson(call.payload, b));
-            for (const auto& e : b.events)
-                if (e.eventDescription == "Session_end") out.push_back(e);
-        }
-        return out;
-    }
+    std::vector<AWS::EventInfo> SessionEnds() { return SentEvents(*client, "Session_end"); }
 };
 
 TEST_F(Sessions, FirstRunStoresAnIdAndTheSessionGoesOn) {

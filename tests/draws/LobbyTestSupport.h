@@ -154,14 +154,7 @@ protected:
     }
     // Every event sent so far, whole; only those named `name` when one is given.
     std::vector<AWS::EventInfo> SentEvents(const std::string& name = {}) const {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (name.empty() || e.eventDescription == name) out.push_back(e);
-        }
-        return out;
+        return BackendTest::SentEvents(*client, name);
     }
     int CountEvents(const std::string& description) const {
         int n = 0;

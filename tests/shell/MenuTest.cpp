@@ -99,16 +99,7 @@ struct SideMenu : BackendTest::GameFixture {
         menuScreen->ChangeState();
         rt->RunFrames(10);
     }
-    std::vector<AWS::EventInfo> Events(const std::string& name) const {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (e.eventDescription == name) out.push_back(e);
-        }
-        return out;
-    }
+    std::vector<AWS::EventInfo> Events(const std::string& name) const { return BackendTest::SentEvents(*client, name); }
 };
 }  // namespace
 

@@ -30,16 +30,7 @@ struct Popups : BackendTest::GameFixture {
     static bool active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
     std::string label() const { return host->loadingText->GetComponent<Text>()->text; }
     // The events of this name the backend received.
-    std::vector<AWS::EventInfo> sent(const std::string& name) const {
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (e.eventDescription == name) out.push_back(e);
-        }
-        return out;
-    }
+    std::vector<AWS::EventInfo> sent(const std::string& name) const { return BackendTest::SentEvents(*client, name); }
 };
 }  // namespace
 
