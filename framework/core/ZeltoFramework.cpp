@@ -207,13 +207,19 @@ bool readAttribution(const Engine::Json::Value& section, Attribution::Attributio
     return true;
 }
 
-// Reads the section into the settings of the setup's last installer of that type (the one whose
-// binding wins).
+// The setup's last installer of type I (the one whose binding wins); null when it has none.
+template <class I>
+std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
+    std::shared_ptr<I> found;
+    for (auto& i : setup.installers)
+        if (auto match = std::dynamic_pointer_cast<I>(i)) found = match;
+    return found;
+}
+
+// Reads the section into the settings of the setup's last installer of that type.
 template <class Installer, class Read>
 bool readInstalled(const ZeltoFrameworkSetup& setup, const Engine::Json::Value& section, std::string& why, Read read) {
-    std::shared_ptr<Installer> last;
-    for (auto& i : setup.installers)
-        if (auto found = std::dynamic_pointer_cast<Installer>(i)) last = found;
+    auto last = findInstaller<Installer>(setup);
     if (!last) {
         why = "the setup has no installer for it";
         return false;
