@@ -25,7 +25,8 @@ void ShownAdScreen::Attach() {
 }
 
 void ShownAdScreen::build(const std::string& network, bool rewarded) {
-    auto* root = Engine::CreateCanvas("ShownAdCanvas", Sorting, gameObject());
+    auto* root = Engine::CreateCanvas("ShownAdCanvas", Sorting);
+    Engine::DontDestroyOnLoad(root);
     auto* backdrop = UiBuilder::Panel("ShownAd", root, Engine::Color::Black());
     auto* panel = backdrop->gameObject();
     UiBuilder::Label("AdNetwork", panel, {.text = network, .position = {0, 220}, .size = {900, 120}, .fontSize = 80});
