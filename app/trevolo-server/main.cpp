@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
+#include "server/platform/PlatformConfig.h"
 #include "server/platform/PlatformServer.h"
 #include "wire/platform/Endpoints.h"
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
     platformSettings.apiKeys = platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey}
                                                     : platformKeys;
+    platformSettings.config = Server::Platform::ShippedPlatformConfig();   // the player models' configuration
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
         std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
+#include "server/platform/PlatformConfig.h"
 
 std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std::string* error) {
     auto out = std::make_unique<EmbeddedServices>();
@@ -15,6 +16,7 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std
     Server::Platform::PlatformServerSettings platform;
     platform.databasePath = s.dataDir + "/platform.db";
     platform.apiKeys = {s.platformApiKey};
+    platform.config = Server::Platform::ShippedPlatformConfig();   // the player models' configuration
     out->platform = std::make_unique<Server::Platform::PlatformServer>(platform);
     if (!out->platform->StoreOk()) {
         Engine::Debug::LogError("[ZELTO-PLATFORM] the local platform server cannot start");

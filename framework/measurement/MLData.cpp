@@ -318,14 +318,21 @@ int64_t TimeDetail::GetTotalDuration() const {
     return (_finishedAt == -1 ? NowMs() : _finishedAt) - _startedAt;
 }
 
-int64_t TimeDetail::GetDuration(bool online) const {
-    if (GetTotalDuration() == 0) return 0;
-    const std::array<const std::vector<int64_t>*, 4> lists = {&_pausedAt, &_continuedAt, &_onlineAt, &_offlineAt};
+namespace {
+struct Durations {
+    int64_t online = 0, offline = 0;
+};
+
+// The duration sweep: the active time up to the finish (now while running), split by online status.
+Durations sweep(const TimeDetail& t) {
+    Durations out;
+    if (t.GetTotalDuration() == 0) return out;
+    const std::array<const std::vector<int64_t>*, 4> lists = {&t._pausedAt, &t._continuedAt, &t._onlineAt, &t._offlineAt};
     std::array<size_t, 4> next{};
-    const int64_t end = _finishedAt == -1 ? NowMs() : _finishedAt;
-    int64_t previous = _startedAt, sum = 0;
+    const int64_t end = t._finishedAt == -1 ? NowMs() : t._finishedAt;
+    int64_t previous = t._startedAt;
     bool active = true, isOnline = true;
-    for (int step = 0; step < MaxSweepSteps; ++step) {
+    for (int step = 0; step < TimeDetail::MaxSweepSteps; ++step) {
         size_t kind = 0;
         int64_t instant = 0;
         for (size_t k = 0; k < lists.size(); ++k) {
@@ -335,18 +342,29 @@ int64_t TimeDetail::GetDuration(bool online) const {
                 instant = candidate;
             }
         }
-        if (active && isOnline == online) sum += instant - previous;
-        switch (static_cast<StepType>(kind)) {
-            case StepType::PAUSE: active = false; break;
-            case StepType::CONTINUE: active = true; break;
-            case StepType::TO_ONLINE: isOnline = true; break;
-            case StepType::TO_OFFLINE: isOnline = false; break;
+        if (active) (isOnline ? out.online : out.offline) += instant - previous;
+        switch (static_cast<TimeDetail::StepType>(kind)) {
+            case TimeDetail::StepType::PAUSE: active = false; break;
+            case TimeDetail::StepType::CONTINUE: active = true; break;
+            case TimeDetail::StepType::TO_ONLINE: isOnline = true; break;
+            case TimeDetail::StepType::TO_OFFLINE: isOnline = false; break;
         }
         if (next[kind] < lists[kind]->size()) ++next[kind];
         previous = instant;
         if (instant >= end) break;
     }
-    return sum;
+    return out;
+}
+}  // namespace
+
+int64_t TimeDetail::GetDuration(bool online) const {
+    Durations d = sweep(*this);
+    return online ? d.online : d.offline;
+}
+
+int64_t TimeDetail::GetActiveDuration() const {
+    Durations d = sweep(*this);
+    return d.online + d.offline;
 }
 
 bool TimeDetail::ActiveIn(int64_t startFrom, int32_t duration) const {

@@ -94,7 +94,7 @@ public:
     int64_t GetDuration(bool online) const;
     int64_t GetOnlineDuration() const { return GetDuration(true); }
     int64_t GetOfflineDuration() const { return GetDuration(false); }
-    int64_t GetActiveDuration() const { return GetOnlineDuration() + GetOfflineDuration(); }
+    int64_t GetActiveDuration() const;   // online + offline, in one sweep
     int64_t GetInactiveDuration() const { return GetTotalDuration() - GetOnlineDuration() - GetOfflineDuration(); }
     // Whether an active stretch of the timer meets the window [startFrom, startFrom + duration].
     bool ActiveIn(int64_t startFrom, int32_t duration) const;
@@ -190,9 +190,12 @@ public:
     std::string _entryGUID;
     std::vector<std::string> _detailTags;
 
-    // The first attached detail whose kind is exactly T, or null.
+    // The first attached detail whose kind is exactly T, or null. (An entry holds one detail of a
+    // kind; the kinds are told apart by their type objects first, by name only when none matches.)
     template <class T>
     T* GetDetail() const {
+        for (const auto& d : _details)
+            if (d && &typeid(*d) == &typeid(T)) return static_cast<T*>(d.get());
         for (const auto& d : _details)
             if (d && typeid(*d) == typeid(T)) return static_cast<T*>(d.get());
         return nullptr;

@@ -43,6 +43,7 @@ public:
     ZeltoExternals::UserConsentData LoadUserConsentData() override { ++consentLoads; return record; }
     void SaveUserConsentData(const ZeltoExternals::UserConsentData& r) override { record = r; ++consentSaves; }
     bool HasLoginResponse() override { return loggedIn; }
+    std::shared_ptr<const ZeltoExternals::Oskel::MLConfig> MLConfiguration() override { return loggedIn ? mlConfig : nullptr; }
     void RunFromMainThread(std::function<void()> callback) override { Engine::MainThreadQueue::Main().Post(std::move(callback)); }
     int64_t ServerTimeMs() override { return serverTime; }
     void RequestDataDownload(const std::string& email, const std::string& phone) override { downloads.push_back(email + "|" + phone); }
@@ -58,6 +59,7 @@ public:
     std::vector<std::string> downloads, removals;
     bool holdLogin = false;
     bool loggedIn = false;                           // HasLoginResponse
+    std::shared_ptr<ZeltoExternals::Oskel::MLConfig> mlConfig;   // the login answer's, while loggedIn
     ZeltoExternals::UserConsentData record = AcceptedConsent();   // the stored consent record
     int consentLoads = 0, consentSaves = 0;
     int64_t serverTime = 1767225600000;

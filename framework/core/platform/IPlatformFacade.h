@@ -6,6 +6,7 @@
 
 #include "framework/core/platform/ConcurrentEvent.h"
 #include "framework/core/platform/PlatformRecords.h"
+#include "wire/platform/Oskel_types.h"
 
 namespace ZeltoExternals {
 
@@ -38,6 +39,9 @@ public:
     virtual void SaveUserConsentData(const UserConsentData& record) = 0;
     // Whether the client holds an answer of a platform login (any thread).
     virtual bool HasLoginResponse() = 0;
+    // The last login answer's ML configuration: the first of its map; null without a login answer
+    // or when the answer carries none (any thread).
+    virtual std::shared_ptr<const Oskel::MLConfig> MLConfiguration() = 0;
     virtual void RunFromMainThread(std::function<void()> callback) = 0;
     // The client's server-corrected clock, Unix ms.
     virtual int64_t ServerTimeMs() = 0;

@@ -42,6 +42,14 @@ void ZeltoPlatformFacade::SaveUserConsentData(const UserConsentData& record) {
 
 bool ZeltoPlatformFacade::HasLoginResponse() { return ZeltoPlatformClient::LoginResponse() != nullptr; }
 
+std::shared_ptr<const Oskel::MLConfig> ZeltoPlatformFacade::MLConfiguration() {
+    auto response = ZeltoPlatformClient::LoginResponse();
+    if (!response || !response->__isset.config || !response->config.__isset.mlConfig ||
+        response->config.mlConfig.empty())
+        return nullptr;
+    return {response, &response->config.mlConfig.begin()->second};   // shares the answer's lifetime
+}
+
 void ZeltoPlatformFacade::RunFromMainThread(std::function<void()> callback) {
     ZeltoPlatform::RunFromMainThread(std::move(callback));
 }

@@ -15,6 +15,7 @@
 #include "framework/core/platform/ZeltoPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
 #include "framework/core/platform/ZeltoPlatform.h"
+#include "server/platform/PlatformConfig.h"
 #include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         s.apiKeys = {"android-key"};
         s.batchSize = 7;
         s.debugPanel = true;
+        s.config = Server::Platform::ShippedPlatformConfig();
         server = std::make_unique<PlatformServer>(s);
         ASSERT_TRUE(server->Start());
         ZeltoPlatform::Reset();
@@ -176,6 +178,19 @@ TEST_F(ZeltoPlatformTest, ConsentLogsInAndTheIdentityIsStoredAndReused) {
 
     for (const auto& secret : {identity.AuthToken(), identity.DeviceToken(), answer->sessionID})
         EXPECT_EQ(log.Count(secret), 0) << "a token or session id reached the log";
+}
+
+TEST_F(ZeltoPlatformTest, TheFacadeHandsOutTheLoginAnswersMLConfiguration) {
+    ZeltoPlatformFacade facade;
+    initialize();
+    EXPECT_EQ(facade.MLConfiguration(), nullptr);
+    ZeltoPlatform::UpdateUserConsent(true, true);
+    ASSERT_TRUE(loggedIn(1));
+    auto config = facade.MLConfiguration();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(*config, Server::Platform::ShippedPlatformConfig().mlConfig.begin()->second);
+    EXPECT_GT(config->stdDevLevelDuration, 0);
+    EXPECT_NE(config->Hardcore.intercept, 0);
 }
 
 TEST_F(ZeltoPlatformTest, FailedLoginsRetryAfterGrowingDelaysThatResetOnSuccess) {

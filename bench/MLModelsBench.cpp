@@ -1,0 +1,118 @@
+// Costs of the player models over a player's timelines of growing length: a logistic model's
+// evaluation (27 features) and the ad-tolerator rule that the interstitial rules ask at every check.
+// Arg n: n sessions, n levels and n entries of each ad kind.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/measurement/MLContainers.h"
+#include "framework/measurement/MLModels.h"
+#include "framework/measurement/MachineLearningManager.h"
+
+namespace {
+namespace ML = Zelto::Common::Classes::ML;
+
+constexpr int64_t kMinute = 60000;
+
+std::unique_ptr<ML::CollectionEntry> timed(int64_t start, int64_t finish) {
+    auto e = std::make_unique<ML::CollectionEntry>();
+    auto* t = e->AddDetail(std::make_unique<ML::TimeDetail>());
+    t->_startedAt = start;
+    t->_finishedAt = finish;
+    t->_onlineAt = {start};
+    t->_pausedAt = {start + (finish - start) / 2};
+    t->_continuedAt = {start + (finish - start) / 2 + 5000};
+    return e;
+}
+
+// The root object with its ML module, whose timelines are replaced by a player's: one session
+// every 30 minutes, each 10 minutes long with a level in it; ads of each kind in the sessions, one
+// interstitial and one rewarded ad in ten left while shown.
+struct Player {
+    std::string dir = (std::filesystem::temp_directory_path() / ("ml-models-bench-" + std::to_string(getpid()))).string();
+    Engine::LogCapture quiet;
+    std::unique_ptr<Engine::Runtime> rt;
+    ML::MachineLearningManager* ml = nullptr;
+
+    explicit Player(int64_t n) {
+        std::filesystem::create_directories(dir);
+        Engine::PlayerPrefs::Open(dir + "/prefs.db");
+        Engine::RuntimeSettings settings;
+        const int64_t now = Engine::RuntimeSettings::kSimulatedStartUnixMs;
+        const int64_t first = now - n * 30 * kMinute;
+        settings.startUnixMs = now;
+        rt = std::make_unique<Engine::Runtime>(settings);
+        auto* root = Zelto::Common::CreateZeltoGameManager();
+        ml = &dynamic_cast<ML::MachineLearningManager&>(*root->MLManager());
+        auto sessions = std::make_shared<ML::SessionContainer>();
+        auto levels = std::make_shared<ML::LevelContainer>();
+        auto banners = std::make_shared<ML::BannerAdContainer>();
+        auto inters = std::make_shared<ML::InterstitialAdContainer>();
+        auto rewarded = std::make_shared<ML::RewardedAdContainer>();
+        // Each timeline built whole, one after the other, as the start-up load lays them out.
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t start = first + i * 30 * kMinute;
+            sessions->Collection()._entries.push_back(timed(start, start + 10 * kMinute));
+        }
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t start = first + i * 30 * kMinute;
+            auto level = timed(start + kMinute, start + 3 * kMinute);
+            level->AddDetail(std::make_unique<ML::IdentifierDetail>())->SetEntryID(i % 400 + 1);
+            level->AddDetail(std::make_unique<ML::LevelDetail>())
+                ->SetLevelState(i % 3 == 0 ? ML::LevelState::Failed : ML::LevelState::Success);
+            levels->Collection()._entries.push_back(std::move(level));
+        }
+        for (auto* c : {static_cast<ML::BaseCollectionContainer*>(banners.get()),
+                        static_cast<ML::BaseCollectionContainer*>(inters.get()),
+                        static_cast<ML::BaseCollectionContainer*>(rewarded.get())}) {
+            for (int64_t i = 0; i < n; ++i) {
+                const int64_t shown = first + i * 30 * kMinute + 4 * kMinute;
+                const bool left = i % 10 == 0 && c != banners.get();
+                auto e = timed(shown - 1000, left ? -1 : shown + 30000);
+                auto* ad = e->AddDetail(std::make_unique<ML::AdvertisementDetail>());
+                ad->_triggeredAt = c == banners.get() ? -1 : shown;
+                ad->_dismissedAt = left ? -1 : shown + 30000;
+                ad->_price = 0.001f;
+                c->Collection()._entries.push_back(std::move(e));
+            }
+        }
+        ml->SetSessionCollectionContainer(sessions);
+        ml->SetLevelCollectionContainer(levels);
+        ml->SetBannerAdCollectionContainer(banners);
+        ml->SetInterstitialAdCollectionContainer(inters);
+        ml->SetRewardedAdCollectionContainer(rewarded);
+    }
+    ~Player() {
+        rt->Quit();
+        rt.reset();
+        Engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_LogisticModel(benchmark::State& state) {
+    Player player(state.range(0));
+    ML::HardcoreUserModel model;
+    for (auto _ : state) benchmark::DoNotOptimize(model.Probability());
+}
+BENCHMARK(BM_LogisticModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_IsAdTolerator(benchmark::State& state) {
+    Player player(state.range(0));
+    ML::AdToleratorModel model;
+    for (auto _ : state) benchmark::DoNotOptimize(model.IsAdTolerator());
+}
+BENCHMARK(BM_IsAdTolerator)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,570 @@
+#include "framework/measurement/MLFeatures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/modules/ml/IMachineLearningManager.h"
+#include "framework/core/platform/IPlatformFacade.h"
+#include "framework/measurement/MLContainers.h"
+#include "wire/platform/ModelConfigFields.h"
+
+namespace Zelto::Common::Classes::ML {
+
+namespace {
+
+constexpr const char* kNames[FeatureCount] = {
+    "ScoreUpto", "LevelsAttemptedUpto", "LevelsFailedUpto", "LevelsCompletedUpto", "LevelsUnknownUpto",
+    "LevelsChurnedUpto", "LevelsReachedUpto", "InterstitialCountUpto", "RewardedCountUpto",
+    "LevelTimeDifferenceUpto", "LevelDurationUpto", "AvgLevelDurationUpto", "AvgDailyLevelsUpto", "H1_Playtime",
+    "H1_24_Playtime", "D1_Playtime", "H1_GamePlays", "H1_24_GamePlays", "D1_GamePlays", "H1_CompletedLevels",
+    "H1_24_CompletedLevels", "D1_CompletedLevels", "BannerRevenueUpto", "InterstitialRevenueUpto",
+    "RewardedRevenueUpto", "reserved", "TotalRevenueUpto", "PadChurnMin", "PadChurnMax", "PadChurnNoReturnMin",
+    "PadChurnNoReturnMax",
+};
+constexpr const char* kReservedWeight = "UnusedWeight";
+
+bool inRange(HardcodedFeatureKeys key) {
+    auto k = static_cast<int32_t>(key);
+    return k >= 0 && k < FeatureCount;
+}
+
+// The level windows, as offsets from the install time: the first hour, the rest of the first day,
+// the second day.
+struct Window {
+    int32_t from, to;
+};
+constexpr Window kWindows[3] = {{0, 3600000}, {3600000, 86400000}, {86400000, 172800000}};
+
+constexpr int64_t kCameBackDelayMs = 2000;
+constexpr int32_t kCameBackWindowMs = 600000;
+constexpr float kDayMs = 86400000.0f;
+
+using Modules::ML::IMachineLearningManager;
+
+std::shared_ptr<IMachineLearningManager> module() {
+    auto* root = ZeltoGameManager::Instance();
+    return root ? root->MLManager() : nullptr;
+}
+
+const std::vector<std::unique_ptr<CollectionEntry>>& entriesOf(BaseCollectionContainer* container) {
+    static const std::vector<std::unique_ptr<CollectionEntry>> none;
+    return container ? container->Collection().Entries() : none;
+}
+
+const std::vector<std::unique_ptr<CollectionEntry>>& levelEntries() {
+    auto m = module();
+    return entriesOf(m ? m->LevelCollectionContainer().get() : nullptr);
+}
+const std::vector<std::unique_ptr<CollectionEntry>>& sessionEntries() {
+    auto m = module();
+    return entriesOf(m ? m->SessionCollectionContainer().get() : nullptr);
+}
+const std::vector<std::unique_ptr<CollectionEntry>>& adEntries(AdType type) {
+    auto m = module();
+    if (!m) return entriesOf(nullptr);
+    switch (type) {
+        case AdType::Banner: return entriesOf(m->BannerAdCollectionContainer().get());
+        case AdType::Interstitial: return entriesOf(m->InterstitialAdCollectionContainer().get());
+        case AdType::Rewarded: return entriesOf(m->RewardedAdCollectionContainer().get());
+    }
+    return entriesOf(nullptr);
+}
+
+using EntryList = std::vector<std::unique_ptr<CollectionEntry>>;
+
+// A pass over a whole timeline is bound by fetching its scattered entries from memory, so it reads
+// no more of an entry than it needs: it looks for each detail first in the slot its container
+// attaches it in (a kind is attached once; one stored twice reads the same key), and asks ahead
+// for the entry 8 on and the detail list 4 on.
+// The slots of the containers' entries.
+constexpr size_t kSessionTimer = 1, kLevelId = 0, kLevelTimer = 1, kLevelState = 2, kAdRecord = 1;
+
+template <class T>
+const T* detailIn(const CollectionEntry& entry, size_t slot) {
+    if (slot < entry._details.size())
+        if (const MLDataDetail* d = entry._details[slot].get(); d && &typeid(*d) == &typeid(T)) return static_cast<const T*>(d);
+    return entry.GetDetail<T>();
+}
+
+// Asks ahead, in stages, for the entry 12 on, its detail list 8 on, 4 on the cache lines in
+// `lines` (bit k: line k) of the details in slots [firstSlot, lastSlot] and, 2 on, the lists of
+// the timer in `timerSlot` (when given); each stage reads only what an earlier one fetched.
+constexpr size_t kNoTimer = SIZE_MAX;
+void prefetchAhead(const EntryList& entries, size_t i, size_t firstSlot, size_t lastSlot, unsigned lines,
+                   size_t timerSlot = kNoTimer) {
+    const size_t n = entries.size();
+    if (i + 12 < n) __builtin_prefetch(entries[i + 12].get());
+    if (i + 8 < n) __builtin_prefetch(entries[i + 8]->_details.data());
+    if (i + 4 < n) {
+        const auto& details = entries[i + 4]->_details;
+        for (size_t d = firstSlot; d <= lastSlot && d < details.size(); ++d)
+            for (unsigned line = 0; line < 8; ++line)
+                if (lines & (1u << line)) __builtin_prefetch(reinterpret_cast<const char*>(details[d].get()) + 64 * line);
+    }
+    if (timerSlot != kNoTimer && i + 2 < n)
+        if (const auto* t = detailIn<TimeDetail>(*entries[i + 2], timerSlot))
+            for (const auto* list : {&t->_pausedAt, &t->_continuedAt, &t->_onlineAt, &t->_offlineAt})
+                if (!list->empty()) __builtin_prefetch(list->data());
+}
+
+int64_t startOf(const CollectionEntry& entry) {
+    auto* t = entry.GetDetail<TimeDetail>();
+    return t ? t->StartedAt() : -1;
+}
+
+// Whether a level started at `start` lies in [install + from, install + to).
+bool withinFrame(int64_t install, int64_t start, int32_t from, int32_t to) {
+    return start >= 1 && install + from <= start && start < install + to;
+}
+
+// The number of distinct values: marked in a bit set over their range when it is small, else sorted.
+int32_t distinctCount(std::vector<int32_t>& values) {
+    if (values.empty()) return 0;
+    auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const int64_t span = int64_t{*hi} - *lo + 1;
+    if (span <= 8 * static_cast<int64_t>(values.size()) + 1024) {
+        std::vector<bool> seen(static_cast<size_t>(span));
+        int32_t n = 0;
+        const int32_t base = *lo;
+        for (int32_t v : values) {
+            auto i = static_cast<size_t>(int64_t{v} - base);
+            if (!seen[i]) {
+                seen[i] = true;
+                ++n;
+            }
+        }
+        return n;
+    }
+    std::sort(values.begin(), values.end());
+    return static_cast<int32_t>(std::unique(values.begin(), values.end()) - values.begin());
+}
+
+float ratio(int32_t part, int32_t whole) { return whole == 0 ? 0.0f : static_cast<float>(part) / static_cast<float>(whole); }
+float notBack(int32_t back, int32_t exited) { return exited == 0 ? 0.0f : 1.0f - static_cast<float>(back) / static_cast<float>(exited); }
+
+}  // namespace
+
+const char* Name(HardcodedFeatureKeys key) { return inRange(key) ? kNames[static_cast<int32_t>(key)] : ""; }
+
+float Coefficient(const Oskel::ModelConfig& config, HardcodedFeatureKeys key) {
+    using Field = double Oskel::ModelConfig::*;
+    static const std::array<Field, FeatureCount> fields = [] {
+        std::array<Field, FeatureCount> out{};
+        for (int32_t k = 0; k < FeatureCount; ++k) {
+            std::string_view wanted = k == static_cast<int32_t>(HardcodedFeatureKeys::reserved) ? kReservedWeight : kNames[k];
+            for (const auto& f : Oskel::ModelConfigFields())
+                if (f.name == wanted) out[k] = f.value;
+        }
+        return out;
+    }();
+    return inRange(key) ? static_cast<float>(config.*fields[static_cast<int32_t>(key)]) : 0.0f;
+}
+
+// ---- one reading ----
+
+struct MLFeaturesMVP::Reading::Levels {
+    int32_t attempted = 0, failed = 0, completed = 0, unknown = 0, churned = 0, reached = 1;
+    float duration = 0;
+    struct InWindow {
+        float playtime = 0;
+        int32_t attempted = 0, completed = 0;
+    };
+    std::array<InWindow, 3> windows;
+};
+
+struct MLFeaturesMVP::Reading::Ads {
+    int32_t count = 0;                  // triggered
+    std::vector<int64_t> exitedAt;      // the triggers of those never closed
+    std::optional<int32_t> cameBack;    // of the exited ones, once asked
+    float revenue = 0;
+    int32_t exited() const { return static_cast<int32_t>(exitedAt.size()); }
+};
+
+// The session timers indexed for the came-back test: the finished ones by start, with the latest
+// finish up to each, so that only sessions that can meet an ad's window are asked.
+struct MLFeaturesMVP::Reading::Sessions {
+    struct Finished {
+        int64_t start, finish;
+        const TimeDetail* timer;
+    };
+    std::vector<Finished> finished;
+    std::vector<int64_t> latestFinish;
+    std::vector<const TimeDetail*> open;   // not finished: may meet any later window
+
+    explicit Sessions(const std::vector<std::unique_ptr<CollectionEntry>>& entries) {
+        finished.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            prefetchAhead(entries, i, kSessionTimer, kSessionTimer, 0b11);
+            const auto& e = entries[i];
+            const auto* t = detailIn<TimeDetail>(*e, kSessionTimer);
+            if (!t) continue;
+            if (t->FinishedAt() > 0) finished.push_back({t->StartedAt(), t->FinishedAt(), t});
+            else open.push_back(t);
+        }
+        auto byStart = [](const Finished& a, const Finished& b) { return a.start < b.start; };
+        if (!std::is_sorted(finished.begin(), finished.end(), byStart))
+            std::stable_sort(finished.begin(), finished.end(), byStart);
+        latestFinish.reserve(finished.size());
+        int64_t latest = INT64_MIN;
+        for (const auto& f : finished) latestFinish.push_back(latest = std::max(latest, f.finish));
+    }
+
+    // Whether some session was active within the ten minutes that begin 2 s after the trigger.
+    bool CameBack(int64_t triggeredAt) const {
+        const int64_t from = triggeredAt + kCameBackDelayMs, to = from + kCameBackWindowMs;
+        for (const auto* t : open)
+            if (t->ActiveIn(from, kCameBackWindowMs)) return true;
+        // A finished timer can meet the window only when it starts by its end and finishes after its start.
+        auto last = std::upper_bound(finished.begin(), finished.end(), to,
+                                     [](int64_t v, const Finished& f) { return v < f.start; });
+        for (size_t i = static_cast<size_t>(last - finished.begin()); i-- > 0;) {
+            if (latestFinish[i] < from) break;
+            if (finished[i].finish >= from && finished[i].timer->ActiveIn(from, kCameBackWindowMs)) return true;
+        }
+        return false;
+    }
+};
+
+MLFeaturesMVP::Reading::Reading() : config(MLFeaturesMVP::MLConfiguration()) {}
+MLFeaturesMVP::Reading::~Reading() = default;
+
+int64_t MLFeaturesMVP::Reading::installTime() {
+    if (!install) install = MLFeaturesMVP::GetInstallationTime();
+    return *install;
+}
+
+// What the level features take of one entry.
+struct MLFeaturesMVP::Reading::LevelRow {
+    LevelState state;
+    int32_t id;
+    int64_t start;
+    float active;   // ms
+};
+
+namespace {
+using LevelRow = MLFeaturesMVP::Reading::LevelRow;
+
+// The rows of entries [from, to): the memory-bound part of the level pass, run in pieces side by side.
+void readLevelRows(const EntryList& entries, size_t from, size_t to, LevelRow* out) {
+    for (size_t i = from; i < to; ++i) {
+        prefetchAhead(entries, i, kLevelId, kLevelState, 0b111, kLevelTimer);
+        const CollectionEntry& e = *entries[i];
+        const auto* level = detailIn<LevelDetail>(e, kLevelState);
+        const auto* timer = detailIn<TimeDetail>(e, kLevelTimer);
+        const auto* id = detailIn<IdentifierDetail>(e, kLevelId);
+        out[i] = {level ? level->LevelState() : LevelState::NotStarted, static_cast<int32_t>(id ? id->EntryID() : -1),
+                  timer ? timer->StartedAt() : -1, timer ? static_cast<float>(timer->GetActiveDuration()) : 0.0f};
+    }
+}
+}  // namespace
+
+const MLFeaturesMVP::Reading::Levels& MLFeaturesMVP::Reading::levels() {
+    if (levelStats) return *levelStats;
+    const EntryList& entries = levelEntries();
+    std::vector<LevelRow> rows(entries.size());
+    readLevelRows(entries, 0, entries.size(), rows.data());
+    foldRows(rows);
+    return *levelStats;
+}
+
+void MLFeaturesMVP::Reading::foldRows(const std::vector<LevelRow>& rows) {
+    auto out = std::make_unique<Levels>();
+    const int64_t installAt = installTime();
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (const LevelRow& r : rows) {
+        switch (r.state) {
+            case LevelState::NotStarted: break;
+            case LevelState::Running: break;
+            case LevelState::Success: ++out->completed; break;
+            case LevelState::Failed: ++out->failed; break;
+            case LevelState::Churned: ++out->churned; break;
+            case LevelState::Unknown: ++out->unknown; break;
+        }
+        if (r.state != LevelState::NotStarted) ++out->attempted;
+        if (r.state != LevelState::NotStarted && r.state != LevelState::Unknown) ids.push_back(r.id);
+        out->duration += r.active;
+        for (size_t w = 0; w < 3; ++w) {
+            if (withinFrame(installAt, r.start, kWindows[w].from, kWindows[w].to)) {
+                auto& in = out->windows[w];
+                in.playtime += r.active;
+                ++in.attempted;
+                if (r.state == LevelState::Success) ++in.completed;
+            }
+        }
+    }
+    out->reached = std::max(1, distinctCount(ids));
+    levelStats = std::move(out);
+}
+
+const MLFeaturesMVP::Reading::Sessions& MLFeaturesMVP::Reading::sessions() {
+    if (!sessionIndex) sessionIndex = std::make_unique<Sessions>(sessionEntries());
+    return *sessionIndex;
+}
+
+const MLFeaturesMVP::Reading::Ads& MLFeaturesMVP::Reading::ads(AdType type) {
+    auto& slot = adStats[static_cast<size_t>(type)];
+    if (slot) return *slot;
+    auto out = std::make_unique<Ads>();
+    const bool churnCounted = type != AdType::Banner;
+    const EntryList& entries = adEntries(type);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        prefetchAhead(entries, i, kAdRecord, kAdRecord, 0b10101);   // the kind, price, trigger and dismissal
+        const auto& e = entries[i];
+        const auto* ad = detailIn<AdvertisementDetail>(*e, kAdRecord);
+        if (!ad) continue;
+        out->revenue += ad->_price;
+        if (!churnCounted || ad->_triggeredAt <= 0) continue;
+        ++out->count;
+        if (ad->_dismissedAt <= 0) out->exitedAt.push_back(ad->_triggeredAt);
+    }
+    slot = std::move(out);
+    return *slot;
+}
+
+int32_t MLFeaturesMVP::Reading::cameBack(AdType type) {
+    ads(type);
+    Ads& a = *adStats[static_cast<size_t>(type)];
+    if (!a.cameBack) {
+        int32_t back = 0;
+        for (int64_t triggeredAt : a.exitedAt)
+            if (sessions().CameBack(triggeredAt)) ++back;
+        a.cameBack = back;
+    }
+    return *a.cameBack;
+}
+
+void MLFeaturesMVP::Reading::ReadAll() {
+    const EntryList& levelList = levelEntries();
+    const size_t total = levelList.size() + sessionEntries().size() + adEntries(AdType::Banner).size() +
+                         adEntries(AdType::Interstitial).size() + adEntries(AdType::Rewarded).size();
+    installTime();
+    if (total >= kParallelFrom && !levelStats && !sessionIndex && !adStats[0] && !adStats[1] && !adStats[2]) {
+        // The passes are bound by memory, not by each other: they run side by side while this
+        // thread takes its share (the timelines are only read meanwhile). The level rows are read
+        // in two halves and summed here in order, so the figures are those of one pass.
+        std::vector<LevelRow> rows(levelList.size());
+        const size_t half = rows.size() / 2;
+        std::thread first([&] { readLevelRows(levelList, 0, half, rows.data()); });
+        std::thread second([&] { readLevelRows(levelList, half, rows.size(), rows.data()); });
+        std::thread ads([this] {
+            this->ads(AdType::Banner);
+            this->ads(AdType::Interstitial);
+        });
+        this->ads(AdType::Rewarded);
+        sessions();
+        first.join();
+        second.join();
+        ads.join();
+        foldRows(rows);
+    }
+    levels();
+    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) this->ads(type);
+    cameBack(AdType::Interstitial);
+    cameBack(AdType::Rewarded);
+}
+
+float MLFeaturesMVP::Reading::ProbabilityOfInterstitialAdChurn() {
+    const auto& i = ads(AdType::Interstitial);
+    return ratio(i.exited(), i.count);
+}
+float MLFeaturesMVP::Reading::ProbabilityOfRewardedAdChurn() {
+    const auto& r = ads(AdType::Rewarded);
+    return ratio(r.exited(), r.count);
+}
+float MLFeaturesMVP::Reading::ProbabilityOfAdChurn() {
+    const auto &i = ads(AdType::Interstitial), &r = ads(AdType::Rewarded);
+    return ratio(i.exited() + r.exited(), i.count + r.count);
+}
+float MLFeaturesMVP::Reading::ProbabilityOfNotComingBackAfterInterstitialAdChurn() {
+    return notBack(cameBack(AdType::Interstitial), ads(AdType::Interstitial).exited());
+}
+float MLFeaturesMVP::Reading::ProbabilityOfNotComingBackAfterRewardedAdChurn() {
+    return notBack(cameBack(AdType::Rewarded), ads(AdType::Rewarded).exited());
+}
+float MLFeaturesMVP::Reading::ProbabilityOfNotComingBackAfterAdChurn() {
+    return notBack(cameBack(AdType::Interstitial) + cameBack(AdType::Rewarded),
+                   ads(AdType::Interstitial).exited() + ads(AdType::Rewarded).exited());
+}
+
+float MLFeaturesMVP::Reading::Value(HardcodedFeatureKeys key) {
+    using K = HardcodedFeatureKeys;
+    auto f = [](int32_t count) { return static_cast<float>(count); };
+    switch (key) {
+        case K::ScoreUpto: {
+            if (config->stdDevLevelDuration == 0) return 0;
+            const auto& l = levels();
+            float score = (l.duration / f(l.reached) - f(config->avgLevelDurationAllUsersPerLevel)) /
+                          f(config->stdDevLevelDuration);
+            return std::clamp(score, -3.0f, 3.0f);
+        }
+        case K::LevelsAttemptedUpto: return f(levels().attempted);
+        case K::LevelsFailedUpto: return f(levels().failed);
+        case K::LevelsCompletedUpto: return f(levels().completed);
+        case K::LevelsUnknownUpto: return f(levels().unknown);
+        case K::LevelsChurnedUpto: return f(levels().churned);
+        case K::LevelsReachedUpto: return f(levels().reached);
+        case K::InterstitialCountUpto: return f(ads(AdType::Interstitial).count);
+        case K::RewardedCountUpto: return f(ads(AdType::Rewarded).count);
+        case K::LevelTimeDifferenceUpto: {
+            // The product in 64 bits: a long-lived player's figure does not overflow.
+            const int64_t expected = int64_t{config->avgLevelDurationAllUsersPerLevel} * levels().completed;
+            return levels().duration - static_cast<float>(expected);
+        }
+        case K::LevelDurationUpto: return levels().duration;
+        case K::AvgLevelDurationUpto: return levels().duration / f(levels().reached);
+        case K::AvgDailyLevelsUpto: {
+            const float reached = f(levels().reached);
+            for (const auto& e : sessionEntries()) {
+                const int64_t start = startOf(*e);
+                if (start <= 0) continue;
+                const float days = std::nearbyint(static_cast<float>(DeviceNowMs() - start) / kDayMs);   // half to even
+                return reached / std::max(1.0f, days);
+            }
+            return reached * 0.5f;
+        }
+        case K::H1_Playtime: return std::clamp(levels().windows[0].playtime, 0.0f, static_cast<float>(MILLISECONDS_IN_ONE_HOUR));
+        case K::H1_24_Playtime: return levels().windows[1].playtime;
+        case K::D1_Playtime: return levels().windows[2].playtime;
+        case K::H1_GamePlays: return f(levels().windows[0].attempted);
+        case K::H1_24_GamePlays: return f(levels().windows[1].attempted);
+        case K::D1_GamePlays: return f(levels().windows[2].attempted);
+        case K::H1_CompletedLevels: return f(levels().windows[0].completed);
+        case K::H1_24_CompletedLevels: return f(levels().windows[1].completed);
+        case K::D1_CompletedLevels: return f(levels().windows[2].completed);
+        case K::BannerRevenueUpto: return ads(AdType::Banner).revenue;
+        case K::InterstitialRevenueUpto: return ads(AdType::Interstitial).revenue;
+        case K::RewardedRevenueUpto: return ads(AdType::Rewarded).revenue;
+        case K::reserved: return 0;
+        case K::TotalRevenueUpto:
+            return ads(AdType::Banner).revenue + ads(AdType::Interstitial).revenue + ads(AdType::Rewarded).revenue;
+        case K::PadChurnMin:
+        case K::PadChurnMax: return ProbabilityOfInterstitialAdChurn();
+        case K::PadChurnNoReturnMin:
+        case K::PadChurnNoReturnMax: return ProbabilityOfNotComingBackAfterInterstitialAdChurn();
+    }
+    return 0;
+}
+
+// ---- single reads ----
+
+std::shared_ptr<const Oskel::MLConfig> MLFeaturesMVP::MLConfiguration() {
+    static const auto fallback = std::make_shared<const Oskel::MLConfig>();
+    auto facade = ZeltoExternals::PlatformFacade();
+    auto config = facade ? facade->MLConfiguration() : nullptr;
+    return config ? config : fallback;
+}
+
+float MLFeaturesMVP::GetFeatureValue(HardcodedFeatureKeys key) { return Reading().Value(key); }
+
+namespace {
+float read(HardcodedFeatureKeys key) { return MLFeaturesMVP::GetFeatureValue(key); }
+int32_t count(HardcodedFeatureKeys key) { return static_cast<int32_t>(read(key)); }
+}  // namespace
+
+using K = HardcodedFeatureKeys;
+float MLFeaturesMVP::ScoreUpto() { return read(K::ScoreUpto); }
+int32_t MLFeaturesMVP::LevelsAttemptedUpto() { return count(K::LevelsAttemptedUpto); }
+int32_t MLFeaturesMVP::LevelsFailedUpto() { return count(K::LevelsFailedUpto); }
+int32_t MLFeaturesMVP::LevelsCompletedUpto() { return count(K::LevelsCompletedUpto); }
+int32_t MLFeaturesMVP::LevelsUnknownUpto() { return count(K::LevelsUnknownUpto); }
+int32_t MLFeaturesMVP::LevelsChurnedUpto() { return count(K::LevelsChurnedUpto); }
+int32_t MLFeaturesMVP::LevelsReachedUpto() { return count(K::LevelsReachedUpto); }
+int32_t MLFeaturesMVP::InterstitialCountUpto() { return count(K::InterstitialCountUpto); }
+int32_t MLFeaturesMVP::RewardedCountUpto() { return count(K::RewardedCountUpto); }
+float MLFeaturesMVP::LevelTimeDifferenceUpto() { return read(K::LevelTimeDifferenceUpto); }
+float MLFeaturesMVP::LevelDurationUpto() { return read(K::LevelDurationUpto); }
+float MLFeaturesMVP::AvgLevelDurationUpto() { return read(K::AvgLevelDurationUpto); }
+float MLFeaturesMVP::AvgDailyLevelsUpto() { return read(K::AvgDailyLevelsUpto); }
+float MLFeaturesMVP::H1_Playtime() { return read(K::H1_Playtime); }
+float MLFeaturesMVP::H1_24_Playtime() { return read(K::H1_24_Playtime); }
+float MLFeaturesMVP::D1_Playtime() { return read(K::D1_Playtime); }
+int32_t MLFeaturesMVP::H1_GamePlays() { return count(K::H1_GamePlays); }
+int32_t MLFeaturesMVP::H1_24_GamePlays() { return count(K::H1_24_GamePlays); }
+int32_t MLFeaturesMVP::D1_GamePlays() { return count(K::D1_GamePlays); }
+int32_t MLFeaturesMVP::H1_CompletedLevels() { return count(K::H1_CompletedLevels); }
+int32_t MLFeaturesMVP::H1_24_CompletedLevels() { return count(K::H1_24_CompletedLevels); }
+int32_t MLFeaturesMVP::D1_CompletedLevels() { return count(K::D1_CompletedLevels); }
+float MLFeaturesMVP::BannerRevenueUpto() { return read(K::BannerRevenueUpto); }
+float MLFeaturesMVP::InterstitialRevenueUpto() { return read(K::InterstitialRevenueUpto); }
+float MLFeaturesMVP::RewardedRevenueUpto() { return read(K::RewardedRevenueUpto); }
+float MLFeaturesMVP::TotalRevenueUpto() { return read(K::TotalRevenueUpto); }
+float MLFeaturesMVP::PadChurnMin() { return read(K::PadChurnMin); }
+float MLFeaturesMVP::PadChurnMax() { return read(K::PadChurnMax); }
+float MLFeaturesMVP::PadChurnNoReturnMin() { return read(K::PadChurnNoReturnMin); }
+float MLFeaturesMVP::PadChurnNoReturnMax() { return read(K::PadChurnNoReturnMax); }
+
+float MLFeaturesMVP::ProbabilityOfInterstitialAdChurn() { return Reading().ProbabilityOfInterstitialAdChurn(); }
+float MLFeaturesMVP::ProbabilityOfRewardedAdChurn() { return Reading().ProbabilityOfRewardedAdChurn(); }
+float MLFeaturesMVP::ProbabilityOfAdChurn() { return Reading().ProbabilityOfAdChurn(); }
+float MLFeaturesMVP::ProbabilityOfNotComingBackAfterInterstitialAdChurn() {
+    return Reading().ProbabilityOfNotComingBackAfterInterstitialAdChurn();
+}
+float MLFeaturesMVP::ProbabilityOfNotComingBackAfterRewardedAdChurn() {
+    return Reading().ProbabilityOfNotComingBackAfterRewardedAdChurn();
+}
+float MLFeaturesMVP::ProbabilityOfNotComingBackAfterAdChurn() { return Reading().ProbabilityOfNotComingBackAfterAdChurn(); }
+
+namespace {
+MLFeaturesMVP::Entries exited(AdType type) {
+    MLFeaturesMVP::Entries out;
+    for (const auto& e : adEntries(type))
+        if (const auto* ad = e->GetDetail<AdvertisementDetail>(); ad && ad->_triggeredAt > 0 && ad->_dismissedAt <= 0)
+            out.push_back(e.get());
+    return out;
+}
+}  // namespace
+
+MLFeaturesMVP::Entries MLFeaturesMVP::InterstitialAdsUserExittedOn() { return exited(AdType::Interstitial); }
+MLFeaturesMVP::Entries MLFeaturesMVP::RewardedAdsUserExittedOn() { return exited(AdType::Rewarded); }
+
+int64_t MLFeaturesMVP::GetInstallationTime() {
+    const auto& entries = sessionEntries();
+    int64_t first = entries.empty() ? -1 : startOf(*entries.front());
+    return first > 0 ? first : DeviceNowMs();
+}
+
+MLFeaturesMVP::Entries MLFeaturesMVP::LevelEntriesWithinTimeFrame(int32_t from, int32_t to) {
+    const int64_t install = GetInstallationTime();
+    Entries out;
+    for (const auto& e : levelEntries()) {
+        if (withinFrame(install, startOf(*e), from, to)) out.push_back(e.get());
+    }
+    return out;
+}
+
+float MLFeaturesMVP::PlaytimeWithin(int32_t from, int32_t to) {
+    float sum = 0;
+    for (const auto* e : LevelEntriesWithinTimeFrame(from, to))
+        if (const auto* t = e->GetDetail<TimeDetail>()) sum += static_cast<float>(t->GetActiveDuration());
+    return sum;
+}
+
+int32_t MLFeaturesMVP::AttemptedLevelsWithin(int32_t from, int32_t to) {
+    return static_cast<int32_t>(LevelEntriesWithinTimeFrame(from, to).size());
+}
+
+int32_t MLFeaturesMVP::CompletedLevelsWithin(int32_t from, int32_t to) {
+    int32_t n = 0;
+    for (const auto* e : LevelEntriesWithinTimeFrame(from, to))
+        if (const auto* l = e->GetDetail<LevelDetail>(); l && l->LevelState() == LevelState::Success) ++n;
+    return n;
+}
+
+float MLFeaturesMVP::RevenueUpto(const Entries& entries) {
+    float sum = 0;
+    for (const auto* e : entries)
+        if (const auto* ad = e ? e->GetDetail<AdvertisementDetail>() : nullptr) sum += ad->_price;
+    return sum;
+}
+
+float MLFeaturesMVP::RevenueUpto(const std::vector<std::unique_ptr<CollectionEntry>>& entries) {
+    Entries view;
+    view.reserve(entries.size());
+    for (const auto& e : entries) view.push_back(e.get());
+    return RevenueUpto(view);
+}
+
+}  // namespace Zelto::Common::Classes::ML
