@@ -153,6 +153,20 @@ bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSetti
     }
     return true;
 }
+
+// Reads the section into the settings of the setup's last installer of that type (the one whose
+// binding wins).
+template <class Installer, class Read>
+bool readInstalled(const ZeltoFrameworkSetup& setup, const Engine::Json::Value& section, std::string& why, Read read) {
+    std::shared_ptr<Installer> last;
+    for (auto& i : setup.installers)
+        if (auto found = std::dynamic_pointer_cast<Installer>(i)) last = found;
+    if (!last) {
+        why = "the setup has no installer for it";
+        return false;
+    }
+    return read(section, *last->settings, why);
+}
 }  // namespace
 
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error) {
@@ -173,16 +187,15 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
             if (!setup.globalConfig) setup.globalConfig = std::make_shared<ZeltoGlobalConfig>();
             if (!readSection(it.value(), *setup.globalConfig, why)) return fail(member);
         } else if (member == ModuleKeys::ABTesting) {
-            std::shared_ptr<ABTesting::ABTestingSettingsInstaller> ab;
-            for (auto& i : setup.installers)
-                if (auto found = std::dynamic_pointer_cast<ABTesting::ABTestingSettingsInstaller>(i)) ab = found;
-            if (!ab) {
-                why = "the setup has no installer for it";
+            if (!readInstalled<ABTesting::ABTestingSettingsInstaller>(setup, it.value(), why, readABTesting))
                 return fail(member);
-            }
-            if (!readABTesting(it.value(), *ab->settings, why)) return fail(member);
+        } else if (member == ModuleKeys::Advertisement) {
+            auto read = [](const Engine::Json::Value& section, Advertisement::AdSettings& settings, std::string& w) {
+                return readSection(section, settings, w);
+            };
+            if (!readInstalled<Advertisement::AdSettingsInstaller>(setup, it.value(), why, read)) return fail(member);
         } else {
-            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module)";
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module)";
             return fail(member);
         }
     }
