@@ -8,11 +8,15 @@ function(trevolo_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# trevolo_layer(NAME DIRS dir... DEPS target...)
-# One static library from every .cpp below the given folders (relative to the project root).
+# trevolo_layer(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
+# One static library from every .cpp below the given folders (relative to the project root),
+# leaving out those below the EXCLUDE folders (another layer's folders inside them).
 function(trevolo_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   trevolo_sources(srcs ${L_DIRS})
+  foreach(x ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${x}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     set(vis PUBLIC)

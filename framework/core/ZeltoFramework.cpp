@@ -215,6 +215,18 @@ std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
         if (auto match = std::dynamic_pointer_cast<I>(i)) found = match;
     return found;
 }
+
+// Reads the section into the settings of the setup's last installer of that type (the one whose
+// binding wins).
+template <class Installer, class Read>
+bool readInstalled(const ZeltoFrameworkSetup& setup, const Engine::Json::Value& section, std::string& why, Read read) {
+    auto last = findInstaller<Installer>(setup);
+    if (!last) {
+        why = "the setup has no installer for it";
+        return false;
+    }
+    return read(section, *last->settings, why);
+}
 }  // namespace
 
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error) {
@@ -235,21 +247,19 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
             if (!setup.globalConfig) setup.globalConfig = std::make_shared<ZeltoGlobalConfig>();
             if (!readSection(it.value(), *setup.globalConfig, why)) return fail(member);
         } else if (member == ModuleKeys::ABTesting) {
-            auto ab = findInstaller<ABTesting::ABTestingSettingsInstaller>(setup);
-            if (!ab) {
-                why = "the setup has no installer for it";
+            if (!readInstalled<ABTesting::ABTestingSettingsInstaller>(setup, it.value(), why, readABTesting))
                 return fail(member);
-            }
-            if (!readABTesting(it.value(), *ab->settings, why)) return fail(member);
+        } else if (member == ModuleKeys::Advertisement) {
+            auto read = [](const Engine::Json::Value& section, Advertisement::AdSettings& settings, std::string& w) {
+                return readSection(section, settings, w);
+            };
+            if (!readInstalled<Advertisement::AdSettingsInstaller>(setup, it.value(), why, read)) return fail(member);
         } else if (member == ModuleKeys::Attribution) {
-            auto attribution = findInstaller<Attribution::AttributionSettingsInstaller>(setup);
-            if (!attribution) {
-                why = "the setup has no installer for it";
+            if (!readInstalled<Attribution::AttributionSettingsInstaller>(setup, it.value(), why, readAttribution))
                 return fail(member);
-            }
-            if (!readAttribution(it.value(), *attribution->settings, why)) return fail(member);
         } else {
-            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, attribution-module)";
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
+                  "attribution-module)";
             return fail(member);
         }
     }

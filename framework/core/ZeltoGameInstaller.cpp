@@ -1,5 +1,6 @@
 #include "framework/core/ZeltoGameInstaller.h"
 
+#include "ads/module/AdManager.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 #include "framework/core/modules/consent/ConsentManager.h"
@@ -17,7 +18,7 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<ABTesting::IABTestingManager, ABTesting::ABTestingManager>();
     c.BindSingle<GameState::IGameStateManager, GameState::GameStateManager>();
     c.BindSingle<Data::IDataManager, Data::DataManager>();
-    c.BindSingle<Advertisement::IAdManager, MinimalAdManager>();
+    c.BindSingle<Advertisement::IAdManager, Advertisement::AdManager>();
     c.BindSingle<Analytics::IAnalyticsManager, MinimalAnalyticsManager>();
     c.BindSingle<Attribution::IAttributionManager, Attribution::AttributionManager>();
     c.BindSingle<UI::IUIManager, MinimalUIManager>();

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/module/AdManager.h"
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -51,7 +52,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<ABTesting::IABTestingManager, Recording<ABTesting::ABTestingManager, ModuleKeys::ABTesting>>();
         c.BindSingle<GameState::IGameStateManager, Recording<GameState::GameStateManager, ModuleKeys::GameState>>();
         c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
-        c.BindSingle<Advertisement::IAdManager, Recording<MinimalAdManager, ModuleKeys::Advertisement>>();
+        c.BindSingle<Advertisement::IAdManager, Recording<Advertisement::AdManager, ModuleKeys::Advertisement>>();
         c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
         c.BindSingle<Attribution::IAttributionManager, Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
         c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();

@@ -8,18 +8,11 @@
 #include "framework/ui/consent/ConsentManagementUI.h"
 #include "framework/ui/consent/ConsentPrefabs.h"
 #include "framework/ui/consent/NewConsentPopUp.h"
-#include "sdk/mediation/MediationSdk.h"
 
 namespace Zelto::Modules {
 
 using Engine::Debug;
 using Engine::GameObject;
-
-Consent::ConsentApplicability MinimalAdManager::IsConsentApplicable() {
-    auto applicable = Sdk::Mediation::Default::Get()->IsGDPRApplicable();
-    if (!applicable) return Consent::ConsentApplicability::Unknown;
-    return *applicable ? Consent::ConsentApplicability::True : Consent::ConsentApplicability::False;
-}
 
 void MinimalAnalyticsManager::SetConsent(bool on) {
     consent = on;

@@ -8,7 +8,6 @@
 
 #include "engine/Object.h"
 #include "framework/core/ModuleBase.h"
-#include "framework/core/modules/advertisement/IAdManager.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
@@ -22,14 +21,6 @@ public:
     MinimalGameModManager() : StepBoundModule(Common::ModuleKeys::GameMod) {}
     // The catalogue is empty: no item is found.
     std::shared_ptr<const GameMod::ZeltoContentItem> GetContentItemById(int32_t) override { return nullptr; }
-};
-
-class MinimalAdManager
-    : public Common::StepBoundModule<Advertisement::IAdManager, Advertisement::IAdSettings> {
-public:
-    MinimalAdManager() : StepBoundModule(Common::ModuleKeys::Advertisement) {}
-    // The mediation service's applicability: Unknown while it does not know.
-    Consent::ConsentApplicability IsConsentApplicable() override;
 };
 
 // Drives the framework sessions of the data module's tracking record: a continue when its step has

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/core/ZeltoGameManager.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 
 namespace Zelto::Modules::Data {
@@ -67,6 +68,23 @@ void DataManager::OnDataRequestResult(std::type_index recordType, bool success, 
     } else if (recordType == typeid(TrackingData)) TrackingData::StoreDefaultData();
     else if (recordType == typeid(PlayerData)) PlayerData::StoreDefaultData();
     else if (recordType == typeid(AdvertisementData)) AdvertisementData::StoreDefaultData();
+}
+
+void DataManager::OnStepFinished() {
+    auto* root = Common::ZeltoGameManager::Instance();
+    if (auto ads = root ? root->AdManager() : nullptr) {
+        ads->SubscribeInterstitialAdTriggered(
+            [this](const std::string& context, const std::string& unit) { OnInterstitialTriggered(context, unit); });
+        ads->SubscribeInterstitialAdDismissed(
+            [this](const std::string& context, const std::string& unit) { OnInterstitialAdImpression(context, unit); });
+    }
+    CompleteInitialization();
+}
+
+void DataManager::OnInterstitialTriggered(const std::string&, const std::string&) {
+    if (!tracking) return;
+    tracking->SaveData();
+    tracking->RequestData();
 }
 
 void DataManager::OnInterstitialAdImpression(const std::string&, const std::string&) {

@@ -27,7 +27,9 @@ public:
     bool IsInventoryNeedsInitialization() override { return inventoryNeedsInitialization; }
     void SetInventoryNeedsInitialization(bool value) override { inventoryNeedsInitialization = value; }
 
-    // Raised when an interstitial is dismissed: the tracking record counts the shown interstitial.
+    // The ad module's interstitial Triggered: the tracking record is saved and published.
+    void OnInterstitialTriggered(const std::string& context = "", const std::string& adUnitId = "");
+    // The ad module's interstitial Dismissed: the tracking record counts the shown interstitial.
     void OnInterstitialAdImpression(const std::string& context = "", const std::string& adUnitId = "");
 
     // Deletes the seven records' keys (the game's keys stay) and sets them up again with their
@@ -37,6 +39,7 @@ public:
 
 protected:
     void OnInitialize() override { setUp(); }
+    void OnStepFinished() override;   // the interstitial hooks on the root object's ad module
 
 private:
     void setUp();
