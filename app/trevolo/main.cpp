@@ -51,7 +51,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--snapshot DIR] [--start TIME] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -76,6 +76,9 @@ constexpr const char* kUsage =
     "                  {\"rewarded\": {\"readyAfter\": 2, \"outcome\": \"reward\", \"showSeconds\": 3},\n"
     "                   \"interstitial\": {\"readyAfter\": 1, \"outcome\": \"dismiss\"}} (no readyAfter: never;\n"
     "                  outcomes dismiss, reward, noReward, fail); a shown ad is a full-screen ADVERT panel\n"
+    "  --attribution-secret FILE  the attribution service's app secret, from a local JSON file kept out\n"
+    "                  of the program: {\"appSecretID\": 1, \"appSecretInfo1\": ..., \"appSecretInfo4\": ...};\n"
+    "                  without it the service starts without a secret\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
@@ -89,6 +92,7 @@ struct Options {
     std::string serverConfig;
     std::string remoteConfig;
     std::string ads;
+    std::string attributionSecret;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -117,7 +121,7 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     const std::vector<Flag> flags = {
         {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
         {"--social", &o.social}, {"--remote-config", &o.remoteConfig},
-        {"--server-config", &o.serverConfig}, {"--ads", &o.ads}};
+        {"--server-config", &o.serverConfig}, {"--ads", &o.ads}, {"--attribution-secret", &o.attributionSecret}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
@@ -289,6 +293,21 @@ int main(int argc, char** argv) {
         AdsSettings ads;
         if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
         scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+    }
+    if (!options.attributionSecret.empty()) {
+        auto check = [](const std::string& text, std::string& out, std::string* why) {
+            auto setup = Zelto::Common::DefaultFrameworkSetup();
+            if (!Zelto::Common::ApplyAttributionAppSecret(text, setup, why)) return false;
+            out = text;
+            return true;
+        };
+        std::string secret;
+        if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return 2;
+        scenes.splash.framework = [secret] {
+            auto setup = GameFrameworkSetup();
+            Zelto::Common::ApplyAttributionAppSecret(secret, setup);
+            return setup;
+        };
     }
     PlatformConnection::Settings platformSettings;
     std::unique_ptr<EmbeddedServices> embedded;

@@ -58,6 +58,17 @@ public:
         this->settings = std::move(s);
         this->initRequested = true;
         OnInitialize();
+        WaitForStep();
+    }
+
+protected:
+    explicit StepBoundModule(const char* moduleKey) : moduleKey(moduleKey) {}
+    virtual void OnInitialize() {}          // after the settings are kept, before waiting for the step
+    virtual void OnStepFinished() { this->CompleteInitialization(); }   // unsubscribed from the step
+
+    // Calls OnStepFinished once the settings' step has finished (at once when it has already);
+    // without a step, logs that the module will not complete.
+    void WaitForStep() {
         auto step = this->GetInitializationStep();
         if (!step) {
             Engine::Debug::LogError(std::string("[INITIALIZER] ") + moduleKey +
@@ -74,11 +85,6 @@ public:
             OnStepFinished();
         });
     }
-
-protected:
-    explicit StepBoundModule(const char* moduleKey) : moduleKey(moduleKey) {}
-    virtual void OnInitialize() {}          // after the settings are kept, before waiting for the step
-    virtual void OnStepFinished() { this->CompleteInitialization(); }   // unsubscribed from the step
 
     const char* const moduleKey;
 

@@ -25,6 +25,7 @@
 #include "framework/core/modules/ui/IUIManager.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
+#include "framework/measurement/AdjustAttributionAdaptor.h"
 
 namespace Zelto::Common {
 
@@ -33,6 +34,15 @@ using StepPtr = SDKInitializationStep::StepPtr;
 
 JSON_RECORD(ZeltoGlobalConfig, iosAppId, buildNumber, analyticsEnabled, advertisementEnabled, attributionEnabled,
             abTestingEnabled)
+}  // namespace Zelto::Common
+
+namespace Zelto::Modules::Attribution {
+JSON_RECORD(AttributionSettings, level20PassedToken, rewardedImpressionToken, interstitialImpressionToken)
+JSON_RECORD(AdjustAttributionAdaptor, eventBuffering, sendInBackground, launchDeferredDeeplink, appToken, logLevel,
+            environment)
+}  // namespace Zelto::Modules::Attribution
+
+namespace Zelto::Common {
 
 namespace {
 // A settings installer for every context name of its module, its settings waiting for step.
@@ -154,13 +164,63 @@ bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSetti
     return true;
 }
 
+// One adaptor object: its kind under "adaptor" and that kind's editor fields.
+std::shared_ptr<Attribution::AttributionAdaptor> readAttributionAdaptor(const Engine::Json::Value& entry, std::string& why) {
+    auto kind = entry.is_object() ? entry.find("adaptor") : entry.end();
+    if (kind == entry.end() || !kind->is_string() || kind->get<std::string>() != "AdjustAttributionAdaptor") {
+        why = "adaptor: expected \"AdjustAttributionAdaptor\"";
+        return nullptr;
+    }
+    auto adjust = std::make_shared<Attribution::AdjustAttributionAdaptor>();
+    if (!readSection(entry, *adjust, why, {"adaptor"})) return nullptr;
+    using Sdk::Attribution::AdjustEnvironment;
+    using Sdk::Attribution::AdjustLogLevel;
+    if (adjust->environment != AdjustEnvironment::Sandbox && adjust->environment != AdjustEnvironment::Production) {
+        why = "environment: expected 0 (Sandbox) or 1 (Production)";
+        return nullptr;
+    }
+    if (adjust->logLevel < AdjustLogLevel::Verbose || adjust->logLevel > AdjustLogLevel::Suppress) {
+        why = "logLevel: expected 1 (Verbose) to 7 (Suppress)";
+        return nullptr;
+    }
+    return adjust;
+}
+
+bool readAttribution(const Engine::Json::Value& section, Attribution::AttributionSettings& settings, std::string& why) {
+    if (!readSection(section, settings, why, {"attributionAdaptors"})) return false;
+    auto list = section.find("attributionAdaptors");
+    if (list == section.end()) return true;
+    if (!list->is_array()) {
+        why = "attributionAdaptors: expected an array";
+        return false;
+    }
+    std::vector<std::shared_ptr<Attribution::AttributionAdaptor>> adaptors;
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto adaptor = readAttributionAdaptor((*list)[i], why);
+        if (!adaptor) {
+            why = "attributionAdaptors[" + std::to_string(i) + "]: " + why;
+            return false;
+        }
+        adaptors.push_back(std::move(adaptor));
+    }
+    settings.SetAttributionAdaptors(std::move(adaptors));
+    return true;
+}
+
+// The setup's installer of type I; null when it has none.
+template <class I>
+std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
+    std::shared_ptr<I> found;
+    for (auto& i : setup.installers)
+        if (auto match = std::dynamic_pointer_cast<I>(i)) found = match;
+    return found;
+}
+
 // Reads the section into the settings of the setup's last installer of that type (the one whose
 // binding wins).
 template <class Installer, class Read>
 bool readInstalled(const ZeltoFrameworkSetup& setup, const Engine::Json::Value& section, std::string& why, Read read) {
-    std::shared_ptr<Installer> last;
-    for (auto& i : setup.installers)
-        if (auto found = std::dynamic_pointer_cast<Installer>(i)) last = found;
+    auto last = findInstaller<Installer>(setup);
     if (!last) {
         why = "the setup has no installer for it";
         return false;
@@ -194,11 +254,37 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
                 return readSection(section, settings, w);
             };
             if (!readInstalled<Advertisement::AdSettingsInstaller>(setup, it.value(), why, read)) return fail(member);
+        } else if (member == ModuleKeys::Attribution) {
+            if (!readInstalled<Attribution::AttributionSettingsInstaller>(setup, it.value(), why, readAttribution))
+                return fail(member);
         } else {
-            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module)";
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
+                  "attribution-module)";
             return fail(member);
         }
     }
+    return true;
+}
+
+bool ApplyAttributionAppSecret(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error) {
+    std::string why;
+    auto fail = [&] {
+        if (error) *error = why;
+        return false;
+    };
+    Engine::Json::Value doc;
+    if (!Engine::Json::Parse(json, doc, &why)) return fail();
+    Attribution::AdjustAppSecret secret;
+    if (!readSection(doc, secret, why)) return fail();
+    for (const char* name : {"appSecretID", "appSecretInfo1", "appSecretInfo2", "appSecretInfo3", "appSecretInfo4"})
+        if (!doc.contains(name)) {
+            why = std::string("member '") + name + "' is missing";
+            return fail();
+        }
+    if (auto attribution = findInstaller<Attribution::AttributionSettingsInstaller>(setup))
+        for (auto& adaptor : attribution->settings->attributionAdaptors)
+            if (auto adjust = std::dynamic_pointer_cast<Attribution::AdjustAttributionAdaptor>(adaptor))
+                adjust->appSecret = secret;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "backend/scenes/SplashScene.h"
 #include "engine/Debug.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/measurement/AdjustAttributionAdaptor.h"
 
 using namespace Zelto::Modules::ABTesting;
 
@@ -54,4 +55,23 @@ TEST(GameFrameworkSettings, SwitchABTestingOnAndDeclareEveryRemoteConfigKeyWithI
     EXPECT_LE(manager.GetFloat("skipInterstitialBelowProgress"), 0);
     for (const auto& e : log.Entries()) EXPECT_NE(e.type, Engine::LogType::Error) << e.message;
     EXPECT_FALSE(log.Contains("variant key not found"));
+}
+
+TEST(GameFrameworkSettings, SwitchAttributionOnWithOneAdaptorOfTheLocalServiceAndNoSecret) {
+    auto setup = Zelto::Common::DefaultFrameworkSetup();
+    ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup));
+    EXPECT_TRUE(setup.globalConfig->attributionEnabled);
+    std::shared_ptr<Zelto::Modules::Attribution::AttributionSettings> settings;
+    for (auto& i : setup.installers)
+        if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i)) settings = a->settings;
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->GetAttributionAdaptors().size(), 1u);
+    auto adjust = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AdjustAttributionAdaptor>(settings->GetAttributionAdaptors()[0]);
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_EQ(adjust->appToken, "trv0local0ap");
+    EXPECT_EQ(adjust->environment, Sdk::Attribution::AdjustEnvironment::Sandbox);
+    EXPECT_FALSE(adjust->appSecret.has_value());   // it comes from a local settings file
+    for (const std::string* token : {&settings->GetLevel20PassedToken(), &settings->GetRewardedImpressionToken(),
+                                     &settings->GetInterstitialImpressionToken()})
+        EXPECT_FALSE(token->empty());
 }

@@ -14,6 +14,7 @@
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/consent/ConsentManager.h"
+#include "framework/measurement/AttributionSettings.h"
 #include "framework/ui/consent/ConsentComponents.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -44,10 +45,16 @@ struct GameRun {
     std::vector<Applied> applied;
     std::vector<std::string> results;   // bus event 40
 
-    explicit GameRun(bool ads = true) {
+    // With an attribution adaptor, attribution is switched on with that one adaptor.
+    explicit GameRun(bool ads = true, std::shared_ptr<Zelto::Modules::Attribution::AttributionAdaptor> adaptor = nullptr) {
         auto config = std::make_shared<ZeltoGlobalConfig>();
         config->advertisementEnabled = ads;
-        root = CreateZeltoGameManager(DefaultFrameworkSetup(config));
+        config->attributionEnabled = adaptor != nullptr;
+        auto setup = DefaultFrameworkSetup(config);
+        for (auto& i : setup.installers)
+            if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i); a && adaptor)
+                a->settings->attributionAdaptors = {adaptor};
+        root = CreateZeltoGameManager(setup);
         root->ConsentManager()->ConsentApplied().Add(
             [this](auto reason, auto applicability, bool analytics, bool ad) { applied.emplace_back(reason, applicability, analytics, ad); });
         rt.Frame();
@@ -64,6 +71,14 @@ struct GameRun {
         rt.Frame();
     }
     bool RunUntilStarted() { return rt.RunUntil([this] { return root->Started(); }, 5); }
+};
+
+// An attribution adaptor that logs the consent it is given.
+struct ConsentLoggingAdaptor : Zelto::Modules::Attribution::AttributionAdaptor {
+    void SetConsent(bool on) override {
+        AttributionAdaptor::SetConsent(on);
+        Debug::Log(std::string("[ATTRIBUTION] Consent set: ") + (on ? "True" : "False"));
+    }
 };
 
 struct Consent : ::testing::Test, FrameworkTest::Services {
@@ -176,7 +191,7 @@ TEST_F(Consent, ApplyTellsListenersFirstThenAttributionAndAnalyticsAfterTheStart
     FrameworkTest::StoreAcceptedConsent();
     mediation->initScript.hold = true;   // the ad step, and with it the framework's start, waits
     LogCapture log;
-    GameRun run;
+    GameRun run(true, std::make_shared<ConsentLoggingAdaptor>());
     ASSERT_TRUE(run.rt.RunUntil([&] { return run.root->ConsentManager()->IsInitCompleted(); }, 5));
     ASSERT_EQ(run.applied.size(), 1u);   // Skip, both on
     run.root->ConsentManager()->ApplyConsent(ConsentChangeReason::UserInitiated, true, false, true);

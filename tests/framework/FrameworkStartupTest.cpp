@@ -58,7 +58,9 @@ TEST_F(Startup, DefaultFrameworkStartsAndTheConsentModuleCanBeWaitedOn) {
     EXPECT_FALSE(startedWhenConsentCompleted);   // the consent step finishes before the root step
     ASSERT_EQ(applied.size(), 1u);               // the stored acceptance applied once, analytics and ads on
     EXPECT_EQ(applied[0], std::make_tuple(consent::ConsentChangeReason::Skip, consent::ConsentApplicability::Unknown, true, true));
-    for (auto& [module, settings] : root->AppModules()) EXPECT_TRUE(module->IsInitCompleted());
+    // Every module completes but attribution, which never does while it is switched off.
+    for (auto& [module, settings] : root->AppModules())
+        EXPECT_EQ(module->IsInitCompleted(), module != root->AttributionManager());
     EXPECT_TRUE(root->AnalyticsManager()->IsReadyToTrack());
 
     // The outside services were brought up as the steps ask.

@@ -11,6 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
+#include "sdk/attribution/Adjust.h"
 #include "tests/engine/TestSupport.h"
 
 namespace FrameworkTest {
@@ -85,6 +86,7 @@ struct Services {
     std::shared_ptr<Sdk::GameAnalytics::LocalGameAnalyticsSdk> gameAnalytics = std::make_shared<Sdk::GameAnalytics::LocalGameAnalyticsSdk>();
     std::shared_ptr<Sdk::Mediation::LocalMediationSdk> mediation = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
     std::shared_ptr<Sdk::HeaderBidding::LocalHeaderBiddingSdk> headerBidding = std::make_shared<Sdk::HeaderBidding::LocalHeaderBiddingSdk>();
+    std::shared_ptr<Sdk::Attribution::LocalAdjust> adjust = std::make_shared<Sdk::Attribution::LocalAdjust>();
 
     Services() {
         Engine::Device::SetPersistentDataPath(dir.path());
@@ -97,6 +99,7 @@ struct Services {
         Sdk::GameAnalytics::Default::Set(gameAnalytics);
         Sdk::Mediation::Default::Set(mediation);
         Sdk::HeaderBidding::Default::Set(headerBidding);
+        Sdk::Attribution::Default::Set(adjust);
     }
     ~Services() {
         Engine::PlayerPrefs::Close();

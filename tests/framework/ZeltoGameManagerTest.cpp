@@ -19,6 +19,7 @@
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AdminPanelController.h"
+#include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -53,7 +54,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
         c.BindSingle<Advertisement::IAdManager, Recording<Advertisement::AdManager, ModuleKeys::Advertisement>>();
         c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
-        c.BindSingle<Attribution::IAttributionManager, Recording<MinimalAttributionManager, ModuleKeys::Attribution>>();
+        c.BindSingle<Attribution::IAttributionManager, Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
         c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();
         c.BindSingle<GameEvent::IGameEventManager, Recording<GameEvent::GameEventManager, ModuleKeys::GameEvent>>();
         c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();

@@ -49,11 +49,6 @@ void MinimalAnalyticsManager::OnQuitting() {
     onTrackingRecord([](Data::TrackingData& t) { t.ProcessAppPause(); });
 }
 
-void MinimalAttributionManager::SetConsent(bool on) {
-    consent = on;
-    Debug::Log(std::string("[ATTRIBUTION] Consent set: ") + (on ? "True" : "False"));
-}
-
 void MinimalUIManager::OnInitialize() { ::Zelto::UI::RegisterConsentPrefabs(); }
 
 GameObject* MinimalUIManager::popup(const std::string& name, GameObject* parent) {

@@ -9,7 +9,6 @@
 #include "engine/Object.h"
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
-#include "framework/core/modules/attribution/IAttributionManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
@@ -39,17 +38,6 @@ public:
 
 protected:
     void OnStepFinished() override;
-
-private:
-    std::optional<bool> consent;
-};
-
-class MinimalAttributionManager
-    : public Common::StepBoundModule<Attribution::IAttributionManager, Attribution::IAttributionSettings> {
-public:
-    MinimalAttributionManager() : StepBoundModule(Common::ModuleKeys::Attribution) {}
-    void SetConsent(bool isAnalyticsConsentOn) override;   // kept and logged
-    std::optional<bool> Consent() const { return consent; }
 
 private:
     std::optional<bool> consent;
