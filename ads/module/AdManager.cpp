@@ -7,6 +7,7 @@
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoGameManager.h"
+#include "framework/measurement/MLModels.h"
 
 namespace Zelto::Modules::Advertisement {
 
@@ -100,8 +101,10 @@ bool AdManager::adsEnabled() {
 }
 
 bool AdManager::playerIsAdTolerator() {
-    // The player-model module gives no ad-tolerator verdict yet: not a tolerator.
-    return false;
+    auto* r = root();
+    auto ml = r ? r->MLManager() : nullptr;
+    auto model = ml ? ml->AdToleratorModel() : nullptr;
+    return model && model->IsAdTolerator();
 }
 
 // ---- lifecycle ----

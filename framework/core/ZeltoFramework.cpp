@@ -207,7 +207,7 @@ bool readAttribution(const Engine::Json::Value& section, Attribution::Attributio
     return true;
 }
 
-// The setup's last installer of type I (the one whose binding wins); null when it has none.
+// The setup's installer of type I; null when it has none.
 template <class I>
 std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
     std::shared_ptr<I> found;
@@ -216,7 +216,8 @@ std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
     return found;
 }
 
-// Reads the section into the settings of the setup's last installer of that type.
+// Reads the section into the settings of the setup's last installer of that type (the one whose
+// binding wins).
 template <class Installer, class Read>
 bool readInstalled(const ZeltoFrameworkSetup& setup, const Engine::Json::Value& section, std::string& why, Read read) {
     auto last = findInstaller<Installer>(setup);
@@ -257,7 +258,8 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
             if (!readInstalled<Attribution::AttributionSettingsInstaller>(setup, it.value(), why, readAttribution))
                 return fail(member);
         } else {
-            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, attribution-module)";
+            why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
+                  "attribution-module)";
             return fail(member);
         }
     }

@@ -36,10 +36,10 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 // Fills a setup from a game's framework settings text: a JSON object with the switch asset under
 // "ZeltoGlobalConfig" and a module's settings under its module key ("ab-testing-module": the
 // adapter's name under "abtestingAdapter" and the variant lists; "advertisement-module": the ad
-// settings asset's fields; "attribution-module": the three event tokens and "attributionAdaptors",
-// each adaptor an object naming its kind under "adaptor" beside its fields). A member that is not
-// there keeps the setup's value. False, with a message naming the member, for text that is not such
-// an object (the setup is then filled as far as it was read).
+// settings asset's fields; "attribution-module": the three event tokens and
+// "attributionAdaptors", each adaptor an object naming its kind under "adaptor" beside its
+// fields). A member that is not there keeps the setup's value. False, with a message naming the
+// member, for text that is not such an object (the setup is then filled as far as it was read).
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error = nullptr);
 
 // Gives every attribution-service adaptor of the setup the app secret of a local settings file's

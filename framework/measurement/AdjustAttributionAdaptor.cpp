@@ -93,6 +93,7 @@ void AdjustAttributionAdaptor::Initialize() {
             if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
                 self->OnImpressionData(adUnitId, data);
         });
+    subscribeAdImpressions();
     if (auto bus = r ? r->GameEventManager() : nullptr) {
         bus->SubscribeGameEvent(GameEventType::OnLevelPassed, [weak](const GameEventData& data) {
             if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock())) self->OnLevelPassed(data);
@@ -103,6 +104,33 @@ void AdjustAttributionAdaptor::Initialize() {
     }
     initialized = true;
     AttributionAdaptor::Initialize();
+}
+
+// The ad module: its rewarded and interstitial impressions, and the provider event that carries
+// the attribution id.
+void AdjustAttributionAdaptor::subscribeAdImpressions() {
+    auto* r = root();
+    auto ads = r ? r->AdManager() : nullptr;
+    if (!ads) return;
+    std::weak_ptr<AttributionAdaptor> weak = weak_from_this();
+    ads->SubscribeRewardedAdImpression([weak](const std::string& rewardType, const std::string& adNetwork,
+                                              const std::string& placementId, double revenue, const std::string& adUnitID,
+                                              int priority) {
+        if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
+            self->OnRewardedImpression(rewardType, adNetwork, placementId, revenue, adUnitID, priority);
+    });
+    ads->SubscribeInterstitialAdImpression([weak](const std::string& context, const std::string& adNetwork,
+                                                  const std::string& placementId, double revenue,
+                                                  const std::string& adUnitID, int priority) {
+        if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
+            self->OnInterstitialImpression(context, adNetwork, placementId, revenue, adUnitID, priority);
+    });
+}
+
+void AdjustAttributionAdaptor::dispatchAttributionId(const std::string& adid) {
+    auto* r = root();
+    if (auto ads = r ? r->AdManager() : nullptr)
+        ads->DispatchAdProviderEvent(Advertisement::AdProviderEventType::OnAdjustUserIDReadyToSet, {adid});
 }
 
 void AdjustAttributionAdaptor::OnModulesLoaded() {
@@ -118,6 +146,7 @@ void AdjustAttributionAdaptor::OnModulesLoaded() {
             auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock());
             if (!self) return;
             Debug::Log("[ADJUST] AttributionChangedCallback: " + self->attr->adid);
+            self->dispatchAttributionId(self->attr->adid);
         });
     if (auto bus = r->GameEventManager()) {
         bus->SubscribeGameEvent(GameEventType::OnZeltoConsentPopupResult, [weak](const GameEventData& data) {

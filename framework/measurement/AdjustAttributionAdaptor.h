@@ -49,6 +49,8 @@ public:
     const std::optional<Sdk::Attribution::AdjustAttribution>& Attribution() const { return attr; }
 
 private:
+    void subscribeAdImpressions();
+    void dispatchAttributionId(const std::string& adid);
     void track(const std::string& token, std::vector<std::pair<std::string, std::string>> parameters = {});
 
     void OnLevelPassed(const GameEvent::GameEventData& data);

@@ -354,10 +354,31 @@ void BaseAdContainer::logError(const std::string& pattern, const AdvertisementDe
     Debug::LogError(format("[ML] {0} " + pattern, Name(detail._adType), Name(detail._adState)));
 }
 
-void BaseAdContainer::startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail, const char* pattern) const {
+void BaseAdContainer::startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail, const std::string& pattern) const {
     if (t.IsStarted()) return;
     logError(pattern, detail);
     t.Start();
+}
+
+CollectionEntry& BaseAdContainer::advance(AdState from, AdState to, int64_t AdvertisementDetail::*at,
+                                          const std::string& what, bool stop) {
+    auto& entry = newestEntry();
+    auto& a = ad(entry);
+    if (a._adState != from) logError(what + " from a faulty state. Previous State: {1}", a);
+    a.*at = NowMs();
+    a._adState = to;
+    auto& t = timer(entry);
+    startIfNotStarted(t, a, what + " before its timer started.");
+    if (stop) t.Stop();
+    return entry;
+}
+
+void BaseAdContainer::setImpression(AdvertisementDetail& a, const std::string& networkName,
+                                    const std::string& placementId, double revenue, int32_t priority) {
+    a._networkName = networkName;
+    a._placementID = placementId;
+    a._price = static_cast<float>(revenue);
+    a._priority = priority;
 }
 
 void BaseAdContainer::AdRequested(const std::string& adUnitId) {
@@ -380,13 +401,8 @@ void BaseAdContainer::AdRequested(const std::string& adUnitId) {
 }
 
 void BaseAdContainer::AdLoaded() {
-    auto& entry = newestEntry();
-    auto& a = ad(entry);
-    if (a._adState != AdState::Requested) logError("ad Loaded Called from a faulty state. Previous State: {1}", a);
-    a._loadSuccessAt = NowMs();
-    a._adState = AdState::LoadingSuccessful;
-    startIfNotStarted(timer(entry), a, "ad Loaded Called before its timer started.");
-    saveEntry(entry);
+    saveEntry(advance(AdState::Requested, AdState::LoadingSuccessful, &AdvertisementDetail::_loadSuccessAt,
+                      "ad Loaded Called", false));
 }
 
 void BaseAdContainer::AdFailed() {
@@ -411,28 +427,17 @@ void BaseAdContainer::AdFailed() {
 }
 
 void BaseAdContainer::AdTriggered(const std::string& context) {
-    auto& entry = newestEntry();
-    auto& a = ad(entry);
-    if (a._adState != AdState::LoadingSuccessful) logError("ad triggered from a faulty state. Previous State: {1}", a);
-    a._triggeredAt = NowMs();
-    a._adState = AdState::Triggered;
-    a._context = context;
-    startIfNotStarted(timer(entry), a, "ad triggered before its timer started.");
+    auto& entry =
+        advance(AdState::LoadingSuccessful, AdState::Triggered, &AdvertisementDetail::_triggeredAt, "ad triggered", false);
+    ad(entry)._context = context;
     saveEntry(entry);
 }
 
 void BaseAdContainer::AdImpression(const std::string& networkName, const std::string& placementId, double revenue,
                                    int32_t priority) {
-    auto& entry = newestEntry();
-    auto& a = ad(entry);
-    if (a._adState != AdState::Triggered) logError("ad impression happened from a faulty state. Previous State: {1}", a);
-    a._impressionAt = NowMs();
-    a._adState = AdState::Impression;
-    a._networkName = networkName;
-    a._placementID = placementId;
-    a._price = static_cast<float>(revenue);
-    a._priority = priority;
-    startIfNotStarted(timer(entry), a, "ad impression happened before its timer started.");
+    auto& entry = advance(AdState::Triggered, AdState::Impression, &AdvertisementDetail::_impressionAt,
+                          "ad impression happened", false);
+    setImpression(ad(entry), networkName, placementId, revenue, priority);
     saveEntry(entry);
 }
 
@@ -445,27 +450,11 @@ void BaseAdContainer::AdClicked() {
 }
 
 void BaseVideoAdContainer::AdExpired() {
-    auto& entry = newestEntry();
-    auto& a = ad(entry);
-    if (a._adState != AdState::LoadingSuccessful) logError("ad expired from a faulty state. Previous State: {1}", a);
-    a._expiredAt = NowMs();
-    a._adState = AdState::Expired;
-    auto& t = timer(entry);
-    startIfNotStarted(t, a, "ad expired before its timer started.");
-    t.Stop();
-    saveEntry(entry);
+    saveEntry(advance(AdState::LoadingSuccessful, AdState::Expired, &AdvertisementDetail::_expiredAt, "ad expired", true));
 }
 
 void BaseVideoAdContainer::AdDismissed() {
-    auto& entry = newestEntry();
-    auto& a = ad(entry);
-    if (a._adState != AdState::Impression) logError("ad dismissed from a faulty state. Previous State: {1}", a);
-    a._dismissedAt = NowMs();
-    a._adState = AdState::Dismissed;
-    auto& t = timer(entry);
-    startIfNotStarted(t, a, "ad dismissed before its timer started.");
-    t.Stop();
-    saveEntry(entry);
+    saveEntry(advance(AdState::Impression, AdState::Dismissed, &AdvertisementDetail::_dismissedAt, "ad dismissed", true));
 }
 
 void RewardedAdContainer::AdRewarded() {
@@ -509,19 +498,10 @@ void BannerAdContainer::AdFailed() {
 
 void BannerAdContainer::AdImpression(const std::string& networkName, const std::string& placementId, double revenue,
                                      int32_t priority) {
-    auto& entry = newestEntry();
+    auto& entry = advance(AdState::LoadingSuccessful, AdState::Impression, &AdvertisementDetail::_impressionAt,
+                          "ad impression happened", true);
     auto& a = ad(entry);
-    if (a._adState != AdState::LoadingSuccessful)
-        logError("ad impression happened from a faulty state. Previous State: {1}", a);
-    a._impressionAt = NowMs();
-    a._adState = AdState::Impression;
-    a._networkName = networkName;
-    a._placementID = placementId;
-    a._price = static_cast<float>(revenue);
-    a._priority = priority;
-    auto& t = timer(entry);
-    startIfNotStarted(t, a, "ad impression happened before its timer started.");
-    t.Stop();
+    setImpression(a, networkName, placementId, revenue, priority);
     saveEntry(entry);
     if (a._autoRefresh) {
         Debug::Log("[ML] AdImpression, autoRefresh: true, Starting new banner entry.");

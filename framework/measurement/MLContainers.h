@@ -121,7 +121,15 @@ protected:
     // "[ML] {0} <what>" with {0} the entry's ad type and {1} its state.
     void logError(const std::string& pattern, const AdvertisementDetail& detail) const;
     // The not-started error of the operation and a timer start.
-    void startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail, const char* pattern) const;
+    void startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail, const std::string& pattern) const;
+    // The newest entry's ad moved to `to`, its time stamped in `at`: "<what> from a faulty state"
+    // logged when it was not in `from`, "<what> before its timer started" when its timer had not
+    // started; the timer stopped when `stop`. The caller saves the entry.
+    CollectionEntry& advance(AdState from, AdState to, int64_t AdvertisementDetail::*at, const std::string& what,
+                             bool stop);
+    // An impression's network, placement, price and priority.
+    static void setImpression(AdvertisementDetail& a, const std::string& networkName, const std::string& placementId,
+                              double revenue, int32_t priority);
 
     const AdType adType;
 };

@@ -1,6 +1,7 @@
 #include "framework/measurement/MachineLearningManager.h"
 
 #include <charconv>
+#include <functional>
 #include <typeinfo>
 
 #include "engine/Debug.h"
@@ -96,7 +97,40 @@ void MachineLearningManager::OnStepFinished() {
     subscribe(GameEventType::OnSessionEnd, &MachineLearningManager::OnSessionEnd);
     subscribe(GameEventType::OnSessionPause, &MachineLearningManager::OnSessionPause);
     subscribe(GameEventType::OnSessionContinue, &MachineLearningManager::OnSessionContinue);
+    subscribeAdEvents();
     CompleteInitialization();
+}
+
+void MachineLearningManager::subscribeAdEvents() {
+    auto* root = ZeltoGameManager::Instance();
+    auto ads = root ? root->AdManager() : nullptr;
+    if (!ads) {
+        Debug::LogError("[ML] No ad module: the ad timelines are not fed.");
+        return;
+    }
+    auto on = [this](auto handler) { return std::bind_front(handler, this); };
+    ads->SubscribeRewardedAdRequested(on(&MachineLearningManager::OnRewardedAdRequested));
+    ads->SubscribeRewardedAdLoaded(on(&MachineLearningManager::OnRewardedAdLoaded));
+    ads->SubscribeRewardedAdFailed(on(&MachineLearningManager::OnRewardedAdFailed));
+    ads->SubscribeRewardedAdTriggered(on(&MachineLearningManager::OnRewardedAdTriggered));
+    ads->SubscribeRewardedAdImpression(on(&MachineLearningManager::OnRewardedAdImpression));
+    ads->SubscribeRewardedAdClicked(on(&MachineLearningManager::OnRewardedAdClicked));
+    ads->SubscribeRewardedAdDismissed(on(&MachineLearningManager::OnRewardedAdDismissed));
+    ads->SubscribeRewardedAdRewarded(on(&MachineLearningManager::OnRewardedAdRewarded));
+    ads->SubscribeRewardedAdExpired(on(&MachineLearningManager::OnRewardedAdExpired));
+    ads->SubscribeInterstitialAdRequested(on(&MachineLearningManager::OnInterstitialAdRequested));
+    ads->SubscribeInterstitialAdLoaded(on(&MachineLearningManager::OnInterstitialAdLoaded));
+    ads->SubscribeInterstitialAdFailed(on(&MachineLearningManager::OnInterstitialAdFailed));
+    ads->SubscribeInterstitialAdTriggered(on(&MachineLearningManager::OnInterstitialAdTriggered));
+    ads->SubscribeInterstitialAdImpression(on(&MachineLearningManager::OnInterstitialAdImpression));
+    ads->SubscribeInterstitialAdClicked(on(&MachineLearningManager::OnInterstitialAdClicked));
+    ads->SubscribeInterstitialAdDismissed(on(&MachineLearningManager::OnInterstitialAdDismissed));
+    ads->SubscribeInterstitialAdExpired(on(&MachineLearningManager::OnInterstitialAdExpired));
+    ads->SubscribeBannerAdRequested(on(&MachineLearningManager::OnBannerAdRequested));
+    ads->SubscribeBannerAdLoaded(on(&MachineLearningManager::OnBannerAdLoaded));
+    ads->SubscribeBannerAdFailed(on(&MachineLearningManager::OnBannerAdFailed));
+    ads->SubscribeBannerImpression(on(&MachineLearningManager::OnBannerAdImpression));
+    ads->SubscribeBannerAdClicked(on(&MachineLearningManager::OnBannerAdClicked));
 }
 
 void MachineLearningManager::flushAll() {

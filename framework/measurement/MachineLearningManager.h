@@ -111,6 +111,8 @@ protected:
 
 private:
     void subscribe(Modules::GameEvent::GameEventType type, void (MachineLearningManager::*handler)(const std::vector<std::string>&));
+    // The ad handlers on the root object's ad module, in the ad events' order.
+    void subscribeAdEvents();
     void flushAll();   // every timeline's pending collection text
     void loadInstallation();
     void sendTimedResults();

@@ -39,7 +39,10 @@ TEST(Attribution, TheConsentAnswerIsTrackedWithItsResponseAndTheAttributionIdIsL
         std::string log = E2E::After(run.output, "> log ADJUST");
         EXPECT_NE(log.find("[ADJUST] start: app token trv0local0ap, environment Sandbox, "), std::string::npos) << log;
         EXPECT_NE(log.find(", with an app secret\n"), std::string::npos) << log;
-        EXPECT_NE(log.find(std::string(", callback parameters group=b, response=") + c.response + "\n"), std::string::npos)
+        // The prompt token of the game's ad settings.
+        EXPECT_NE(log.find(std::string("[ADJUST] trackEvent trevolo-att-prompt, callback parameters group=b, response=") +
+                           c.response + "\n"),
+                  std::string::npos)
             << log;
         std::smatch adid;
         ASSERT_TRUE(std::regex_search(log, adid, std::regex(R"(\[ADJUST\] AttributionChangedCallback: ([0-9a-f]{32})\n)")))

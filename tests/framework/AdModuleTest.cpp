@@ -334,6 +334,28 @@ TEST_F(AdModule, TheDataModuleSavesOnTriggeredAndCountsOnDismissed) {
     EXPECT_EQ(run.Tracking().InterstitialCountForCurrentDay(), 1);
 }
 
+TEST_F(AdModule, ThePlayerModelsHearTheAdEvents) {
+    using Zelto::Modules::Data::AdvertisementData;
+    AdRun run(*this);
+    auto& ads = *run.ads;
+    ads.CallbackInterstitialAdRequested("Default", kUnit, "keywords");
+    ads.CallbackInterstitialAdLoaded("Default", kUnit);
+    ads.CallbackInterstitialAdTriggered("Default", kUnit);
+    ads.CallbackInterstitialAdClicked("Default", kUnit);
+    ads.CallbackRewardedAdRequested("rewarded-unit", "keywords");
+    ads.CallbackRewardedAdLoaded("rewarded-unit");
+    ads.CallbackRewardedAdTriggered("ExtraCoin", "rewarded-unit");
+    ads.CallbackBannerAdRequested("banner-unit", true, "keywords");
+    ads.CallbackBannerAdLoaded("banner-unit", true);
+    ads.CallbackBannerAdClicked(true, "banner-unit");
+    EXPECT_EQ(AdvertisementData::InterstitialSeen(), 1);
+    EXPECT_EQ(AdvertisementData::InterstitialClicked(), 1);
+    EXPECT_EQ(AdvertisementData::RewardedSeen(), 1);
+    EXPECT_EQ(AdvertisementData::RewardedClicked(), 0);
+    EXPECT_EQ(AdvertisementData::BannerSeen(), 1);
+    EXPECT_EQ(AdvertisementData::BannerClicked(), 1);
+}
+
 TEST_F(AdModule, OperationsBeforeInitializeOrCompletionRefuseWithoutCrashing) {
     AdRun run(*this);
     AdManager fresh;   // never initialized

@@ -2,6 +2,7 @@
 // starts it, against the service's local stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ struct Options {
     std::string level20Token = "lv20ps";
     std::optional<std::string> secret = kSecret;
     std::vector<std::shared_ptr<Attribution::AttributionAdaptor>> moreAdaptors;
+    // Called once the modules are initialized, before any answer of the service has arrived.
+    std::function<void(ZeltoGameManager*)> onModulesInitialized;
 };
 
 // One start of the framework with attribution configured as the game does: one adaptor of the
@@ -82,19 +85,29 @@ struct AttributionRun {
             EXPECT_TRUE(ApplyAttributionAppSecret(*o.secret, setup, &why)) << why;
         }
         root = CreateZeltoGameManager(setup);
+        rt.Frame();   // the modules start
+        if (o.onModulesInitialized) o.onModulesInitialized(root);
         EXPECT_TRUE(rt.RunUntil([this] { return root->Started(); }, 5));
     }
     std::shared_ptr<Attribution::AttributionManager> Manager() const {
         return std::dynamic_pointer_cast<Attribution::AttributionManager>(root->AttributionManager());
     }
     void Dispatch(GameEventType type, const GameEventData& data) { root->GameEventManager()->DispatchGameEvent(type, data); }
-    // The distinct level ids of the ad statistics record, as the ad module records level starts.
-    void SetDistinctLevels(int count) {
-        auto ads = root->DataManager()->GetAdData()->Data();
-        ads->uniqueLevelIds.clear();
-        for (int id = 1; id <= count; ++id) ads->SetUniqueLevelIds(id);
-    }
+    // A level start on the bus: the ad module adds its id to the distinct level ids of the ad
+    // statistics record.
+    void StartLevel(int id) { Dispatch(GameEventType::OnLevelStarted, std::vector<std::string>{std::to_string(id)}); }
+    size_t DistinctLevels() const { return root->DataManager()->GetAdData()->Data()->uniqueLevelIds.size(); }
 };
+
+// A start whose ad module's provider listener writes what it hears into heard.
+Options listeningForTheAttributionId(std::vector<std::vector<std::string>>& heard) {
+    Options o;
+    o.onModulesInitialized = [&heard](ZeltoGameManager* root) {
+        root->AdManager()->SubscribeAdProviderEvent(Advertisement::AdProviderEventType::OnAdjustUserIDReadyToSet,
+                                                    [&heard](const std::vector<std::string>& data) { heard.push_back(data); });
+    };
+    return o;
+}
 
 struct AttributionModule : ::testing::Test, FrameworkTest::Services {};
 
@@ -225,17 +238,20 @@ TEST_F(AttributionModule, PauseAndResumeReachTheService) {
 
 TEST_F(AttributionModule, TheLevelMilestoneIsTrackedOnEveryPassWhileTheDistinctCountIsExactlyTwenty) {
     struct Case {
-        int distinctLevels;
+        int level;              // started, then passed
+        size_t distinctLevels;  // after its start
         bool tracked;
     };
     LogCapture log;
     AttributionRun run;
-    // 20: the pass of the level whose start made the count 20; 20 again: a counted level replayed.
-    for (const Case& c : std::vector<Case>{{19, false}, {20, true}, {20, true}, {21, false}}) {
-        SCOPED_TRACE(c.distinctLevels);
-        run.SetDistinctLevels(c.distinctLevels);
+    for (int id = 1; id <= 18; ++id) run.StartLevel(id);
+    // 20: the level whose start made the count 20; 5 and 20 again: counted levels played again.
+    for (const Case& c : std::vector<Case>{{19, 19, false}, {20, 20, true}, {5, 20, true}, {20, 20, true}, {21, 21, false}}) {
+        SCOPED_TRACE(c.level);
+        run.StartLevel(c.level);
+        ASSERT_EQ(run.DistinctLevels(), c.distinctLevels);
         auto before = adjust->TrackedEvents().size();
-        run.Dispatch(GameEventType::OnLevelPassed, std::vector<std::string>{std::to_string(c.distinctLevels)});
+        run.Dispatch(GameEventType::OnLevelPassed, std::vector<std::string>{std::to_string(c.level)});
         auto events = adjust->TrackedEvents();
         ASSERT_EQ(events.size(), before + (c.tracked ? 1 : 0));
         if (c.tracked) {
@@ -250,7 +266,7 @@ TEST_F(AttributionModule, AnEmptyMilestoneTokenStillLogsThePassAndTracksNothing)
     Options o;
     o.level20Token = "";
     AttributionRun run(o);
-    run.SetDistinctLevels(20);
+    for (int id = 1; id <= 20; ++id) run.StartLevel(id);
     run.Dispatch(GameEventType::OnLevelPassed, std::nullopt);
     EXPECT_TRUE(log.Contains("[ADJ] Level Passed: 20, token: "));
     EXPECT_TRUE(adjust->TrackedEvents().empty());
@@ -334,27 +350,70 @@ TEST_F(AttributionModule, ImpressionDataReachesEveryListenerAndRevenueIsReported
     EXPECT_EQ(log.Count("[Adjust Adaptor] Impression data for adunit: "), 3);   // the adaptor stays subscribed
 }
 
-TEST_F(AttributionModule, TheAttributionIdIsLoggedOnceWhenTheServiceReportsItAlsoLate) {
-    adjust->attributionScript.delaySeconds = 30;
-    LogCapture log;
-    AttributionRun run;
-    run.rt.RunUntil([] { return false; }, 20);
-    EXPECT_FALSE(run.adaptor->Attribution().has_value());
-    EXPECT_FALSE(log.Contains("AttributionChangedCallback"));
-    run.rt.RunUntil([] { return false; }, 15);
-    ASSERT_TRUE(run.adaptor->Attribution().has_value());
-    EXPECT_EQ(run.adaptor->Attribution()->adid, adjust->Adid());
-    EXPECT_EQ(adjust->Adid().size(), 32u);
-    EXPECT_EQ(log.Count("[ADJUST] AttributionChangedCallback: " + adjust->Adid()), 1);
+TEST_F(AttributionModule, TheAttributionIdReachesTheAdModulesProviderListenersOnceAlsoWhenItComesLate) {
+    for (double delay : {0.0, 30.0}) {
+        SCOPED_TRACE(delay);
+        adjust = std::make_shared<Sdk::Attribution::LocalAdjust>();
+        adjust->attributionScript.delaySeconds = delay;
+        Sdk::Attribution::Default::Set(adjust);
+        std::vector<std::vector<std::string>> heard;
+        LogCapture log;
+        AttributionRun run(listeningForTheAttributionId(heard));
+        if (delay > 0) {
+            run.rt.RunUntil([] { return false; }, delay - 10);
+            EXPECT_FALSE(run.adaptor->Attribution().has_value());
+            EXPECT_TRUE(heard.empty());
+            EXPECT_FALSE(log.Contains("AttributionChangedCallback"));
+        }
+        run.rt.RunUntil([] { return false; }, 15);
+        ASSERT_TRUE(run.adaptor->Attribution().has_value());
+        EXPECT_EQ(run.adaptor->Attribution()->adid, adjust->Adid());
+        EXPECT_EQ(adjust->Adid().size(), 32u);
+        EXPECT_EQ(heard, std::vector<std::vector<std::string>>{{adjust->Adid()}});
+        EXPECT_EQ(log.Count("[ADJUST] AttributionChangedCallback: " + adjust->Adid()), 1);
+    }
 }
 
 TEST_F(AttributionModule, WithoutAnAttributionTheIdIsNeverHandedOn) {
     adjust->attributionScript.fail = true;
+    std::vector<std::vector<std::string>> heard;
     LogCapture log;
-    AttributionRun run;
+    AttributionRun run(listeningForTheAttributionId(heard));
     run.rt.RunUntil([] { return false; }, 30);
     EXPECT_FALSE(run.adaptor->Attribution().has_value());
+    EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(log.Contains("AttributionChangedCallback"));
+}
+
+TEST_F(AttributionModule, AdImpressionsTrackTheirTokenOnlyWhenItIsSet) {
+    struct Case {
+        bool rewarded;
+        std::string token;
+    };
+    LogCapture log;
+    AttributionRun run;
+    auto settings = std::dynamic_pointer_cast<Attribution::AttributionSettings>(run.Manager()->GetSettings());
+    ASSERT_NE(settings, nullptr);
+    auto ads = run.root->AdManager();
+    for (const Case& c : std::vector<Case>{{true, "rw-token"}, {true, ""}, {false, "in-token"}, {false, ""}}) {
+        SCOPED_TRACE(testing::Message() << (c.rewarded ? "rewarded " : "interstitial ") << c.token);
+        settings->SetRewardedImpressionToken(c.rewarded ? c.token : "unused");
+        settings->SetInterstitialImpressionToken(c.rewarded ? "unused" : c.token);
+        auto before = adjust->TrackedEvents().size();
+        if (c.rewarded) ads->CallbackRewardedAdImpression("reward", "network", "placement", 0.01, "rewarded-unit", 2);
+        else ads->CallbackInterstitialAdImpression("Default", "network", "placement", 0.01, "interstitial-unit", 2);
+        auto events = adjust->TrackedEvents();
+        if (c.token.empty()) {
+            EXPECT_EQ(events.size(), before);
+        } else {
+            ASSERT_EQ(events.size(), before + 1);
+            EXPECT_EQ(events.back(), event(c.token));
+        }
+        if (!c.rewarded) {
+            EXPECT_TRUE(log.Contains("[ADJ] Interstitial impression, token: " + c.token));
+        }
+    }
+    EXPECT_EQ(log.Count("[ADJ] Interstitial impression, token: "), 2);
 }
 
 TEST(AttributionSettingsFiles, TheGameFileAndTheSecretFileAreReadStrictly) {

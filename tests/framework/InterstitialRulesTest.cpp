@@ -9,6 +9,7 @@
 
 #include "engine/DeviceClock.h"
 #include "framework/core/modules/data/GameData.h"
+#include "framework/measurement/MLModels.h"
 #include "tests/framework/AdModuleTestSupport.h"
 
 using namespace AdTest;
@@ -132,6 +133,7 @@ TEST_F(Rules, TheFirstFailingRuleDecides) {
 }
 
 TEST_F(Rules, TheMLOverrideSetIsChosenAtEveryCheckBeforeTheRulesRead) {
+    FrameworkTest::PlatformScope platform;   // no login answer yet: the models' all-zero configuration
     AdRun run(*this, {{"useMLConfigs", true}, {"mlAdToleratorFalse", std::string(R"({"maxInterstitialsPerDay": 0})")},
                       {"mlAdToleratorTrue", std::string(R"({"maxInterstitialsPerDay": 50})")}});
     auto ab = run.root->ABTestingManager();
@@ -145,11 +147,23 @@ TEST_F(Rules, TheMLOverrideSetIsChosenAtEveryCheckBeforeTheRulesRead) {
     EXPECT_EQ(ab->GetInt("maxInterstitialsPerDay"), 0);
     EXPECT_EQ(log.Count("[AB Testing Manager] Changed ML overrides to AdToleratorFalse"), 2);
 
+    // Thresholds that a player without interstitials passes make the model's verdict "tolerant".
+    auto config = std::make_shared<ZeltoExternals::Oskel::MLConfig>();
+    config->AdTolerator.__set_InterstitialCountUpto(-1);
+    config->AdTolerator.__set_PadChurnNoReturnMin(-1);
+    config->AdTolerator.__set_PadChurnMax(1);
+    platform.platform->mlConfig = config;
+    platform.platform->loggedIn = true;
+    ASSERT_TRUE(run.root->MLManager()->AdToleratorModel()->IsAdTolerator());
+    EXPECT_EQ(run.Check(), "pass");
+    EXPECT_EQ(ab->GetInt("maxInterstitialsPerDay"), 50);
+    EXPECT_EQ(log.Count("[AB Testing Manager] Changed ML overrides to AdToleratorTrue"), 1);
+
     // With the remote switch off nothing is chosen.
     run.Remote({{"useMLConfigs", false}});
     ab->SetMLOverrides(Zelto::Modules::ABTesting::MLConfigKeys::Default);
     EXPECT_EQ(run.Check(), "pass");
-    EXPECT_EQ(log.Count("[AB Testing Manager] Changed ML overrides to AdToleratorFalse"), 2);
+    EXPECT_EQ(ab->GetInt("maxInterstitialsPerDay"), 100);
 }
 
 TEST_F(Rules, TheDailyMaximumCountsOnlyTheCurrentServerDay) {
