@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace ZeltoExternals {
 
 // Listener list that can be changed and raised from any thread. Add and Remove replace the list
-// with compare-and-swap; Raise calls the listeners of a snapshot outside any lock, so a listener
-// may add or remove listeners (also itself). A listener removed while another thread raises may
-// still be called once by that raise.
+// (copy on write; the lock covers only the pointer); Raise calls the listeners of a snapshot
+// outside any lock, so a listener may add or remove listeners (also itself). A listener removed
+// while another thread raises may still be called once by that raise.
 template <class... Args>
 class ConcurrentEvent {
 public:
@@ -28,13 +29,18 @@ public:
         update([&](List& l) { std::erase_if(l, [&](const Entry& e) { return e.id == handle; }); });
     }
 
-    void Clear() { list.store(std::make_shared<const List>()); }
+    void Clear() {
+        std::lock_guard writing(writer);
+        auto empty = std::make_shared<const List>();
+        std::lock_guard lock(mutex);
+        list.swap(empty);
+    }
 
-    int Count() const { return static_cast<int>(list.load()->size()); }
+    int Count() const { return static_cast<int>(snapshot()->size()); }
 
     void Raise(Args... args) const {
-        auto snapshot = list.load();
-        for (const auto& e : *snapshot) (*e.fn)(args...);
+        auto listeners = snapshot();
+        for (const auto& e : *listeners) (*e.fn)(args...);
     }
 
 private:
@@ -44,18 +50,26 @@ private:
     };
     using List = std::vector<Entry>;
 
-    template <class F>
-    void update(F change) {
-        auto current = list.load();
-        for (;;) {
-            auto next = std::make_shared<List>(*current);
-            change(*next);
-            std::shared_ptr<const List> replacement = std::move(next);
-            if (list.compare_exchange_weak(current, replacement)) return;
-        }
+    std::shared_ptr<const List> snapshot() const {
+        std::lock_guard lock(mutex);
+        return list;
     }
 
-    std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
+    // Writers are serialised by their own lock, so none loses another's change; the old list is
+    // released outside the pointer's lock.
+    template <class F>
+    void update(F change) {
+        std::lock_guard writing(writer);
+        auto next = std::make_shared<List>(*snapshot());
+        change(*next);
+        std::shared_ptr<const List> replacement = std::move(next);
+        std::lock_guard lock(mutex);
+        list.swap(replacement);
+    }
+
+    mutable std::mutex mutex;   // guards `list` (the pointer only)
+    std::mutex writer;
+    std::shared_ptr<const List> list = std::make_shared<const List>();
     std::atomic<Handle> nextId{0};
 };
 
