@@ -493,3 +493,28 @@ TEST_F(Mediation, RepeatedBannerBidsRefreshOncePerAnswer) {
     EXPECT_NE(keywordsOf(Calls("RefreshBanner").back()).find("hb_slot:slot-bn"), std::string::npos);
     EXPECT_EQ(headerBidding->RequestsCreated(), 1);
 }
+
+TEST_F(Mediation, TheFirstConsentSetsTheBiddersConsentByApplicability) {
+    struct Case {
+        std::optional<bool> applicable;
+        bool ad;
+        int cmpFlavor, consentStatus;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, false, 2, 2, "[APS] Amazon Consent:False"},
+                          Case{std::nullopt, true, 0, 0, "[APS] Amazon Consent Applicability:"}}) {
+        Engine::PlayerPrefs::DeleteKey(ZeltoExternals::StorableData<ZeltoExternals::UserConsentData>::StorageKey());
+        headerBidding = std::make_shared<Sdk::HeaderBidding::LocalHeaderBiddingSdk>();
+        Sdk::HeaderBidding::Default::Set(headerBidding);
+        mediation->SetGDPRApplicable(c.applicable);
+        log.Clear();
+        Start(true, true, false);
+        ASSERT_TRUE(rt->RunUntil([&] { return headerBidding->IsInitialized(); }, 5)) << c.line;
+        root->ConsentManager()->ApplyConsent(Zelto::Modules::Consent::ConsentChangeReason::UserInitiated, true, c.ad, true);
+        EXPECT_EQ(headerBidding->Current().cmpFlavor, c.cmpFlavor) << c.line;
+        EXPECT_EQ(headerBidding->Current().consentStatus, c.consentStatus) << c.line;
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+        rt->Quit();
+        rt.reset();
+    }
+}
