@@ -32,6 +32,24 @@ bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* er
         if (error) *error = "ad settings: " + why;
         return false;
     }
+    Engine::Json::Value doc;
+    Engine::Json::Parse(json, doc);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        bool kind = key == "interstitial" || key == "rewarded";
+        if (!kind && key != "networks" && key != "bids") {
+            if (error) *error = "ad settings: " + key + ": unknown setting";
+            return false;
+        }
+        parsed.scriptsAdvert = parsed.scriptsAdvert || kind;
+        if (!kind) continue;
+        for (auto m = it->begin(); m != it->end(); ++m)
+            if (m.key() != "readyAfter" && m.key() != "outcome" && m.key() != "showSeconds" && m.key() != "failReason") {
+                if (error) *error = "ad settings: " + key + "." + m.key() + ": unknown setting";
+                return false;
+            }
+    }
+    if (!Sdk::Mediation::ParseAdNetworkSettings(json, parsed.networks, error)) return false;
     struct Kind { const char* name; const AdKindSettings& s; bool rewarded; const char* known; };
     for (const Kind& k : {Kind{"interstitial", parsed.interstitial, false, "dismiss or fail"},
                           Kind{"rewarded", parsed.rewarded, true, "reward, noReward or fail"}}) {

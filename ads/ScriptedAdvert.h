@@ -11,6 +11,7 @@
 #include "ads/AdController.h"
 #include "engine/Json.h"
 #include "engine/Object.h"
+#include "sdk/mediation/AdNetworkSettings.h"
 
 // One kind's script as a settings file gives it.
 struct AdKindSettings {
@@ -21,13 +22,18 @@ struct AdKindSettings {
 };
 JSON_RECORD(AdKindSettings, readyAfter, outcome, showSeconds, failReason)
 
+// The `--ads` file: the scripted provider's two kinds and the local ad networks' scripts
+// (Sdk::Mediation::AdNetworkSettings: "networks" and "bids").
 struct AdsSettings {
     AdKindSettings interstitial{.outcome = "dismiss"};
     AdKindSettings rewarded{.outcome = "reward"};
+    bool scriptsAdvert = false;                 // the file names "interstitial" or "rewarded"
+    Sdk::Mediation::AdNetworkSettings networks;
 };
 JSON_RECORD(AdsSettings, interstitial, rewarded)
 
-// Reads `--ads` settings; false with the reason for text that is not them or an unknown outcome.
+// Reads `--ads` settings; false with the reason for text that is not them, an unknown setting or
+// an unknown outcome.
 bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* error);
 
 class ScriptedAdvert : public Halvo::Advert {

@@ -71,11 +71,16 @@ constexpr const char* kUsage =
     "                  {\"values\": {\"useMLConfigs\": true, ...}, \"fetch\": \"succeed\" or \"fail\"}\n"
     "  --server-config FILE  JSON merged over the embedded backend's shipped defaults, as trevolo-server's\n"
     "                  --config (rules, content, scripted draw results); not with --backend\n"
-    "  --ads FILE      attaches a scripted ad provider: when an interstitial and a rewarded ad are ready\n"
-    "                  after a load request and how each ends, from a JSON file:\n"
-    "                  {\"rewarded\": {\"readyAfter\": 2, \"outcome\": \"reward\", \"showSeconds\": 3},\n"
-    "                   \"interstitial\": {\"readyAfter\": 1, \"outcome\": \"dismiss\"}} (no readyAfter: never;\n"
-    "                  outcomes dismiss, reward, noReward, fail); a shown ad is a full-screen ADVERT panel\n"
+    "  --ads FILE      scripts the ads from a JSON file. \"rewarded\" and \"interstitial\" attach the game's\n"
+    "                  scripted ad provider: {\"rewarded\": {\"readyAfter\": 2, \"outcome\": \"reward\",\n"
+    "                  \"showSeconds\": 3}, \"interstitial\": {\"readyAfter\": 1, \"outcome\": \"dismiss\"}} (no\n"
+    "                  readyAfter: never; outcomes dismiss, reward, noReward, fail; a shown ad is a full-screen\n"
+    "                  ADVERT panel). \"networks\" scripts the local ad networks per ad unit id:\n"
+    "                  {\"networks\": {\"UNIT\": {\"outcomes\": [{\"fill\": false, \"error\": \"No fill\"}],\n"
+    "                  \"otherwise\": {\"fill\": true}, \"latencySeconds\": 0.5, \"expirySeconds\": 1800,\n"
+    "                  \"showSeconds\": 5, \"playError\": \"\", \"impression\": {\"networkName\": ...}}},\n"
+    "                  and \"bids\" the header bidder per slot id: {\"bids\": {\"SLOT\": [{\"win\": false,\n"
+    "                  \"text\": \"No bid\"}]}}; without it every ad fills after half a second\n"
     "  --attribution-secret FILE  the attribution service's app secret, from a local JSON file kept out\n"
     "                  of the program: {\"appSecretID\": 1, \"appSecretInfo1\": ..., \"appSecretInfo4\": ...};\n"
     "                  without it the service starts without a secret\n"
@@ -292,7 +297,8 @@ int main(int argc, char** argv) {
     if (!options.ads.empty()) {
         AdsSettings ads;
         if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
-        scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
     }
     if (!options.attributionSecret.empty()) {
         auto check = [](const std::string& text, std::string& out, std::string* why) {

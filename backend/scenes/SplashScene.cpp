@@ -1,5 +1,6 @@
 #include "backend/scenes/SplashScene.h"
 
+#include "ads/ShownAdScreen.h"
 #include "backend/LogoAnimation.h"
 #include "backend/SplashSceneLoader.h"
 #include "engine/Debug.h"
@@ -58,6 +59,7 @@ LogoAnimation* buildLogo(GameObject* canvas) {
 
 void BuildSplashScene(const SplashSceneSettings& settings) {
     Zelto::Common::CreateZeltoGameManager(settings.framework());
+    ShownAdScreen::Attach();
 
     auto* canvas = CreateCanvas("SplashCanvas");
     UiBuilder::Panel("SplashBackground", canvas, C::Navy);

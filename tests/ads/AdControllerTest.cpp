@@ -184,10 +184,43 @@ TEST(AdsSettings, ReadyTimesAndOutcomesFromAFile) {
     for (const Bad& b : {Bad{R"({"rewarded": {"outcome": "dismiss"}})", "unknown rewarded outcome 'dismiss'"},
                          Bad{R"({"interstitial": {"outcome": "reward"}})", "unknown interstitial outcome 'reward'"},
                          Bad{R"({"rewarded": {"readyAfter": -1}})", "rewarded times"},
-                         Bad{R"({"rewarded": {"readyAfter": "soon"}})", "readyAfter"}, Bad{"[", "ad settings"}}) {
+                         Bad{R"({"rewarded": {"readyAfter": "soon"}})", "readyAfter"}, Bad{"[", "ad settings"},
+                         Bad{R"({"rewarded": {"outcomme": "reward"}})", "rewarded.outcomme: unknown setting"},
+                         Bad{R"({"network": {}})", "network: unknown setting"},
+                         Bad{R"({"networks": {"u": {"latency": 1}}})", "networks.u.latency: unknown setting"},
+                         Bad{R"({"networks": {"u": {"impression": {"priority": 1}}}})", "networks.u.impression.priority: unknown"},
+                         Bad{R"({"networks": {"u": {"expirySeconds": -1}}})", "networks.u.expirySeconds: expected seconds"},
+                         Bad{R"({"networks": {"u": {"outcomes": [{"fill": "no"}]}}})", "networks.u.outcomes[0].fill"},
+                         Bad{R"({"bids": {"s": {"win": true}}})", "bids.s: expected a list"}}) {
         EXPECT_FALSE(ParseAdsSettings(b.json, settings, &why)) << b.json;
         EXPECT_NE(why.find(b.why), std::string::npos) << why;
     }
+}
+
+TEST(AdsSettings, ScriptsTheLocalAdNetworksPerUnitBesideTheProvider) {
+    AdsSettings settings;
+    std::string why;
+    ASSERT_TRUE(ParseAdsSettings(R"({"networks": {"int-1": {"outcomes": [{"fill": false, "error": "timeout"}, {"fill": true}],
+                                                            "otherwise": {"fill": false}, "latencySeconds": 2,
+                                                            "impression": {"networkName": "NetB", "adGroupPriority": null}}},
+                                     "bids": {"slot-1": [{"win": false, "text": "no bid"}]}})",
+                                 settings, &why))
+        << why;
+    EXPECT_FALSE(settings.scriptsAdvert);   // no provider kind named: the game's provider stays as it is
+    auto& unit = settings.networks.units.at("int-1");
+    ASSERT_EQ(unit.outcomes.size(), 2u);
+    EXPECT_FALSE(unit.outcomes[0].fill);
+    EXPECT_EQ(unit.outcomes[0].error, "timeout");
+    EXPECT_TRUE(unit.outcomes[1].fill);
+    EXPECT_FALSE(unit.otherwise.fill);
+    EXPECT_EQ(unit.latencySeconds, 2);
+    EXPECT_EQ(unit.impression.NetworkName, "NetB");
+    EXPECT_FALSE(unit.impression.AdGroupPriority.has_value());
+    EXPECT_EQ(unit.impression.PublisherRevenue, 0.01);   // the default kept
+    ASSERT_EQ(settings.networks.bids.at("slot-1").size(), 1u);
+    EXPECT_FALSE(settings.networks.bids.at("slot-1")[0].win);
+    ASSERT_TRUE(ParseAdsSettings(R"({"rewarded": {"outcome": "reward"}})", settings, &why)) << why;
+    EXPECT_TRUE(settings.scriptsAdvert);
 }
 
 }  // namespace

@@ -20,6 +20,19 @@ std::string answer(const std::string& output, const std::string& command, int n)
     return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The answer's reset lines (the ad loads after consent log their own lines between them).
+std::string resets(const std::string& answer) {
+    std::string out = answer.substr(0, answer.find('\n'));
+    size_t from = 0;
+    while ((from = answer.find('\n', from)) != std::string::npos) {
+        size_t end = answer.find('\n', ++from);
+        std::string line = answer.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (line.find("Start Prio SET") != std::string::npos || line.find("Impression Count SET") != std::string::npos)
+            out += "\n" + line;
+    }
+    return out;
+}
+
 const char* const kResets =
     "ok\n"
     "[MOPUB_AD_DATA] Start Prio SET:BannerAd:-1\n"
@@ -42,7 +55,7 @@ TEST(AdSession, EverySessionStartResetsPrioritiesAndImpressionCounts) {
     auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/ad-session.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     for (int session = 0; session < 2; ++session) {
-        EXPECT_EQ(answer(run.output, "log MOPUB_AD_DATA", session), kResets) << session << "\n" << run.output;
+        EXPECT_EQ(resets(answer(run.output, "log MOPUB_AD_DATA", session)), kResets) << session << "\n" << run.output;
         EXPECT_EQ(answer(run.output, "prefs advertisement_data", session), kRecord) << session;
     }
 }

@@ -1,8 +1,8 @@
-#include "ads/module/LocalAdProviderAdapter.h"
+#include "ads/module/MopubAdProviderAdapter.h"
 #include "framework/core/modules/advertisement/IAdManager.h"
 
 namespace Zelto::Modules::Advertisement {
 
-std::shared_ptr<IAdProviderAdapter> AdSettings::GetAdapter() const { return std::make_shared<LocalAdProviderAdapter>(); }
+std::shared_ptr<IAdProviderAdapter> AdSettings::GetAdapter() const { return std::make_shared<MopubAdProviderAdapter>(); }
 
 }  // namespace Zelto::Modules::Advertisement

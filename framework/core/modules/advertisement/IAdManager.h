@@ -53,8 +53,7 @@ public:
     std::string _adjustPrePermissionPromptToken, _adjustApplePopupToken, _amazonApiKey, _amazonBannerId,
         _amazonInterstitialId, _unityAdsGameId;
 
-    // The adapter that stands in until an ad network is attached: it initializes and never has an
-    // ad. providerFactoryKey is not consulted.
+    // A new mediation adapter. providerFactoryKey is not consulted.
     std::shared_ptr<IAdProviderAdapter> GetAdapter() const override;
 
     const std::string& GetProviderFactoryKey() const { return providerFactoryKey; }
