@@ -52,17 +52,17 @@ void PopupsManager::showLoadingNoText() { showLoading(false, DefaultLoadingText)
 
 void PopupsManager::showLoadingWithText() { showLoading(true, DefaultLoadingText); }
 
-PopupsManager::ErrorTicket PopupsManager::showError(std::function<void()> onClose) {
+PopupsManager::ErrorHandle PopupsManager::showError(std::function<void()> onClose) {
     hideLoading();
     if (auto* popup = errorPopup.get()) popup->SetActive(true);
     if (AWS::Instance) AWS::Instance->RecordEvent("Error_Popup_Shown", " ", 0, 0, "");
-    ErrorTicket ticket = nextTicket++;
-    shownErrors.emplace(ticket, std::move(onClose));
-    return ticket;
+    ErrorHandle handle = nextHandle++;
+    shownErrors.emplace(handle, std::move(onClose));
+    return handle;
 }
 
-void PopupsManager::withdrawError(ErrorTicket ticket) {
-    if (!shownErrors.erase(ticket) || !shownErrors.empty()) return;
+void PopupsManager::withdrawError(ErrorHandle handle) {
+    if (!shownErrors.erase(handle) || !shownErrors.empty()) return;
     if (auto* popup = errorPopup.get()) popup->SetActive(false);
 }
 
@@ -70,7 +70,7 @@ void PopupsManager::closeError() {
     if (auto* popup = errorPopup.get()) popup->SetActive(false);
     auto closed = std::move(shownErrors);
     shownErrors.clear();
-    for (auto& [ticket, onClose] : closed)
+    for (auto& [handle, onClose] : closed)
         if (onClose) onClose();
 }
 

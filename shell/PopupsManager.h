@@ -118,13 +118,13 @@ public:
     void hideLoading();
     void showLoadingNoText();      // showLoading(false, DefaultLoadingText)
     void showLoadingWithText();    // showLoading(true, DefaultLoadingText)
-    using ErrorTicket = uint64_t;
+    using ErrorHandle = uint64_t;
     // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown". onClose
     // (a failed step's retry) runs when the player closes the popup with its button.
-    ErrorTicket showError(std::function<void()> onClose = {});
-    // The failure behind a ticket is over: its onClose is dropped, and the popup closes unless
+    ErrorHandle showError(std::function<void()> onClose = {});
+    // The failure behind a handle is over: its onClose is dropped, and the popup closes unless
     // another shown error still holds it.
-    void withdrawError(ErrorTicket ticket);
+    void withdrawError(ErrorHandle handle);
     // The popup's button: closes it and runs the onClose of every error it showed.
     void closeError();
     // The intro for 1.3 s, then the loading popup with its text unless the lobby is ready by then.
@@ -190,6 +190,6 @@ private:
     Engine::Routine howToWinLater();
     Engine::Routine hideRateUsLater();
 
-    std::map<ErrorTicket, std::function<void()>> shownErrors;   // until the popup closes
-    ErrorTicket nextTicket = 1;
+    std::map<ErrorHandle, std::function<void()>> shownErrors;   // until the popup closes
+    ErrorHandle nextHandle = 1;
 };

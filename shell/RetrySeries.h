@@ -37,5 +37,5 @@ private:
     bool inFlight = false;          // an attempt of the series is on its way
     bool askedByPlayer = false;     // the attempt on its way was asked for by the player
     Engine::RoutineHandle timer = 0;
-    PopupsManager::ErrorTicket popup = 0;   // the error popup this series holds open
+    PopupsManager::ErrorHandle popup = 0;   // the error popup this series holds open
 };
