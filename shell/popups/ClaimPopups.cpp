@@ -58,7 +58,7 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     reel->prize = host->tokensWinMultiply_amount->gameObject()->GetComponent<TickingPrize>();
 
     // The strip's five slots 85 apart; the outer two lie under the window's shades.
-    auto* window = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Navy)->gameObject();
+    auto* window = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold)->gameObject();   // black labels read on gold
     reel->Lines = UiBuilder::Box("ReelLines", window, {0, 0}, {560, 440}, Color{1, 1, 1, 0.06f})->gameObject();
     reel->Lines->GetComponent<Image>()->raycastTarget = false;
     reel->reel = UiBuilder::Rect("ReelStrip", window, {0, 0}, {400, 420});

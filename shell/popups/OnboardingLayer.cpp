@@ -42,6 +42,8 @@ GameObject* Step(const std::string& name, GameObject* parent, const std::string&
 GameObject* Overlay(const std::string& name, GameObject* parent, std::function<GameObject*()> target,
                     const std::string& hint) {
     auto* blocker = TutorialBlocker::Build(name, parent, std::move(target));
+    // A plain band under the hint, so it reads over whatever the dimmed screen shows there.
+    UiBuilder::Box("HintBand", blocker->gameObject(), {0, 700}, {1080, 120}, C::Navy)->raycastTarget = false;
     UiBuilder::Label("Hint", blocker->gameObject(),
                      {.text = hint, .position = {0, 700}, .size = {1000, 120}, .fontSize = 52, .color = C::Gold})
         ->fontStyle = FontStyle::Bold;

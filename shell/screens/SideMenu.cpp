@@ -151,7 +151,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     out.zozPage = zoz;
 
     float y = Top - 300;
-    auto next = [&y] { return y -= 112, y + 112; };
+    auto next = [&y] { return y -= 106, y + 106; };   // 96-high entries, 10 apart
     Entry("HowToPlayEntry", l, "HOW TO PLAY", next(), [] {
         if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
     });
@@ -165,7 +165,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     Entry("TwitterEntry", l, "TWITTER", next(), [menu] { menu->TwitterClicked(); });
     Entry("PrivacyEntry", l, "PRIVACY POLICY", next(), [menu] { menu->PrivacyPolicy(); });
     Entry("MoreGamesEntry", l, "MORE GAMES", next(), [menu] { menu->MoreGamesClicked(); });
-    auto* disclaimer = UiBuilder::Label("Disclaimer", l, {.position = {0, -690}, .size = {1000, 170}, .fontSize = 26});
+    auto* disclaimer = UiBuilder::Label("Disclaimer", l, {.position = {0, -700}, .size = {1000, 150}, .fontSize = 26});
     disclaimer->gameObject()->SetActive(false);   // its text is set as it wakes
     disclaimer->gameObject()->AddComponent<Disclaimer>();
     disclaimer->gameObject()->SetActive(true);
