@@ -127,7 +127,12 @@ BidAnswer LocalHeaderBiddingSdk::next(const std::string& slotId, const std::stri
 void LocalHeaderBiddingSdk::answerOnWorker(std::shared_ptr<Request> request) {
     auto answer = next(request->slotId, request->what);
     std::lock_guard lock(mu);
-    workers.emplace_back([request, answer] { request->Answer(answer); });
+    // Simulated frames wait for the answer, so it lands on the same frame however long the worker takes.
+    auto pending = std::make_shared<Engine::PendingOperation>();
+    workers.emplace_back([request, answer, pending]() mutable {
+        request->Answer(answer);
+        pending.reset();
+    });
 }
 
 std::vector<std::string> LocalHeaderBiddingSdk::Bids() const {

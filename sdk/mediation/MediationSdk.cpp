@@ -380,7 +380,11 @@ void LocalMediationSdk::impressionOnWorker(const std::string& adUnitId, Impressi
     if (data.JsonRepresentation.empty())
         data.JsonRepresentation = "{\"adunit_id\":\"" + adUnitId + "\",\"network_name\":\"" + data.NetworkName + "\"}";
     std::lock_guard lock(mu);
-    workers.emplace_back([this, adUnitId, data] { OnImpressionTrackedEventBg.Raise(adUnitId, data); });
+    auto pending = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the report
+    workers.emplace_back([this, adUnitId, data, pending]() mutable {
+        OnImpressionTrackedEventBg.Raise(adUnitId, data);
+        pending.reset();
+    });
 }
 
 void LocalMediationSdk::JoinWorkers() {
