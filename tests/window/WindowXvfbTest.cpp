@@ -121,19 +121,30 @@ struct RealWindow : ::testing::Test {
         return answer >> status >> sx >> sy && status == "ok";
     }
     // The window's picture, read while it stays the same across the engine's capture of the frame,
-    // compared with that capture. The X server may take a moment to show what was presented, so a
-    // differing picture is looked at again a few times before it counts as wrong.
+    // compared with that capture. The lobby's clocks tick each second, so each try starts just after
+    // the window changed and settled, leaving the capture most of a second however slow the build;
+    // the X server may take a moment to show what was presented, so a differing picture is looked at
+    // again before it counts as wrong.
     void expectWindowShowsTheFrame(XTest::Child& game, int left, int top, const std::string& name) {
         std::string file = dir / (name + ".png");
         std::string last = "the window kept changing";
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            auto before = x->Screen();
-            ASSERT_TRUE(before) << "cannot read the X screen";
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            // Wait for the next change, then until two reads agree (a read can catch the server
+            // mid-write). The file is compared as it stands and decoded only once it is the one.
+            std::string before = x->ScreenFile();
+            bool changed = false;
+            for (auto until = XTest::Clock::now() + std::chrono::milliseconds(1500); XTest::Clock::now() < until;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(changed ? 30 : 10));
+                std::string now = x->ScreenFile();
+                bool same = now == before;
+                before = std::move(now);
+                if (changed && same) break;
+                changed = changed || !same;
+            }
             ASSERT_EQ(game.Ask("snapshot \"" + file + "\""), "ok\n") << name;
-            auto after = x->Screen();
-            ASSERT_TRUE(after);
-            if (before->pixels != after->pixels) continue;    // a new picture came meanwhile
+            if (x->ScreenFile() != before) continue;    // a new picture came meanwhile
+            auto after = XTest::Xvfb::Decode(before);
+            ASSERT_TRUE(after) << "cannot read the X screen";
             auto capture = ReadPng(file);
             ASSERT_TRUE(capture);
             ASSERT_EQ(capture->width(), 1080);

@@ -142,9 +142,13 @@ public:
     std::string env() const { return "DISPLAY=" + display; }
 
     // The whole screen as Xvfb holds it now.
-    std::optional<Picture> Screen() const {
+    std::optional<Picture> Screen() const { return Decode(ScreenFile()); }
+    // The screen's file as it stands: cheap to read and compare, decoded only when looked at.
+    std::string ScreenFile() const {
         std::ifstream in(dir + "/Xvfb_screen0", std::ios::binary);
-        std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static std::optional<Picture> Decode(const std::string& d) {
         auto field = [&](int i) {
             auto* b = reinterpret_cast<const unsigned char*>(d.data()) + 4 * i;
             return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
