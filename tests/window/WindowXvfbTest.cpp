@@ -129,17 +129,22 @@ struct RealWindow : ::testing::Test {
         std::string file = dir / (name + ".png");
         std::string last = "the window kept changing";
         for (int attempt = 0; attempt < 12; ++attempt) {
-            // Wait for the next change, then until two reads agree (a read can catch the server
-            // mid-write). The file is compared as it stands and decoded only once it is the one.
+            // Wait for the next change, then until the screen has held still for 200 ms: the header's
+            // clock follows the cards' by up to a tenth of a second, and a read can catch the server
+            // mid-write. The file is compared as it stands and decoded only once it is the one.
             std::string before = x->ScreenFile();
             bool changed = false;
-            for (auto until = XTest::Clock::now() + std::chrono::milliseconds(1500); XTest::Clock::now() < until;) {
+            auto stableSince = XTest::Clock::now();
+            for (auto until = stableSince + std::chrono::milliseconds(1500); XTest::Clock::now() < until;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(changed ? 30 : 10));
                 std::string now = x->ScreenFile();
-                bool same = now == before;
-                before = std::move(now);
-                if (changed && same) break;
-                changed = changed || !same;
+                if (now != before) {
+                    changed = true;
+                    stableSince = XTest::Clock::now();
+                    before = std::move(now);
+                } else if (changed && XTest::Clock::now() - stableSince >= std::chrono::milliseconds(200)) {
+                    break;
+                }
             }
             ASSERT_EQ(game.Ask("snapshot \"" + file + "\""), "ok\n") << name;
             if (x->ScreenFile() != before) continue;    // a new picture came meanwhile

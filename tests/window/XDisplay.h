@@ -145,8 +145,12 @@ public:
     std::optional<Picture> Screen() const { return Decode(ScreenFile()); }
     // The screen's file as it stands: cheap to read and compare, decoded only when looked at.
     std::string ScreenFile() const {
-        std::ifstream in(dir + "/Xvfb_screen0", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ifstream in(dir + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+        std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return bytes;
     }
     static std::optional<Picture> Decode(const std::string& d) {
         auto field = [&](int i) {
