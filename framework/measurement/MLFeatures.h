@@ -93,8 +93,8 @@ public:
         struct Sessions;
         const Levels& levels();
         const Ads& ads(AdType type);
-        int32_t cameBack(AdType type);
-        void foldRows(const std::vector<LevelRow>& rows);   // the level features, summed in timeline order   // the exited ads of the kind after which the player came back
+        int32_t cameBack(AdType type);   // the exited ads of the kind after which the player came back
+        void foldRows(const std::vector<LevelRow>& rows);   // the level features, summed in timeline order
         const Sessions& sessions();
         int64_t installTime();
 
