@@ -294,7 +294,8 @@ TEST_F(CurlTransportTest, HttpFacadeDeliversCurlRepliesOnTheMainThread) {
         where = std::this_thread::get_id();
     });
     EXPECT_TRUE(TestSupport::PumpUntil([&] { return !replies.empty(); }));
-    EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 0);
+    // The worker ends its operation just after posting the reply, which may already have run.
+    EXPECT_TRUE(TestSupport::PumpUntil([] { return Engine::MainThreadQueue::Main().OperationsInFlight() == 0; }));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].body, "hello world");
     EXPECT_EQ(where, std::this_thread::get_id());
