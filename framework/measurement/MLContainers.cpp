@@ -4,7 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
-#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/modules/data/IDataManager.h"
 
 namespace Zelto::Common::Classes::ML {
 
@@ -134,9 +134,7 @@ std::unique_ptr<CollectionEntry> SessionContainer::CreateEntry() {
 }
 
 int64_t SessionContainer::LastChurnTime() {
-    auto* root = ZeltoGameManager::Instance();
-    auto data = root ? root->DataManager() : nullptr;
-    auto tracking = data ? data->GetTracking() : nullptr;
+    auto tracking = Modules::Data::RootTracking();
     return tracking && tracking->Data() ? tracking->Data()->LastFocusLostTime() : -1;
 }
 

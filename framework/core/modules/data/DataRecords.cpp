@@ -172,9 +172,7 @@ void TrackingData::createNewSession() {
     _interstitialCountForCurrentSession = 0;
     _sessionEndTime = _lastFocusLostTime;
     _sessionCountAllTime += 1;
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto dataModule = root ? root->DataManager() : nullptr;
-    if (auto adData = dataModule ? dataModule->GetAdData() : nullptr; adData && adData->Data()) {
+    if (auto adData = RootAdData(); adData && adData->Data()) {
         adData->Data()->lastBannerPrice = adData->Data()->lastRewardedPrice = adData->Data()->lastInterstitialPrice = -1;
         adData->SaveData();
     }
@@ -281,9 +279,7 @@ int32_t clickedOf(AdType type) {
 }  // namespace
 
 void AdvertisementData::save() {
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto dataModule = root ? root->DataManager() : nullptr;
-    if (auto container = dataModule ? dataModule->GetAdData() : nullptr) {
+    if (auto container = RootAdData()) {
         container->SaveData();
         container->RequestData();
     }
