@@ -11,8 +11,6 @@ namespace Zelto::Common::Classes::ML {
 using Engine::Debug;
 
 namespace {
-std::string boolText(bool value) { return value ? "True" : "False"; }
-
 // pattern with {0} and {1} replaced.
 std::string format(std::string pattern, const std::string& a, const std::string& b) {
     for (auto [mark, value] : {std::pair<const char*, const std::string*>{"{0}", &a}, {"{1}", &b}})
@@ -465,7 +463,7 @@ void RewardedAdContainer::AdRewarded() {
 
 void BannerAdContainer::AdRequested(const std::string& adUnitId, bool autoRefresh) {
     BaseAdContainer::AdRequested(adUnitId);
-    Debug::Log("[ML] AdRequested, autoRefresh: " + boolText(autoRefresh));
+    Debug::Log("[ML] AdRequested, autoRefresh: " + BoolText(autoRefresh));
     auto& entry = newestEntry();
     ad(entry)._autoRefresh = autoRefresh;
     saveEntry(entry);
