@@ -6,9 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "sdk/headerbidding/HeaderBiddingSdk.h"
 #include "sdk/mediation/MediationSdk.h"
+#include "tests/engine/TestSupport.h"
 
 using Sdk::Mediation::AdUnitScript;
 using Strings = std::vector<std::string>;
@@ -16,7 +18,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // Every callback of the service as a text, and the threads impressions came on.
-struct Recorder {
+struct Recorder : TestSupport::EventLog {
     explicit Recorder(Sdk::Mediation::IMediationSdk& m) {
         m.OnInterstitialLoadedEvent.Add([this](auto& u) { add("int loaded " + u); });
         m.OnInterstitialFailedEvent.Add([this](auto& u, auto& e) { add("int failed " + u + " " + e); });
@@ -37,16 +39,7 @@ struct Recorder {
             onMainThread = onMainThread || std::this_thread::get_id() == mainThread;
         });
     }
-    void add(std::string e) {
-        std::lock_guard lock(mu);
-        events.push_back(std::move(e));
-    }
-    Strings take() {
-        std::lock_guard lock(mu);
-        return std::exchange(events, {});
-    }
-    std::mutex mu;
-    Strings events, impressions;
+    Strings impressions;   // guarded by mu
     bool onMainThread = false;
     std::thread::id mainThread = std::this_thread::get_id();
 };
@@ -162,4 +155,24 @@ TEST(LocalHeaderBidder, AnswersEachBidOnAWorkerAsScriptedThenWins) {
     EXPECT_EQ(answers, (Strings{"fail no demand", "win hb_slot:slot,hb_bid:local"}));
     EXPECT_FALSE(onCaller);
     EXPECT_EQ(bidder->Bids(), (Strings{"interstitial slot", "interstitial slot"}));
+}
+
+TEST(LocalAdNetworks, TheImpressionTextIsJsonWhateverTheAdUnitId) {
+    Engine::Runtime rt;
+    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
+    std::mutex mu;
+    std::string text;
+    sdk->OnImpressionTrackedEventBg.Add([&](auto&, auto& d) {
+        std::lock_guard lock(mu);
+        text = d.JsonRepresentation;
+    });
+    const std::string unit = "int \"1\"\\2";
+    sdk->RequestInterstitialAd(unit, "", "");
+    rt.RunFor(1);
+    sdk->ShowInterstitialAd(unit);
+    sdk->JoinWorkers();
+
+    Engine::Json::Value doc;
+    ASSERT_TRUE(Engine::Json::Parse(text, doc)) << text;
+    EXPECT_EQ(doc, (Engine::Json::Value{{"adunit_id", unit}, {"network_name", "LocalNetwork"}})) << text;
 }
