@@ -44,12 +44,16 @@ struct Recorder : TestSupport::EventLog {
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
+// A local mediation service on a runtime, its callbacks recorded.
+struct LocalAdNetworks : ::testing::Test {
+    Engine::Runtime rt;
+    std::shared_ptr<Sdk::Mediation::LocalMediationSdk> sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
+    Recorder rec{*sdk};
+};
+
 }  // namespace
 
-TEST(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires) {
     AdUnitScript s;
     s.latencySeconds = 1;
     s.expirySeconds = 5;
@@ -72,10 +76,7 @@ TEST(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires)
     EXPECT_FALSE(sdk->IsInterstitialReady("int"));
 }
 
-TEST(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     AdUnitScript s;
     s.showSeconds = 3;
     s.impression.NetworkName = "NetX";
@@ -113,10 +114,7 @@ TEST(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     EXPECT_EQ(rec.take(), Strings{"rw failedToPlay rw No ad loaded"});
 }
 
-TEST(LocalAdNetworks, ABannerRefreshesByItselfWhileAutoRefreshIsOn) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, ABannerRefreshesByItselfWhileAutoRefreshIsOn) {
     AdUnitScript s;
     s.bannerRefreshSeconds = 4;
     sdk->Script("bn", s);
@@ -157,9 +155,7 @@ TEST(LocalHeaderBidder, AnswersEachBidOnAWorkerAsScriptedThenWins) {
     EXPECT_EQ(bidder->Bids(), (Strings{"interstitial slot", "interstitial slot"}));
 }
 
-TEST(LocalAdNetworks, TheImpressionTextIsJsonWhateverTheAdUnitId) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
+TEST_F(LocalAdNetworks, TheImpressionTextIsJsonWhateverTheAdUnitId) {
     std::mutex mu;
     std::string text;
     sdk->OnImpressionTrackedEventBg.Add([&](auto&, auto& d) {
