@@ -30,7 +30,7 @@ void HeaderButtonsController::SelectDraw() {
 void HeaderButtonsController::MyLines() {
     show(back_lines);
     lastHomescreen = back_lines;
-    if (Engine::PlayerPrefs::HasKey("RateUs") && Engine::PlayerPrefs::GetInt("RateUs") == 0 && PopupsManager::instance)
+    if (Engine::PlayerPrefs::GetInt("RateUs", -1) == 0 && PopupsManager::instance)
         PopupsManager::instance->showRateUs();
 }
 

@@ -190,9 +190,7 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
         SetSprite(results_summaryBG, DrawsAssets::instance->getDrawSummaryBG(id, shown));
     }
     SetText(results_numberLines, std::to_string(winningLines));
-    std::string lucky = std::to_string(luckyNumber);
-    if (luckyNumber < 10) lucky.insert(lucky.begin(), '0');
-    SetText(results_luckyNumber, lucky);
+    SetText(results_luckyNumber, Format::TwoDigits(luckyNumber));
     std::string times = "x";
     times += std::to_string(luckyNumberTimes);
     SetText(results_luckyNumberAmount, times);

@@ -72,6 +72,13 @@ Text* Label(const std::string& name, GameObject* parent, const LabelDef& def) {
     return label;
 }
 
+GameObject* TextRow(const std::string& name, GameObject* parent, int fontSize, Color color) {
+    auto* label = Label(name, parent, {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
+    label->wrap = true;
+    label->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return label->gameObject();
+}
+
 Engine::Button* Button(const std::string& name, GameObject* parent, const ButtonDef& def) {
     auto* image = Box(name, parent, def.position, def.size, def.color);
     auto* button = image->gameObject()->AddComponent<Engine::Button>();

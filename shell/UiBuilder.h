@@ -62,6 +62,8 @@ struct LabelDef {
 };
 // A label; it does not take taps.
 Engine::Text* Label(const std::string& name, Engine::GameObject* parent, const LabelDef& def);
+// A row of text for a ScrollList: a wrapping label 960 wide, from the top left, as high as its text.
+Engine::GameObject* TextRow(const std::string& name, Engine::GameObject* parent, int fontSize, Engine::Color color);
 
 // A button's settings.
 struct ButtonDef {

@@ -5,7 +5,6 @@
 #include "draws/WinnersGalleryController.h"
 #include "draws/ZOZInfoController.h"
 #include "draws/scenes/LinePrefab.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "shell/UiBuilder.h"
@@ -26,13 +25,6 @@ GameObject* WinningLineRow(GameObject* parent) {
     auto* row = UiBuilder::Rect("WinningLine", parent, {0, 0}, {LinePrefab::Width, LinePrefab::Height});
     LinePrefab::BuildRow("Line", row);
     return row;
-}
-
-GameObject* SectionText(GameObject* parent, const std::string& name, int fontSize, Color color) {
-    auto* label = UiBuilder::Label(name, parent, {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
-    label->wrap = true;
-    label->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    return label->gameObject();
 }
 }  // namespace
 
@@ -120,7 +112,7 @@ ZOZInfoController* BuildZOZInfoPage(GameObject* page, const std::string& content
     auto* zoz = page->AddComponent<ZOZInfoController>();
     if (!contentURL.empty()) zoz->contentURL = contentURL;
     zoz->_scrollRect = UiBuilder::ScrollList("ZOZText", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
-    zoz->_headerTextTemplate = [](GameObject* parent) { return SectionText(parent, "SectionTitle", 44, C::Gold); };
-    zoz->_bodyTextTemplate = [](GameObject* parent) { return SectionText(parent, "SectionBody", 34, Color::White()); };
+    zoz->_headerTextTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionTitle", parent, 44, C::Gold); };
+    zoz->_bodyTextTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionBody", parent, 34, Color::White()); };
     return zoz;
 }

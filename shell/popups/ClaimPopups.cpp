@@ -1,6 +1,7 @@
 #include "shell/popups/ClaimPopups.h"
 
 #include <string>
+#include <utility>
 
 #include "draws/CashOutForm.h"
 #include "draws/ReelAnimation.h"
@@ -68,8 +69,8 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
                                             {.text = "x1", .size = {400, 140}, .fontSize = 110, .color = Color::Black()});
         reel->numbers[i]->fontStyle = FontStyle::Bold;
     }
-    for (const char* name : {"ReelShadeTop", "ReelShadeBottom"}) {
-        const float y = std::string(name) == "ReelShadeTop" ? 175 : -175;
+    const std::pair<const char*, float> shades[] = {{"ReelShadeTop", 175}, {"ReelShadeBottom", -175}};
+    for (const auto& [name, y] : shades) {
         auto* shade = UiBuilder::Box(name, window, {0, y}, {560, 90}, C::Navy);
         shade->raycastTarget = false;
         reel->hideWhenChosen.push_back(shade);

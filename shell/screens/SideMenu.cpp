@@ -3,7 +3,6 @@
 #include "ads/AdController.h"
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
@@ -33,6 +32,19 @@ constexpr const char* TermsText =
     "may be closed.\n"
     "[HEADER]AGE[/HEADER]You must be 18 or over to win cash prizes.\n";
 
+// The object slides in from the offset `from` to its place each time it is shown.
+void SlideIn(GameObject* go, Vector2 from) {
+    auto* slide = go->AddComponent<AnimationSequence>();
+    slide->_playOnEnable = true;
+    slide->_resetOnDisable = true;
+    slide->_steps = {{.TweenData = {{.Target = go->transform(),
+                                     .TweenType = TweenType::AnchoredPositionRelative,
+                                     .Curve = UiBuilder::EaseOut(),
+                                     .Duration = SlideSeconds,
+                                     .StartPos = from,
+                                     .EndPos = {0, 0}}}}};
+}
+
 State* Page(const std::string& name, GameObject* machine, const std::string& title) {
     auto* page = UiBuilder::Stretch(name, machine);
     UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
@@ -40,15 +52,7 @@ State* Page(const std::string& name, GameObject* machine, const std::string& tit
         UiBuilder::Label("Title", page, {.text = title, .position = {0, Top - 60}, .size = {1000, 80}, .fontSize = 56, .color = C::Gold})
             ->fontStyle = FontStyle::Bold;
     // In from the right; a back step plays it backwards.
-    auto* slide = page->AddComponent<AnimationSequence>();
-    slide->_playOnEnable = true;
-    slide->_resetOnDisable = true;
-    slide->_steps = {{.TweenData = {{.Target = page->transform(),
-                                     .TweenType = TweenType::AnchoredPositionRelative,
-                                     .Curve = UiBuilder::EaseOut(),
-                                     .Duration = SlideSeconds,
-                                     .StartPos = {1080, 0},
-                                     .EndPos = {0, 0}}}}};
+    SlideIn(page, {1080, 0});
     return page->AddComponent<State>();
 }
 
@@ -60,21 +64,14 @@ Engine::Button* Entry(const std::string& name, GameObject* parent, const std::st
     return b;
 }
 
-GameObject* SectionLabel(GameObject* parent, const std::string& name, int fontSize, Color color) {
-    auto* label = UiBuilder::Label(name, parent, {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
-    label->wrap = true;
-    label->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    return label->gameObject();
-}
-
 // A scroll view filled from a built-in text.
 void TextPage(GameObject* page, const std::string& resource) {
     auto* scroll = UiBuilder::ScrollList("TextView", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
     auto* text = page->AddComponent<Halvo::UI_TextFileDisplayer>();
     text->_scrollRect = scroll;
     text->_textFileName = resource;
-    text->titleTemplate = [](GameObject* parent) { return SectionLabel(parent, "SectionTitle", 44, C::Gold); };
-    text->bodyTemplate = [](GameObject* parent) { return SectionLabel(parent, "SectionBody", 34, Color::White()); };
+    text->titleTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionTitle", parent, 44, C::Gold); };
+    text->bodyTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionBody", parent, 34, Color::White()); };
 }
 
 // A settings row: its caption and the control on the right.
@@ -98,15 +95,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     GameObject* root = menuScreen->gameObject();
     auto* menu = root->AddComponent<MenuAndSettings>();
     out.menu = menu;
-    auto* slide = root->AddComponent<AnimationSequence>();
-    slide->_playOnEnable = true;
-    slide->_resetOnDisable = true;
-    slide->_steps = {{.TweenData = {{.Target = root->transform(),
-                                     .TweenType = TweenType::AnchoredPositionRelative,
-                                     .Curve = UiBuilder::EaseOut(),
-                                     .Duration = SlideSeconds,
-                                     .StartPos = {-1080, 0},
-                                     .EndPos = {0, 0}}}}};
+    SlideIn(root, {-1080, 0});
 
     auto* machineObject = UiBuilder::Stretch("MenuPages", root);
     auto* pages = machineObject->AddComponent<UiStateMachine>();

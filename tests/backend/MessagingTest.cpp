@@ -104,14 +104,7 @@ protected:
     }
     std::vector<AWS::EventInfo> Events(const std::string& name) {
         rt->RunFor(6);   // the event log's batch goes out
-        std::vector<AWS::EventInfo> out;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Engine::Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events)
-                if (e.eventDescription == name) out.push_back(e);
-        }
-        return out;
+        return BackendTest::SentEvents(*client, name);
     }
     void Enter(Engine::State* s) {
         machine->ChangeState(s);

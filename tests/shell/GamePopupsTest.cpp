@@ -35,11 +35,7 @@ struct GamePopupsTest : BackendTest::GameFixture {
     }
     int transitions(const std::string& location) const {
         int n = 0;
-        for (const auto& call : client->Of("Framework-RecordEventBatch")) {
-            AWS::EventDataBatch batch;
-            EXPECT_TRUE(Json::FromJson(call.payload, batch));
-            for (const auto& e : batch.events) n += e.eventDescription == "Transition" && e.location == location;
-        }
+        for (const auto& e : BackendTest::SentEvents(*client, "Transition")) n += e.location == location;
         return n;
     }
     std::string prize(int i) const { return host->howToWin_prizes[i]->text; }
