@@ -59,7 +59,11 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     reel->prize = host->tokensWinMultiply_amount->gameObject()->GetComponent<TickingPrize>();
 
     // The strip's five slots 85 apart; the outer two lie under the window's shades.
-    auto* window = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold)->gameObject();   // black labels read on gold
+    // Black labels read on gold. Once the reel has landed and its strip faded, the window, its
+    // shades and arrows fade too, leaving the counted-up prize.
+    auto* windowImage = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold);
+    auto* window = windowImage->gameObject();
+    reel->hideWhenChosen.push_back(windowImage);
     reel->Lines = UiBuilder::Box("ReelLines", window, {0, 0}, {560, 440}, Color{1, 1, 1, 0.06f})->gameObject();
     reel->Lines->GetComponent<Image>()->raycastTarget = false;
     reel->reel = UiBuilder::Rect("ReelStrip", window, {0, 0}, {400, 420});
@@ -75,8 +79,9 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
         shade->raycastTarget = false;
         reel->hideWhenChosen.push_back(shade);
     }
-    reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-250, 0}, {60, 60}, C::Gold);
-    reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {250, 0}, {60, 60}, C::Gold);
+    reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-250, 0}, {60, 60}, C::Navy);
+    reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {250, 0}, {60, 60}, C::Navy);
+    reel->hideWhenChosen.insert(reel->hideWhenChosen.end(), {reel->leftArrow, reel->rightArrow});
     reel->upToX = UiBuilder::Label("ReelUpTo", body, {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
 
     Ref<ReelAnimation> self(reel);
