@@ -25,7 +25,6 @@ using Consent::ConsentApplicability;
 
 namespace {
 
-std::string boolText(bool b) { return b ? "True" : "False"; }
 
 std::string number(double v) {
     char text[32];
@@ -190,7 +189,7 @@ void MopubAdProviderAdapter::HandleOnConsentAppliedDelegate(Consent::ConsentChan
             Debug::Log("[APS] Amazon cmp flavor method invoked for Mopub");
             bidding->SetConsentStatus(adConsent ? Sdk::HeaderBidding::ConsentStatus::EXPLICIT_YES
                                                 : Sdk::HeaderBidding::ConsentStatus::EXPLICIT_NO);
-            Debug::Log("[APS] Amazon Consent:" + boolText(adConsent));
+            Debug::Log("[APS] Amazon Consent:" + Common::ZeltoExtensions::BoolText(adConsent));
         } else {
             Debug::Log(std::string("[APS] Amazon Consent Applicability:") + Consent::ToString(applicability));
         }
@@ -252,12 +251,12 @@ std::string MopubAdProviderAdapter::BuildKeywords(AdType type) {
                orDefault(data && data->HasLastApproxPrice(type), data ? std::to_string(data->GetLastApproxPrice(type)) : ""));
     AddKeyword(keywords, "app_version", Engine::Device::applicationVersion());
     AddKeyword(keywords, "sdk_version", SdkVersion);
-    AddKeyword(keywords, "seen_too_many_ads_" + x, boolText(hasSeenTooManyAds(type)));
-    AddKeyword(keywords, "last_request_status_" + x, boolText(!data || data->GetLastAdRequestStatus(type)));
+    AddKeyword(keywords, "seen_too_many_ads_" + x, Common::ZeltoExtensions::BoolText(hasSeenTooManyAds(type)));
+    AddKeyword(keywords, "last_request_status_" + x, Common::ZeltoExtensions::BoolText(!data || data->GetLastAdRequestStatus(type)));
     AddKeyword(keywords, "ctr",
                orDefault(Data::AdvertisementData::HasCTR(type),
                          Common::ZeltoExtensions::ToInvariantFixedPointString(Data::AdvertisementData::GetCTR(type))));
-    AddKeyword(keywords, "idfa", boolText(root && root->IdfaReceived()));
+    AddKeyword(keywords, "idfa", Common::ZeltoExtensions::BoolText(root && root->IdfaReceived()));
     return keywords;
 }
 
@@ -307,7 +306,7 @@ void MopubAdProviderAdapter::RequestInterstitialAd(double coolOff, bool ignoreAm
                consentStatusName(mediation->CurrentConsentStatus()));
     bool ready = mediation->IsInterstitialReady(interstitialAdUnitId);
     Debug::Log("[MOPUB AD PROVIDER] Request Interstitial Start. cooloff:" + number(coolOff) + ", int ready: " +
-               boolText(ready) + ", int loading: " + boolText(interstitialAdLoading || interstitialBidPending));
+               Common::ZeltoExtensions::BoolText(ready) + ", int loading: " + Common::ZeltoExtensions::BoolText(interstitialAdLoading || interstitialBidPending));
     // A bid under way counts as loading: it ends in a mediation request of its own.
     if (ready || interstitialAdLoading || interstitialBidPending) {
         Debug::Log("[MOPUB AD PROVIDER] Interstitial Ad loaded or currently loading");
@@ -321,7 +320,7 @@ void MopubAdProviderAdapter::RequestInterstitialAd(double coolOff, bool ignoreAm
     Debug::Log("[MOPUB AD PROVIDER] Requesting Interstitial Ad after " + secondsSince(_lastInterstitialRequest) +
                " seconds delaying");
     bool biddingReady = bidding->IsInitialized();
-    Debug::Log("[APS] Amazon initialize:" + boolText(biddingReady) + ", Ignore_Amazon:" + boolText(ignoreAmazon));
+    Debug::Log("[APS] Amazon initialize:" + Common::ZeltoExtensions::BoolText(biddingReady) + ", Ignore_Amazon:" + Common::ZeltoExtensions::BoolText(ignoreAmazon));
     if (!biddingReady || ignoreAmazon) {
         sendInterstitialRequest(BuildKeywords(AdType::InterstitialAd), false);
         return;
@@ -388,7 +387,7 @@ void MopubAdProviderAdapter::RequestRewardedAd(double coolOff, bool secondary) {
     Debug::Log("[MOPUB AD PROVIDER] RequestRewardedAd after " + secondsSince(_lastRewardedRequest) + " seconds delaying");
     std::string keywords = BuildKeywords(AdType::RewardedAd);
     if (auto* m = ads()) m->CallbackRewardedAdRequested(unit, keywords);
-    Debug::Log("[SECONDARY] Rewarded requested. Adunit: " + unit + ", isSecondary: " + boolText(secondary));
+    Debug::Log("[SECONDARY] Rewarded requested. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(secondary));
     mediation->RequestRewardedVideo(unit, {}, keywords, "", Sdk::Mediation::LatLongSentinel,
                                     Sdk::Mediation::LatLongSentinel, "");
     (secondary ? secondaryRewardedAdLoading : rewardedAdLoading) = true;
@@ -499,7 +498,7 @@ void MopubAdProviderAdapter::onInterstitialExpired(const std::string& unit) {
 
 void MopubAdProviderAdapter::onRewardedLoaded(const std::string& unit) {
     Debug::Log("[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: " + unit);
-    Debug::Log("[SECONDARY] Rewarded loaded. Adunit: " + unit + ", isSecondary: " + boolText(isSecondary(unit)));
+    Debug::Log("[SECONDARY] Rewarded loaded. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
     rewardedRequestFailCount = 0;
     if (auto* data = statistics()) data->SetLastAdRequestStatus(AdType::RewardedAd, true);
     if (auto* m = ads()) m->CallbackRewardedAdLoaded(unit);
@@ -545,7 +544,7 @@ void MopubAdProviderAdapter::onRewardedClosed(const std::string& unit) {
 }
 
 void MopubAdProviderAdapter::onRewardedFailedToPlay(const std::string& unit, const std::string& error) {
-    Debug::Log("[SECONDARY] Rewarded failed. Adunit: " + unit + ", isSecondary: " + boolText(isSecondary(unit)));
+    Debug::Log("[SECONDARY] Rewarded failed. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
     Debug::Log("[MOPUB AD PROVIDER] OnRewardedVideoFailedToPlay(failed) adUnitID: " + unit + ", error: " + error);
     if (auto* m = ads()) m->CallbackRewardedAdFinished(rewardedContext(unit), unit, isSecondary(unit));
     RequestRewardedAd(abDelay("secondsBeforeLoadingNextRewarded"), isSecondary(unit));
@@ -623,7 +622,7 @@ void MopubAdProviderAdapter::applyOwnBannerAutoRefresh() {
     if (bidding->IsInitialized()) return;
     mediation->SetAutorefresh(bannerAdUnitId, _useBannerAutoRefresh);
     Debug::Log("[APS] amazon is not initialized, therefore zelto is setting mopub's auto refresh to:" +
-               boolText(_useBannerAutoRefresh));
+               Common::ZeltoExtensions::BoolText(_useBannerAutoRefresh));
 }
 
 void MopubAdProviderAdapter::HideBannerAd() {
@@ -663,7 +662,7 @@ Engine::Routine MopubAdProviderAdapter::waitAndRequestBanner(Weak weak, double d
     auto self = weak.lock();
     if (!self) co_return;
     biddingReady = self->bidding->IsInitialized();
-    Debug::Log("[APS] Amazon initialize:" + boolText(biddingReady));
+    Debug::Log("[APS] Amazon initialize:" + Common::ZeltoExtensions::BoolText(biddingReady));
     if (biddingReady) {
         self->startBannerBid();
         co_return;
@@ -676,7 +675,7 @@ Engine::Routine MopubAdProviderAdapter::waitAndRequestBanner(Weak weak, double d
     Debug::Log("[MOPUB AD PROVIDER] - Requesting Banner and Refreshing the ad. AdPosition: " +
                std::to_string(static_cast<int>(self->_bannerPosition)) +
                ", MaxSize: " + std::to_string(static_cast<int>(self->_bannerSize)) + ", delay: " + number(delay) +
-               " seconds, autoRefresh: " + boolText(self->_useBannerAutoRefresh));
+               " seconds, autoRefresh: " + Common::ZeltoExtensions::BoolText(self->_useBannerAutoRefresh));
     self->mediation->RefreshBanner(unit, keywords, "");
     Debug::Log("[MOPUB AD PROVIDER] - Keywords:" + keywords);
     self->_bannerRequestPending = true;
@@ -704,7 +703,7 @@ void MopubAdProviderAdapter::startBannerBid() {
     _amazonBannerRequest->LoadAd();
     Debug::Log("[APS] APS Banner requested");
     Debug::Log("[APS] _bannerRefreshInterval:" + number(_bannerRefreshInterval) +
-               ":refreshOnly:" + boolText(_useBannerAutoRefresh));
+               ":refreshOnly:" + Common::ZeltoExtensions::BoolText(_useBannerAutoRefresh));
 }
 
 void MopubAdProviderAdapter::onBannerBid(std::optional<std::string> bidKeywords) {

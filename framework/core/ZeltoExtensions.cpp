@@ -44,6 +44,8 @@ void ZeltoExtensions::DestroyAllChildrenImmediate(Engine::Transform* transform) 
 
 Engine::DateTime ZeltoExtensions::ToDateTime(int64_t timestamp) { return Engine::DateTime::FromUnixMs(timestamp); }
 
+std::string ZeltoExtensions::BoolText(bool value) { return value ? "True" : "False"; }
+
 std::string ZeltoExtensions::ToPercentage(double ratio) {
     if (!std::isfinite(ratio)) return ToInvariantFixedPointString(ratio);
     return Engine::Format::Grouped(ratio * 100, 2) + " %";

@@ -10,6 +10,7 @@
 #include "framework/core/MainThreadDispatch.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/measurement/AdminPanelController.h"
+#include "framework/core/ZeltoExtensions.h"
 
 namespace Zelto::Common {
 
@@ -17,7 +18,6 @@ using Engine::Debug;
 using namespace Zelto::Modules;
 
 namespace {
-const char* boolText(bool b) { return b ? "True" : "False"; }
 
 template <class F>
 void guarded(const std::string& what, F&& f) {
@@ -227,7 +227,7 @@ void ZeltoGameManager::ZeltoATTCallback(const std::string& status) {
 }
 
 void ZeltoGameManager::OnLoginSuccessfulEvent(bool debugPanel) {
-    Debug::Log(std::string("[[AdminPanel]]") + boolText(debugPanel));
+    Debug::Log(std::string("[[AdminPanel]]") + ZeltoExtensions::BoolText(debugPanel));
     if (!debugPanel) {
         Debug::Log("[AdminPanel] Debug Mode false");
         return;
@@ -247,9 +247,9 @@ void ZeltoGameManager::OnIDFAResponseReceived(const std::string& advertisementId
     for (char ch : advertisementId)
         if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '1' && ch <= '9')) matched = true;
     _idfaReceived = !empty && matched;
-    Debug::Log(std::string("[IDFA] null:False:empty_string:") + boolText(empty) + ":character_condition:" + boolText(matched));
-    Debug::Log(std::string("[IDFA] idfa received:") + boolText(_idfaReceived));
-    std::vector<std::string> eventData{advertisementId, boolText(trackingEnabled), errorMsg};
+    Debug::Log(std::string("[IDFA] null:False:empty_string:") + ZeltoExtensions::BoolText(empty) + ":character_condition:" + ZeltoExtensions::BoolText(matched));
+    Debug::Log(std::string("[IDFA] idfa received:") + ZeltoExtensions::BoolText(_idfaReceived));
+    std::vector<std::string> eventData{advertisementId, ZeltoExtensions::BoolText(trackingEnabled), errorMsg};
     DoAfter([this] { return analyticsManager && analyticsManager->IsReadyToTrack(); },
             [this, advertisementId, eventData] {
                 Debug::Log("[IDFA] Dispatching IDFA response event:" + advertisementId);

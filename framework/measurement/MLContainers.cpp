@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/core/modules/data/IDataManager.h"
+#include "framework/core/ZeltoExtensions.h"
 
 namespace Zelto::Common::Classes::ML {
 
@@ -463,7 +464,7 @@ void RewardedAdContainer::AdRewarded() {
 
 void BannerAdContainer::AdRequested(const std::string& adUnitId, bool autoRefresh) {
     BaseAdContainer::AdRequested(adUnitId);
-    Debug::Log("[ML] AdRequested, autoRefresh: " + BoolText(autoRefresh));
+    Debug::Log("[ML] AdRequested, autoRefresh: " + ZeltoExtensions::BoolText(autoRefresh));
     auto& entry = newestEntry();
     ad(entry)._autoRefresh = autoRefresh;
     saveEntry(entry);

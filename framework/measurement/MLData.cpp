@@ -16,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
+#include "framework/core/ZeltoExtensions.h"
 
 namespace Zelto::Common::Classes::ML {
 
@@ -182,8 +183,6 @@ bool readRecord(std::string_view text, T& record, std::string& why) {
 int64_t lastOf(const std::vector<int64_t>& list) { return list.empty() ? -1 : list.back(); }
 }  // namespace
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-
 const char* Name(AdType type) {
     switch (type) {
         case AdType::Banner: return "Banner";
@@ -309,7 +308,7 @@ bool TimeDetail::IsPaused() const {
     int64_t lastActive = _continuedAt.empty() ? _startedAt : _continuedAt.back();
     bool paused = lastActive < lastPause;
     Debug::Log("[MLVerbose] last pause: " + std::to_string(lastPause) + " | last active: " + std::to_string(lastActive) +
-               " | paused: " + BoolText(paused) + " ");
+               " | paused: " + ZeltoExtensions::BoolText(paused) + " ");
     return paused;
 }
 

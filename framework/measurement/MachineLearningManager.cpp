@@ -192,7 +192,7 @@ void MachineLearningManager::DispatchChurnModels() {
     ML::MLFeaturesMVP::Reading r;
     auto text = [](float v) { return Common::ZeltoExtensions::ToInvariantFixedPointString(v); };
     dispatch(GameEventType::OnAdChurnerSegmentAssignmentReady,
-             {ML::BoolText(churner), ML::BoolText(tolerator), text(r.ProbabilityOfInterstitialAdChurn()),
+             {ZeltoExtensions::BoolText(churner), ZeltoExtensions::BoolText(tolerator), text(r.ProbabilityOfInterstitialAdChurn()),
               text(r.ProbabilityOfNotComingBackAfterInterstitialAdChurn())});
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
 #include "sdk/mediation/MediationSdk.h"
+#include "framework/core/ZeltoExtensions.h"
 
 namespace Zelto::Modules::Consent {
 
@@ -13,7 +14,6 @@ using Engine::Debug;
 using Common::ZeltoGameManager;
 
 namespace {
-std::string flag(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
@@ -61,10 +61,10 @@ Engine::Routine ConsentManager::RequestConsent() {
 
 void ConsentManager::ApplyConsent(ConsentChangeReason reason, bool analytics, bool ads, bool forceApplyAd) {
     auto record = LoadRecord();
-    Debug::Log("[ZeltoATT] isAnalyticsConsentOn: " + flag(analytics) + ", isAdvertisementConsentOn : " + flag(ads) + ", ");
-    Debug::Log("[ZeltoATT] ATTZeltoStatus: " + flag(record.ATTPermittedForZelto()) +
-               ", ATTIOSStatus: " + flag(record.ATTPermittedForIOS()));
-    Debug::Log("[ZeltoATT] ATTIOSPopUpResponded: " + flag(record.NativeATTPopUpResponded()));
+    Debug::Log("[ZeltoATT] isAnalyticsConsentOn: " + Common::ZeltoExtensions::BoolText(analytics) + ", isAdvertisementConsentOn : " + Common::ZeltoExtensions::BoolText(ads) + ", ");
+    Debug::Log("[ZeltoATT] ATTZeltoStatus: " + Common::ZeltoExtensions::BoolText(record.ATTPermittedForZelto()) +
+               ", ATTIOSStatus: " + Common::ZeltoExtensions::BoolText(record.ATTPermittedForIOS()));
+    Debug::Log("[ZeltoATT] ATTIOSPopUpResponded: " + Common::ZeltoExtensions::BoolText(record.NativeATTPopUpResponded()));
     last = AppliedConsent{reason, analytics, ads};
 
     auto platform = ZeltoExternals::PlatformFacade();

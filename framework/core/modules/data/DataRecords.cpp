@@ -13,6 +13,7 @@
 #include "framework/core/ZeltoGlobalConfig.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/measurement/MLContainers.h"
+#include "framework/core/ZeltoExtensions.h"
 
 namespace Zelto::Modules::Data {
 
@@ -146,7 +147,7 @@ void TrackingData::ProcessAppContinue() {
     } else {
         raiseSessionEvent(GameEventType::OnSessionContinue,
                           {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_lastFocusGainedTime),
-                           std::to_string(_sessionLength), ML::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
+                           std::to_string(_sessionLength), Common::ZeltoExtensions::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
     }
     _didSendFirstSessionEvent = true;
 }
@@ -183,7 +184,7 @@ void TrackingData::createNewSession() {
     _sessionID = ServerTimeNowMs() * 10000 + Engine::Random::Shared().Range(0, 9999);
     raiseSessionEvent(GameEventType::OnSessionStart,
                       {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_sessionStartTime),
-                       ML::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
+                       Common::ZeltoExtensions::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
     if (_sessionCountAllTime < 2)
         raiseSessionEvent(GameEventType::SignUp, {Engine::Device::applicationVersion(), Engine::Device::deviceModel()});
 }
@@ -294,14 +295,14 @@ void AdvertisementData::SetLastAdRequestStatus(AdType adType, bool status) {
     auto* field = pick(adType, lastRewardedRequestStatus, lastInterstitialRequestStatus, lastBannerRequestStatus);
     if (!field) return;
     *field = status;
-    log("Last Request Status SET", adType, ML::BoolText(status));
+    log("Last Request Status SET", adType, Common::ZeltoExtensions::BoolText(status));
     save();
 }
 
 bool AdvertisementData::GetLastAdRequestStatus(AdType adType) {
     auto* field = pick(adType, lastRewardedRequestStatus, lastInterstitialRequestStatus, lastBannerRequestStatus);
     bool status = field ? *field : true;
-    log("Last Request Status GET", adType, ML::BoolText(status));
+    log("Last Request Status GET", adType, Common::ZeltoExtensions::BoolText(status));
     return status;
 }
 
