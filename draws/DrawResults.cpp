@@ -137,9 +137,7 @@ void DrawResults::showResults() {
     const Color colour = DrawsAssets::getDrawColor(id, date);
     for (size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i]) continue;
-        std::string text = std::to_string(drawn[i]);
-        if (text.size() == 1) text = "0" + text;
-        labels[i]->SetText(text);
+        labels[i]->SetText(Line::CellText(std::to_string(drawn[i])));
         if (auto* parent = labels[i]->gameObject()->parent())
             if (auto* cell = parent->GetComponent<Image>()) cell->color = colour;
     }
