@@ -11,6 +11,7 @@
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ZeltoExtensions.h"
 #include "shell/PopupsManager.h"
 
 using namespace Engine;
@@ -105,8 +106,7 @@ void DrawResults::showPrevious() {
 }
 
 void DrawResults::showResults() {
-    if (_scrollviewContent)
-        for (int i = 0; i < _scrollviewContent->childCount(); ++i) Destroy(_scrollviewContent->GetChild(i));
+    if (_scrollviewContent) Zelto::Common::ZeltoExtensions::DestroyAllChildren(_scrollviewContent->transform());
     const int count = DrawCount();
     if (currentResult < 0 || currentResult >= count) {
         // No past draw: an empty header.
