@@ -96,8 +96,8 @@ public:
         e.Add([](bool) {});
         return e;
     }();
-    // Opens the ad-consent popup keeping the listeners of OnGDPRPopupComplete. The popup itself
-    // comes with the ad layer; until then this logs that it would open.
+    // The ad-consent popup's entry, keeping the listeners of OnGDPRPopupComplete: it logs that the
+    // popup, with the current targeted-ads choice, belongs to the ad layer.
     static void ServeGDPRPopupNoAction();
 
     // The one ad wait of the game, run as a routine of the waiting component: tests readiness of the

@@ -60,6 +60,13 @@ const char* consentStatusName(Sdk::Mediation::ConsentStatus status) {
     return "";
 }
 
+// The remote-config module while A/B testing is on, else null.
+std::shared_ptr<ABTesting::IABTestingManager> abTesting() {
+    auto* root = Common::ZeltoGameManager::Instance();
+    auto config = root ? root->ZeltoGlobalConfig() : nullptr;
+    return config && config->abTestingEnabled ? root->ABTestingManager() : nullptr;
+}
+
 Sdk::Mediation::AdPosition sdkPosition(BannerPosition p) { return static_cast<Sdk::Mediation::AdPosition>(p); }
 Sdk::Mediation::MaxAdSize sdkSize(MaxAdSize s) { return static_cast<Sdk::Mediation::MaxAdSize>(s); }
 
@@ -205,10 +212,8 @@ void MopubAdProviderAdapter::HandleOnConsentAppliedDelegate(Consent::ConsentChan
 // ---- timing and keywords ----
 
 int MopubAdProviderAdapter::abDelay(const std::string& key) {
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto config = root ? root->ZeltoGlobalConfig() : nullptr;
-    auto ab = root ? root->ABTestingManager() : nullptr;
-    return config && config->abTestingEnabled && ab ? ab->GetInt(key) : 0;
+    auto ab = abTesting();
+    return ab ? ab->GetInt(key) : 0;
 }
 
 int MopubAdProviderAdapter::BackOffSeconds(int failCount) {
@@ -229,10 +234,7 @@ bool MopubAdProviderAdapter::hasSeenTooManyAds(AdType type) {
     if (!data) return false;
     int threshold = INT_MAX;
     std::string key = std::string("tooManyAdCount") + typeName(type);
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto config = root ? root->ZeltoGlobalConfig() : nullptr;
-    auto ab = root ? root->ABTestingManager() : nullptr;
-    if (config && config->abTestingEnabled && ab && ab->HasInt(key)) threshold = ab->GetInt(key);
+    if (auto ab = abTesting(); ab && ab->HasInt(key)) threshold = ab->GetInt(key);
     return threshold < data->GetAdImpressionCount(type);
 }
 
@@ -610,15 +612,18 @@ void MopubAdProviderAdapter::ShowBannerAd(BannerPosition position, MaxAdSize max
     _bannerSize = maxSize;
     if (_bannerLoaded) {
         mediation->ShowBanner(bannerAdUnitId, true);
-        if (!bidding->IsInitialized()) {
-            mediation->SetAutorefresh(bannerAdUnitId, _useBannerAutoRefresh);
-            Debug::Log("[APS] amazon is not initialized, therefore zelto is setting mopub's auto refresh to:" +
-                       boolText(_useBannerAutoRefresh));
-        }
+        applyOwnBannerAutoRefresh();
         bannerVisibilityChanged.Raise(true);
         if (_useBannerAutoRefresh) return;
     }
     if (!bannerRoutinePending() && !_bannerRequestPending) startBannerRoutine(0, false);
+}
+
+void MopubAdProviderAdapter::applyOwnBannerAutoRefresh() {
+    if (bidding->IsInitialized()) return;
+    mediation->SetAutorefresh(bannerAdUnitId, _useBannerAutoRefresh);
+    Debug::Log("[APS] amazon is not initialized, therefore zelto is setting mopub's auto refresh to:" +
+               boolText(_useBannerAutoRefresh));
 }
 
 void MopubAdProviderAdapter::HideBannerAd() {
@@ -742,11 +747,7 @@ void MopubAdProviderAdapter::onBannerLoaded(const std::string& unit, float heigh
     _bannerRequestPending = false;
     _bannerLoaded = true;
     mediation->ShowBanner(bannerAdUnitId, _showBannerAfterLoad);
-    if (!bidding->IsInitialized()) {
-        mediation->SetAutorefresh(bannerAdUnitId, _useBannerAutoRefresh);
-        Debug::Log("[APS] amazon is not initialized, therefore zelto is setting mopub's auto refresh to:" +
-                   boolText(_useBannerAutoRefresh));
-    }
+    applyOwnBannerAutoRefresh();
     bannerVisibilityChanged.Raise(_showBannerAfterLoad);
     if (stopBannerRoutine()) Debug::Log("[MOPUB AD PROVIDER] Banner routine stopped and null");
     if (auto* data = statistics()) data->SetLastAdRequestStatus(AdType::BannerAd, true);

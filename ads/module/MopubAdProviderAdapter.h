@@ -114,6 +114,8 @@ private:
     void onBannerClicked(const std::string& unit);
     void onImpression(const std::string& unit, const Sdk::Mediation::ImpressionData& data);
 
+    // Without the header-bidding service the mediation service refreshes the banner by itself.
+    void applyOwnBannerAutoRefresh();
     void startBannerRoutine(double delay, bool refreshOnly);
     void startBannerBid();
     void onBannerBid(std::optional<std::string> bidKeywords);   // main thread; none: the bid failed

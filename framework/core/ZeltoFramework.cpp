@@ -88,9 +88,7 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
         auto platform = std::make_shared<ZeltoSDKInitializationStep>();
         // Platform events carry the framework session of the data module's tracking record.
         platform->gameSessionId = [] {
-            auto* root = ZeltoGameManager::Instance();
-            auto data = root ? root->DataManager() : nullptr;
-            auto tracking = data ? data->GetTracking() : nullptr;
+            auto tracking = Modules::Data::RootTracking();
             return tracking && tracking->Data() ? tracking->Data()->SessionID() : int64_t{0};
         };
         rootDeps.push_back(platform);

@@ -173,9 +173,7 @@ void AdjustAttributionAdaptor::track(const std::string& token, std::vector<std::
 }
 
 void AdjustAttributionAdaptor::OnLevelPassed(const GameEventData&) {
-    auto* r = root();
-    auto data = r ? r->DataManager() : nullptr;
-    auto ads = data ? data->GetAdData() : nullptr;
+    auto ads = Data::RootAdData();
     size_t count = ads && ads->Data() ? ads->Data()->uniqueLevelIds.size() : 0;
     auto s = attributionSettings();
     std::string token = s ? s->GetLevel20PassedToken() : std::string();

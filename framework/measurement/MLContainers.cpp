@@ -4,15 +4,13 @@
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
-#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/modules/data/IDataManager.h"
 
 namespace Zelto::Common::Classes::ML {
 
 using Engine::Debug;
 
 namespace {
-std::string boolText(bool value) { return value ? "True" : "False"; }
-
 // pattern with {0} and {1} replaced.
 std::string format(std::string pattern, const std::string& a, const std::string& b) {
     for (auto [mark, value] : {std::pair<const char*, const std::string*>{"{0}", &a}, {"{1}", &b}})
@@ -134,9 +132,7 @@ std::unique_ptr<CollectionEntry> SessionContainer::CreateEntry() {
 }
 
 int64_t SessionContainer::LastChurnTime() {
-    auto* root = ZeltoGameManager::Instance();
-    auto data = root ? root->DataManager() : nullptr;
-    auto tracking = data ? data->GetTracking() : nullptr;
+    auto tracking = Modules::Data::RootTracking();
     return tracking && tracking->Data() ? tracking->Data()->LastFocusLostTime() : -1;
 }
 
@@ -467,7 +463,7 @@ void RewardedAdContainer::AdRewarded() {
 
 void BannerAdContainer::AdRequested(const std::string& adUnitId, bool autoRefresh) {
     BaseAdContainer::AdRequested(adUnitId);
-    Debug::Log("[ML] AdRequested, autoRefresh: " + boolText(autoRefresh));
+    Debug::Log("[ML] AdRequested, autoRefresh: " + BoolText(autoRefresh));
     auto& entry = newestEntry();
     ad(entry)._autoRefresh = autoRefresh;
     saveEntry(entry);

@@ -180,9 +180,9 @@ bool readRecord(std::string_view text, T& record, std::string& why) {
 }
 
 int64_t lastOf(const std::vector<int64_t>& list) { return list.empty() ? -1 : list.back(); }
-
-std::string boolText(bool value) { return value ? "True" : "False"; }
 }  // namespace
+
+std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 const char* Name(AdType type) {
     switch (type) {
@@ -309,7 +309,7 @@ bool TimeDetail::IsPaused() const {
     int64_t lastActive = _continuedAt.empty() ? _startedAt : _continuedAt.back();
     bool paused = lastActive < lastPause;
     Debug::Log("[MLVerbose] last pause: " + std::to_string(lastPause) + " | last active: " + std::to_string(lastActive) +
-               " | paused: " + boolText(paused) + " ");
+               " | paused: " + BoolText(paused) + " ");
     return paused;
 }
 

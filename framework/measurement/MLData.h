@@ -34,6 +34,9 @@ const char* Name(LevelState state);
 int64_t NowMs();
 int64_t DeviceNowMs();
 
+// "True" or "False".
+std::string BoolText(bool value);
+
 // The length of text in UTF-16 units, as the stored-size counts give it.
 size_t TextLength(std::string_view text);
 

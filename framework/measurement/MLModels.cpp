@@ -27,8 +27,6 @@ std::vector<std::string> thresholdParameters(bool verdict, MLFeaturesMVP::Readin
 float threshold(double value) { return static_cast<float>(value); }
 }  // namespace
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-
 // ---- logistic models ----
 
 LogisticModel::LogisticModel() : Features(firstKeys(27)) {}

@@ -65,7 +65,4 @@ private:
     bool verdict(MLFeaturesMVP::Reading& reading) const;
 };
 
-// "True" or "False".
-std::string BoolText(bool value);
-
 }  // namespace Zelto::Common::Classes::ML

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Runtime.h"
 
@@ -72,10 +73,6 @@ std::vector<std::string> LocalMediationSdk::ConsentCalls() const {
     std::lock_guard lock(mu);
     return consentCalls;
 }
-
-}  // namespace Sdk::Mediation
-
-namespace Sdk::Mediation {
 
 LocalMediationSdk::~LocalMediationSdk() { JoinWorkers(); }
 
@@ -378,7 +375,8 @@ void LocalMediationSdk::scheduleBannerRefresh(const std::string& adUnitId) {
 
 void LocalMediationSdk::impressionOnWorker(const std::string& adUnitId, ImpressionData data) {
     if (data.JsonRepresentation.empty())
-        data.JsonRepresentation = "{\"adunit_id\":\"" + adUnitId + "\",\"network_name\":\"" + data.NetworkName + "\"}";
+        data.JsonRepresentation = Engine::Json::ToJson(
+            std::map<std::string, std::string>{{"adunit_id", adUnitId}, {"network_name", data.NetworkName}});
     std::lock_guard lock(mu);
     auto pending = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the report
     workers.emplace_back([this, adUnitId, data, pending]() mutable {

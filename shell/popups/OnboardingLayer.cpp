@@ -38,14 +38,14 @@ GameObject* Step(const std::string& name, GameObject* parent, const std::string&
     return step;
 }
 
-// An overlay leaving target free, with a hint at the top of the screen.
+// An overlay leaving target free, with a hint over the top bar (no step's control is there).
 GameObject* Overlay(const std::string& name, GameObject* parent, std::function<GameObject*()> target,
                     const std::string& hint) {
     auto* blocker = TutorialBlocker::Build(name, parent, std::move(target));
-    // A plain band under the hint, so it reads over whatever the dimmed screen shows there.
-    UiBuilder::Box("HintBand", blocker->gameObject(), {0, 700}, {1080, 120}, C::Navy)->raycastTarget = false;
+    // A plain band under the hint covering the whole bar, so no half-hidden text shows beside it.
+    UiBuilder::Box("HintBand", blocker->gameObject(), {0, 870}, {1080, 180}, C::Navy)->raycastTarget = false;
     UiBuilder::Label("Hint", blocker->gameObject(),
-                     {.text = hint, .position = {0, 700}, .size = {1000, 120}, .fontSize = 52, .color = C::Gold})
+                     {.text = hint, .position = {0, 870}, .size = {1000, 180}, .fontSize = 52, .color = C::Gold})
         ->fontStyle = FontStyle::Bold;
     return blocker->gameObject();
 }

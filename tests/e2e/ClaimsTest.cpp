@@ -12,11 +12,10 @@ namespace {
 const char* const kForm = "PopupsCanvas/ClaimCashPopup/ClaimCashPopupWindow/";
 const char* const kReel = "PopupsCanvas/TokensWinMultiplyPopup/TokensWinMultiplyPopupWindow/";
 
-bool Has(const std::string& screen, const std::string& line) { return screen.find(line) != std::string::npos; }
+using E2E::Has;
 
-// The token counter's amount on a screen.
-long Tokens(const std::string& screen) {
-    const std::string key = "TopBar/Tokens/Amount  Text \"";
+// The grouped amount ("1,500,000") between `key` and the closing quote on a screen; -1 without `key`.
+long AmountAfter(const std::string& screen, const std::string& key) {
     size_t at = screen.find(key);
     if (at == std::string::npos) return -1;
     std::string digits;
@@ -24,6 +23,9 @@ long Tokens(const std::string& screen) {
         if (screen[at] != ',') digits += screen[at];
     return std::stol(digits);
 }
+
+// The token counter's amount on a screen.
+long Tokens(const std::string& screen) { return AmountAfter(screen, "TopBar/Tokens/Amount  Text \""); }
 
 }  // namespace
 
@@ -79,14 +81,10 @@ TEST(ClaimsRoad, CashOutTheReelsClaimAndABoostedWin) {
         EXPECT_FALSE(Has(landed, std::string(kReel) + hidden)) << hidden << "\n" << landed;
     const std::string amountKey = std::string(kReel) + "TokensWinMultiplyPopupAmount  Text \"";
     ASSERT_TRUE(Has(landed, amountKey)) << landed;
-    std::string amount = landed.substr(landed.find(amountKey) + amountKey.size());
-    amount = amount.substr(0, amount.find('"'));
-    long multiplied = 0;
-    for (char c : amount)
-        if (c != ',') multiplied = multiplied * 10 + (c - '0');
+    const long multiplied = AmountAfter(landed, amountKey);
     const long multiplier = multiplied / 500000;
-    EXPECT_EQ(multiplied % 500000, 0) << amount;
-    EXPECT_TRUE(multiplier == 1 || multiplier == 2 || multiplier == 3 || multiplier == 5 || multiplier == 10) << amount;
+    EXPECT_EQ(multiplied % 500000, 0) << multiplied;
+    EXPECT_TRUE(multiplier == 1 || multiplier == 2 || multiplier == 3 || multiplier == 5 || multiplier == 10) << multiplied;
     std::string after = E2E::After(run.output, "> tap \"ClaimMultipliedButton\"");
     EXPECT_EQ(Tokens(after), Tokens(claimed) + multiplied) << after;
     EXPECT_FALSE(Has(after, "PopupsCanvas/TokensWinMultiplyPopup")) << after;

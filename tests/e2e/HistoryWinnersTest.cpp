@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "server/Store.h"
 #include "tests/e2e/Programs.h"
 
 namespace {
 
-bool Has(const std::string& screen, const std::string& line) { return screen.find(line) != std::string::npos; }
-
-std::string TextOf(const std::string& store, const char* sql) {
-    Server::Connection db(store);
-    auto q = db.Prepare(sql);
-    return q->Step() ? q->Text(0) : std::string("(none)");
-}
+using E2E::Has;
 
 }  // namespace
 
@@ -68,11 +61,11 @@ TEST(HistoryWinners, TheMessageTheGalleryTheHistoryAndTheZOZPage) {
 
     // The store: the message reported seen, the install's push token registered (never logged).
     const std::string store = data / "backend.db";
-    EXPECT_EQ(TextOf(store, "SELECT last_seen FROM message_seen"), "7");
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT last_seen FROM message_seen"), "7");
     std::ifstream tokenFile(data / "push-token");
     std::string token;
     std::getline(tokenFile, token);
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(TextOf(store, "SELECT push_token FROM players"), token);
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT push_token FROM players"), token);
     EXPECT_FALSE(Has(result.output, token));
 }

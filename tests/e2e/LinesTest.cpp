@@ -6,16 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "server/Store.h"
 #include "tests/e2e/Programs.h"
 
 namespace {
-
-int count(const std::string& storePath, const std::string& sql) {
-    Server::Connection db(storePath);
-    auto q = db.Prepare(sql.c_str());
-    return q->Step() ? std::stoi(q->Text(0)) : -1;
-}
 
 const char* const kSlots = "My Lines/LineSlots/LinesContainer/";
 const char* const kRow = "Pick Numbers/PickedLine/";
@@ -68,8 +61,8 @@ TEST(Lines, ANewPlayersLineRoad) {
     // The backend holds the five lines (lines 3 and 5 were listed for interstitials and saved at
     // once: each `until` gave them 5 s) and the events of the road.
     const std::string store = data / "backend.db";
-    EXPECT_EQ(count(store, "SELECT count(*) FROM lines"), 5);
-    EXPECT_EQ(count(store, "SELECT count(*) FROM events WHERE name = 'Line_Submitted'"), 5);
-    EXPECT_EQ(count(store, "SELECT count(*) FROM events WHERE name = 'Random_Line_Entered'"), 4);
-    EXPECT_EQ(count(store, "SELECT count(*) FROM events WHERE name = 'More_Lines_Bought'"), 1);
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT count(*) FROM lines"), "5");
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT count(*) FROM events WHERE name = 'Line_Submitted'"), "5");
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT count(*) FROM events WHERE name = 'Random_Line_Entered'"), "4");
+    EXPECT_EQ(E2E::StoreValue(store, "SELECT count(*) FROM events WHERE name = 'More_Lines_Bought'"), "1");
 }

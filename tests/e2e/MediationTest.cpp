@@ -30,7 +30,7 @@ Logs runScript(const std::string& adsFile) {
     return logs;
 }
 
-bool has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
+using E2E::Has;
 }  // namespace
 
 TEST(MediationRun, AfterConsentTheServiceInitializesAndTheFirstAdsLoad) {
@@ -40,8 +40,8 @@ TEST(MediationRun, AfterConsentTheServiceInitializesAndTheFirstAdsLoad) {
                              "[MOPUB AD PROVIDER] OnInterstitialVideoLoaded adUnitID: trevolo-android-interstitial",
                              "[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: trevolo-android-rewarded\n",
                              "[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: trevolo-android-rewarded-secondary"})
-        EXPECT_TRUE(has(logs.first, line)) << line << "\n" << logs.first;
-    EXPECT_TRUE(has(logs.prefs, R"("lastRewardedRequestStatus":true,"lastInterstitialRequestStatus":true)")) << logs.prefs;
+        EXPECT_TRUE(Has(logs.first, line)) << line << "\n" << logs.first;
+    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":true,"lastInterstitialRequestStatus":true)")) << logs.prefs;
 }
 
 TEST(MediationRun, WithoutFillTheRetriesWaitLongerAndTheFailuresAreStored) {
@@ -49,17 +49,17 @@ TEST(MediationRun, WithoutFillTheRetriesWaitLongerAndTheFailuresAreStored) {
     ASSERT_EQ(logs.status, 0) << logs.output;
     for (const char* line : {"- interstitial ad request in 4 seconds", "- interstitial ad request in 8 seconds",
                              "- retry ad request in 4 seconds", "- retry ad request in 8 seconds"})
-        EXPECT_TRUE(has(logs.first, line)) << line << "\n" << logs.first;
+        EXPECT_TRUE(Has(logs.first, line)) << line << "\n" << logs.first;
     for (const char* line : {"- interstitial ad request in 16 seconds", "- interstitial ad request in 32 seconds",
                              "- retry ad request in 64 seconds"})
-        EXPECT_TRUE(has(logs.second, line)) << line << "\n" << logs.second;
-    EXPECT_TRUE(has(logs.prefs, R"("lastRewardedRequestStatus":false,"lastInterstitialRequestStatus":false)")) << logs.prefs;
+        EXPECT_TRUE(Has(logs.second, line)) << line << "\n" << logs.second;
+    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":false,"lastInterstitialRequestStatus":false)")) << logs.prefs;
 }
 
 TEST(MediationRun, AnExpiredInterstitialIsAskedForAgainAtOnce) {
     auto logs = runScript("docs/examples/mediation-expiry.json");
     ASSERT_EQ(logs.status, 0) << logs.output;
-    EXPECT_TRUE(has(logs.second,
+    EXPECT_TRUE(Has(logs.second,
                     "[MOPUB AD PROVIDER] OnInterstitialVideoExpired(Dismissed) adUnitID: trevolo-android-interstitial\n"
                     "[MOPUB AD PROVIDER] Request Interstitial Start. cooloff:0, int ready: False, int loading: False\n"
                     "[MOPUB AD PROVIDER] Requesting Interstitial Ad after"))
@@ -72,8 +72,8 @@ TEST(MediationRun, AnAdsFileNamingAnUnknownSettingStopsTheProgram) {
     std::ofstream(path) << R"({"networks": {"trevolo-android-interstitial": {"fil": false}}})";
     auto run = E2E::Run(E2E::Game({"--data", dir.path(), "--ads", path}));
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(has(run.output, "networks.trevolo-android-interstitial.fil: unknown setting")) << run.output;
+    EXPECT_TRUE(Has(run.output, "networks.trevolo-android-interstitial.fil: unknown setting")) << run.output;
     auto missing = E2E::Run(E2E::Game({"--data", dir.path(), "--ads", dir.path() + "/none.json"}));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(has(missing.output, "cannot read the file")) << missing.output;
+    EXPECT_TRUE(Has(missing.output, "cannot read the file")) << missing.output;
 }

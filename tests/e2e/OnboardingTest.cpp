@@ -5,15 +5,9 @@
 
 #include <string>
 
-#include "server/Store.h"
 #include "tests/e2e/Programs.h"
 
 namespace {
-int count(const std::string& storePath, const std::string& sql) {
-    Server::Connection db(storePath);
-    auto q = db.Prepare(sql.c_str());
-    return q->Step() ? std::stoi(q->Text(0)) : -1;
-}
 bool Reachable(const std::string& screen, const std::string& path) {
     return screen.find(path + "  Image Button [tap]") != std::string::npos;
 }
@@ -55,5 +49,5 @@ TEST(Onboarding, ANewPlayerWalksTheTutorialToTheFirstLineAndMeetsTheLoginSuggest
     EXPECT_NE(suggestion.find(std::string(kHome) + "Draws/DrawsHeader"), std::string::npos) << suggestion;
     EXPECT_NE(run.output.find("> prefs FBSuggested\nok\nFBSuggested = 1\n"), std::string::npos) << run.output;
 
-    EXPECT_EQ(count(data / "backend.db", "SELECT count(*) FROM lines"), 1);
+    EXPECT_EQ(E2E::StoreValue(data / "backend.db", "SELECT count(*) FROM lines"), "1");
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Store.h"
 #include "tests/engine/TestSupport.h"
 
 namespace E2E {
@@ -208,6 +209,9 @@ private:
     std::string output;
 };
 
+// Whether `text` holds `part`.
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // The part of a program's output from the first occurrence of `from` on ("" when absent).
 inline std::string After(const std::string& text, const std::string& from) {
     auto at = text.find(from);
@@ -227,6 +231,14 @@ inline bool IsPng(const std::string& path) {
     char head[8] = {};
     in.read(head, 8);
     return in && std::string(head + 1, 3) == "PNG";
+}
+
+// The first column of the first row of `sql` (a string literal) in the backend store at `path`, as
+// text ("" when there is no row).
+inline std::string StoreValue(const std::string& path, const char* sql) {
+    Server::Connection db(path);
+    auto q = db.Prepare(sql);
+    return q->Step() ? q->Text(0) : std::string();
 }
 
 }  // namespace E2E

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kResults = "PopupsCanvas/ResultsPopup/ResultsPopupWindow/";
 
-bool Has(const std::string& screen, const std::string& line) { return screen.find(line) != std::string::npos; }
+using E2E::Has;
 
 }  // namespace
 

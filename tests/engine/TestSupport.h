@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/MainThreadQueue.h"
 
@@ -79,6 +82,20 @@ private:
         return 0;
     }
     size_t start = 0;
+};
+
+// Texts added from any thread, taken in the order they came.
+struct EventLog {
+    void add(std::string e) {
+        std::lock_guard lock(mu);
+        events.push_back(std::move(e));
+    }
+    std::vector<std::string> take() {
+        std::lock_guard lock(mu);
+        return std::exchange(events, {});
+    }
+    std::mutex mu;   // guards events and what a user adds beside them
+    std::vector<std::string> events;
 };
 
 }  // namespace TestSupport

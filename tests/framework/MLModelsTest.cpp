@@ -17,7 +17,7 @@
 #include "framework/measurement/MLFeatures.h"
 #include "framework/measurement/MLModels.h"
 #include "framework/measurement/MachineLearningManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/RunningFramework.h"
 #include "wire/platform/ModelConfigFields.h"
 
 using namespace Zelto::Common;
@@ -54,53 +54,24 @@ std::unique_ptr<CollectionEntry> ad(int64_t triggered, int64_t dismissed, float 
     return e;
 }
 
-struct Models : ::testing::Test, FrameworkTest::Services {
-    FrameworkTest::PlatformScope platform;
-    std::unique_ptr<Engine::Runtime> rt;
-    ZeltoGameManager* root = nullptr;
-    std::vector<std::pair<GameEventType, Texts>> results;   // bus events 29 to 32, in order
+// Bus events 29 to 32 are recorded.
+struct Models : ::testing::Test, FrameworkTest::RunningFramework {
     int64_t N = 0;    // the device clock once started; hand-built timelines are set against it
     int64_t S0 = 0;   // the install time of the hand-built player: 36 h before N
 
-    Models() { start(); }
+    Models()
+        : RunningFramework({GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
+                            GameEventType::OnAdChurnFeaturesReadyToSend, GameEventType::OnAdChurnerSegmentAssignmentReady}) {
+        start();
+    }
     ~Models() override { stop(); }
 
     void start(int64_t startMs = T0) {
-        Zelto::Modules::Data::TrackingData::_didSendFirstSessionEvent = false;
-        Engine::RuntimeSettings settings;
-        settings.startUnixMs = startMs;
-        rt = std::make_unique<Engine::Runtime>(settings);
-        root = CreateZeltoGameManager();
-        auto* bus = root->GameEventManager().get();
-        auto listen = [this, bus] {
-            for (auto type : {GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
-                              GameEventType::OnAdChurnFeaturesReadyToSend, GameEventType::OnAdChurnerSegmentAssignmentReady})
-                bus->SubscribeGameEvent(type, [this, type](const Zelto::Modules::GameEvent::GameEventData& d) {
-                    results.emplace_back(type, *d);
-                });
-        };
-        if (bus->IsInitCompleted()) listen();
-        else bus->InitCompleted().Add(listen);
-        ASSERT_TRUE(rt->RunUntil([&] { return root->Started(); }, 5));
+        RunningFramework::start(startMs);
         N = Engine::DeviceClock::UtcNowMs();
         S0 = N - 36 * kHour;
     }
-    void stop() {
-        if (!rt) return;
-        rt->Quit();
-        rt.reset();
-    }
     MachineLearningManager& ml() { return dynamic_cast<MachineLearningManager&>(*root->MLManager()); }
-    void away(double seconds) {
-        rt->SetPaused(true);
-        Engine::DeviceClock::Advance(seconds);
-        rt->SetPaused(false);
-    }
-    std::vector<GameEventType> types() const {
-        std::vector<GameEventType> out;
-        for (auto& [type, texts] : results) out.push_back(type);
-        return out;
-    }
     void login(std::shared_ptr<Oskel::MLConfig> config = std::make_shared<Oskel::MLConfig>()) {
         platform.platform->mlConfig = std::move(config);
         platform.platform->loggedIn = true;
@@ -380,7 +351,7 @@ TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
     EXPECT_EQ(sends(), (std::vector<GameEventType>{GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
                                                    GameEventType::OnAdChurnFeaturesReadyToSend,
                                                    GameEventType::OnHighValueUserModelRan}));
-    for (auto& [type, texts] : results) {
+    for (auto& [type, texts] : events) {
         if (type != GameEventType::OnAdChurnerSegmentAssignmentReady) {
             EXPECT_EQ(texts.size(), type == GameEventType::OnAdChurnFeaturesReadyToSend ? 6u : 55u);
         }
@@ -392,7 +363,7 @@ TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
 
     // A restart, days later, keeps the stamp and sends nothing more.
     stop();
-    results.clear();
+    events.clear();
     platform.platform->loggedIn = false;
     start(due + 3 * 86400000LL);
     login();
@@ -405,7 +376,7 @@ TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
 TEST_F(Models, SegmentsGoOutAtEachSessionStartOrAtTheLoginOncePerWaitingStart) {
     auto segments = [&] {
         std::vector<Texts> out;
-        for (auto& [type, texts] : results)
+        for (auto& [type, texts] : events)
             if (type == GameEventType::OnAdChurnerSegmentAssignmentReady) out.push_back(texts);
         return out;
     };

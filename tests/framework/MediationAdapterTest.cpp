@@ -52,26 +52,12 @@ struct KeptAdapterSettings : AdSettings {
     }
 };
 
-// The ad events, one text each, in order.
-struct EventLog {
-    std::mutex mu;
-    Strings events;
-    void add(std::string e) {
-        std::lock_guard lock(mu);
-        events.push_back(std::move(e));
-    }
-    Strings take() {
-        std::lock_guard lock(mu);
-        return std::exchange(events, {});
-    }
-};
-
 struct Mediation : ::testing::Test, FrameworkTest::Services {
     Engine::LogCapture log;
     std::shared_ptr<KeptAdapterSettings> settings = std::make_shared<KeptAdapterSettings>();
     std::unique_ptr<Engine::Runtime> rt;
     Zelto::Common::ZeltoGameManager* root = nullptr;
-    EventLog seen;
+    TestSupport::EventLog seen;   // the ad events, one text each, in order
 
     Mediation() {
         settings->interstitialAdID = kInterstitial;

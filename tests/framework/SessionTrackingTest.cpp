@@ -17,7 +17,7 @@
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/measurement/MLContainers.h"
-#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/RunningFramework.h"
 
 using namespace Zelto::Common;
 using namespace Zelto::Modules;
@@ -30,57 +30,20 @@ using Texts = std::vector<std::string>;
 namespace {
 constexpr int64_t T0 = Engine::RuntimeSettings::kSimulatedStartUnixMs;
 
-struct Sessions : ::testing::Test, FrameworkTest::Services {
-    FrameworkTest::PlatformScope platform;
-    std::unique_ptr<Engine::Runtime> rt;
-    ZeltoGameManager* root = nullptr;
-    std::vector<std::pair<GameEventType, Texts>> events;   // the session events, in order
+// The session events are recorded.
+struct Sessions : ::testing::Test, FrameworkTest::RunningFramework {
     Engine::LogCapture log;
 
-    Sessions() { start(); }
+    Sessions()
+        : RunningFramework({GameEventType::OnSessionStart, GameEventType::OnSessionEnd, GameEventType::OnSessionContinue,
+                            GameEventType::OnSessionPause, GameEventType::SignUp}) {
+        start();
+    }
     ~Sessions() override { stop(); }
 
-    // A run of the program from startMs on: the framework built and started (the first continue is done).
-    void start(int64_t startMs = T0) {
-        TrackingData::_didSendFirstSessionEvent = false;
-        Engine::RuntimeSettings settings;
-        settings.startUnixMs = startMs;
-        rt = std::make_unique<Engine::Runtime>(settings);
-        root = CreateZeltoGameManager();
-        auto* bus = root->GameEventManager().get();   // not kept by its own listener
-        auto listen = [this, bus] {
-            for (auto type : {GameEventType::OnSessionStart, GameEventType::OnSessionEnd, GameEventType::OnSessionContinue,
-                              GameEventType::OnSessionPause, GameEventType::SignUp})
-                bus->SubscribeGameEvent(type, [this, type](const GameEvent::GameEventData& d) { events.emplace_back(type, *d); });
-        };
-        if (bus->IsInitCompleted()) listen();
-        else bus->InitCompleted().Add(listen);
-        ASSERT_TRUE(rt->RunUntil([&] { return root->Started(); }, 5));
-    }
-    void stop() {
-        if (!rt) return;
-        rt->Quit();
-        rt.reset();
-    }
     TrackingData& tracking() { return *root->DataManager()->GetTracking()->Data(); }
     AdvertisementData& ads() { return *root->DataManager()->GetAdData()->Data(); }
     Timeline::SessionContainer& sessionTimeline() { return *root->MLManager()->SessionCollectionContainer(); }
-    // Time in the background, then the return.
-    void away(double seconds) {
-        rt->SetPaused(true);
-        Engine::DeviceClock::Advance(seconds);
-        rt->SetPaused(false);
-    }
-    std::vector<GameEventType> types() const {
-        std::vector<GameEventType> out;
-        for (auto& [type, texts] : events) out.push_back(type);
-        return out;
-    }
-    Texts last(GameEventType type) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->first == type) return it->second;
-        return {};
-    }
 };
 }  // namespace
 

@@ -6,9 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "sdk/headerbidding/HeaderBiddingSdk.h"
 #include "sdk/mediation/MediationSdk.h"
+#include "tests/engine/TestSupport.h"
 
 using Sdk::Mediation::AdUnitScript;
 using Strings = std::vector<std::string>;
@@ -16,7 +18,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // Every callback of the service as a text, and the threads impressions came on.
-struct Recorder {
+struct Recorder : TestSupport::EventLog {
     explicit Recorder(Sdk::Mediation::IMediationSdk& m) {
         m.OnInterstitialLoadedEvent.Add([this](auto& u) { add("int loaded " + u); });
         m.OnInterstitialFailedEvent.Add([this](auto& u, auto& e) { add("int failed " + u + " " + e); });
@@ -37,26 +39,21 @@ struct Recorder {
             onMainThread = onMainThread || std::this_thread::get_id() == mainThread;
         });
     }
-    void add(std::string e) {
-        std::lock_guard lock(mu);
-        events.push_back(std::move(e));
-    }
-    Strings take() {
-        std::lock_guard lock(mu);
-        return std::exchange(events, {});
-    }
-    std::mutex mu;
-    Strings events, impressions;
+    Strings impressions;   // guarded by mu
     bool onMainThread = false;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
+// A local mediation service on a runtime, its callbacks recorded.
+struct LocalAdNetworks : ::testing::Test {
+    Engine::Runtime rt;
+    std::shared_ptr<Sdk::Mediation::LocalMediationSdk> sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
+    Recorder rec{*sdk};
+};
+
 }  // namespace
 
-TEST(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires) {
     AdUnitScript s;
     s.latencySeconds = 1;
     s.expirySeconds = 5;
@@ -79,10 +76,7 @@ TEST(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpires)
     EXPECT_FALSE(sdk->IsInterstitialReady("int"));
 }
 
-TEST(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     AdUnitScript s;
     s.showSeconds = 3;
     s.impression.NetworkName = "NetX";
@@ -120,10 +114,7 @@ TEST(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     EXPECT_EQ(rec.take(), Strings{"rw failedToPlay rw No ad loaded"});
 }
 
-TEST(LocalAdNetworks, ABannerRefreshesByItselfWhileAutoRefreshIsOn) {
-    Engine::Runtime rt;
-    auto sdk = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
-    Recorder rec(*sdk);
+TEST_F(LocalAdNetworks, ABannerRefreshesByItselfWhileAutoRefreshIsOn) {
     AdUnitScript s;
     s.bannerRefreshSeconds = 4;
     sdk->Script("bn", s);
@@ -162,4 +153,22 @@ TEST(LocalHeaderBidder, AnswersEachBidOnAWorkerAsScriptedThenWins) {
     EXPECT_EQ(answers, (Strings{"fail no demand", "win hb_slot:slot,hb_bid:local"}));
     EXPECT_FALSE(onCaller);
     EXPECT_EQ(bidder->Bids(), (Strings{"interstitial slot", "interstitial slot"}));
+}
+
+TEST_F(LocalAdNetworks, TheImpressionTextIsJsonWhateverTheAdUnitId) {
+    std::mutex mu;
+    std::string text;
+    sdk->OnImpressionTrackedEventBg.Add([&](auto&, auto& d) {
+        std::lock_guard lock(mu);
+        text = d.JsonRepresentation;
+    });
+    const std::string unit = "int \"1\"\\2";
+    sdk->RequestInterstitialAd(unit, "", "");
+    rt.RunFor(1);
+    sdk->ShowInterstitialAd(unit);
+    sdk->JoinWorkers();
+
+    Engine::Json::Value doc;
+    ASSERT_TRUE(Engine::Json::Parse(text, doc)) << text;
+    EXPECT_EQ(doc, (Engine::Json::Value{{"adunit_id", unit}, {"network_name", "LocalNetwork"}})) << text;
 }

@@ -23,9 +23,7 @@ namespace {
 // Runs the operation on the data module's tracking record, then saves and publishes the record.
 template <class Operation>
 void onTrackingRecord(Operation operation) {
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto data = root ? root->DataManager() : nullptr;
-    auto tracking = data ? data->GetTracking() : nullptr;
+    auto tracking = Data::RootTracking();
     if (!tracking || !tracking->Data()) {
         Debug::LogError("[ANALYTICS] The tracking record is not loaded: the session is not tracked.");
         return;

@@ -13,6 +13,23 @@ int64_t ServerTimeNowMs() {
     return ZeltoExternals::ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoExternals::ZeltoPlatformClient::ServerTime());
 }
 
+namespace {
+std::shared_ptr<IDataManager> rootModule() {
+    auto* root = Common::ZeltoGameManager::Instance();
+    return root ? root->DataManager() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<GameData<TrackingData>> RootTracking() {
+    auto data = rootModule();
+    return data ? data->GetTracking() : nullptr;
+}
+
+std::shared_ptr<GameData<AdvertisementData>> RootAdData() {
+    auto data = rootModule();
+    return data ? data->GetAdData() : nullptr;
+}
+
 template <class T>
 bool DataManager::load(const std::shared_ptr<GameData<T>>& container) {
     container->SubscribeResultCallbackListener(this, &DataManager::OnDataRequestResult);

@@ -111,8 +111,6 @@ namespace {
 using GameEvent::GameEventType;
 namespace ML = Zelto::Common::Classes::ML;
 
-std::string boolText(bool value) { return value ? "True" : "False"; }
-
 // The number of entries of the player-model session timeline, as text.
 std::string sessionNumber() {
     auto* root = Common::ZeltoGameManager::Instance();
@@ -148,7 +146,7 @@ void TrackingData::ProcessAppContinue() {
     } else {
         raiseSessionEvent(GameEventType::OnSessionContinue,
                           {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_lastFocusGainedTime),
-                           std::to_string(_sessionLength), boolText(!_didSendFirstSessionEvent), sessionNumber()});
+                           std::to_string(_sessionLength), ML::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
     }
     _didSendFirstSessionEvent = true;
 }
@@ -172,9 +170,7 @@ void TrackingData::createNewSession() {
     _interstitialCountForCurrentSession = 0;
     _sessionEndTime = _lastFocusLostTime;
     _sessionCountAllTime += 1;
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto dataModule = root ? root->DataManager() : nullptr;
-    if (auto adData = dataModule ? dataModule->GetAdData() : nullptr; adData && adData->Data()) {
+    if (auto adData = RootAdData(); adData && adData->Data()) {
         adData->Data()->lastBannerPrice = adData->Data()->lastRewardedPrice = adData->Data()->lastInterstitialPrice = -1;
         adData->SaveData();
     }
@@ -187,7 +183,7 @@ void TrackingData::createNewSession() {
     _sessionID = ServerTimeNowMs() * 10000 + Engine::Random::Shared().Range(0, 9999);
     raiseSessionEvent(GameEventType::OnSessionStart,
                       {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_sessionStartTime),
-                       boolText(!_didSendFirstSessionEvent), sessionNumber()});
+                       ML::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
     if (_sessionCountAllTime < 2)
         raiseSessionEvent(GameEventType::SignUp, {Engine::Device::applicationVersion(), Engine::Device::deviceModel()});
 }
@@ -281,9 +277,7 @@ int32_t clickedOf(AdType type) {
 }  // namespace
 
 void AdvertisementData::save() {
-    auto* root = Common::ZeltoGameManager::Instance();
-    auto dataModule = root ? root->DataManager() : nullptr;
-    if (auto container = dataModule ? dataModule->GetAdData() : nullptr) {
+    if (auto container = RootAdData()) {
         container->SaveData();
         container->RequestData();
     }
@@ -300,14 +294,14 @@ void AdvertisementData::SetLastAdRequestStatus(AdType adType, bool status) {
     auto* field = pick(adType, lastRewardedRequestStatus, lastInterstitialRequestStatus, lastBannerRequestStatus);
     if (!field) return;
     *field = status;
-    log("Last Request Status SET", adType, boolText(status));
+    log("Last Request Status SET", adType, ML::BoolText(status));
     save();
 }
 
 bool AdvertisementData::GetLastAdRequestStatus(AdType adType) {
     auto* field = pick(adType, lastRewardedRequestStatus, lastInterstitialRequestStatus, lastBannerRequestStatus);
     bool status = field ? *field : true;
-    log("Last Request Status GET", adType, boolText(status));
+    log("Last Request Status GET", adType, ML::BoolText(status));
     return status;
 }
 

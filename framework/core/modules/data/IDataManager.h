@@ -31,6 +31,11 @@ public:
     virtual void SetInventoryNeedsInitialization(bool value) = 0;
 };
 
+// The root object's data module's tracking and ad statistics records; null without a root object
+// or data module.
+std::shared_ptr<GameData<TrackingData>> RootTracking();
+std::shared_ptr<GameData<AdvertisementData>> RootAdData();
+
 using DataSettingsInstaller = Common::SettingsInstaller<DataSettings, IDataSettings, Common::ModuleKeys::Data,
     Common::DefaultContexts::Base>;
 
