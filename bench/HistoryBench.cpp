@@ -3,52 +3,38 @@
 // steps and the frame that takes the old rows away and lays the new ones out.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/LobbyFixture.h"
 #include "draws/DrawResults.h"
-#include "draws/scenes/LobbyScene.h"
-#include "engine/Http.h"
-#include "engine/Runtime.h"
-#include "engine/http/ScriptedTransport.h"
-#include "engine/ui/Canvas.h"
 
 using namespace Engine;
 
 static void BM_RebuildHistoryPageWithMaximumLines(benchmark::State& state) {
-    auto http = std::make_shared<ScriptedTransport>();
-    http->When([](const HttpRequest&) { return true; }, ScriptedTransport::Reply::None());
-    Http::Route("https://time.bench", http);
-    {
-        Runtime rt;
-        LobbyObjects lobby;
-        rt.Build([&] { lobby = BuildLobby(CreateCanvas("MainCanvas"), {"https://time.bench", nullptr}); });
-        rt.Frame();
-        DrawResults* page = lobby.history;
-        for (auto* go = page->gameObject(); go; go = go->parent()) go->SetActive(true);
-        rt.Frame();
-        for (auto* go = page->gameObject(); go; go = go->parent()) go->SetActive(true);
+    LobbyFixture f;
+    Runtime& rt = f.rt;
+    DrawResults* page = f.lobby.history;
+    for (auto* go = page->gameObject(); go; go = go->parent()) go->SetActive(true);
+    rt.Frame();
+    for (auto* go = page->gameObject(); go; go = go->parent()) go->SetActive(true);
 
-        DrawResults::GetHistoryResponse history;
-        DrawResults::DrawResponse draw;
-        draw.Date = 1799143200000;
-        draw.number1 = 7, draw.number2 = 12, draw.number3 = 23, draw.number4 = 34, draw.number5 = 45;
-        draw.bonus1 = "Star";
-        draw.bonus2 = "Car";
-        draw.id = "twohours";
-        DrawResults::StateResponse s;
-        for (int i = 0; i < 50; ++i)   // each holds at least two drawn numbers
-            s.lines.push_back({{7, 12, 23 + (i % 3 == 0 ? 0 : 1), 30 + i % 10, 40 + i % 5}, {i % 2 ? "Star" : "Paw", "Tree"}, 0, 0});
-        history.draws = {draw};
-        history.states = {s};
-        page->OnGetHistoryReturned(std::nullopt, history);
-        rt.RunFrames(3);
-        for (auto _ : state) {
-            page->showResults();
-            rt.Frame();   // the old rows go, the new ones are laid out
-        }
-        state.counters["rows"] = page->_scrollviewContent->childCount();
+    DrawResults::GetHistoryResponse history;
+    DrawResults::DrawResponse draw;
+    draw.Date = 1799143200000;
+    draw.number1 = 7, draw.number2 = 12, draw.number3 = 23, draw.number4 = 34, draw.number5 = 45;
+    draw.bonus1 = "Star";
+    draw.bonus2 = "Car";
+    draw.id = "twohours";
+    DrawResults::StateResponse s;
+    for (int i = 0; i < 50; ++i)   // each holds at least two drawn numbers
+        s.lines.push_back({{7, 12, 23 + (i % 3 == 0 ? 0 : 1), 30 + i % 10, 40 + i % 5}, {i % 2 ? "Star" : "Paw", "Tree"}, 0, 0});
+    history.draws = {draw};
+    history.states = {s};
+    page->OnGetHistoryReturned(std::nullopt, history);
+    rt.RunFrames(3);
+    for (auto _ : state) {
+        page->showResults();
+        rt.Frame();   // the old rows go, the new ones are laid out
     }
-    Http::ClearRoutes();
+    state.counters["rows"] = page->_scrollviewContent->childCount();
 }
 BENCHMARK(BM_RebuildHistoryPageWithMaximumLines)->Unit(benchmark::kMillisecond);
 

@@ -3,50 +3,36 @@
 // the frame that takes the old rows away and lays the new ones out.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/LobbyFixture.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
-#include "draws/scenes/LobbyScene.h"
-#include "engine/Http.h"
-#include "engine/Runtime.h"
-#include "engine/http/ScriptedTransport.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/StateMachine.h"
 
 using namespace Engine;
 using LinesManagerRecords::LineResponse;
 
 static void BM_RebuildFullSlotsOnAnAddLineReply(benchmark::State& state) {
-    // The server clock asks once; nothing answers.
-    auto http = std::make_shared<ScriptedTransport>();
-    http->When([](const HttpRequest&) { return true; }, ScriptedTransport::Reply::None());
-    Http::Route("https://time.bench", http);
-    {
-        Runtime rt;
-        LobbyObjects lobby;
-        rt.Build([&] { lobby = BuildLobby(CreateCanvas("MainCanvas"), {"https://time.bench", nullptr}); });
-        rt.Frame();
-        GameRulesResponse rules;
-        rules.draws = {{"twohours", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}, 1000}};
-        rules.maxLines = 50;
-        GameRules::instance->_rules = rules;
-        std::vector<LineResponse> lines;
-        for (int i = 0; i < 50; ++i) lines.push_back({{1 + i % 40, 2 + i % 40, 3 + i % 40, 44, 45 + i / 40}, {"Paw", "Car"}});
-        LinesManager::GetStateResponse s;
-        s.draws.push_back({"twohours", 50, lines});
-        lobby.lines->currentState = s;
-        lobby.lines->selectedDraw = "twohours";
-        lobby.lines->Lines->ChangeState();
+    LobbyFixture f;
+    Runtime& rt = f.rt;
+    LobbyObjects& lobby = f.lobby;
+    GameRulesResponse rules;
+    rules.draws = {{"twohours", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}, 1000}};
+    rules.maxLines = 50;
+    GameRules::instance->_rules = rules;
+    std::vector<LineResponse> lines;
+    for (int i = 0; i < 50; ++i) lines.push_back({{1 + i % 40, 2 + i % 40, 3 + i % 40, 44, 45 + i / 40}, {"Paw", "Car"}});
+    LinesManager::GetStateResponse s;
+    s.draws.push_back({"twohours", 50, lines});
+    lobby.lines->currentState = s;
+    lobby.lines->selectedDraw = "twohours";
+    lobby.lines->Lines->ChangeState();
+    lobby.lines->refreshLinesForSelectedDraw(50, lines);
+    rt.RunFrames(3);
+    for (auto _ : state) {
         lobby.lines->refreshLinesForSelectedDraw(50, lines);
-        rt.RunFrames(3);
-        for (auto _ : state) {
-            lobby.lines->refreshLinesForSelectedDraw(50, lines);
-            rt.Frame();   // the old rows go, the new ones are laid out
-        }
-        state.counters["rows"] = static_cast<double>(lobby.lines->_lineObjects.size());
+        rt.Frame();   // the old rows go, the new ones are laid out
     }
-    Http::ClearRoutes();
+    state.counters["rows"] = static_cast<double>(lobby.lines->_lineObjects.size());
 }
 BENCHMARK(BM_RebuildFullSlotsOnAnAddLineReply)->Unit(benchmark::kMillisecond);
 

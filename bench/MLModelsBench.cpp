@@ -2,15 +2,12 @@
 // evaluation (27 features) and the ad-tolerator rule that the interstitial rules ask at every check.
 // Arg n: n sessions, n levels and n entries of each ad kind.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "bench/PrefsStore.h"
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/ZeltoGameManager.h"
@@ -38,14 +35,12 @@ std::unique_ptr<ML::CollectionEntry> timed(int64_t start, int64_t finish) {
 // every 30 minutes, each 10 minutes long with a level in it; ads of each kind in the sessions, one
 // interstitial and one rewarded ad in ten left while shown.
 struct Player {
-    std::string dir = (std::filesystem::temp_directory_path() / ("ml-models-bench-" + std::to_string(getpid()))).string();
+    PrefsStore store;   // outlives the runtime
     Engine::LogCapture quiet;
     std::unique_ptr<Engine::Runtime> rt;
     ML::MachineLearningManager* ml = nullptr;
 
     explicit Player(int64_t n) {
-        std::filesystem::create_directories(dir);
-        Engine::PlayerPrefs::Open(dir + "/prefs.db");
         Engine::RuntimeSettings settings;
         const int64_t now = Engine::RuntimeSettings::kSimulatedStartUnixMs;
         const int64_t first = now - n * 30 * kMinute;
@@ -94,8 +89,6 @@ struct Player {
     ~Player() {
         rt->Quit();
         rt.reset();
-        Engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -1,36 +1,16 @@
 // Costs of the player-model timelines: one ad event on ad timelines of growing size, the write of a
 // grown collection, and the start-up load of all five timelines.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench/PrefsStore.h"
 #include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
 #include "framework/measurement/MLContainers.h"
 
 namespace {
 namespace ML = Zelto::Common::Classes::ML;
-
-// A store of its own in a temporary folder, for one benchmark.
-struct Store {
-    std::string dir = (std::filesystem::temp_directory_path() / ("ml-bench-" + std::to_string(getpid()))).string();
-    Store() {
-        std::filesystem::create_directories(dir);
-        Engine::PlayerPrefs::Open(dir + "/prefs.db");
-    }
-    void Reopen() {
-        Engine::PlayerPrefs::Close();
-        Engine::PlayerPrefs::Open(dir + "/prefs.db");
-    }
-    ~Store() {
-        Engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
-    }
-};
 
 // One interstitial's whole life: request, load, trigger, impression, click, dismissal.
 void interstitialLife(ML::InterstitialAdContainer& c) {
@@ -51,7 +31,7 @@ void fill(ML::InterstitialAdContainer& c, int64_t entries) {
 // One ad event, alternating between events that change a detail and requests that add an entry,
 // on a timeline of state.range(0) entries; the collection's write runs from the frame update.
 void BM_AdEvent(benchmark::State& state) {
-    Store store;
+    PrefsStore store;
     Engine::LogCapture quiet;
     ML::InterstitialAdContainer c;
     fill(c, state.range(0));
@@ -72,7 +52,7 @@ BENCHMARK(BM_AdEvent)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 
 // The write of a collection with one new entry (what the frame update does at most every 250 ms).
 void BM_CollectionWrite(benchmark::State& state) {
-    Store store;
+    PrefsStore store;
     Engine::LogCapture quiet;
     ML::InterstitialAdContainer c;
     fill(c, state.range(0));
@@ -95,7 +75,7 @@ struct Timelines {
 
 // The start-up load of the five timelines holding state.range(0) entries in all, most of them ads.
 void BM_LoadAll(benchmark::State& state) {
-    Store store;
+    PrefsStore store;
     Engine::LogCapture quiet;
     const int64_t total = state.range(0);
     {

@@ -154,9 +154,13 @@ void CashOutForm::DoChecks(const std::string& newValue) {
     if (_cashoutBtn) _cashoutBtn->SetActive(valid);
 }
 
+BonusScratchController* CashOutForm::scratch() const {
+    return scratchController ? scratchController : BonusScratchController::instance;
+}
+
 bool CashOutForm::scratchWin() const {
-    BonusScratchController* scratch = scratchController ? scratchController : BonusScratchController::instance;
-    return scratch && scratch->winner;
+    BonusScratchController* s = scratch();
+    return s && s->winner;
 }
 
 CashOutForm::CashoutRequest CashOutForm::TokensRequest(bool multiply) const {
@@ -248,32 +252,28 @@ void CashOutForm::reloadState() const {
 
 void CashOutForm::OnCashoutRequestReturned(const std::optional<std::string>& err, const CashoutResponse&) {
     if (AWS::IsError(err) && ShowError()) return;
-    const bool scratch = scratchWin();
+    const bool scratchCard = scratchWin();
     const int amount = PlayerPrefs::GetInt("winningsM", 0);
     const std::string symbol = DrawsAssets::CurrencySymbol();
-    Record("Money_Won", scratch ? "bonusScratch" : DrawName(), static_cast<float>(amount), 0, symbol);
-    Record("Money_Cash_Out_Request", scratch ? "bonusScratch" : "Claim Cash Popup", static_cast<float>(amount), 0, symbol);
+    Record("Money_Won", scratchCard ? "bonusScratch" : DrawName(), static_cast<float>(amount), 0, symbol);
+    Record("Money_Cash_Out_Request", scratchCard ? "bonusScratch" : "Claim Cash Popup", static_cast<float>(amount), 0, symbol);
     if (PopupsManager::instance) PopupsManager::instance->hideLoading();
     Hide(_cashoutPopup);
     clearWinnings();
     if (_successCashoutPopup) _successCashoutPopup->SetActive(true);
     if (LinesManager::instance) LinesManager::instance->loadLines = true;
-    if (scratch) {
-        BonusScratchController* s = scratchController ? scratchController : BonusScratchController::instance;
-        s->winner = false;
-    }
-    StartRoutine(afterSuccessPopup(scratch));
+    if (scratchCard) scratch()->winner = false;
+    StartRoutine(afterSuccessPopup(scratchCard));
 }
 
 // The claimed result is paid: once the player has closed the success popup the state is reloaded,
 // so its card no longer offers the prize; a scratch card's cash-out then fetches the day's cards
 // afresh and offers an interstitial.
-Routine CashOutForm::afterSuccessPopup(bool scratch) {
+Routine CashOutForm::afterSuccessPopup(bool scratchCard) {
     co_await WaitWhile([this] { return _successCashoutPopup && _successCashoutPopup->activeInHierarchy(); });
     reloadState();
-    if (!scratch) co_return;
-    BonusScratchController* s = scratchController ? scratchController : BonusScratchController::instance;
-    if (s) s->loadCards();
+    if (!scratchCard) co_return;
+    if (BonusScratchController* s = scratch()) s->loadCards();
     if (AdController::Instance) AdController::Instance->showRandomInterstitial();
 }
 

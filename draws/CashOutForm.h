@@ -73,8 +73,9 @@ public:
 private:
     using Handler = void (CashOutForm::*)(const std::optional<std::string>&, const CashoutResponse&);
     void send(const std::string& function, const CashoutRequest& request, Handler handler, bool loading);
+    BonusScratchController* scratch() const;   // scratchController, else the scene's
     bool scratchWin() const;
     void clearWinnings() const;
     void reloadState() const;
-    Engine::Routine afterSuccessPopup(bool scratch);
+    Engine::Routine afterSuccessPopup(bool scratchCard);
 };

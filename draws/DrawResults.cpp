@@ -11,6 +11,7 @@
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ZeltoExtensions.h"
 #include "shell/PopupsManager.h"
 
 using namespace Engine;
@@ -105,8 +106,7 @@ void DrawResults::showPrevious() {
 }
 
 void DrawResults::showResults() {
-    if (_scrollviewContent)
-        for (int i = 0; i < _scrollviewContent->childCount(); ++i) Destroy(_scrollviewContent->GetChild(i));
+    if (_scrollviewContent) Zelto::Common::ZeltoExtensions::DestroyAllChildren(_scrollviewContent->transform());
     const int count = DrawCount();
     if (currentResult < 0 || currentResult >= count) {
         // No past draw: an empty header.
@@ -137,9 +137,7 @@ void DrawResults::showResults() {
     const Color colour = DrawsAssets::getDrawColor(id, date);
     for (size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i]) continue;
-        std::string text = std::to_string(drawn[i]);
-        if (text.size() == 1) text = "0" + text;
-        labels[i]->SetText(text);
+        labels[i]->SetText(Line::CellText(std::to_string(drawn[i])));
         if (auto* parent = labels[i]->gameObject()->parent())
             if (auto* cell = parent->GetComponent<Image>()) cell->color = colour;
     }

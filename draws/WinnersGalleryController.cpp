@@ -6,6 +6,7 @@
 #include "draws/Winner.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ZeltoExtensions.h"
 #include "shell/PopupsManager.h"
 
 using namespace Engine;
@@ -25,8 +26,7 @@ void WinnersGalleryController::loadWinners() {
 }
 
 void WinnersGalleryController::loadAllWinners() {
-    if (container)
-        for (int i = 0; i < container->childCount(); ++i) Destroy(container->GetChild(i));
+    if (container) Zelto::Common::ZeltoExtensions::DestroyAllChildren(container->transform());
     if (!AWS::Instance) return;
     inFlight = true;
     Ref<WinnersGalleryController> self(this);
