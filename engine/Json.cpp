@@ -61,11 +61,16 @@ private:
         return false;
     }
 
+    // A number beyond the double range is left to the general parser, which refuses an overflow
+    // wherever it stands (also in a member the direct reader would skip).
     bool number() {
+        const char* start = p;
         if (p < e && *p == '-') ++p;
         if (p == e || !isDigit(*p)) return false;
+        const char* digits = p;
         if (*p == '0') ++p;
         else while (p < e && isDigit(*p)) ++p;
+        bool mayOverflow = p - digits > 300;
         if (p < e && *p == '.') {
             ++p;
             if (p == e || !isDigit(*p)) return false;
@@ -76,8 +81,11 @@ private:
             if (p < e && (*p == '+' || *p == '-')) ++p;
             if (p == e || !isDigit(*p)) return false;
             while (p < e && isDigit(*p)) ++p;
+            mayOverflow = true;
         }
-        return true;
+        if (!mayOverflow) return true;
+        double v;
+        return std::from_chars(start, p, v).ec == std::errc();
     }
 
     // Keys of the open objects, for the duplicate check (a duplicate is left to the general parser,

@@ -129,6 +129,9 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
              std::string_view(R"({"kind":2,"flags":[true,false],"grid":[[1,2e3,-4.5e-2]]})"),
              std::string_view(R"({"i":-9223372036854775808,"big":999999999999999999})"),
              std::string_view(R"({"unknown":{"a":[1,{"b":"}"}]},"i":4})"),
+             // Beyond the double range where the direct reader would skip the value.
+             std::string_view(R"({"unknown":1e400,"i":4})"), std::string_view(R"({"unknown":[-1E+400]})"),
+             std::string_view(R"({"unknown":1e-400,"i":4})"), std::string_view(R"({"extra":{"z":2e308}})"),
              // Out of the field's range, and text after the document.
              std::string_view(R"({"i":2147483648})"), std::string_view(R"({"u":4294967296})"),
              std::string_view(R"({"i":-3000000000.0})"), std::string_view(R"({"f":1e300})"),
@@ -138,6 +141,8 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
 
     std::string deep = R"({"extra":)" + std::string(300, '[') + std::string(300, ']') + R"(,"i":5})";
     expectSameRead(deep);
+    expectSameRead(R"({"unknown":)" + std::string(400, '9') + R"(,"i":6})");
+    expectSameRead(R"({"unknown":)" + std::string(300, '9') + R"(.5,"i":6})");
     std::string wide = R"({"counts":{)";
     for (int k = 0; k < 40; ++k) {
         if (k) wide += ',';
