@@ -4,10 +4,10 @@
 #include "backend/AccountUpgrade.h"
 #include "backend/AppleLoginController.h"
 #include "backend/GameStatusChecker.h"
+#include "backend/PictureDownload.h"
 #include "bonus/BannersController.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Image.h"
@@ -271,17 +271,14 @@ void FacebookManager::queryProfile() {
 
 void FacebookManager::showPicture(const std::string& url) {
     Ref<Engine::Image> target = _profilePic;
-    Engine::Http::Get(url, [target, url](const Engine::HttpResponse& r) {
-        if (!r.Ok()) {
-            Engine::Debug::LogWarning("[LOGIN] profile picture download failed: " +
-                                      (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
-            return;
-        }
-        auto texture = Engine::Texture2D::LoadImage(r.body);
-        auto* image = target.get();
-        if (!texture || !image) return;
-        image->sprite = Engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, "ProfilePicture");
-    });
+    PictureDownload::Fetch(url, PictureDownload::DefaultMaxBytes,
+                           [target](Engine::SpritePtr picture, const std::string& error) {
+                               if (!picture) {
+                                   Engine::Debug::LogWarning("[LOGIN] profile picture download failed: " + error);
+                                   return;
+                               }
+                               if (auto* image = target.get()) image->sprite = std::move(picture);
+                           });
 }
 
 // ---- Upgrade and logout ----

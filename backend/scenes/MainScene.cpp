@@ -18,6 +18,7 @@
 #include "draws/scenes/DrawShowPopup.h"
 #include "draws/scenes/LobbyScene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
 #include "shell/MenuAndSettings.h"
 #include "shell/PopupsManager.h"
@@ -56,7 +57,12 @@ void BuildMainScene(const MainSceneSettings& settings) {
     // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
     LobbyObjects lobby =
         BuildLobby(screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
-    if (objects.facebook) lobby.lines->_LoginPrompt = objects.facebook->_LoginPrompt.get();
+    if (auto* facebook = objects.facebook) {
+        lobby.lines->_LoginPrompt = facebook->_LoginPrompt.get();
+        facebook->_profilePic = lobby.profilePicture;
+        facebook->_greeting = lobby.greeting;
+        lobby.profilePicture->sprite = facebook->_profilePicGuest;   // until a Facebook profile's picture arrives
+    }
     if (objects.banners) objects.banners->drawsList = lobby.lines->drawsContainer;
     if (auto* currency = objects.currency) {
         currency->rulesController.Add([prizes = lobby.prizes] { prizes->setPrizes(); });

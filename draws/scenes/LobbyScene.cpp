@@ -372,6 +372,8 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     // The side menu on the menu screen; the rules and the prize table on its combinations page.
     SideMenuObjects side = BuildSideMenu(menu, buttons, settings.settings);
     out.menu = side.menu;
+    out.profilePicture = side.profilePicture;
+    out.greeting = side.greeting;
     out.prizes = MenuPage(side.combosPage, rules);
     side.menu->pickNumbersScreen = pick->gameObject();
     side.menu->linesScreen = myLines->gameObject();

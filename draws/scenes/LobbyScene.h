@@ -10,6 +10,10 @@
 
 #include "engine/Object.h"
 
+namespace Engine {
+class Image;
+class Text;
+}
 class DeviceChecker;
 class DrawResults;
 class WinnersGalleryController;
@@ -39,6 +43,8 @@ struct LobbyObjects {
     DrawResults* history = nullptr;              // the side menu's history page
     WinnersGalleryController* winners = nullptr; // the WINNERS tab
     ZOZInfoController* zoz = nullptr;            // the side menu's ZOZ page
+    Engine::Image* profilePicture = nullptr;     // the side menu's player picture and greeting
+    Engine::Text* greeting = nullptr;
 };
 
 // Screen names (the event log's transition locations).

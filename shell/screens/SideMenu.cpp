@@ -119,6 +119,12 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     UiBuilder::Label("Label", copied->gameObject(), {.text = "COPIED!", .size = {500, 70}, .fontSize = 40, .color = C::Ink});
     copied->gameObject()->SetActive(false);
     menu->_copiedPopup = copied->gameObject();
+    // The player's picture and greeting, set by the login manager.
+    out.profilePicture = UiBuilder::Box("ProfilePicture", l, {-464, Top - 200}, {72, 72}, Color::White());
+    out.profilePicture->raycastTarget = false;
+    out.greeting = UiBuilder::Label("Greeting", l,
+                                    {.position = {0, Top - 200}, .size = {800, 70}, .fontSize = 40, .color = C::Gold, .alignment = TextAnchor::MiddleLeft});
+    copied->transform()->SetAsLastSibling();   // the notice covers the greeting while it shows
 
     // The pages.
     State* information = Page("Information", machineObject, "");

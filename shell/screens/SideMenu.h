@@ -1,11 +1,13 @@
 #pragma once
 // The side menu of the home tab (its "Empty" screen): the game id with its copy button and
-// notice, the version, the entries, and the pages on the menu's own machine: "Information" (with
+// notice, the version, the player's picture and greeting, the entries, and the pages on the menu's own machine: "Information" (with
 // the terms, "TC"), "Combos", "History", "ZOZInfo" and "Settings". The menu slides in from the left.
 #include "engine/Object.h"
 
 namespace Engine {
+class Image;
 class State;
+class Text;
 }
 class HeaderButtonsController;
 class MenuAndSettings;
@@ -21,6 +23,8 @@ struct SideMenuObjects {
     Engine::State* historyPage = nullptr;      // the draw history, opened by its entry
     Engine::State* zozPage = nullptr;
     Engine::GameObject* zozEntry = nullptr;    // the list's ZOZ button
+    Engine::Image* profilePicture = nullptr;   // the player's picture on the list
+    Engine::Text* greeting = nullptr;          // beside it
 };
 
 // The built-in text of the terms page.

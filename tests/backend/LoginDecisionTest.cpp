@@ -1,9 +1,11 @@
 // The player id, the login decision at the loading bar's 0.95, the Facebook login and logout.
 #include <gtest/gtest.h>
 
+#include "backend/PictureDownload.h"
 #include "bonus/BannersController.h"
 #include "engine/Scene.h"
 #include "framework/core/ZeltoFramework.h"
+#include "server/Config.h"
 #include "shell/SettingsController.h"
 #include "tests/backend/LoginTestSupport.h"
 
@@ -130,6 +132,44 @@ TEST_F(Login, FacebookSessionFillsTheProfileAndShowsTheIntro) {
     EXPECT_EQ(tokenSaved, 1);
     EXPECT_EQ(client->IdentityId().empty(), false);
     EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
+}
+
+TEST_F(Login, TheProfilePictureIsShownOnlyFromAnAllowedAddressAndWithinTheLimit) {
+    const std::string png = Server::PlaceholderPictureBytes();
+    auto pictures = std::make_shared<Engine::ScriptedTransport>();
+    pictures->On("https://pictures.test/ok.png", Engine::ScriptedTransport::Reply::Ok(png));
+    pictures->On("https://pictures.test/big.png",
+                 Engine::ScriptedTransport::Reply::Ok(png + std::string(PictureDownload::DefaultMaxBytes, 'x')));
+    pictures->On("https://pictures.test/broken.png", Engine::ScriptedTransport::Reply::Ok("not a picture"));
+    struct Case {
+        std::string url;
+        size_t requests;
+        bool shown;
+    };
+    for (const Case& c : {Case{"http://pictures.test/ok.png", 0, false},   // plain http to another machine
+                          Case{"https://pictures.test/big.png", 1, false},
+                          Case{"https://pictures.test/broken.png", 1, false},
+                          Case{"https://pictures.test/ok.png", 1, true}}) {
+        NewRun();
+        Engine::Http::Route("http://pictures.test", pictures);
+        Engine::Http::Route("https://pictures.test", pictures);
+        pictures->ClearRequests();
+        holdSession("fb-1");
+        facebook->settings().profile.first_name = "Anna";
+        facebook->settings().profile.picture = c.url;
+        Build();
+        Engine::Image* image = nullptr;
+        rt->Build([&] { image = Engine::GameObject::Create("ProfilePicture")->AddComponent<Engine::Image>(); });
+        image->sprite = login.facebook->_profilePicGuest;
+        login.facebook->_profilePic = image;
+        Engine::LogCapture logs;
+        RunToLoginDecision();
+        rt->RunFrames(3);
+        EXPECT_EQ(pictures->Requests().size(), c.requests) << c.url;
+        EXPECT_EQ(image->sprite != login.facebook->_profilePicGuest, c.shown) << c.url;
+        EXPECT_EQ(logs.Contains("[LOGIN] profile picture download failed"), !c.shown) << c.url;
+        EXPECT_EQ(ProfileVariables::Shared().profilePicUrl->Value(), c.url) << "the address is kept either way";
+    }
 }
 
 TEST_F(Login, LoginPromptOutcomesAndLogout) {

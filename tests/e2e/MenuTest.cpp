@@ -1,5 +1,5 @@
 // The side menu through the console, docs/examples/menu.txt from the pinned start: the game id
-// and version, the copied id on the clipboard, the terms and back with the page's exit, the
+// and version, the guest picture, the copied id on the clipboard, the terms and back with the page's exit, the
 // settings rows and the sound switched off, the help popup paged to its end.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@ TEST(Menu, TheSideMenuItsPagesTheSettingsAndTheHelpPopup) {
     const std::string label = menu.substr(menu.find('"', id) + 1, menu.find('\n', id) - menu.find('"', id) - 2);
     EXPECT_GT(label.size(), std::string("GAME ID: ").size()) << label;
     EXPECT_NE(menu.find(std::string(kPages) + "Menu List/Version  Text \"v"), std::string::npos) << menu;
+    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/ProfilePicture  Image sprite=ProfileGuest\n"), std::string::npos)
+        << "a guest has the guest picture\n" << menu;
     EXPECT_TRUE(E2E::IsPng(cwd / "menu.png"));
 
     // The clipboard holds the whole label; the notice shows.
@@ -59,4 +61,20 @@ TEST(Menu, TheSideMenuItsPagesTheSettingsAndTheHelpPopup) {
     EXPECT_NE(last.find("HelpWindow/HelpPlayButton  Image Button [tap]"), std::string::npos) << last;
     EXPECT_EQ(last.find("HelpWindow/HelpNextButton"), std::string::npos) << last;
     EXPECT_EQ(E2E::ScreenAfter(run.output, "tap \"HelpPlayButton\"").find("HelpPopup"), std::string::npos);
+}
+
+// docs/examples/facebook-profile.txt: a held Facebook session's picture and first name in the menu.
+TEST(Menu, AFacebookPlayerSeesTheProfilePictureAndGreeting) {
+    E2E::TempDir data;
+    E2E::TempDir cwd;
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--social", E2E::Source("docs/examples/facebook-social.json"),
+                                   "--script", E2E::Source("docs/examples/facebook-profile.txt")}),
+                        240, cwd.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string menu = E2E::ScreenAfter(run.output, "wait 0.5");
+    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/GameID  Text \"GAME ID: 1001\""), std::string::npos) << menu;
+    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/Greeting  Text \"HEY, Anna!\""), std::string::npos) << menu;
+    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/ProfilePicture  Image sprite=Picture\n"), std::string::npos)
+        << "the downloaded picture\n" << menu;
+    EXPECT_TRUE(E2E::IsPng(cwd / "facebook-menu.png"));
 }
