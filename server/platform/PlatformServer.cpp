@@ -136,6 +136,7 @@ private:
     void record(ReceivedCall c) {
         std::lock_guard lock(server.mu);
         server.received.push_back(std::move(c));
+        while (server.received.size() > server.settings.keptCalls) server.received.pop_front();
     }
     PlatformServerSettings settings() {
         std::lock_guard lock(server.mu);
@@ -226,7 +227,7 @@ void PlatformServer::SetSendServerTime(bool on) {
 
 std::vector<ReceivedCall> PlatformServer::Received() const {
     std::lock_guard lock(mu);
-    return received;
+    return {received.begin(), received.end()};
 }
 
 std::optional<Outcome> PlatformServer::takeScript(Call call) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ struct PlatformServerSettings {
     std::vector<std::string> apiKeys;        // accepted SDK API keys; empty accepts any non-empty key
     int batchSize = 10;                      // batch size announced at login
     bool debugPanel = false;
+    size_t keptCalls = 1000;                 // the most recent received calls kept for Received()
     bool sendServerTime = true;              // login answers carry the server time
     int64_t clockOffsetMs = 0;               // server clock = device clock + offset
     Oskel::Config config;                    // configuration handed out at login
@@ -96,7 +98,7 @@ public:
     void SetBatchSize(int batchSize);
     void SetSendServerTime(bool on);
 
-    std::vector<ReceivedCall> Received() const;
+    std::vector<ReceivedCall> Received() const;   // the most recent `keptCalls`, oldest first
     std::vector<StoredEvent> StoredEvents() { return store.Events(); }
     std::vector<DataRequestRecord> DataRequests() { return store.DataRequests(); }
     int UserCount() { return store.UserCount(); }
@@ -117,7 +119,7 @@ private:
     PlatformStore store;
     mutable std::mutex mu;                      // scripts, received calls, settings switches
     std::map<Call, std::vector<Script_>> scripts;
-    std::vector<ReceivedCall> received;
+    std::deque<ReceivedCall> received;
     std::unique_ptr<HttpServer> http;
     int port = 0;
     std::mutex stopMutex;

@@ -37,9 +37,10 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    void start(Oskel::WireLimits limits = {}) {
+    void start(Oskel::WireLimits limits = {}, size_t keptCalls = 1000) {
         PlatformServerSettings s;
         s.limits = limits;
+        s.keptCalls = keptCalls;
         s.apiKeys = {"key-1"};
         s.databasePath = dir / "platform.db";
         s.batchSize = 25;
@@ -115,6 +116,18 @@ TEST_F(PlatformServerTest, LoginIssuesUsersAndSessionsAndChecksKeysAndTokens) {
     EXPECT_EQ(errorCodeOf([&] { c->login(ignored, forged); }), Oskel::ErrorCode::InvalidCredentials);
     forged.__set_zeltoUserID("zu-unknown");
     EXPECT_EQ(errorCodeOf([&] { c->login(ignored, forged); }), Oskel::ErrorCode::InvalidCredentials);
+}
+
+TEST_F(PlatformServerTest, OnlyTheMostRecentCallsAreKept) {
+    server.reset();
+    start({}, 3);
+    auto c = client();
+    Oskel::LoginResponse ignored;
+    for (int i = 0; i < 5; ++i) errorCodeOf([&] { c->login(ignored, loginRequest("key-" + std::to_string(i))); });
+    auto calls = server->Received();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls.front().login.apiKey, "key-2") << "the oldest are dropped";
+    EXPECT_EQ(calls.back().login.apiKey, "key-4");
 }
 
 TEST_F(PlatformServerTest, TrackedEventsAreStoredOncePerReplayIdAndSurviveARestart) {
