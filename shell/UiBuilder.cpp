@@ -88,6 +88,12 @@ Engine::Button* Button(const std::string& name, GameObject* parent, const Button
     return button;
 }
 
+SpritePtr PortraitPlaceholder(const std::string& name) {
+    if (!Sprites::Has(name))
+        Sprites::Register(name, {.shape = SpriteShape::Circle, .color = Color{0.55f, 0.55f, 0.6f, 1}, .label = "?"}, {120, 120});
+    return Sprites::Get(name);
+}
+
 AnimationCurve EaseOut() { return AnimationCurve({{0, 0, 0, 2}, {1, 1, 0, 0}}); }
 
 }  // namespace UiBuilder

@@ -75,6 +75,9 @@ struct ButtonDef {
 // A game button: the standard button with its press-and-bounce (BouncyBtn).
 Engine::Button* Button(const std::string& name, Engine::GameObject* parent, const ButtonDef& def);
 
+// The round grey "?" standing in for a player's picture, registered under `name` on first use.
+Engine::SpritePtr PortraitPlaceholder(const std::string& name);
+
 // The ease curve of the builders' enter animations: fast, then settling (t (2 - t)).
 Engine::AnimationCurve EaseOut();
 

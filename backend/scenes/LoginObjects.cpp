@@ -54,10 +54,7 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
     o.facebook->_errorText = prompt.errorText;
     o.facebook->_black = black;
     o.facebook->accountFoundPopup = accountFound;
-    if (!Sprites::Has("ProfileGuest"))
-        Sprites::Register("ProfileGuest", {.shape = SpriteShape::Circle, .color = Color{0.55f, 0.55f, 0.6f, 1}, .label = "?"},
-                          {120, 120});
-    o.facebook->_profilePicGuest = Sprites::Get("ProfileGuest");
+    o.facebook->_profilePicGuest = UiBuilder::PortraitPlaceholder("ProfileGuest");
     o.facebook->_firstname = profile.firstname;
     o.facebook->_surname = profile.surname;
     o.facebook->_email = profile.email;

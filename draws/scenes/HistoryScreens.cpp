@@ -73,15 +73,12 @@ DrawResults* BuildHistoryPage(GameObject* page) {
 }
 
 GameObject* BuildWinnerCard(GameObject* parent) {
-    if (!Sprites::Has("Winners/profileTemplate"))
-        Sprites::Register("Winners/profileTemplate",
-                          {.shape = SpriteShape::Circle, .color = Color{0.55f, 0.55f, 0.6f, 1}, .label = "?"}, {120, 120});
     auto* card = UiBuilder::Box("Winner", parent, {0, 0}, {1000, 150}, Color{1, 1, 1, 0.1f});
     card->raycastTarget = false;
     GameObject* c = card->gameObject();
     auto* winner = c->AddComponent<Winner>();
     winner->profilePic = UiBuilder::Box("ProfilePic", c, {-420, 0}, {120, 120}, Color::White());
-    winner->profilePic->sprite = Sprites::Get("Winners/profileTemplate");
+    winner->profilePic->sprite = UiBuilder::PortraitPlaceholder("Winners/profileTemplate");
     winner->profilePic->raycastTarget = false;
     winner->fullname = UiBuilder::Label("Name", c, {.position = {-120, 30}, .size = {440, 60}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
     winner->time = UiBuilder::Label("Time", c, {.position = {-120, -35}, .size = {440, 50}, .fontSize = 30, .color = C::Gold, .alignment = TextAnchor::MiddleLeft});

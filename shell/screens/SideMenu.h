@@ -1,7 +1,8 @@
 #pragma once
 // The side menu of the home tab (its "Empty" screen): the game id with its copy button and
-// notice, the version, the player's picture and greeting, the entries, and the pages on the menu's own machine: "Information" (with
-// the terms, "TC"), "Combos", "History", "ZOZInfo" and "Settings". The menu slides in from the left.
+// notice, the version, the player's picture and greeting, the entries, and the pages on the
+// menu's own machine: "Information" (with the terms, "TC"), "Combos", "History", "ZOZInfo" and
+// "Settings". The menu slides in from the left.
 #include "engine/Object.h"
 
 namespace Engine {
