@@ -114,9 +114,10 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         ->onClick.AddListener([menu] { menu->copyIdToClipboard(); });
     menu->gameVersion = UiBuilder::Label("Version", l,
                                          {.position = {-120, Top - 130}, .size = {760, 50}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
-    auto* copied = UiBuilder::Box("CopiedNotice", l, {0, Top - 200}, {500, 70}, C::Gold);
+    // The notice shows under the copy button, clear of the id and the greeting.
+    auto* copied = UiBuilder::Box("CopiedNotice", l, {400, Top - 148}, {240, 56}, C::Gold);
     copied->gameObject()->AddComponent<CanvasGroup>();
-    UiBuilder::Label("Label", copied->gameObject(), {.text = "COPIED!", .size = {500, 70}, .fontSize = 40, .color = C::Ink});
+    UiBuilder::Label("Label", copied->gameObject(), {.text = "COPIED!", .size = {240, 56}, .fontSize = 34, .color = C::Ink});
     copied->gameObject()->SetActive(false);
     menu->_copiedPopup = copied->gameObject();
     // The player's picture and greeting, set by the login manager.
@@ -124,7 +125,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     out.profilePicture->raycastTarget = false;
     out.greeting = UiBuilder::Label("Greeting", l,
                                     {.position = {0, Top - 200}, .size = {800, 70}, .fontSize = 40, .color = C::Gold, .alignment = TextAnchor::MiddleLeft});
-    copied->transform()->SetAsLastSibling();   // the notice covers the greeting while it shows
+    copied->transform()->SetAsLastSibling();   // over a long greeting while it shows
 
     // The pages.
     State* information = Page("Information", machineObject, "");
