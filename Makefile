@@ -16,7 +16,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = JsonRecords BackendRequests PlatformCalls PlatformAnswers
 
-.PHONY: setup configure build run test asan tsan stress fuzz clean
+.PHONY: setup configure build run test asan tsan stress fuzz format format-check clean
 
 setup:
 	@./scripts/setup
@@ -73,6 +73,18 @@ fuzz:
 	  fi; \
 	  grep -E "^stat::(number_of_executed_units|peak_rss_mb)" $(FUZZ_BUILD)/findings/$$t/log; \
 	done
+
+# The one source format (.clang-format): `format` applies it, `format-check` fails on a file that
+# differs from it and names the file (CI).
+FORMAT_FILES = git ls-files -z -- '*.cpp' '*.h' '*.hpp'
+format:
+	@./scripts/setup format
+	@$(FORMAT_FILES) | xargs -0 -P $(JOBS) -n 25 clang-format -i
+
+format-check:
+	@./scripts/setup format
+	@$(FORMAT_FILES) | xargs -0 -P $(JOBS) -n 25 clang-format --dry-run --Werror
+	@echo "format-check: every source file keeps .clang-format"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -3,10 +3,11 @@
 #include "backend/AWS.h"
 #include "bonus/VIPController.h"
 #include "draws/LinesManager.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "shell/PopupsManager.h"
 
 namespace Halvo {
 
@@ -158,7 +159,8 @@ Engine::Routine AdController::WaitUntilReady(bool interstitial, double interval,
 }
 
 // The success runs one frame after the ad's own success.
-void AdController::showThenLater(bool inter, std::function<void()> successCallback, std::function<void()> failCallback) {
+void AdController::showThenLater(bool inter, std::function<void()> successCallback,
+                                 std::function<void()> failCallback) {
     Engine::Ref<AdController> self(this);
     auto later = [self, successCallback = std::move(successCallback)] {
         if (!self || !successCallback) return;
@@ -201,9 +203,11 @@ void AdController::showRandomInterstitial() {
     if (VIPController::instance && VIPController::instance->isVIP) return;
     if (!CanAdCome()) return;
     Engine::Ref<AdController> self(this);
-    WaitForAdAndShow(true, [self] {
-        if (self) self->LoadAds(true, true, false);
-    }, {});
+    WaitForAdAndShow(true,
+                     [self] {
+                         if (self) self->LoadAds(true, true, false);
+                     },
+                     {});
 }
 
 bool AdController::TargettedAdsEnabled() { return Engine::PlayerPrefs::GetInt("targetedAdsEnabled", 0) == 1; }

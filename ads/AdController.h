@@ -3,13 +3,13 @@
 // one no ad can come: nothing is ever ready, a rewarded request fails at once, an interstitial
 // records its failure and is never shown, and no wait is started for an ad that cannot come. One
 // per run, kept across scene loads; a second instance destroys itself.
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace Halvo {
 
@@ -59,8 +59,8 @@ class AdController : public Engine::Component {
 public:
     static inline AdController* Instance = nullptr;
 
-    double randomInterstitialSeconds = 90;     // game time between two random interstitials
-    double adWaitSeconds = 15;                 // real time an ad wait lasts at most
+    double randomInterstitialSeconds = 90;  // game time between two random interstitials
+    double adWaitSeconds = 15;              // real time an ad wait lasts at most
 
     void SetProvider(std::shared_ptr<Halvo::Advert> provider) { _adProvider = std::move(provider); }
     Halvo::Advert* provider() const { return _adProvider.get(); }

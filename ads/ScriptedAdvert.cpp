@@ -1,12 +1,13 @@
 #include "ads/ScriptedAdvert.h"
 
+#include "shell/UiBuilder.h"
+
 #include "engine/MainThreadQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 namespace {
-constexpr int StandInSorting = 500;   // above every canvas of the game
+constexpr int StandInSorting = 500;  // above every canvas of the game
 
 std::optional<ScriptedAdvert::Outcome> OutcomeOf(const std::string& name, bool rewarded) {
     using O = ScriptedAdvert::Outcome;
@@ -44,17 +45,25 @@ bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* er
         parsed.scriptsAdvert = parsed.scriptsAdvert || kind;
         if (!kind) continue;
         for (auto m = it->begin(); m != it->end(); ++m)
-            if (m.key() != "readyAfter" && m.key() != "outcome" && m.key() != "showSeconds" && m.key() != "failReason") {
+            if (m.key() != "readyAfter" && m.key() != "outcome" && m.key() != "showSeconds" &&
+                m.key() != "failReason") {
                 if (error) *error = "ad settings: " + key + "." + m.key() + ": unknown setting";
                 return false;
             }
     }
     if (!Sdk::Mediation::ParseAdNetworkSettings(json, parsed.networks, error)) return false;
-    struct Kind { const char* name; const AdKindSettings& s; bool rewarded; const char* known; };
+    struct Kind {
+        const char* name;
+        const AdKindSettings& s;
+        bool rewarded;
+        const char* known;
+    };
     for (const Kind& k : {Kind{"interstitial", parsed.interstitial, false, "dismiss or fail"},
                           Kind{"rewarded", parsed.rewarded, true, "reward, noReward or fail"}}) {
         if (!OutcomeOf(k.s.outcome, k.rewarded)) {
-            if (error) *error = std::string("ad settings: unknown ") + k.name + " outcome '" + k.s.outcome + "' (" + k.known + ")";
+            if (error)
+                *error =
+                    std::string("ad settings: unknown ") + k.name + " outcome '" + k.s.outcome + "' (" + k.known + ")";
             return false;
         }
         if (k.s.showSeconds < 0 || (k.s.readyAfter && *k.s.readyAfter < 0)) {
@@ -83,8 +92,10 @@ void ScriptedAdvert::standIn(bool on, const char* kind) {
     auto* canvas = Engine::CreateCanvas("AdCanvas", StandInSorting);
     Engine::DontDestroyOnLoad(canvas);
     auto* backdrop = UiBuilder::Panel("StandInAd", canvas, Engine::Color::Black());
-    UiBuilder::Label("AdTitle", backdrop->gameObject(), {.text = "ADVERT", .position = {0, 80}, .size = {900, 160}, .fontSize = 120});
-    UiBuilder::Label("AdKind", backdrop->gameObject(), {.text = kind, .position = {0, -80}, .size = {900, 80}, .fontSize = 48});
+    UiBuilder::Label("AdTitle", backdrop->gameObject(),
+                     {.text = "ADVERT", .position = {0, 80}, .size = {900, 160}, .fontSize = 120});
+    UiBuilder::Label("AdKind", backdrop->gameObject(),
+                     {.text = kind, .position = {0, -80}, .size = {900, 80}, .fontSize = 48});
     panel = canvas;
 }
 

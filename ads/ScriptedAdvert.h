@@ -4,20 +4,22 @@
 // says: dismissed, rewarded, dismissed without reward, or failed. While one is on screen a plain
 // full-screen stand-in panel ("AdCanvas/StandInAd", "ADVERT") covers the game. Times are real
 // seconds, through the main-thread queue.
+#include "ads/AdController.h"
+
+#include "sdk/mediation/AdNetworkSettings.h"
+
+#include "engine/Json.h"
+#include "engine/Object.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ads/AdController.h"
-#include "engine/Json.h"
-#include "engine/Object.h"
-#include "sdk/mediation/AdNetworkSettings.h"
-
 // One kind's script as a settings file gives it.
 struct AdKindSettings {
-    std::optional<double> readyAfter = std::nullopt;   // seconds from a load request to ready; none: never
-    std::string outcome;                // "dismiss" (interstitials), "reward", "noReward", "fail"
-    double showSeconds = 3;             // on screen before the outcome
+    std::optional<double> readyAfter = std::nullopt;  // seconds from a load request to ready; none: never
+    std::string outcome;                              // "dismiss" (interstitials), "reward", "noReward", "fail"
+    double showSeconds = 3;                           // on screen before the outcome
     std::string failReason = "scripted failure";
 };
 JSON_RECORD(AdKindSettings, readyAfter, outcome, showSeconds, failReason)
@@ -27,7 +29,7 @@ JSON_RECORD(AdKindSettings, readyAfter, outcome, showSeconds, failReason)
 struct AdsSettings {
     AdKindSettings interstitial{.outcome = "dismiss"};
     AdKindSettings rewarded{.outcome = "reward"};
-    bool scriptsAdvert = false;                 // the file names "interstitial" or "rewarded"
+    bool scriptsAdvert = false;  // the file names "interstitial" or "rewarded"
     Sdk::Mediation::AdNetworkSettings networks;
 };
 JSON_RECORD(AdsSettings, interstitial, rewarded)
@@ -41,13 +43,13 @@ public:
     enum class Outcome { Dismiss, Reward, NoReward, Fail };
 
     struct Script {
-        bool loaded = false;          // ready now
-        double readyAfter = 0;        // seconds from a load request to ready; below 0: never
-        Outcome outcome = Outcome::Dismiss;   // rewarded ads: Reward, NoReward or Fail
-        double showSeconds = 1;       // on screen before the outcome
+        bool loaded = false;                 // ready now
+        double readyAfter = 0;               // seconds from a load request to ready; below 0: never
+        Outcome outcome = Outcome::Dismiss;  // rewarded ads: Reward, NoReward or Fail
+        double showSeconds = 1;              // on screen before the outcome
         std::string failReason = "scripted failure";
-        int loads = 0;                // load requests seen
-        int shows = 0;                // ads shown
+        int loads = 0;  // load requests seen
+        int shows = 0;  // ads shown
         bool loading = false;
     };
     Script interstitial;

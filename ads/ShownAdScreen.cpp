@@ -1,11 +1,13 @@
 #include "ads/ShownAdScreen.h"
 
-#include <cmath>
+#include "shell/UiBuilder.h"
+
+#include "sdk/mediation/MediationSdk.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "sdk/mediation/MediationSdk.h"
-#include "shell/UiBuilder.h"
+
+#include <cmath>
 
 namespace {
 std::shared_ptr<Sdk::Mediation::LocalMediationSdk> localService() {

@@ -1,19 +1,20 @@
 #include "backend/AWS.h"
 
-#include <algorithm>
-
 #include "backend/DeviceChecker.h"
 #include "backend/FacebookManager.h"
 #include "backend/SessionTracker.h"
 #include "draws/CurrentTime.h"
 #include "draws/GameRules.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
 
 using Engine::Debug;
 using Engine::PlayerPrefs;
@@ -235,8 +236,8 @@ void AWS::correctClock(Engine::DateTime serverUtcNow) {
 
 // ---- Event log ----
 
-void AWS::RecordEvent(const std::string& eventDescription, const std::string& location, float number,
-                      float numberInfo2, const std::string& eventDescription2) {
+void AWS::RecordEvent(const std::string& eventDescription, const std::string& location, float number, float numberInfo2,
+                      const std::string& eventDescription2) {
     _currentLocation = location;
     EventInfo e;
     e.UID = FacebookManager::FBid();
@@ -273,7 +274,8 @@ void AWS::RecordTransition(const std::string& newLocation) {
 }
 
 bool AWS::batching() const {
-    return GameRules::instance && GameRules::instance->_rules && GameRules::instance->_rules->awsEventSettings.batchEvents;
+    return GameRules::instance && GameRules::instance->_rules &&
+           GameRules::instance->_rules->awsEventSettings.batchEvents;
 }
 
 bool AWS::sendsBackingOff() const { return Engine::Time::realtimeSinceStartup() < sendRetryAt; }
@@ -316,8 +318,8 @@ void AWS::sendBatches(std::vector<Logged> events, const char* what) {
     for (size_t start = 0; start < events.size(); start += limit) {
         Batch batch{Engine::Format::NewGuid(), {}};
         batch.events.assign(std::make_move_iterator(events.begin() + static_cast<std::ptrdiff_t>(start)),
-                            std::make_move_iterator(events.begin() +
-                                                    static_cast<std::ptrdiff_t>(std::min(events.size(), start + limit))));
+                            std::make_move_iterator(
+                                events.begin() + static_cast<std::ptrdiff_t>(std::min(events.size(), start + limit))));
         if (hold) heldBatches.push_back(std::move(batch));
         else sendBatch(std::move(batch), what);
     }
@@ -332,30 +334,33 @@ uint64_t AWS::sendBatch(Batch batch, const char* what) {
     inFlight.emplace(send, std::move(batch));
     std::string fn = recordEventFunctionName;
     std::string kind = what;
-    invoke(fn, Engine::Json::ToJson(request), [this, send, fn, kind](const Outcome& o) {
-        auto node = inFlight.extract(send);
-        const double now = Engine::Time::realtimeSinceStartup();
-        const bool wasFailing = sendBackoff.Failing();
-        if (probe == send) probe.reset();
-        if (!o.replied) {
-            // Not delivered: kept, and sent again as the same batch (the backend may have stored it).
-            Debug::LogWarning("Event " + kind + " not delivered, kept for the next send: " + o.failure);
-            if (node) heldBatches.push_back(std::move(node.mapped()));
-            if (now >= sendRetryAt) sendRetryAt = now + sendBackoff.Next();
-        } else {
-            sendBackoff.Reset();
-            sendRetryAt = 0;
-            if (wasFailing) sendLog();   // the backend answers again: what waited goes now
-            if (isErrorReply(o.payload)) {
-                // It reached the backend, which refused it: sending it again would be refused again.
-                std::string text = asciiText(o.payload);
-                LambdaError e;
-                Engine::Json::FromJson(text, e);
-                Debug::LogWarning(fn + " refused an event " + kind + ": " + e.errorMessage.value_or(text));
+    invoke(
+        fn, Engine::Json::ToJson(request),
+        [this, send, fn, kind](const Outcome& o) {
+            auto node = inFlight.extract(send);
+            const double now = Engine::Time::realtimeSinceStartup();
+            const bool wasFailing = sendBackoff.Failing();
+            if (probe == send) probe.reset();
+            if (!o.replied) {
+                // Not delivered: kept, and sent again as the same batch (the backend may have stored it).
+                Debug::LogWarning("Event " + kind + " not delivered, kept for the next send: " + o.failure);
+                if (node) heldBatches.push_back(std::move(node.mapped()));
+                if (now >= sendRetryAt) sendRetryAt = now + sendBackoff.Next();
+            } else {
+                sendBackoff.Reset();
+                sendRetryAt = 0;
+                if (wasFailing) sendLog();  // the backend answers again: what waited goes now
+                if (isErrorReply(o.payload)) {
+                    // It reached the backend, which refused it: sending it again would be refused again.
+                    std::string text = asciiText(o.payload);
+                    LambdaError e;
+                    Engine::Json::FromJson(text, e);
+                    Debug::LogWarning(fn + " refused an event " + kind + ": " + e.errorMessage.value_or(text));
+                }
             }
-        }
-        storeLog();
-    }, id);
+            storeLog();
+        },
+        id);
     storeLog();
     return send;
 }

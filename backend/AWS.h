@@ -5,6 +5,16 @@
 //
 // Set-up: the program gives the function client before the main scene loads
 // (AWS::SetFunctionClient); the main scene's builder places AWS on an object of its own.
+#include "sdk/functions/FunctionClient.h"
+
+#include "wire/backend/AWSRecords.h"
+
+#include "engine/Backoff.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "engine/Object.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,14 +25,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "wire/backend/AWSRecords.h"
-#include "engine/Backoff.h"
-#include "engine/DateTime.h"
-#include "engine/Event.h"
-#include "engine/Json.h"
-#include "engine/Object.h"
-#include "sdk/functions/FunctionClient.h"
 
 class DeviceChecker;
 
@@ -65,26 +67,26 @@ public:
     static std::shared_ptr<Sdk::Functions::IFunctionClient> FunctionClient();
 
     // Settings (set by the scene).
-    std::string IdentityPoolId = DefaultIdentityPoolId;               // identity pool of the cloud identity
-    std::string _region = "eu-west-2";                                // of the pool and of the function service
-    std::string awsQualifier = "multidraw";                           // sent with every invocation
+    std::string IdentityPoolId = DefaultIdentityPoolId;  // identity pool of the cloud identity
+    std::string _region = "eu-west-2";                   // of the pool and of the function service
+    std::string awsQualifier = "multidraw";              // sent with every invocation
     std::string recordEventFunctionName = "Framework-RecordEventBatch";
-    std::string facebookProvider = "graph.facebook.com";              // the identity's Facebook provider key
-    double callTimeoutSeconds = 30;                                   // real seconds without a reply: a transport failure
-    int maxEventsPerBatch = 500;                                      // the backend's batch limit
-    double eventRetrySeconds = 2;                                     // after a failed send, doubling...
-    double eventRetryMaxSeconds = 60;                                 // ...up to this
+    std::string facebookProvider = "graph.facebook.com";  // the identity's Facebook provider key
+    double callTimeoutSeconds = 30;                       // real seconds without a reply: a transport failure
+    int maxEventsPerBatch = 500;                          // the backend's batch limit
+    double eventRetrySeconds = 2;                         // after a failed send, doubling...
+    double eventRetryMaxSeconds = 60;                     // ...up to this
     // The server functions that write: each call carries a request id (RequestIdMember).
     std::set<std::string> writingFunctions = {
-        "Trevolo-doInitChecks",   "Trevolo-addLine",           "Trevolo-addMoreLines",     "Trevolo-adCount",
-        "Trevolo-claimTokens",    "Trevolo-claimCashout",      "Trevolo-BonusScratchDone", "Trevolo-SpendTokensForCards",
-        "Trevolo-setCurrency",    "Trevolo-GuestToFBLogin",    "Trevolo-savePushToken",    "Trevolo-VIPSignUpBonus",
+        "Trevolo-doInitChecks",  "Trevolo-addLine",        "Trevolo-addMoreLines",     "Trevolo-adCount",
+        "Trevolo-claimTokens",   "Trevolo-claimCashout",   "Trevolo-BonusScratchDone", "Trevolo-SpendTokensForCards",
+        "Trevolo-setCurrency",   "Trevolo-GuestToFBLogin", "Trevolo-savePushToken",    "Trevolo-VIPSignUpBonus",
         "Trevolo-NoAdsPurchased"};
     // The request member that carries a writing call's request id (also an event batch's id). A
     // write sent again after it got no reply, with the same request, carries the same id: the backend
     // answers it as the first time and applies nothing twice.
     static constexpr const char* RequestIdMember = "requestId";
-    Engine::Ref<DeviceChecker> _deviceChecker;                        // device data for the event log
+    Engine::Ref<DeviceChecker> _deviceChecker;  // device data for the event log
 
     // ---- Call shapes. All return at once; callbacks run later on the main thread, once. ----
 
@@ -117,9 +119,9 @@ public:
     void setAwsQualifier(const std::string& qualifier) { awsQualifier = qualifier; }
 
     // ---- Identity ----
-    void GuestLogin();    // guest flag stored, intro popup; after 1 s: OnTokenSaved, "Login_Guest"
-    void AppleLogin();    // intro popup; after 1 s: OnTokenSaved, "Login_Apple"
-    void logout();        // drops the Facebook login, the credentials and the kept identity id
+    void GuestLogin();  // guest flag stored, intro popup; after 1 s: OnTokenSaved, "Login_Guest"
+    void AppleLogin();  // intro popup; after 1 s: OnTokenSaved, "Login_Apple"
+    void logout();      // drops the Facebook login, the credentials and the kept identity id
     // Request times are signed with device time plus (server time - device time).
     void correctClock(Engine::DateTime serverUtcNow);
 
@@ -127,7 +129,7 @@ public:
     void RecordEvent(const std::string& eventDescription, const std::string& location, float number = 0,
                      float numberInfo2 = 0, const std::string& eventDescription2 = "");
     void RecordTransition(const std::string& newLocation);
-    std::string _currentLocation;   // the location of the last recorded event
+    std::string _currentLocation;  // the location of the last recorded event
 
     // Events recorded and not yet delivered (waiting, in flight or left by the previous run).
     int UndeliveredEventCount() const;
@@ -162,7 +164,7 @@ private:
     static Handler fireAndForget(const std::string& functionName);
 
     void facebookLoginStep();
-    void serverTimeAnswered();   // the server clock answered: signing follows its time
+    void serverTimeAnswered();  // the server clock answered: signing follows its time
 
     // Writes that got no reply, by function and request: their request ids, for a repeat.
     std::map<std::string, std::string> unsettledWrites;
@@ -174,28 +176,28 @@ private:
         EventInfo info;
     };
     struct Batch {
-        std::string id;              // the batch's request id, the same for every send of it
+        std::string id;  // the batch's request id, the same for every send of it
         std::vector<Logged> events;
     };
     bool batching() const;
     bool sendsBackingOff() const;
     void sendLog();
     void sendBatches(std::vector<Logged> events, const char* what);
-    uint64_t sendBatch(Batch batch, const char* what);   // the send's number
+    uint64_t sendBatch(Batch batch, const char* what);  // the send's number
     void storeLog();
     void startLog();
     void sendCached();
 
     std::shared_ptr<Sdk::Functions::IFunctionClient> client;
-    std::vector<Logged> _batchedEvents;          // waiting for the next send
-    std::vector<Logged> _cachedEvents;           // the previous run's, until their own send
-    std::map<uint64_t, Batch> inFlight;          // sent, not yet answered, by send
-    std::deque<Batch> heldBatches;               // formed, not delivered: sent (again) as they are
+    std::vector<Logged> _batchedEvents;  // waiting for the next send
+    std::vector<Logged> _cachedEvents;   // the previous run's, until their own send
+    std::map<uint64_t, Batch> inFlight;  // sent, not yet answered, by send
+    std::deque<Batch> heldBatches;       // formed, not delivered: sent (again) as they are
     uint64_t nextSeq = 0;
     uint64_t nextSend = 0;
     Engine::Backoff sendBackoff{2, 60};
-    double sendRetryAt = 0;                      // real time before which nothing is sent
-    std::optional<uint64_t> probe;               // after failures, the one send that finds out
+    double sendRetryAt = 0;         // real time before which nothing is sent
+    std::optional<uint64_t> probe;  // after failures, the one send that finds out
     Engine::DateTime _lastSendTime;
     std::string _lastTransitionEventLocation;
 };

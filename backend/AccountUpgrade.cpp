@@ -1,10 +1,12 @@
 #include "backend/AccountUpgrade.h"
 
 #include "backend/AWS.h"
+#include "shell/PopupsManager.h"
+
 #include "wire/backend/AccountRecords.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
-#include "shell/PopupsManager.h"
 
 namespace {
 
@@ -44,14 +46,16 @@ void AccountUpgrade::Run() const {
                 return;
             }
             if (!AWS::Instance) return;
-            FacebookManagerRecords::MergeAccountRequest merge{u.socialId, Engine::Device::deviceUniqueIdentifier(), u.email};
-            AWS::Instance->CallLambdaFunctionWithCallback(u.mergeFunction, merge, [u](const AWS::ErrorText& mergeError) {
-                if (AWS::IsError(mergeError)) {
-                    showError();
-                    return;
-                }
-                hideLoading();
-                if (u.onMerged) u.onMerged();
-            });
+            FacebookManagerRecords::MergeAccountRequest merge{u.socialId, Engine::Device::deviceUniqueIdentifier(),
+                                                              u.email};
+            AWS::Instance->CallLambdaFunctionWithCallback(u.mergeFunction, merge,
+                                                          [u](const AWS::ErrorText& mergeError) {
+                                                              if (AWS::IsError(mergeError)) {
+                                                                  showError();
+                                                                  return;
+                                                              }
+                                                              hideLoading();
+                                                              if (u.onMerged) u.onMerged();
+                                                          });
         });
 }

@@ -4,11 +4,13 @@
 #include "backend/AccountUpgrade.h"
 #include "backend/GameStatusChecker.h"
 #include "bonus/BannersController.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "sdk/social/AppleSignIn.h"
 #include "shell/PopupsManager.h"
 #include "shell/SettingsController.h"
+
+#include "sdk/social/AppleSignIn.h"
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
 
 using Engine::PlayerPrefs;
 
@@ -43,7 +45,8 @@ void AppleLoginController::logIn() {
 // A stored Apple login whose id never came would hold the loading gate for good: the player goes
 // on as a guest instead.
 void AppleLoginController::giveUpPendingLogin() {
-    Engine::Debug::LogWarning("[LOGIN] the stored Apple login has no Apple id and no sign-in can complete it; logging in as guest");
+    Engine::Debug::LogWarning(
+        "[LOGIN] the stored Apple login has no Apple id and no sign-in can complete it; logging in as guest");
     logout();
     if (auto* gate = gameStatus.get()) gate->appleLoggedIn();
     if (AWS::Instance) AWS::Instance->GuestLogin();
@@ -61,9 +64,11 @@ void AppleLoginController::CheckIfAlreadyExsistingAccount() {
     upgrade.checkFunction = checkAccountFunction;
     upgrade.mergeFunction = mergeAccountFunction;
     upgrade.socialId = AppleID();
-    upgrade.email = std::string(1, ' ');   // one space: the Apple login has no e-mail
+    upgrade.email = std::string(1, ' ');  // one space: the Apple login has no e-mail
     upgrade.accountFoundPopup = accountFoundPopupApple;
-    upgrade.onMerged = [self] { if (auto* me = self.get()) me->loginFromGuestSuccess(); };
+    upgrade.onMerged = [self] {
+        if (auto* me = self.get()) me->loginFromGuestSuccess();
+    };
     upgrade.Run();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The Apple login: its stored state ("AppleLogin", "AppleID"), Sign in with Apple where the
 // platform has it, and the guest-to-Apple upgrade.
-#include <string>
-
 #include "wire/backend/AccountRecords.h"
+
 #include "engine/Object.h"
+
+#include <string>
 
 class GameStatusChecker;
 
@@ -14,7 +15,7 @@ public:
     using CheckAccountResponse = FacebookManagerRecords::CheckAccountResponse;
     using MergeAccountRequest = FacebookManagerRecords::MergeAccountRequest;
 
-    static inline AppleLoginController* instance = nullptr;   // set when it is created
+    static inline AppleLoginController* instance = nullptr;  // set when it is created
 
     // Scene.
     Engine::Ref<Engine::GameObject> accountFoundPopupApple;
@@ -22,10 +23,10 @@ public:
     std::string checkAccountFunction = "Trevolo-CheckForFBAccount";
     std::string mergeAccountFunction = "Trevolo-GuestToFBLogin";
 
-    bool fromGuest = false;   // the next Apple sign-in upgrades the guest account
+    bool fromGuest = false;  // the next Apple sign-in upgrades the guest account
 
-    static bool usedAppleLogin();          // "AppleLogin" is 1
-    static std::string AppleID();          // "AppleID"; empty when absent
+    static bool usedAppleLogin();  // "AppleLogin" is 1
+    static std::string AppleID();  // "AppleID"; empty when absent
 
     // Starts Sign in with Apple. It ends with the Apple id stored and then the upgrade's account
     // check (fromGuest) or the Apple login. Where the platform has no such sign-in nothing is
@@ -35,7 +36,7 @@ public:
     // The Apple variant of the upgrade's account check and merge.
     void CheckIfAlreadyExsistingAccount();
     void loginFromGuestSuccess();
-    static void logout();                  // "AppleLogin" = 0
+    static void logout();  // "AppleLogin" = 0
 
 protected:
     void Awake() override { instance = this; }

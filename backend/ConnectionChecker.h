@@ -5,7 +5,7 @@
 
 class ConnectionChecker : public Engine::Component {
 public:
-    float _checkIntervalInSeconds = 2;              // scene
+    float _checkIntervalInSeconds = 2;               // scene
     Engine::Ref<Engine::GameObject> _offlineScreen;  // scene
     double lastCheckTime = 0;                        // engine time of the last check
     bool isOnline = true;                            // the last result

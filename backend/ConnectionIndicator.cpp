@@ -1,7 +1,8 @@
 #include "backend/ConnectionIndicator.h"
 
-#include "engine/ui/Image.h"
 #include "framework/core/platform/IPlatformFacade.h"
+
+#include "engine/ui/Image.h"
 
 void ConnectionIndicator::Start() {
     auto facade = ZeltoExternals::PlatformFacade();

@@ -10,8 +10,8 @@ class Image;
 
 class ConnectionIndicator : public Engine::Component {
 public:
-    Engine::SpritePtr _connectionIcon, _disconnectionIcon;   // scene
-    Engine::Ref<Engine::Image> _indicator;                   // shows one of them (scene)
+    Engine::SpritePtr _connectionIcon, _disconnectionIcon;  // scene
+    Engine::Ref<Engine::Image> _indicator;                  // shows one of them (scene)
 
 protected:
     void Start() override;
@@ -19,5 +19,5 @@ protected:
 
 private:
     void show(bool connected);
-    uint64_t listener = 0;   // on the facade's login event while waiting for it
+    uint64_t listener = 0;  // on the facade's login event while waiting for it
 };

@@ -1,6 +1,7 @@
 #include "backend/DeviceChecker.h"
 
 #include "backend/GameStatusChecker.h"
+
 #include "engine/Device.h"
 
 DeviceInfo::DeviceInfo(std::string idfa)

@@ -1,12 +1,12 @@
 #pragma once
 // The device record: advertising id, model and operating system, collected once when the main
 // scene begins; read by the start-up checks, the event log and the rules request.
-#include <string>
-
 #include "engine/Object.h"
 
+#include <string>
+
 struct DeviceInfo {
-    std::string Idfa;    // the advertising id; empty when the platform offers none
+    std::string Idfa;  // the advertising id; empty when the platform offers none
     std::string Model;
     std::string OS;
 
@@ -19,7 +19,7 @@ class GameStatusChecker;
 
 class DeviceChecker : public Engine::Component {
 public:
-    Engine::Ref<GameStatusChecker> gameStatus;   // told when the record is complete (scene)
+    Engine::Ref<GameStatusChecker> gameStatus;  // told when the record is complete (scene)
 
     // A copy of the collected record; all three texts empty until the collection has finished.
     DeviceInfo deviceInfo() const { return info; }

@@ -6,15 +6,17 @@
 #include "backend/GameStatusChecker.h"
 #include "backend/PictureDownload.h"
 #include "bonus/BannersController.h"
+#include "shell/PopupsManager.h"
+#include "shell/SettingsController.h"
+
+#include "sdk/social/AppleSignIn.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "sdk/social/AppleSignIn.h"
-#include "shell/PopupsManager.h"
-#include "shell/SettingsController.h"
 
 using Engine::PlayerPrefs;
 using Engine::Ref;
@@ -112,9 +114,12 @@ void FacebookManager::Init() {
         return;
     }
     Ref<FacebookManager> self(this);
-    fb->Init([self] { if (auto* me = self.get()) me->onLibraryInitialised(); },
-             // The service's own screens hide the game: it stands still meanwhile.
-             [](bool isGameShown) { Engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); });
+    fb->Init(
+        [self] {
+            if (auto* me = self.get()) me->onLibraryInitialised();
+        },
+        // The service's own screens hide the game: it stands still meanwhile.
+        [](bool isGameShown) { Engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); });
 }
 
 void FacebookManager::onLibraryInitialised() {
@@ -292,7 +297,9 @@ void FacebookManager::CheckIfAlreadyExsistingAccount() {
     upgrade.email = _email ? _email->Value() : std::string(" ");
     upgrade.accountFoundPopup = accountFoundPopup;
     upgrade.mayMerge = [] { return Sdk::Social::Facebook()->CurrentAccessToken().has_value(); };
-    upgrade.onMerged = [self] { if (auto* me = self.get()) me->loginFromGuestSuccess(); };
+    upgrade.onMerged = [self] {
+        if (auto* me = self.get()) me->loginFromGuestSuccess();
+    };
     upgrade.Run();
 }
 

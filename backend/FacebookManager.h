@@ -3,22 +3,25 @@
 // stored Apple login, else a Facebook session that is not a guest's, else a silent guest login),
 // fixes the player id every request and logged event carries, fills the profile variables from the
 // Facebook profile, upgrades a guest account to a Facebook account on the backend, and logs out.
+#include "backend/StringVar.h"
+
+#include "sdk/social/Facebook.h"
+
+#include "wire/backend/AccountRecords.h"
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/ui/Sprite.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "backend/StringVar.h"
-#include "wire/backend/AccountRecords.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/ui/Sprite.h"
-#include "sdk/social/Facebook.h"
-
 namespace Engine {
 class Image;
 class Text;
-}
+}  // namespace Engine
 class GameStatusChecker;
 
 class FacebookManager : public Engine::Component {
@@ -44,22 +47,22 @@ public:
 
     // Scene.
     Engine::Ref<GameStatusChecker> gameStatus;
-    Engine::Ref<Engine::GameObject> _LoginPrompt;        // shown after a logout
-    Engine::Ref<Engine::Image> _profilePic;              // the menu's profile image
-    Engine::SpritePtr _profilePicGuest;                  // what it shows for guests
+    Engine::Ref<Engine::GameObject> _LoginPrompt;  // shown after a logout
+    Engine::Ref<Engine::Image> _profilePic;        // the menu's profile image
+    Engine::SpritePtr _profilePicGuest;            // what it shows for guests
     std::shared_ptr<StringVar> _firstname, _surname, _email, _gameId, _profilePicUrl;
-    Engine::Ref<Engine::Text> _greeting;                 // "HEY, " + first name + "!"
-    Engine::Ref<Engine::Text> _errorText;                // the login prompt's error line
-    Engine::Ref<Engine::GameObject> _black;              // a full-screen black cover
-    Engine::Ref<Engine::GameObject> _menu;               // the side menu
-    Engine::Ref<Engine::GameObject> accountFoundPopup;   // the Facebook account already has a backend account
+    Engine::Ref<Engine::Text> _greeting;                // "HEY, " + first name + "!"
+    Engine::Ref<Engine::Text> _errorText;               // the login prompt's error line
+    Engine::Ref<Engine::GameObject> _black;             // a full-screen black cover
+    Engine::Ref<Engine::GameObject> _menu;              // the side menu
+    Engine::Ref<Engine::GameObject> accountFoundPopup;  // the Facebook account already has a backend account
     std::vector<std::string> permissionsRequired{"public_profile", "email"};
     std::string checkAccountFunction = "Trevolo-CheckForFBAccount";
     std::string mergeAccountFunction = "Trevolo-GuestToFBLogin";
 
     static constexpr const char* LoginFailedText = "Login failed. Please try again.";
 
-    bool fromGuest = false;   // the running Facebook login upgrades the current guest account
+    bool fromGuest = false;  // the running Facebook login upgrades the current guest account
 
     // The login decision; called once by the loading bar.
     void Init();
@@ -85,7 +88,7 @@ private:
     void onLibraryInitialised();
     void decide();
     void queryEmail();
-    void queryProfile();   // picture, first name, last name
+    void queryProfile();  // picture, first name, last name
     void showPicture(const std::string& url);
     void hideBlackSoon();
     static std::optional<std::string> userId();

@@ -1,13 +1,16 @@
 #include "backend/FirebaseController.h"
 
-#include "wire/backend/MessageRecords.h"
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
 #include "backend/Loading.h"
-#include "engine/Debug.h"
-#include "engine/MainThreadQueue.h"
+
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
+
+#include "wire/backend/MessageRecords.h"
+
+#include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
 
 using namespace Engine;
 
@@ -56,8 +59,7 @@ Routine FirebaseController::registerToken(std::string token) {
     while (!loaded) co_await WaitForSeconds(registrationCheckSeconds);
     Debug::Log("[PUSH] sending the push token to the server");
     if (!AWS::Instance) co_return;
-    AWS::Instance->CallLambdaFunctionWithCallback(lambdaPushToken, setPushTokenRequest{FacebookManager::FBid(), token},
-                                                  [](const AWS::ErrorText& error) {
-                                                      Debug::Log("sent push token to server = " + error.value_or(""));
-                                                  });
+    AWS::Instance->CallLambdaFunctionWithCallback(
+        lambdaPushToken, setPushTokenRequest{FacebookManager::FBid(), token},
+        [](const AWS::ErrorText& error) { Debug::Log("sent push token to server = " + error.value_or("")); });
 }

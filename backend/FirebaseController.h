@@ -2,12 +2,12 @@
 // Registers the device's push token with the game's backend ("Trevolo-savePushToken") once the
 // start-up checks have answered, and logs push messages that arrive while the game runs. The
 // token itself is never logged.
-#include <atomic>
-#include <string>
-
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <atomic>
+#include <string>
 
 namespace Sdk::Firebase {
 struct PushMessage;
@@ -16,10 +16,10 @@ struct PushMessage;
 class FirebaseController : public Engine::Component {
 public:
     std::string lambdaPushToken = "Trevolo-savePushToken";
-    double registrationCheckSeconds = 4;   // between tests of `loaded`
+    double registrationCheckSeconds = 4;  // between tests of `loaded`
 
-    bool loaded = false;                   // the start-up checks have answered
-    static inline std::atomic<bool> ready = false;   // the push service is usable
+    bool loaded = false;                            // the start-up checks have answered
+    static inline std::atomic<bool> ready = false;  // the push service is usable
 
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const Sdk::Firebase::PushMessage& message);

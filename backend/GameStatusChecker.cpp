@@ -4,6 +4,7 @@
 #include "backend/AppleLoginController.h"
 #include "backend/FacebookManager.h"
 #include "backend/Zelto.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Http.h"
@@ -29,7 +30,7 @@ bool GameStatusChecker::adConsented() const { return Halvo::Zelto::ConsentApplie
 bool GameStatusChecker::ready() const { return loaded && adConsented() && deviceCheckerDone && appleLogin; }
 
 Engine::Routine GameStatusChecker::loadingBarRoutine() {
-    float value = 0;   // a float built by repetition: 96 frames, the last shown value just under 0.95
+    float value = 0;  // a float built by repetition: 96 frames, the last shown value just under 0.95
     while (value < BarLoginPoint) {
         if (auto* bar = loadingBar.get()) bar->SetFillAmount(value);
         value += 0.01f;
@@ -53,7 +54,8 @@ void GameStatusChecker::FetchConfig() {
         auto* me = self.get();
         if (!me) return;
         if (!r.Ok()) {
-            Engine::Debug::LogError("Config fetch error: " + (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
+            Engine::Debug::LogError("Config fetch error: " +
+                                    (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
             if (me->tries >= RetriesBeforeServersDown) {
                 if (auto* down = me->_serversDown.get()) down->SetActive(true);
             } else {
@@ -62,7 +64,7 @@ void GameStatusChecker::FetchConfig() {
             }
             return;
         }
-        me->tries = 0;   // a fetch that got through: later failures get their retries again
+        me->tries = 0;  // a fetch that got through: later failures get their retries again
         me->ProcessConfig(r.body);
     });
 }

@@ -4,12 +4,13 @@
 // said live with no update needed, consent has been applied, the device record is collected and no
 // Apple sign-in is pending. The status file "config{version}.json" is fetched at once and then at a
 // fixed interval; it can switch the game off, demand an update, or name the backend qualifier.
-#include <cstdint>
-#include <string>
-
 #include "wire/backend/StatusRecords.h"
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Engine {
 class Image;
@@ -19,30 +20,30 @@ class FacebookManager;
 class GameStatusChecker : public Engine::Component {
 public:
     // Scene.
-    std::string _configURL;                            // base address of the status files, ending in "/"
-    Engine::Ref<Engine::GameObject> _serversDown;      // the servers-down screen
-    Engine::Ref<Engine::GameObject> _updateVersion;    // the must-update screen
-    float gameStatusCheckIntervalInSec = 60;           // the status poll interval
-    Engine::Ref<Engine::GameObject> loadingPopup;      // the start-up loading screen
-    Engine::Ref<Engine::Image> loadingBar;             // fill 0..1
-    Engine::Ref<FacebookManager> facebook;             // runs the login decision
+    std::string _configURL;                          // base address of the status files, ending in "/"
+    Engine::Ref<Engine::GameObject> _serversDown;    // the servers-down screen
+    Engine::Ref<Engine::GameObject> _updateVersion;  // the must-update screen
+    float gameStatusCheckIntervalInSec = 60;         // the status poll interval
+    Engine::Ref<Engine::GameObject> loadingPopup;    // the start-up loading screen
+    Engine::Ref<Engine::Image> loadingBar;           // fill 0..1
+    Engine::Ref<FacebookManager> facebook;           // runs the login decision
 
     int32_t tries = 0;               // failed status fetches since the last good one
     bool loaded = false;             // a live status file without an update demand has been applied
     bool deviceCheckerDone = false;  // the device record is complete
     bool appleLogin = true;          // no Apple sign-in is pending
 
-    static constexpr float BarLoginPoint = 0.95f;      // the bar's value that starts the login decision
+    static constexpr float BarLoginPoint = 0.95f;  // the bar's value that starts the login decision
     static constexpr double ReachabilityPollSeconds = 0.5;
-    static constexpr double CloseDelaySeconds = 0.1;   // the full bar shows this long
+    static constexpr double CloseDelaySeconds = 0.1;  // the full bar shows this long
     static constexpr int RetriesBeforeServersDown = 3;
 
-    void appleLoggedIn() { appleLogin = true; }        // an Apple sign-in has completed
+    void appleLoggedIn() { appleLogin = true; }  // an Apple sign-in has completed
     void deviceCheckDone() { deviceCheckerDone = true; }
-    void CheckGameStatus() { FetchConfig(); }          // one status fetch
+    void CheckGameStatus() { FetchConfig(); }  // one status fetch
     // Applies one status file text.
     void ProcessConfig(const std::string& data);
-    bool adConsented() const;                           // consent has been applied (the bridge's flag)
+    bool adConsented() const;  // consent has been applied (the bridge's flag)
     void adConsentDone() {}
 
     // The status file of this application version: _configURL + "config{version}.json".

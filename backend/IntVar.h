@@ -1,15 +1,16 @@
 #pragma once
 // An integer variable asset.
 #include "backend/VarBase.h"
+
 #include "engine/Event.h"
 
 class IntVar : public VarBase {
 public:
     using VarBase::VarBase;
 
-    Engine::Event<> OnChange;          // raised by every write that changes the value
+    Engine::Event<> OnChange;  // raised by every write that changes the value
     int StartingValue = 0;
-    int PreviousValue = 0;             // the value before the last write (also an unchanged one)
+    int PreviousValue = 0;  // the value before the last write (also an unchanged one)
 
     int Value() const { return _cachedValue; }
     // PreviousValue takes the old value first; an equal value then changes nothing more; otherwise

@@ -4,6 +4,7 @@
 #include "backend/DeviceChecker.h"
 #include "backend/FacebookManager.h"
 #include "bonus/CurrencyController.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Http.h"
@@ -20,7 +21,7 @@ void Loading::Awake() { AWS::OnTokenSaved.Add(this, &Loading::DoServerInitChecks
 void Loading::OnDestroy() { AWS::OnTokenSaved.RemoveTarget(this); }
 
 void Loading::OnApplicationPause(bool paused) {
-    if (!paused) retries.RetryNow();   // back in the app: a failed check goes again at once
+    if (!paused) retries.RetryNow();  // back in the app: a failed check goes again at once
 }
 
 Loading::InitChecksRequest Loading::BuildRequest() const {
@@ -73,8 +74,9 @@ void Loading::getCountry() {
     Engine::Http::Post(base + "/live/geo", Engine::Json::ToJson(request),
                        [](const Engine::HttpResponse& r) {
                            if (!r.Ok()) {
-                               Engine::Debug::LogError("[INITIALIZER] geo lookup failed: " +
-                                                       (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
+                               Engine::Debug::LogError(
+                                   "[INITIALIZER] geo lookup failed: " +
+                                   (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
                                return;
                            }
                            CountryResponse reply;

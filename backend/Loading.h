@@ -4,14 +4,16 @@
 // database id and the country; a player without a known country is looked up by the geo service.
 // A failed answer shows the error popup and the checks are sent again (RetrySeries) until one
 // answer comes: the lobby waits for it.
-#include <memory>
-#include <string>
-
 #include "backend/StringVar.h"
+#include "shell/RetrySeries.h"
+
 #include "wire/backend/LoadingRecords.h"
+
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "shell/RetrySeries.h"
+
+#include <memory>
+#include <string>
 
 class DeviceChecker;
 
@@ -24,15 +26,15 @@ public:
 
     // Raised after every successful answer, once its database id and country are stored.
     static inline Engine::Event<> OnUserInitChecksComplete;
-    static inline Engine::Event<> OnGameReady;   // not raised by the game
+    static inline Engine::Event<> OnGameReady;  // not raised by the game
 
     // Scene.
     std::shared_ptr<StringVar> _email, _firstName, _surname, _profilePic;
     Engine::Ref<DeviceChecker> deviceChecker;
     std::string initChecksFunction = "Trevolo-doInitChecks";
-    std::string geoServiceURL;   // the geo service's base address; "/live/geo" is appended
+    std::string geoServiceURL;  // the geo service's base address; "/live/geo" is appended
 
-    bool newUser = false;        // the last answer's
+    bool newUser = false;  // the last answer's
 
     // Sends the start-up request (every identity-ready event).
     void DoServerInitChecks();

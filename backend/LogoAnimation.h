@@ -11,7 +11,7 @@ class Animation;
 
 class LogoAnimation : public Engine::Component {
 public:
-    Engine::Event<> OnCompleteAction;             // raised once, after the clip's length
+    Engine::Event<> OnCompleteAction;              // raised once, after the clip's length
     Engine::Ref<Engine::Animation> MaskAnimation;  // set in the scene; plays its default clip
 
     // Waits `time` seconds, then raises OnCompleteAction.

@@ -1,9 +1,8 @@
 #include "backend/Messaging.h"
 
-#include <algorithm>
-
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
@@ -11,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 using namespace Engine;
 

@@ -5,19 +5,21 @@
 // in a popup once the chosen screen is showing; it is logged as served and reported as seen.
 // Toast and inbox messages, and a newest full-screen message with a body, are selected and not
 // shown.
+#include "backend/PictureDownload.h"
+
+#include "wire/backend/MessageRecords.h"
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Sprite.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "wire/backend/MessageRecords.h"
-#include "backend/PictureDownload.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/ui/Sprite.h"
 
 namespace Engine {
 class Image;
@@ -31,20 +33,20 @@ namespace Halvo::UI {
 // One button of a message popup: its label, and a click that logs and opens its link, then closes.
 class MessagePopupButton : public Engine::Component {
 public:
-    Engine::Text* _text = nullptr;   // optional label
+    Engine::Text* _text = nullptr;  // optional label
 
     void Set(const Halvo::MessageButton& button, int32_t messageID, std::function<void()> onClose);
 };
 
 class MessagePopup : public Engine::Component {
 public:
-    Engine::Image* _image = nullptr;                // carries a MessagePopupButton for picture messages
+    Engine::Image* _image = nullptr;  // carries a MessagePopupButton for picture messages
     Engine::Text* _title = nullptr;
     Engine::Text* _body = nullptr;
     Engine::GameObject* _buttonPanel = nullptr;
-    Engine::Prefab _primaryButton;                  // each carries a MessagePopupButton
+    Engine::Prefab _primaryButton;  // each carries a MessagePopupButton
     Engine::Prefab _secondaryButton;
-    int32_t _messageID = 0;                         // an integer: ids above 2^24 stay exact
+    int32_t _messageID = 0;  // an integer: ids above 2^24 stay exact
 
     void Set(const Halvo::Message& message, Engine::SpritePtr picture);
     void ClosePopup();
@@ -57,7 +59,7 @@ public:
     Engine::StateMachine* _menuStateMachine = nullptr;
     Engine::State* _stateToCheckOn = nullptr;
     Engine::GameObject* _parent = nullptr;
-    Engine::Prefab _fullScreenImage;                // builds a MessagePopup
+    Engine::Prefab _fullScreenImage;  // builds a MessagePopup
     std::string messagesFunction = "Framework-Messages";
     size_t maxPictureBytes = PictureDownload::DefaultMaxBytes;
 
@@ -83,7 +85,7 @@ private:
     void fetchPicture(Halvo::Message message);
     Engine::Routine show(Halvo::Message message, Engine::SpritePtr picture);
 
-    Engine::Ref<Engine::StateMachine> heard;   // the machine listened to (it may go first)
+    Engine::Ref<Engine::StateMachine> heard;  // the machine listened to (it may go first)
     Engine::Event<Engine::State*>::Handle onEntered = 0, onEnteredShow = 0, onExited = 0;
 };
 

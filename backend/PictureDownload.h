@@ -3,11 +3,11 @@
 // pictures): https to any host, plain http only to this machine; a reply larger than the limit,
 // an HTTP error or bytes that are neither PNG nor JPEG give no picture. The answer comes on the
 // main thread, once.
+#include "engine/ui/Sprite.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include "engine/ui/Sprite.h"
 
 namespace PictureDownload {
 

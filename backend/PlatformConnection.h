@@ -1,9 +1,9 @@
 #pragma once
+#include "wire/platform/Endpoints.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "wire/platform/Endpoints.h"
 
 // The framework's platform facade pointed at a publisher platform service: by its address (a
 // trevolo-server's with --backend), or at calls answered in this process (the program's own service
@@ -11,7 +11,7 @@
 class PlatformConnection {
 public:
     struct Settings {
-        std::string url;                   // the service's address (".../rpc")
+        std::string url;  // the service's address (".../rpc")
         // Set: calls answered in this process (request in, answer out, an HTTP status), not `url`.
         std::function<int(const std::string& request, std::string& answer)> calls;
         std::string apiKey = ZeltoExternals::Oskel::LocalApiKey;

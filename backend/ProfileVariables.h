@@ -1,9 +1,9 @@
 #pragma once
 // The player's persisted profile texts, filled from the Facebook profile: variable assets stored
 // under their asset names. Shared by every scene of the run.
-#include <memory>
-
 #include "backend/StringVar.h"
+
+#include <memory>
 
 struct ProfileVariables {
     std::shared_ptr<StringVar> firstname;      // "ProfileFirstName"

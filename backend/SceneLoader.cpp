@@ -1,14 +1,15 @@
 #include "backend/SceneLoader.h"
 
-#include <algorithm>
-#include <charconv>
-#include <string>
-
 #include "backend/Zelto.h"
+
 #include "engine/Debug.h"
 #include "engine/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
 
 using namespace Engine;
 

@@ -8,7 +8,7 @@
 namespace Engine {
 class Animator;
 class Slider;
-}
+}  // namespace Engine
 
 class SceneLoader : public Engine::Component {
 public:
@@ -33,5 +33,5 @@ protected:
     void Start() override;
 
 private:
-    Engine::Ref<Engine::Animator> _animator;   // on this object; its layer-0 state gates activation
+    Engine::Ref<Engine::Animator> _animator;  // on this object; its layer-0 state gates activation
 };

@@ -1,6 +1,7 @@
 #include "backend/SessionTracker.h"
 
 #include "backend/AWS.h"
+
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Format.h"

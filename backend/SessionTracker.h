@@ -2,9 +2,9 @@
 // Cuts play time into sessions: a new session id after more than gracePeriodInSeconds in the
 // background, with a "Session_end" event for the session that ended. Kept in the preference store
 // across runs.
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 class SessionTracker : public Engine::Component {
 public:
@@ -23,6 +23,6 @@ private:
     void toBackground();
     static void startNewSession();
 
-    double appResumeTimeStamp = 0;   // real seconds since start-up at the last return to the foreground
-    bool inForeground = false;       // foreground time not yet added to the stored length
+    double appResumeTimeStamp = 0;  // real seconds since start-up at the last return to the foreground
+    bool inForeground = false;      // foreground time not yet added to the stored length
 };

@@ -2,6 +2,7 @@
 
 #include "backend/LogoAnimation.h"
 #include "backend/Zelto.h"
+
 #include "engine/Scene.h"
 
 using namespace Engine;
@@ -9,10 +10,8 @@ using namespace Engine;
 namespace Halvo {
 
 void SplashSceneLoader::Start() {
-    if (auto* logo = _logoAnimation.get())
-        logo->OnCompleteAction.Add(this, &SplashSceneLoader::StartLoadScene);
-    else
-        StartRoutine(WaitToLoadScene());
+    if (auto* logo = _logoAnimation.get()) logo->OnCompleteAction.Add(this, &SplashSceneLoader::StartLoadScene);
+    else StartRoutine(WaitToLoadScene());
     Zelto::WaitForConsent();
 }
 
@@ -25,7 +24,7 @@ void SplashSceneLoader::LoadScene() { SceneManager::LoadScene(_sceneName); }
 void SplashSceneLoader::StartLoadScene() { StartRoutine(WaitForConsentThenLoad()); }
 
 Routine SplashSceneLoader::WaitToLoadScene() {
-    co_await WaitForSeconds(_staticSceneTime);   // a wait of 0 s still ends in the following frame
+    co_await WaitForSeconds(_staticSceneTime);  // a wait of 0 s still ends in the following frame
     StartRoutine(WaitForConsentThenLoad());
 }
 

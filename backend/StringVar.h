@@ -1,15 +1,16 @@
 #pragma once
 // A text variable asset.
-#include <string>
-
 #include "backend/VarBase.h"
+
 #include "engine/Event.h"
+
+#include <string>
 
 class StringVar : public VarBase {
 public:
     using VarBase::VarBase;
 
-    Engine::Event<> OnChange;          // raised by every write that changes the value
+    Engine::Event<> OnChange;  // raised by every write that changes the value
     std::string StartingValue;
 
     const std::string& Value() const { return _cachedValue; }

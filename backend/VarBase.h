@@ -13,9 +13,9 @@ public:
 
     const std::string& name() const { return assetName; }
 
-    bool syncToCloud = false;          // a cloud-synced value: loading keeps what is in memory (IntVar)
+    bool syncToCloud = false;  // a cloud-synced value: loading keeps what is in memory (IntVar)
     std::string cloudKey;
-    bool saveToPreferences = false;    // the value is stored under the asset's name
+    bool saveToPreferences = false;  // the value is stored under the asset's name
 
     const std::string& CloudKey() const { return cloudKey; }
 

@@ -1,10 +1,11 @@
 #include "backend/Zelto.h"
 
-#include <memory>
-#include <vector>
+#include "framework/core/ZeltoGameManager.h"
 
 #include "engine/Debug.h"
-#include "framework/core/ZeltoGameManager.h"
+
+#include <memory>
+#include <vector>
 
 namespace Halvo {
 
@@ -43,8 +44,7 @@ void Zelto::WaitForConsent() {
         // Applied before this call: its event has gone by, so the module's last values stand.
         if (auto last = module->LastAppliedConsent()) AdConsent = last->ads;
         OnConsentApplied();
-    } else
-        initCompletedHandles.push_back(module->InitCompleted().Add(&Zelto::OnConsentApplied));
+    } else initCompletedHandles.push_back(module->InitCompleted().Add(&Zelto::OnConsentApplied));
 }
 
 void Zelto::OnConsentApplied() {
@@ -72,7 +72,7 @@ void Zelto::WaitForZeltoSDK(std::function<void()> onReady) {
     if (startedPending) return;
     startedPending = true;
     auto handle = root->SubscribeToZeltoSDKStartedEvent(&Zelto::OnZeltoSDKStarted);
-    if (startedPending) startedHandle = handle;   // not run at once
+    if (startedPending) startedHandle = handle;  // not run at once
 }
 
 void Zelto::OnZeltoSDKStarted() {
@@ -93,7 +93,8 @@ void Zelto::ResetForTests() {
     consentModule.reset();
     initCompletedHandles.clear();
     consentAppliedHandles.clear();
-    if (auto* root = ZeltoGameManager::Instance(); root && startedHandle) root->UnSubscribeToZeltoSDKStartedEvent(startedHandle);
+    if (auto* root = ZeltoGameManager::Instance(); root && startedHandle)
+        root->UnSubscribeToZeltoSDKStartedEvent(startedHandle);
     startedHandle = 0;
     startedPending = false;
     waitingActions.clear();

@@ -2,10 +2,10 @@
 // The game's one contact with the framework's start-up: whether the consent module has completed
 // its initialization, the ad consent last heard from it, and a wait for the framework to start.
 // Main thread; the state lasts for the whole run.
+#include "framework/core/modules/consent/IConsentManager.h"
+
 #include <atomic>
 #include <functional>
-
-#include "framework/core/modules/consent/IConsentManager.h"
 
 namespace Halvo {
 
@@ -21,8 +21,9 @@ public:
     // consent application sets AdConsent. Each loader calls it once, when its scene begins.
     static void WaitForConsent();
     static void OnConsentApplied();
-    static void ConsentSet(::Zelto::Modules::Consent::ConsentChangeReason reason, ::Zelto::Modules::Consent::ConsentApplicability applicability,
-                           bool analyticsConsent, bool adConsent);
+    static void ConsentSet(::Zelto::Modules::Consent::ConsentChangeReason reason,
+                           ::Zelto::Modules::Consent::ConsentApplicability applicability, bool analyticsConsent,
+                           bool adConsent);
 
     // Runs onReady at once when the framework has started, else once it starts: every action given
     // before the start runs once then, in call order.

@@ -1,17 +1,17 @@
 // The draw show: one 30-fps frame at full speed (physics steps, contact handlers, the reveal
 // routines, a lines panel at the rules' maximum of 50 lines), the live scoring of one reveal over
 // those lines, and drawing one frame of the show.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "draws/DrawAnimationController.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
 #include "draws/scenes/DrawShowPopup.h"
+
 #include "engine/Runtime.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace Engine;
 
@@ -38,7 +38,7 @@ struct Show {
             lines.push_back({{1 + i % 40, 2 + i % 40, 3 + i % 40, 44, 45 + i % 4}, {"Paw", i % 2 ? "Tree" : "Car"}});
         rt.Frame();
         show->ShowDrawAnimation({3, 17, 22, 40, 44}, {BonusType::Paw, BonusType::Tree}, lines, 1798102800000);
-        rt.RunFor(4);   // at full speed, before the first reveal
+        rt.RunFor(4);  // at full speed, before the first reveal
     }
 };
 
@@ -73,7 +73,7 @@ BENCHMARK(LiveScoringOfOneReveal)->Unit(benchmark::kMicrosecond);
 
 void DrawingOneFrame(benchmark::State& state) {
     Show s;
-    s.rt.RunFor(8);   // a few slots filled
+    s.rt.RunFor(8);  // a few slots filled
     UiRenderer renderer;
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Draw());
 }

@@ -1,14 +1,13 @@
 // Frame loop and routine costs of the engine core. Run alone, it also prints the frame of 10,000
 // counting components against a plain loop of virtual calls over 10,000 heap objects.
-#include <benchmark/benchmark.h>
+#include "engine/Runtime.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Runtime.h"
 
 using namespace Engine;
 
@@ -82,7 +81,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;   // by name and argument, in the benchmark's time unit
+    std::map<std::string, double> seconds;  // by name and argument, in the benchmark's time unit
 };
 }  // namespace
 
@@ -94,7 +93,8 @@ int main(int argc, char** argv) {
     auto frame = recorder.seconds.find("BM_FrameOfCounters/10000");
     auto plain = recorder.seconds.find("BM_VirtualLoop10000");
     if (frame != recorder.seconds.end() && plain != recorder.seconds.end())
-        std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n", frame->second / plain->second);
+        std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n",
+                    frame->second / plain->second);
     benchmark::Shutdown();
     return 0;
 }

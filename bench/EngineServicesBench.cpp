@@ -1,14 +1,13 @@
 // Costs of the engine services: JSON records and the preference store.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+#include "engine/Json.h"
+#include "engine/PlayerPrefs.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/Json.h"
-#include "engine/PlayerPrefs.h"
 
 namespace {
 // The shape of the player's state reply.
@@ -27,8 +26,8 @@ struct DrawResponse {
     std::string bonus1, bonus2;
     int64_t date = 0;
 };
-JSON_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3,
-               number4, number5, bonus1, bonus2, date)
+JSON_RECORD(DrawResponse, id, maxLines, lines, m, t, jackpot, jackpotWinners, number1, number2, number3, number4,
+            number5, bonus1, bonus2, date)
 
 struct GetStateResponse {
     std::vector<DrawResponse> draws;

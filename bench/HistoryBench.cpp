@@ -1,10 +1,11 @@
 // Cost of rebuilding the history page for one past draw with the rules' maximum of 50 lines, every
 // one a winning row (the worst case), in the lobby as the main scene builds it: the page's own
 // steps and the frame that takes the old rows away and lays the new ones out.
-#include <benchmark/benchmark.h>
-
 #include "bench/LobbyFixture.h"
+
 #include "draws/DrawResults.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace Engine;
 
@@ -24,15 +25,16 @@ static void BM_RebuildHistoryPageWithMaximumLines(benchmark::State& state) {
     draw.bonus2 = "Car";
     draw.id = "twohours";
     DrawResults::StateResponse s;
-    for (int i = 0; i < 50; ++i)   // each holds at least two drawn numbers
-        s.lines.push_back({{7, 12, 23 + (i % 3 == 0 ? 0 : 1), 30 + i % 10, 40 + i % 5}, {i % 2 ? "Star" : "Paw", "Tree"}, 0, 0});
+    for (int i = 0; i < 50; ++i)  // each holds at least two drawn numbers
+        s.lines.push_back(
+            {{7, 12, 23 + (i % 3 == 0 ? 0 : 1), 30 + i % 10, 40 + i % 5}, {i % 2 ? "Star" : "Paw", "Tree"}, 0, 0});
     history.draws = {draw};
     history.states = {s};
     page->OnGetHistoryReturned(std::nullopt, history);
     rt.RunFrames(3);
     for (auto _ : state) {
         page->showResults();
-        rt.Frame();   // the old rows go, the new ones are laid out
+        rt.Frame();  // the old rows go, the new ones are laid out
     }
     state.counters["rows"] = page->_scrollviewContent->childCount();
 }

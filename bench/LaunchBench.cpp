@@ -4,18 +4,17 @@
 // - wall time from launch to the lobby on the simulated clock against `trevolo --help`.
 // Prints the median of each over the runs and the ratios. Not a test: a person runs it.
 //   ./build/bench/bench_LaunchBench [--runs N]
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Child {
     pid_t pid = -1;
-    int in = -1;    // its standard input
-    int out = -1;   // its standard output and error
+    int in = -1;   // its standard input
+    int out = -1;  // its standard output and error
 };
 
 Child spawn(const std::vector<std::string>& args) {
@@ -85,8 +84,7 @@ double residentBytes(pid_t pid) {
 void finish(Child& c) {
     close(c.in);
     char buf[8192];
-    while (read(c.out, buf, sizeof buf) > 0) {
-    }
+    while (read(c.out, buf, sizeof buf) > 0) {}
     close(c.out);
     waitpid(c.pid, nullptr, 0);
 }
@@ -113,7 +111,8 @@ int main(int argc, char** argv) {
     std::string data = mkdtemp(pattern.data());
     {
         std::ofstream script(data + "/first.txt");
-        script << "until \"ACCEPT\" 30\ntap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap \"PLAY\"\nuntil \"NEXT DRAW AT\" 30\nwait 1\nquit\n";
+        script << "until \"ACCEPT\" 30\ntap \"ACCEPT\"\nuntil \"CHOOSE YOUR CURRENCY\" 30\ntap \"£ GBP\"\ntap "
+                  "\"PLAY\"\nuntil \"NEXT DRAW AT\" 30\nwait 1\nquit\n";
     }
     Child first = spawn({game, "--data", data, "--script", data + "/first.txt"});
     if (!readUntil(first, "> quit")) {

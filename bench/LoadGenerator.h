@@ -1,8 +1,7 @@
 #pragma once
 // An in-tree HTTP load generator for loopback servers: groups of kept-alive connections, each on a
 // thread of its own, sending one request at a time for a fixed time and counting the replies.
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/server/RawHttp.h"
 
 #include <atomic>
 #include <barrier>
@@ -10,10 +9,10 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "tests/server/RawHttp.h"
 
 namespace Load {
 
@@ -26,8 +25,8 @@ struct Group {
 };
 
 struct Result {
-    uint64_t replies = 0;    // 200 replies without a function error, counted after the warm-up
-    uint64_t failures = 0;   // anything else
+    uint64_t replies = 0;   // 200 replies without a function error, counted after the warm-up
+    uint64_t failures = 0;  // anything else
     double seconds = 0;
     double Rate() const { return seconds > 0 ? static_cast<double>(replies) / seconds : 0; }
 };
@@ -77,7 +76,7 @@ public:
         if (buffer.size() < total) buffer.resize(total);
         while (have < total)
             if (!receive(have)) return false;
-        broken = false;   // one request at a time: nothing follows the reply
+        broken = false;  // one request at a time: nothing follows the reply
         return head.substr(0, 12) == "HTTP/1.1 200" && head.find("X-Amz-Function-Error") == std::string_view::npos;
     }
 
@@ -96,8 +95,7 @@ private:
 }  // namespace detail
 
 // Runs every group at once for `warmupSeconds + seconds`; replies count from the end of the warm-up.
-inline std::vector<Result> Run(int port, const std::vector<Group>& groups, double seconds,
-                               double warmupSeconds = 0.3) {
+inline std::vector<Result> Run(int port, const std::vector<Group>& groups, double seconds, double warmupSeconds = 0.3) {
     using Clock = std::chrono::steady_clock;
     int threads = 0;
     for (const auto& g : groups) threads += g.connections;
@@ -121,16 +119,15 @@ inline std::vector<Result> Run(int port, const std::vector<Group>& groups, doubl
                     }
                     if (!groups[gi].next(request)) break;
                     bool broken = false;
-                    if (client.Call(request, broken))
-                        ++ok;
-                    else
-                        ++bad;
+                    if (client.Call(request, broken)) ++ok;
+                    else ++bad;
                     if (broken) break;
                 }
                 replies[gi] += ok;
                 failures[gi] += bad;
             });
-    measureFrom = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmupSeconds));
+    measureFrom =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmupSeconds));
     end = measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     start.arrive_and_wait();
     for (auto& w : workers) w.join();

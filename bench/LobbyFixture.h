@@ -1,13 +1,14 @@
 #pragma once
 // The lobby benchmarks' scene: the lobby as the main scene builds it, one frame run, with a server
 // clock that asks once and gets no answer.
-#include <memory>
-
 #include "draws/scenes/LobbyScene.h"
+
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/ui/Canvas.h"
+
+#include <memory>
 
 struct LobbyFixture {
     // Routed before the runtime starts, cleared after it has ended.

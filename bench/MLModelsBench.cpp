@@ -1,19 +1,20 @@
 // Costs of the player models over a player's timelines of growing length: a logistic model's
 // evaluation (27 features) and the ad-tolerator rule that the interstitial rules ask at every check.
 // Arg n: n sessions, n levels and n entries of each ad kind.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "bench/PrefsStore.h"
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "engine/Runtime.h"
+
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/measurement/MLContainers.h"
 #include "framework/measurement/MLModels.h"
 #include "framework/measurement/MachineLearningManager.h"
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "engine/Runtime.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 namespace ML = Zelto::Common::Classes::ML;
@@ -35,7 +36,7 @@ std::unique_ptr<ML::CollectionEntry> timed(int64_t start, int64_t finish) {
 // every 30 minutes, each 10 minutes long with a level in it; ads of each kind in the sessions, one
 // interstitial and one rewarded ad in ten left while shown.
 struct Player {
-    PrefsStore store;   // outlives the runtime
+    PrefsStore store;  // outlives the runtime
     Engine::LogCapture quiet;
     std::unique_ptr<Engine::Runtime> rt;
     ML::MachineLearningManager* ml = nullptr;

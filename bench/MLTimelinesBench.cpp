@@ -1,13 +1,14 @@
 // Costs of the player-model timelines: one ad event on ad timelines of growing size, the write of a
 // grown collection, and the start-up load of all five timelines.
-#include <benchmark/benchmark.h>
+#include "bench/PrefsStore.h"
 
+#include "framework/measurement/MLContainers.h"
+
+#include "engine/Debug.h"
+
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
-
-#include "bench/PrefsStore.h"
-#include "engine/Debug.h"
-#include "framework/measurement/MLContainers.h"
 
 namespace {
 namespace ML = Zelto::Common::Classes::ML;
@@ -70,7 +71,9 @@ struct Timelines {
     ML::InterstitialAdContainer interstitials;
     ML::RewardedAdContainer rewarded;
     // In the module's order: level, session, rewarded, interstitial, banner.
-    std::vector<ML::BaseCollectionContainer*> all() { return {&levels, &sessions, &rewarded, &interstitials, &banners}; }
+    std::vector<ML::BaseCollectionContainer*> all() {
+        return {&levels, &sessions, &rewarded, &interstitials, &banners};
+    }
 };
 
 // The start-up load of the five timelines holding state.range(0) entries in all, most of them ads.
@@ -93,9 +96,10 @@ void BM_LoadAll(benchmark::State& state) {
         }
         while (static_cast<int64_t>(t.banners.Collection().Entries().size()) < total * 2 / 5) {
             t.banners.AdLoaded();
-            t.banners.AdImpression("network", "placement", 0.001, 1);   // opens the next banner entry
+            t.banners.AdImpression("network", "placement", 0.001, 1);  // opens the next banner entry
         }
-        while (static_cast<int64_t>(t.interstitials.Collection().Entries().size()) < total / 5) interstitialLife(t.interstitials);
+        while (static_cast<int64_t>(t.interstitials.Collection().Entries().size()) < total / 5)
+            interstitialLife(t.interstitials);
         while (static_cast<int64_t>(t.rewarded.Collection().Entries().size()) < total / 10) {
             t.rewarded.AdRequested("rewarded-unit");
             t.rewarded.AdLoaded();
@@ -105,12 +109,12 @@ void BM_LoadAll(benchmark::State& state) {
             t.rewarded.AdDismissed();
         }
     }
-    store.Reopen();   // a new run: the store as the next start finds it
+    store.Reopen();  // a new run: the store as the next start finds it
     int64_t entries = 0, size = 0;
     for (auto _ : state) {
         auto t = std::make_unique<Timelines>();
         size = ML::LoadAll(t->all());
-        state.PauseTiming();   // the timelines go outside the measure
+        state.PauseTiming();  // the timelines go outside the measure
         entries = 0;
         for (auto* c : t->all()) entries += static_cast<int64_t>(c->Collection().Entries().size());
         t.reset();
@@ -121,6 +125,5 @@ void BM_LoadAll(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAll)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
-
 
 BENCHMARK_MAIN();

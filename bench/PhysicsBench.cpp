@@ -1,16 +1,15 @@
 // Cost of one physics step of a drum: 56 balls in an edge ring, stirred by a turning propeller.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 

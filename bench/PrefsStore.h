@@ -1,11 +1,10 @@
 #pragma once
 // A benchmark's own player-prefs store in a temporary folder, removed at the end.
-#include <unistd.h>
+#include "engine/PlayerPrefs.h"
 
 #include <filesystem>
 #include <string>
-
-#include "engine/PlayerPrefs.h"
+#include <unistd.h>
 
 struct PrefsStore {
     std::string dir = (std::filesystem::temp_directory_path() / ("ml-bench-" + std::to_string(getpid()))).string();

@@ -1,9 +1,5 @@
 // Cost of drawing a full 1080 x 1920 screen of 200 elements (placeholder sprites with labels,
 // texts, plain and faded panels, some turned) with cairo.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "engine/Runtime.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 using namespace Engine;
 

@@ -3,18 +3,20 @@
 // "Trevolo-addLine" from 1 to 16 writers (concurrent writes share commits); signing an invocation as
 // the game's client does and checking it as the server does. The same over loopback HTTP, against a
 // bare server, is bench_ServerLoadBench.
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <optional>
-#include <thread>
-
 #include "bench/ServerFixture.h"
-#include "engine/Http.h"
-#include "engine/MainThreadQueue.h"
-#include "sdk/functions/HttpFunctionClient.h"
+
 #include "server/HttpServer.h"
 #include "server/identity/RequestCheck.h"
+
+#include "sdk/functions/HttpFunctionClient.h"
+
+#include "engine/Http.h"
+#include "engine/MainThreadQueue.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -133,7 +135,7 @@ void BM_GetStateOverHttpSigned(benchmark::State& state) {
         while (!done) Engine::MainThreadQueue::Main().RunDue(0, 0);
         return ok;
     };
-    if (!call()) return state.SkipWithError("getState failed");   // the credentials are at hand from here on
+    if (!call()) return state.SkipWithError("getState failed");  // the credentials are at hand from here on
     for (auto _ : state)
         if (!call()) state.SkipWithError("getState failed");
 }

@@ -1,21 +1,22 @@
 #pragma once
 // The backend benchmarks' store: a reader with three draws of 50 lines each, and writers who have
 // each room for 150 new lines.
-#include <unistd.h>
+#include "server/Backend.h"
+
+#include "sdk/functions/SigV4.h"
+
+#include "wire/draws/BonusType.h"
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include "sdk/functions/SigV4.h"
-#include "server/Backend.h"
-#include "wire/draws/BonusType.h"
+#include <unistd.h>
 
 namespace ServerBenchFixture {
 
-constexpr int64_t kNow = 1709289000000;   // a fixed clock: no draw falls due during a run
+constexpr int64_t kNow = 1709289000000;  // a fixed clock: no draw falls due during a run
 constexpr int kPlayers = 4000;
 constexpr int kLinesPerWriter = 150;
 inline const char* const kDraws[] = {"twohours", "sixhours", "twelvehours"};
@@ -28,15 +29,14 @@ inline std::string LineJson(const std::string& uid, const char* draw, int j) {
         if (++s2 == 8) s2 = ++s1 + 1;
     std::string n;
     for (int i = 0; i < 5; ++i) n += (i ? "," : "") + std::to_string(base + i);
-    return R"({"FBid":")" + uid + R"(","numbers":[)" + n + R"(],"bonus":[")" +
-           std::string(BonusTypes::Names[s1]) + R"(",")" + std::string(BonusTypes::Names[s2]) + R"("],"id":")" +
-           draw + R"("})";
+    return R"({"FBid":")" + uid + R"(","numbers":[)" + n + R"(],"bonus":[")" + std::string(BonusTypes::Names[s1]) +
+           R"(",")" + std::string(BonusTypes::Names[s2]) + R"("],"id":")" + draw + R"("})";
 }
 
 struct Fixture {
     std::string dir;
-    std::shared_ptr<Server::Backend> backend;   // reuses read-only replies (the default)
-    std::shared_ptr<Server::Backend> fresh;     // the same store, every reply computed afresh
+    std::shared_ptr<Server::Backend> backend;  // reuses read-only replies (the default)
+    std::shared_ptr<Server::Backend> fresh;    // the same store, every reply computed afresh
     std::atomic<int64_t> nextLine{0};
 
     static std::shared_ptr<Server::Backend> Open(const std::string& store, bool reuse) {

@@ -3,16 +3,16 @@
 // prints the rates and their ratios. Every call is signed as the game signs it; getState is also
 // measured against the same backend with the invoke route unchecked, to show the check's cost.
 //   bench_ServerLoadBench [--seconds S]   (each load runs S seconds after a short warm-up; default 2)
+#include "bench/LoadGenerator.h"
+#include "bench/ServerFixture.h"
+
+#include "server/HttpServer.h"
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-
-#include "bench/LoadGenerator.h"
-#include "bench/ServerFixture.h"
-#include "server/HttpServer.h"
-
-#include <atomic>
 
 namespace {
 
@@ -54,19 +54,21 @@ int main(int argc, char** argv) {
     Fixture f;
     const std::string reply = f.backend->Invoke("Trevolo-getState", kGetState, "multidraw").body;
     Server::Http::Routes constant;
-    constant.Add("POST", "/2015-03-31/functions/{}/invocations", [&reply](const Server::Http::Request&, Server::Http::Reply& res) {
-        res.contentType = "application/json";
-        res.body = reply;
-    });
-    const Server::HttpServerSettings settings;   // trevolo-server's own: 16 threads, kept alive
+    constant.Add("POST", "/2015-03-31/functions/{}/invocations",
+                 [&reply](const Server::Http::Request&, Server::Http::Reply& res) {
+                     res.contentType = "application/json";
+                     res.body = reply;
+                 });
+    const Server::HttpServerSettings settings;  // trevolo-server's own: 16 threads, kept alive
     // The invoke route without the signature check, for comparison only.
     Server::Http::Routes unchecked;
-    unchecked.Add("POST", "/2015-03-31/functions/{}/invocations", [&f](const Server::Http::Request& req, Server::Http::Reply& res) {
-        auto r = f.fresh->Invoke(req.captures[0], req.body, req.Param("Qualifier"));
-        res.contentType = "application/json";
-        res.body = std::move(r.body);
-        if (r.functionError) res.headers.emplace_back("X-Amz-Function-Error", "Unhandled");
-    });
+    unchecked.Add("POST", "/2015-03-31/functions/{}/invocations",
+                  [&f](const Server::Http::Request& req, Server::Http::Reply& res) {
+                      auto r = f.fresh->Invoke(req.captures[0], req.body, req.Param("Qualifier"));
+                      res.contentType = "application/json";
+                      res.body = std::move(r.body);
+                      if (r.functionError) res.headers.emplace_back("X-Amz-Function-Error", "Unhandled");
+                  });
     Server::HttpServer bare(std::move(constant), settings), reused(f.backend, settings), fresh(f.fresh, settings),
         freshUnchecked(std::move(unchecked), settings);
     for (auto* s : {&bare, &reused, &fresh, &freshUnchecked})

@@ -1,12 +1,12 @@
 // Cost of the tween manager: one frame with 500 tweens running at once.
-#include <benchmark/benchmark.h>
-
 #include "engine/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace Engine;
 

@@ -1,6 +1,4 @@
 // Costs of the UI tree: a raycast through a screen-sized tree.
-#include <benchmark/benchmark.h>
-
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace Engine;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The promo cards at the top of the draws list: a VIP offer or the scratch cards, and the
 // cross-promotion card.
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 class BannersController : public Engine::Component {
 public:
@@ -12,8 +12,8 @@ public:
     static constexpr const char* PromoCardName = "PromoCard";
     static constexpr const char* CrossPromoCardName = "CrossPromoCard";
 
-    Engine::Ref<Engine::GameObject> drawsList;   // the draws list's content (scene)
-    std::string lastShown;                       // the kind of the promo card shown last ("VIP", "Scratch")
+    Engine::Ref<Engine::GameObject> drawsList;  // the draws list's content (scene)
+    std::string lastShown;                      // the kind of the promo card shown last ("VIP", "Scratch")
 
     // Destroys the promo card and the cross-promotion card at the top of the draws list, where
     // there are any, and forgets which card was shown last.

@@ -1,11 +1,12 @@
 #pragma once
 // The bonus scratch cards. `winner`: the player has scratched a won card (its prize is stored as the
 // cash winnings); the claim form reads and clears it. `loadCards` fetches the day's cards afresh.
-#include <string>
-#include <vector>
+#include "wire/bonus/ScratchRecords.h"
 
 #include "engine/Object.h"
-#include "wire/bonus/ScratchRecords.h"
+
+#include <string>
+#include <vector>
 
 class BonusScratchController : public Engine::Component {
 public:
@@ -13,10 +14,10 @@ public:
 
     static inline BonusScratchController* instance = nullptr;
 
-    bool winner = false;     // cleared when the component is created
+    bool winner = false;  // cleared when the component is created
     std::string getCardsFunction = "Trevolo-GetBonusScratch";
-    std::vector<ScratchCard> cards;            // the cards held, in playing order
-    Engine::GameObject* loadingIndicator = nullptr;   // shown while the cards load (where the screen has one)
+    std::vector<ScratchCard> cards;                  // the cards held, in playing order
+    Engine::GameObject* loadingIndicator = nullptr;  // shown while the cards load (where the screen has one)
 
     // Drops the cards held and asks for the day's cards; an error reply opens the common error popup.
     void loadCards();

@@ -2,6 +2,8 @@
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
 
 using Engine::GameObject;
 using Engine::PlayerPrefs;
@@ -46,7 +47,8 @@ Engine::Routine CurrencyController::popupRoutine() {
     buildRows();
     if (auto* popup = currenciesPopup.get()) popup->SetActive(true);
     // The rows take their places now, not at the end of the frame: the player may tap at once.
-    if (auto* content = scrollViewContent.get()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::RectOf(content));
+    if (auto* content = scrollViewContent.get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::RectOf(content));
     if (AWS::Instance) AWS::Instance->RecordTransition(PopupTransition);
 }
 
@@ -118,7 +120,8 @@ void CurrencyController::currencyConfirmed() {
             });
     }
     if (PopupsManager::instance) PopupsManager::instance->showLoading(false, PopupsManager::DefaultLoadingText);
-    if (AWS::Instance) AWS::Instance->RecordEvent("Currency_Selected", "Currency Selection Page", 0, 0, currentCurrency);
+    if (AWS::Instance)
+        AWS::Instance->RecordEvent("Currency_Selected", "Currency Selection Page", 0, 0, currentCurrency);
     OnCurrencyComplete.Raise();
 }
 
@@ -128,7 +131,9 @@ std::string CurrencyController::getCurrencySymbol() const {
     return "£";
 }
 
-Engine::SpritePtr CurrencyController::getCurrencyIcon() const { return currentCurrency == "USD" ? dollarIcon : poundIcon; }
+Engine::SpritePtr CurrencyController::getCurrencyIcon() const {
+    return currentCurrency == "USD" ? dollarIcon : poundIcon;
+}
 
 Engine::SpritePtr CurrencyController::getFlag(const std::string& currency) const {
     return currency == "USD" ? flagUSD : flagGBP;

@@ -1,10 +1,10 @@
 #pragma once
 // The header's token counter: counts to every new balance the backend reports; other screens read
 // the last finished balance from it.
-#include <cstdint>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <cstdint>
 
 namespace Engine {
 class Text;
@@ -14,8 +14,8 @@ class TokensAnimation : public Engine::Component {
 public:
     static inline TokensAnimation* instance = nullptr;
 
-    Engine::Ref<Engine::Text> _tokensText;   // the counter's label (scene)
-    int tokensAmount = 0;                    // the balance of the last count-up that has finished
+    Engine::Ref<Engine::Text> _tokensText;  // the counter's label (scene)
+    int tokensAmount = 0;                   // the balance of the last count-up that has finished
 
     // Counts the label from tokensAmount to newAmount: 30 steps of (new - current) / 31 each 1/31 s
     // apart, then newAmount exactly, which becomes tokensAmount. Overlapping calls each run to

@@ -6,8 +6,8 @@ class VIPController : public Engine::Component {
 public:
     static inline VIPController* instance = nullptr;
 
-    bool isVIP = false;      // set when the VIP state becomes known
-    bool showAds = true;     // false while the player is VIP or a no-ads period runs
+    bool isVIP = false;   // set when the VIP state becomes known
+    bool showAds = true;  // false while the player is VIP or a no-ads period runs
 
 protected:
     void Awake() override { instance = this; }

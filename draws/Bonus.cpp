@@ -1,11 +1,12 @@
 #include "draws/Bonus.h"
 
-#include <algorithm>
-
 #include "draws/BonusSprites.h"
 #include "draws/Line.h"
 #include "draws/PickNumbers.h"
+
 #include "engine/ui/Image.h"
+
+#include <algorithm>
 
 using EventCallbacks::RandomNumbersEvent;
 

@@ -1,10 +1,12 @@
 #pragma once
 // A symbol button of the picker: toggles its symbol through the picker, shows whether it is picked,
 // and follows every RandomNumbersEvent from its first wake to its destruction.
+#include "shell/EventCallbacks.h"
+
 #include "wire/draws/BonusType.h"
+
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"
-#include "shell/EventCallbacks.h"
 
 namespace Engine {
 class Image;

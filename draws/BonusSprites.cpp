@@ -3,9 +3,9 @@
 #include <cctype>
 
 using Engine::PlaceholderArt;
-using Engine::SpriteShape;
-using Engine::Sprites;
 using Engine::SpritePtr;
+using Engine::Sprites;
+using Engine::SpriteShape;
 
 namespace {
 std::string ArtName(bool christmasSet, const std::string& what) {
@@ -47,7 +47,7 @@ SpritePtr BonusSprites::Shadowed(BonusType t) {
 }
 
 void BonusSprites::RegisterArt() {
-    if (Sprites::Has(ArtName(true, "Empty"))) return;   // the last one registered
+    if (Sprites::Has(ArtName(true, "Empty"))) return;  // the last one registered
     for (bool xmas : {false, true}) {
         for (int i = 0; i < BonusTypes::Count; ++i) {
             const std::string name(BonusTypes::Names[i]);

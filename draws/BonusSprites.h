@@ -1,12 +1,13 @@
 #pragma once
 // The symbol sprites: a plain and a shadowed sprite per symbol and an empty one, in a normal and a
 // Christmas set (`isChristmas`, a scene setting). Every screen that shows a symbol asks here.
-#include <array>
-#include <string>
-
 #include "wire/draws/BonusType.h"
+
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"
+
+#include <array>
+#include <string>
 
 class BonusSprites : public Engine::Component {
 public:
@@ -18,8 +19,8 @@ public:
         std::array<Engine::SpritePtr, BonusTypes::Count> shadow;
         Engine::SpritePtr empty;
     };
-    Set normal;          // _paw ... _plane, _pawShadow ... _planeShadow, _empty
-    Set christmas;       // christmas_paw ... christmas_planeShadow, christmas_empty
+    Set normal;     // _paw ... _plane, _pawShadow ... _planeShadow, _empty
+    Set christmas;  // christmas_paw ... christmas_planeShadow, christmas_empty
     bool isChristmas = false;
 
     // From the set in use; a value outside the eight gives its empty sprite.

@@ -1,7 +1,5 @@
 #include "draws/CashOutForm.h"
 
-#include <cctype>
-
 #include "ads/AdController.h"
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
@@ -9,9 +7,12 @@
 #include "draws/DrawsAssets.h"
 #include "draws/LinesManager.h"
 #include "draws/ReelAnimation.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
-#include "shell/PopupsManager.h"
+
+#include <cctype>
 
 using namespace Engine;
 
@@ -19,13 +20,13 @@ using namespace Engine;
 
 namespace {
 
-bool AsciiLetterOrDigit(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool AsciiLetterOrDigit(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 bool Digit(char32_t c) { return c >= '0' && c <= '9'; }
 // Letters of any alphabet, digits and the underscore. Beyond ASCII every code point from U+00C0 on
 // counts as a letter, but for the two signs among the Latin-1 letters (× and ÷).
-bool WordChar(char32_t c) {
-    return AsciiLetterOrDigit(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-}
+bool WordChar(char32_t c) { return AsciiLetterOrDigit(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
 
 // UTF-8 text as code points; false when it is not well formed.
 bool Decode(const std::string& s, std::u32string& out) {
@@ -167,7 +168,7 @@ CashOutForm::CashoutRequest CashOutForm::TokensRequest(bool multiply) const {
     CashoutRequest r;
     r.FBid = FacebookManager::FBid();
     r.amount = PlayerPrefs::GetInt("winningsT", 0);
-    r.email.assign(1, ' ');   // one blank outside the cash-out
+    r.email.assign(1, ' ');  // one blank outside the cash-out
     r.id = LinesManager::instance ? LinesManager::instance->getCurrentDraw() : "";
     r.multiply = multiply;
     return r;
@@ -224,7 +225,8 @@ void CashOutForm::SendMultiplyTokensRequest() {
 }
 
 namespace {
-void Record(const std::string& event, const std::string& location, float number, float second, const std::string& text) {
+void Record(const std::string& event, const std::string& location, float number, float second,
+            const std::string& text) {
     if (AWS::Instance) AWS::Instance->RecordEvent(event, location, number, second, text);
 }
 std::string DrawName() {
@@ -256,7 +258,8 @@ void CashOutForm::OnCashoutRequestReturned(const std::optional<std::string>& err
     const int amount = PlayerPrefs::GetInt("winningsM", 0);
     const std::string symbol = DrawsAssets::CurrencySymbol();
     Record("Money_Won", scratchCard ? "bonusScratch" : DrawName(), static_cast<float>(amount), 0, symbol);
-    Record("Money_Cash_Out_Request", scratchCard ? "bonusScratch" : "Claim Cash Popup", static_cast<float>(amount), 0, symbol);
+    Record("Money_Cash_Out_Request", scratchCard ? "bonusScratch" : "Claim Cash Popup", static_cast<float>(amount), 0,
+           symbol);
     if (PopupsManager::instance) PopupsManager::instance->hideLoading();
     Hide(_cashoutPopup);
     clearWinnings();
@@ -300,14 +303,16 @@ void CashOutForm::OnClaimNoWinningsRequestReturned(const std::optional<std::stri
     if (AdController::Instance) AdController::Instance->showRandomInterstitial();
 }
 
-void CashOutForm::OnMultiplyTokensRequestReturned(const std::optional<std::string>& err, const CashoutResponse& response) {
+void CashOutForm::OnMultiplyTokensRequestReturned(const std::optional<std::string>& err,
+                                                  const CashoutResponse& response) {
     if (AWS::IsError(err)) {
         ShowError();
         if (reelAnimation) reelAnimation->multiplyFailed();
         return;
     }
     const std::string name = DrawName();
-    Record("Tokens_Won", name, static_cast<float>(PlayerPrefs::GetInt("winningsT", 0)), static_cast<float>(response.tokens), "");
+    Record("Tokens_Won", name, static_cast<float>(PlayerPrefs::GetInt("winningsT", 0)),
+           static_cast<float>(response.tokens), "");
     Record("Tokens_Multiplied", name, static_cast<float>(response.multiplier), static_cast<float>(response.tokens), "");
     clearWinnings();
     if (reelAnimation) reelAnimation->multiplierReturned(response.multiplier);

@@ -6,11 +6,12 @@
 // A success records the outcome, clears the stored winnings (not for the no-win claim), closes the
 // popup and brings the lobby up to date; an error reply shows the common error popup and changes
 // nothing else, so the claim can be made again. One claim is in flight at a time.
-#include <string>
+#include "wire/draws/CashOutRecords.h"
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "wire/draws/CashOutRecords.h"
+
+#include <string>
 
 class BonusScratchController;
 class ReelAnimation;
@@ -41,9 +42,9 @@ public:
     // Settings.
     std::string cashoutLambda = "Trevolo-claimCashout";
     std::string claimTokensLambda = "Trevolo-claimTokens";
-    bool showAd = true;   // the next successful token claim shows a random interstitial
+    bool showAd = true;  // the next successful token claim shows a random interstitial
 
-    bool claimInFlight = false;   // a claim waits for its reply: another sends nothing
+    bool claimInFlight = false;  // a claim waits for its reply: another sends nothing
 
     // Every change of the e-mail field.
     void OnTextChanged(const std::string& newValue) { DoChecks(newValue); }
@@ -73,7 +74,7 @@ public:
 private:
     using Handler = void (CashOutForm::*)(const std::optional<std::string>&, const CashoutResponse&);
     void send(const std::string& function, const CashoutRequest& request, Handler handler, bool loading);
-    BonusScratchController* scratch() const;   // scratchController, else the scene's
+    BonusScratchController* scratch() const;  // scratchController, else the scene's
     bool scratchWin() const;
     void clearWinnings() const;
     void reloadState() const;

@@ -2,9 +2,10 @@
 
 #include "draws/CurrentTime.h"
 #include "draws/DrawCountdown.h"
+#include "shell/EventCallbacks.h"
+
 #include "engine/Format.h"
 #include "engine/Runtime.h"
-#include "shell/EventCallbacks.h"
 
 using Engine::DateTime;
 using Engine::TimeSpan;

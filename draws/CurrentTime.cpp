@@ -1,10 +1,11 @@
 #include "draws/CurrentTime.h"
 
+#include "shell/PopupsManager.h"
+
 #include "engine/Debug.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Runtime.h"
-#include "shell/PopupsManager.h"
 
 using Engine::DateTime;
 

@@ -6,13 +6,14 @@
 // failed request is retried at once up to three times; the fourth failure in a row shows the
 // common error popup and the requests go on in the background every `backgroundRetrySeconds`
 // until one succeeds.
-#include <string>
-
 #include "wire/draws/CurrentTimeRecords.h"
+
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
 
 class CurrentTime : public Engine::Component {
 public:
@@ -21,11 +22,11 @@ public:
     static inline CurrentTime* Instance = nullptr;
     // Raised after every good answer. Listeners: the lobby gate, the backend client's clock correction.
     static inline Engine::Event<> OnGetTimeComplete;
-    static constexpr Engine::DateTime epoch{};          // 1970-01-01 00:00:00 UTC
+    static constexpr Engine::DateTime epoch{};  // 1970-01-01 00:00:00 UTC
 
     // Settings.
     std::string timeHost = "https://time.trevolo.app";  // base address of "/live/time"
-    double backgroundRetrySeconds = 30;                  // real seconds between requests after a failed series
+    double backgroundRetrySeconds = 30;                 // real seconds between requests after a failed series
 
     // The server's UTC time now: the last answer plus the real time since it arrived; the
     // device's UTC time while there is no answer.
@@ -38,9 +39,9 @@ public:
     // change the request.
     void getTimeFromServer(bool fromBG);
 
-    Engine::DateTime time;            // server time of the last good answer
-    double timeWhenResponse = 0;      // real time since start-up when it arrived
-    int tries = 0;                    // failed requests in a row
+    Engine::DateTime time;        // server time of the last good answer
+    double timeWhenResponse = 0;  // real time since start-up when it arrived
+    int tries = 0;                // failed requests in a row
 
 protected:
     void Awake() override;
@@ -53,6 +54,6 @@ private:
 
     bool answered = false;
     bool inFlight = false;
-    bool background = false;          // a series has failed: retries wait between requests
+    bool background = false;  // a series has failed: retries wait between requests
     Engine::RoutineHandle retry = 0;
 };

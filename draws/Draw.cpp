@@ -1,11 +1,11 @@
 #include "draws/Draw.h"
 
-#include <algorithm>
-
 #include "draws/CurrentTime.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
@@ -13,7 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
 
 using Engine::DateTime;
 using Engine::TimeSpan;
@@ -28,9 +29,7 @@ int MaxLines() { return GameRules::instance ? GameRules::instance->getMaxLines()
 bool OutsideWindow(int h, int m, int s) { return h > 0 || m > 9 || m < 0 || s < 0; }
 }  // namespace
 
-DateTime Draw::now() const {
-    return CurrentTime::Now();
-}
+DateTime Draw::now() const { return CurrentTime::Now(); }
 
 std::string Draw::DrawName(const std::string& id) {
     if (id == "twohours") return "2 HOUR DRAW";
@@ -116,7 +115,7 @@ void Draw::checkTimers() {
         UpdateNextRefreshTime();
         if (PopupsManager::instance) PopupsManager::instance->showLoading(false, LoadingText);
         if (LinesManager::instance) LinesManager::instance->getState();
-        return;   // the check against the new target has run
+        return;  // the check against the new target has run
     }
     if (OutsideWindow(h, m, s)) {
         isCountDownTime = false;

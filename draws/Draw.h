@@ -5,12 +5,12 @@
 // which the card cannot be tapped. When the draw time passes the card shows the loading popup and
 // reloads the player's state, which rebuilds every card; a reload that fails is asked again after
 // `reloadRetrySeconds`, doubling up to `reloadRetryMaxSeconds`, until the cards are rebuilt.
-#include <string>
-
 #include "engine/Backoff.h"
 #include "engine/DateTime.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
 
 namespace Engine {
 class Animation;
@@ -25,34 +25,34 @@ public:
     // Scene references.
     Engine::Image* bg = nullptr;
     Engine::Image* drawLogo = nullptr;
-    Engine::Text* time = nullptr;                   // draw name and local hour
+    Engine::Text* time = nullptr;  // draw name and local hour
     Engine::Text* countdown_mainText = nullptr;
-    Engine::GameObject* results = nullptr;          // the results overlay
+    Engine::GameObject* results = nullptr;  // the results overlay
     Engine::Image* drawLogo_results = nullptr;
     Engine::GameObject* FreeEntryButton = nullptr;
     Engine::GameObject* AddLinesButton = nullptr;
     Engine::GameObject* EnteredButton = nullptr;
     Engine::Text* AddLinesAmount = nullptr;
     Engine::Text* EnteredAmount = nullptr;
-    Engine::GameObject* _countdown = nullptr;       // the last-ten-minutes overlay
+    Engine::GameObject* _countdown = nullptr;  // the last-ten-minutes overlay
     Engine::Text* _timer = nullptr;
-    Engine::Animation* glow = nullptr;              // with a clip named "glowing"
+    Engine::Animation* glow = nullptr;  // with a clip named "glowing"
     Engine::RectTransform* loadingBarMask = nullptr;
     Engine::Text* _amountlines = nullptr;
-    Engine::Button* button = nullptr;               // the card's own tap target
+    Engine::Button* button = nullptr;  // the card's own tap target
 
     // Settings.
-    double reloadRetrySeconds = 10;                 // real time before a failed reload is asked again
+    double reloadRetrySeconds = 10;  // real time before a failed reload is asked again
     double reloadRetryMaxSeconds = 60;
 
     std::string id;
-    int drawTime = -1;                              // UTC hour of the next run
+    int drawTime = -1;  // UTC hour of the next run
     int amountLines = 0;
     bool resultsAreReady = false;
     Engine::DateTime nextDrawTime;
     bool updatedTime = false;
-    bool isCountDownTime = false;                   // the last-ten-minutes countdown runs
-    bool gettingstate = false;                      // this card has asked for a state reload
+    bool isCountDownTime = false;  // the last-ten-minutes countdown runs
+    bool gettingstate = false;     // this card has asked for a state reload
     bool wasDisabledWhenCountdown = false;
 
     // Fills a new card.
@@ -62,9 +62,9 @@ public:
 
     // The card texts.
     static std::string DrawName(const std::string& id);
-    static std::string MainText(int h, int m, int s);               // "DRAW IN <b>01:02:03</b>"
-    static std::string TimerText(int m, int s);                     // "09:05"
-    static float BarInset(int m, int s);                            // 10 to 130 over the ten minutes
+    static std::string MainText(int h, int m, int s);  // "DRAW IN <b>01:02:03</b>"
+    static std::string TimerText(int m, int s);        // "09:05"
+    static float BarInset(int m, int s);               // 10 to 130 over the ten minutes
     static std::string AmountLinesText(int amountLines, int maxLines);
 
 protected:

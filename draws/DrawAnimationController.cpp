@@ -1,20 +1,22 @@
 #include "draws/DrawAnimationController.h"
 
-#include <algorithm>
-
-#include "wire/draws/PrizeTable.h"
 #include "draws/BonusSprites.h"
 #include "draws/DrawBall.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
+
+#include "wire/draws/PrizeTable.h"
+
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
@@ -23,7 +25,9 @@ constexpr const char* HideClip = "HideToBottom";
 constexpr const char* AppearClip = "AppearFromBottom";
 
 bool holds(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-bool holds(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool holds(const std::vector<std::string>& v, const std::string& x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 template <class T>
 T* childComponent(GameObject* go, const char* child) {
@@ -59,9 +63,9 @@ Color DrawAnimationController::drawColor(int64_t date) const {
 
 const Prefab& DrawAnimationController::randomBallTemplate() {
     switch (random.Range(1, 4)) {
-    case 1: return ballTemplate1;
-    case 2: return ballTemplate2;
-    default: return ballTemplate3;
+        case 1: return ballTemplate1;
+        case 2: return ballTemplate2;
+        default: return ballTemplate3;
     }
 }
 
@@ -81,7 +85,8 @@ void DrawAnimationController::ShowDrawAnimation(const std::vector<int>& drawResu
     maxM = 0;
     if (continueButton) continueButton->SetActive(false);
     const std::string id = LinesManager::instance ? LinesManager::instance->getCurrentDraw() : std::string();
-    if (jackpotLogo && DrawsAssets::instance) jackpotLogo->sprite = DrawsAssets::instance->getDrawLogo(id, date + DayMs);
+    if (jackpotLogo && DrawsAssets::instance)
+        jackpotLogo->sprite = DrawsAssets::instance->getDrawLogo(id, date + DayMs);
 
     showingLines = false;
     correctBalls.assign(lines.size(), 0);
@@ -355,14 +360,14 @@ void DrawAnimationController::RefreshBestLine() {
         const int position = static_cast<int>(i) + 1;
         if (holds(AlreadyDrawnNumbers, n))
             Bestline->setNumber(position, std::to_string(n), Color::White(), gradientBg, id, nullptr, 0);
-        else
-            Bestline->setNumber(position, std::to_string(n), Color::Black(), whiteBg, "", nullptr, 0);
+        else Bestline->setNumber(position, std::to_string(n), Color::Black(), whiteBg, "", nullptr, 0);
     }
     for (size_t i = 0; i < bestLine->bonus.size() && i < 2; ++i) {
         const std::string& s = bestLine->bonus[i];
         const BonusType t = BonusSprites::getBonusTypeFromString(s);
         const int position = static_cast<int>(i) + 1;
-        if (holds(AlreadyDrawnBonuses, s)) Bestline->setBonus(position, BonusSprites::Shadowed(t), gradientBg, true, false);
+        if (holds(AlreadyDrawnBonuses, s))
+            Bestline->setBonus(position, BonusSprites::Shadowed(t), gradientBg, true, false);
         else Bestline->setBonus(position, BonusSprites::Plain(t), whiteBg, false, true);
     }
     Bestline->setLineNumber(bestLineIndex + 1);

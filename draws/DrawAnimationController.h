@@ -4,17 +4,18 @@
 // timeline, the propeller slowing to a stop and a continue button. Beside the drum, the lines
 // panel follows the player's lines live: each revealed ball marked on the rows that hold it, check
 // marks, the count of winning lines and the best line so far. One per scene.
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "wire/draws/BonusType.h"
 #include "wire/draws/LinesRecords.h"
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/ui/Sprite.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class Line;
 namespace Engine {
@@ -38,8 +39,8 @@ public:
     Engine::Prefab ballTemplate1, ballTemplate2, ballTemplate3;
     Engine::GameObject* ballsContainer = nullptr;
     Engine::GameObject* DrawAnimPopup = nullptr;
-    Engine::Animator* propellerRotate = nullptr;     // state "propellersRotation"
-    Engine::GameObject* goDownBall = nullptr;        // children "Number" (text), "Bonus" (image)
+    Engine::Animator* propellerRotate = nullptr;  // state "propellersRotation"
+    Engine::GameObject* goDownBall = nullptr;     // children "Number" (text), "Bonus" (image)
     Engine::GameObject* Number1 = nullptr;
     Engine::GameObject* Number2 = nullptr;
     Engine::GameObject* Number3 = nullptr;
@@ -55,15 +56,15 @@ public:
     Engine::SpritePtr gradientBg;
     Engine::SpritePtr whiteBg;
     Engine::Text* winningLinesText = nullptr;
-    Engine::Animation* LinesBG = nullptr;            // clips "HideToBottom", "AppearFromBottom"
+    Engine::Animation* LinesBG = nullptr;  // clips "HideToBottom", "AppearFromBottom"
     Engine::GameObject* showAll = nullptr;
     Engine::GameObject* hideAll = nullptr;
     Engine::GameObject* _linesContainer = nullptr;
     Engine::Prefab lineTemplate;
 
     // Run state of one show.
-    std::vector<Engine::Ref<Engine::GameObject>> balls;   // creation order; the reveal removes by index
-    float rotation = 0;                                    // propeller speed, 0 ... 1
+    std::vector<Engine::Ref<Engine::GameObject>> balls;  // creation order; the reveal removes by index
+    float rotation = 0;                                  // propeller speed, 0 ... 1
     std::vector<int> _drawResults;
     std::vector<BonusType> _bonusResults;
     std::vector<LineResponse> _lines;

@@ -1,13 +1,14 @@
 #include "draws/DrawBall.h"
 
-#include <cmath>
-
 #include "draws/DrawAnimationController.h"
-#include "engine/ui/Canvas.h"
+
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
 
 using namespace Engine;
 

@@ -1,13 +1,13 @@
 #pragma once
 // One ball of the draw show's drum: its label, colour and symbol icon, its start place, and the
 // propeller's kick each time a collision with the propeller begins.
-#include <string>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/ui/Sprite.h"
+
+#include <string>
 
 namespace Engine {
 class Image;
@@ -17,12 +17,12 @@ class Text;
 class DrawBall : public Engine::Component, public Engine::PhysicsCallbacks2D {
 public:
     static constexpr const char* PropellerName = "Propeller";
-    static constexpr float Strength = 4;          // N·s at full speed
-    static constexpr float PushBelowY = 147;      // the extra upward push, below this local y ...
-    static constexpr float PushRightOfX = 0;      // ... and right of this local x
+    static constexpr float Strength = 4;      // N·s at full speed
+    static constexpr float PushBelowY = 147;  // the extra upward push, below this local y ...
+    static constexpr float PushRightOfX = 0;  // ... and right of this local x
     static constexpr int MaxContacts = 10;
 
-    std::string number;                           // the label
+    std::string number;  // the label
     Engine::Text* numberText = nullptr;
     Engine::Image* bg = nullptr;
     Engine::Image* bonusIcon = nullptr;

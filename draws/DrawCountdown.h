@@ -10,8 +10,8 @@ public:
     // Listener: LinesManager::getState.
     static inline Engine::Event<> OnCountdownFinished;
 
-    bool gameRulesDone = false;     // set for good by the first rules answer
-    bool initChecksDone = false;    // set for good by the first start-up checks answer
+    bool gameRulesDone = false;   // set for good by the first rules answer
+    bool initChecksDone = false;  // set for good by the first start-up checks answer
 
     // Raises OnCountdownFinished when both flags are set.
     void checkIfCountdown();

@@ -1,18 +1,20 @@
 #include "draws/DrawResults.h"
 
-#include <algorithm>
-#include <array>
-
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
 #include "draws/BonusSprites.h"
 #include "draws/DrawsAssets.h"
 #include "draws/Line.h"
+#include "shell/PopupsManager.h"
+
+#include "framework/core/ZeltoExtensions.h"
+
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/core/ZeltoExtensions.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
+#include <array>
 
 using namespace Engine;
 
@@ -45,7 +47,7 @@ DrawResults::Prize DrawResults::PrizeFor(int numbers, int symbols) {
 }
 
 std::vector<DrawResults::WinningLineData> DrawResults::WinningLines(const DrawResponse& draw,
-                                                                   const StateResponse& state) {
+                                                                    const StateResponse& state) {
     std::vector<WinningLineData> out;
     const auto drawn = DrawnNumbers(draw);
     for (const auto& line : state.lines) {
@@ -110,8 +112,8 @@ void DrawResults::showResults() {
     const int count = DrawCount();
     if (currentResult < 0 || currentResult >= count) {
         // No past draw: an empty header.
-        for (Text* label : {drawDate, results_number1, results_number2, results_number3, results_number4,
-                            results_number5})
+        for (Text* label :
+             {drawDate, results_number1, results_number2, results_number3, results_number4, results_number5})
             if (label) label->SetText("");
         if (previousButton) previousButton->SetActive(false);
         if (nextButton) nextButton->SetActive(false);
@@ -128,7 +130,8 @@ void DrawResults::showResults() {
     if (drawDate) drawDate->SetText(DateLabel(d.Date));
     if (drawLogo) {
         const std::string code = DrawsAssets::CurrencySymbol() == "£" ? "GBP" : "USD";
-        if (d.id && DrawsAssets::instance) drawLogo->sprite = DrawsAssets::instance->getDrawLogoWithCurrency(id, code, date);
+        if (d.id && DrawsAssets::instance)
+            drawLogo->sprite = DrawsAssets::instance->getDrawLogoWithCurrency(id, code, date);
         else if (!d.id) drawLogo->sprite = oldDrawLogo;
     }
     const auto drawn = DrawnNumbers(d);
@@ -174,7 +177,7 @@ void DrawResults::showResults() {
 void DrawResults::checkChildCount() {
     if (childCheck) StopRoutine(childCheck);
     childCheck = 0;
-    if (!gameObject()->activeInHierarchy()) return;   // a reply after the page was left
+    if (!gameObject()->activeInHierarchy()) return;  // a reply after the page was left
     childCheck = StartRoutine(showNoLinesIfEmpty());
 }
 

@@ -2,14 +2,15 @@
 // The history page: one past draw at a time (date, logo, drawn numbers and symbols) with the
 // player's winning lines of that draw below it, best first, each priced by the page's own prize
 // table. One backend call brings every past draw and the player's lines in them; paging is local.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "wire/draws/DrawResultsRecords.h"
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Sprite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Engine {
 class Image;
@@ -27,15 +28,15 @@ public:
     struct WinningLineData {
         LineResponse _line;
         int32_t _amount = 0;
-        int32_t _type = 0;   // 1 tokens, 2 cash, 3 jackpot
+        int32_t _type = 0;  // 1 tokens, 2 cash, 3 jackpot
     };
     struct Prize {
-        int32_t type = 0;    // 0: no prize
+        int32_t type = 0;  // 0: no prize
         int32_t amount = 0;
     };
 
     // Scene references (any may be unset).
-    Engine::Prefab _winningLineTemplate;              // a row with a child "Line" carrying the line widget
+    Engine::Prefab _winningLineTemplate;  // a row with a child "Line" carrying the line widget
     Engine::GameObject* _scrollviewContent = nullptr;
     Engine::GameObject* previousButton = nullptr;
     Engine::GameObject* nextButton = nullptr;
@@ -56,7 +57,7 @@ public:
     std::string getHistoryFunction = "Trevolo-getDrawHistory";
 
     GetHistoryResponse _response;
-    int32_t currentResult = -1;                       // the shown draw; -1 before any reply with a draw
+    int32_t currentResult = -1;  // the shown draw; -1 before any reply with a draw
 
     void getHistoryResults();
     void OnGetHistoryReturned(const std::optional<std::string>& err, const GetHistoryResponse& response);

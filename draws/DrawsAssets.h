@@ -2,12 +2,12 @@
 // The one look-up of a draw's logos, backgrounds and colour by draw id (and the player's
 // currency), for every screen that shows a draw. Ids "1", "morning" and "afternoon" are earlier
 // draw ids some look-ups still map; "scratch" is the scratch-card screen.
-#include <cstdint>
-#include <string>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"
+
+#include <cstdint>
+#include <string>
 
 class DrawsAssets : public Engine::Component {
 public:

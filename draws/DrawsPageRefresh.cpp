@@ -1,6 +1,7 @@
 #include "draws/DrawsPageRefresh.h"
 
 #include "draws/LinesManager.h"
+
 #include "engine/Runtime.h"
 
 void DrawsPageRefresh::Awake() { timer = Engine::Time::fixedTime(); }

@@ -6,7 +6,7 @@
 class DrawsPageRefresh : public Engine::Component {
 public:
     double reloadSeconds = 600;
-    double timer = 0;            // fixed-step time of the page's last opening
+    double timer = 0;  // fixed-step time of the page's last opening
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "backend/FacebookManager.h"
 #include "bonus/CurrencyController.h"
 #include "draws/Countdown.h"
+
 #include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/Runtime.h"
@@ -54,7 +55,7 @@ void GameRules::answered(const std::optional<std::string>& error, const GameRule
             tries++;
             send();
         } else {
-            retries.Failed(/*quiet=*/_rules.has_value());   // the lobby cannot open without rules
+            retries.Failed(/*quiet=*/_rules.has_value());  // the lobby cannot open without rules
         }
         return;
     }

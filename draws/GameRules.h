@@ -9,15 +9,17 @@
 // background (RetrySeries: a growing delay, at once on the error popup's OK or a return to the app)
 // until an answer comes; the error popup shows only while no rules are loaded. One refresh timer
 // runs at a time.
-#include <optional>
-#include <string>
-#include <vector>
+#include "shell/RetrySeries.h"
 
 #include "wire/draws/GameRulesRecords.h"
+
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "shell/RetrySeries.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class DeviceChecker;
 namespace Engine {
@@ -35,20 +37,20 @@ public:
 
     // The last good answer; none until the first one, replaced whole by every later one.
     std::optional<GameRulesResponse> _rules;
-    int tries = 0;                                       // retries spent by the current fetch
+    int tries = 0;  // retries spent by the current fetch
 
     // Settings.
     std::string gameRulesLambda = "Trevolo-getGameRules";
     int maxRetries = 2;
-    double refreshSeconds = 1800;                        // real time between a good answer and the next fetch
+    double refreshSeconds = 1800;  // real time between a good answer and the next fetch
 
     // Scene references (any may be unset).
-    Engine::Text* _getLinesCost = nullptr;               // "#,##0" of buyLinesCost
+    Engine::Text* _getLinesCost = nullptr;  // "#,##0" of buyLinesCost
     Engine::Text* _maxLinesPerDayHowTo = nullptr;
     Engine::Text* _rulesText = nullptr;
-    Engine::Text* _moreCardsCount = nullptr;             // its parent shows only when cards can be bought with tokens
-    Engine::GameObject* bonusMenuButton = nullptr;       // shown only when the scratch cards are offered
-    Engine::Ref<DeviceChecker> _deviceChecker;           // the advertising id of the request
+    Engine::Text* _moreCardsCount = nullptr;        // its parent shows only when cards can be bought with tokens
+    Engine::GameObject* bonusMenuButton = nullptr;  // shown only when the scratch cards are offered
+    Engine::Ref<DeviceChecker> _deviceChecker;      // the advertising id of the request
 
     // Sends one rules request (a new fetch: its retries start afresh).
     void FetchGameRules();
@@ -69,7 +71,7 @@ protected:
 
 private:
     void send();
-    void sendAgain();   // one attempt of a failed fetch, without immediate retries
+    void sendAgain();  // one attempt of a failed fetch, without immediate retries
     void answered(const std::optional<std::string>& error, const GameRulesResponse& reply);
     void applyLabels(const GameRulesResponse& rules);
     Engine::Routine refreshLater();

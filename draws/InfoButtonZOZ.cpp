@@ -2,6 +2,7 @@
 
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

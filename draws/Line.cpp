@@ -1,15 +1,16 @@
 #include "draws/Line.h"
 
-#include <algorithm>
-
 #include "draws/BonusSprites.h"
 #include "draws/DrawsAssets.h"
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
+
 #include "engine/Format.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+
+#include <algorithm>
 
 using Engine::Color;
 using Engine::Image;
@@ -59,7 +60,9 @@ Image* Line::numberBg(int position) const {
     }
 }
 
-Text* Line::bonusText(int position) const { return position == 1 ? bonus1_text : position == 2 ? bonus2_text : nullptr; }
+Text* Line::bonusText(int position) const {
+    return position == 1 ? bonus1_text : position == 2 ? bonus2_text : nullptr;
+}
 Image* Line::bonusImage(int position) const {
     return position == 1 ? bonus1_image : position == 2 ? bonus2_image : nullptr;
 }
@@ -114,7 +117,8 @@ void Line::setLineNumber(int number) {
     if (line_number) line_number->SetText("LINE " + std::to_string(number));
 }
 
-void Line::setAllInfo(int lineNumber, const std::vector<std::string>& numbersNew, const std::vector<BonusType>& bonusNew) {
+void Line::setAllInfo(int lineNumber, const std::vector<std::string>& numbersNew,
+                      const std::vector<BonusType>& bonusNew) {
     setLineNumber(lineNumber);
     for (int i = 1; i <= 5; ++i)
         if (auto* t = numberLabel(i))
@@ -232,23 +236,21 @@ void Line::goToNumbers() {
 }
 
 void Line::setDrawResults(const std::vector<int>& numbersNew, const std::vector<BonusType>& bonusNew,
-                          const std::vector<int>& numbersDraw, const std::vector<BonusType>& bonusDraw,
-                          int prizeAmount, int prizeType, const std::string& drawID) {
+                          const std::vector<int>& numbersDraw, const std::vector<BonusType>& bonusDraw, int prizeAmount,
+                          int prizeType, const std::string& drawID) {
     SetAlpha(_canvasGroup, 1);
     for (size_t i = 0; i < numbersNew.size() && i < 5; ++i) {
         const int position = static_cast<int>(i) + 1;
         const std::string text = std::to_string(numbersNew[i]);
         if (Contains(numbersDraw, numbersNew[i]))
             setNumber(position, text, Color::White(), _correctNumber, drawID, nullptr, 0);
-        else
-            setNumber(position, text, Black, nullptr, "", nullptr, 0);
+        else setNumber(position, text, Black, nullptr, "", nullptr, 0);
     }
     for (size_t i = 0; i < bonusNew.size() && i < 2; ++i) {
         const int position = static_cast<int>(i) + 1;
         if (Contains(bonusDraw, bonusNew[i]))
             setBonus(position, BonusSprites::Shadowed(bonusNew[i]), _correctBonus, true, false);
-        else
-            setBonus(position, BonusSprites::Plain(bonusNew[i]), nullptr, false, false);
+        else setBonus(position, BonusSprites::Plain(bonusNew[i]), nullptr, false, false);
     }
     switch (prizeType) {
         case 1:

@@ -4,15 +4,16 @@
 // drawn result (prize labels). An empty slot shows "?" at half opacity and opens the picker when
 // tapped. The row's animation carries the clips "LineHide" and "LineAppear". Its builder sets the
 // references and then calls setAsEmptyLine (the row's state when it is made).
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "wire/draws/BonusType.h"
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Engine {
 class CanvasGroup;
@@ -23,31 +24,31 @@ class Line : public Engine::Component {
 public:
     static constexpr const char* HideClip = "LineHide";
     static constexpr const char* AppearClip = "LineAppear";
-    static constexpr Engine::Color BonusColor{247 / 255.0f, 181 / 255.0f, 0, 1};   // 247, 181, 0, 255
+    static constexpr Engine::Color BonusColor{247 / 255.0f, 181 / 255.0f, 0, 1};  // 247, 181, 0, 255
 
     // Scene references (any may be unset).
-    Engine::CanvasGroup* _canvasGroup = nullptr;     // 0.5 for an empty slot, 1 for a shown line
+    Engine::CanvasGroup* _canvasGroup = nullptr;  // 0.5 for an empty slot, 1 for a shown line
     Engine::Text* number1 = nullptr;
     Engine::Text* number2 = nullptr;
     Engine::Text* number3 = nullptr;
     Engine::Text* number4 = nullptr;
     Engine::Text* number5 = nullptr;
-    Engine::Text* bonus1_text = nullptr;             // the "?" of an empty symbol cell
+    Engine::Text* bonus1_text = nullptr;  // the "?" of an empty symbol cell
     Engine::Text* bonus2_text = nullptr;
     Engine::Image* bonus1_image = nullptr;
     Engine::Image* bonus2_image = nullptr;
-    Engine::GameObject* _active = nullptr;           // filled-row decoration
+    Engine::GameObject* _active = nullptr;  // filled-row decoration
     Engine::GameObject* _inactive = nullptr;
     Engine::Text* line_number = nullptr;
-    Engine::Image* _bg1 = nullptr;                   // cell backgrounds, each with a child "Outline" image
+    Engine::Image* _bg1 = nullptr;  // cell backgrounds, each with a child "Outline" image
     Engine::Image* _bg2 = nullptr;
     Engine::Image* _bg3 = nullptr;
     Engine::Image* _bg4 = nullptr;
     Engine::Image* _bg5 = nullptr;
     Engine::Image* _bgBonus1 = nullptr;
     Engine::Image* _bgBonus2 = nullptr;
-    Engine::SpritePtr _correctNumber;                // background of a drawn number
-    Engine::SpritePtr _correctBonus;                 // background of a drawn symbol
+    Engine::SpritePtr _correctNumber;  // background of a drawn number
+    Engine::SpritePtr _correctBonus;   // background of a drawn symbol
     Engine::Text* _prizeTokens = nullptr;
     Engine::Text* _prizeMoney = nullptr;
     Engine::Text* _prizeJackpot = nullptr;

@@ -1,24 +1,27 @@
 #include "draws/LinesManager.h"
 
-#include <algorithm>
-
 #include "ads/AdController.h"
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
 #include "bonus/BannersController.h"
 #include "bonus/BonusScratchController.h"
 #include "bonus/TokensAnimation.h"
+#include "bonus/VIPController.h"
 #include "draws/BonusSprites.h"
 #include "draws/Countdown.h"
-#include "draws/DrawAnimationController.h"
 #include "draws/CurrentTime.h"
 #include "draws/Draw.h"
+#include "draws/DrawAnimationController.h"
 #include "draws/DrawCountdown.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/PickNumbers.h"
-#include "bonus/VIPController.h"
+#include "shell/HeaderController.h"
+#include "shell/PopupsManager.h"
+
+#include "wire/draws/PrizeTable.h"
+
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
@@ -26,9 +29,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
-#include "shell/HeaderController.h"
-#include "shell/PopupsManager.h"
-#include "wire/draws/PrizeTable.h"
+
+#include <algorithm>
 
 namespace {
 const char* const LoadingText = "LOADING TREVOLO...";
@@ -69,9 +71,7 @@ void LinesManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int LinesManager::serverHour() const {
-    return CurrentTime::Now().Hour();
-}
+int LinesManager::serverHour() const { return CurrentTime::Now().Hour(); }
 
 void LinesManager::getState() {
     if (gettingState || !AWS::Instance) return;
@@ -326,7 +326,7 @@ void LinesManager::refreshLines() {
     } else if (rows < maxLines) {
         show(_moreLinesButton, true);
         show(_autoLinesButton, false);
-        show(_addLineButton, false);   // every slot is filled: only more slots help
+        show(_addLineButton, false);  // every slot is filled: only more slots help
         if (AdController::Instance) AdController::Instance->LoadAds(true, true, true);
     } else {
         show(_moreLinesButton, false);
@@ -535,7 +535,8 @@ LinesManager::Scoring LinesManager::Score(const DrawResponse& draw, const std::v
                 ++counters[n - 1];
         const PrizeTable::Match m = PrizeTable::MatchLine(line.numbers, line.bonus, drawn, symbols);
         matched += m.numbers + m.symbols;
-        const PrizeTable::Prize prize = PrizeTable::PrizeFor(m, prizeAmounts, draw.jackpot == 1, jackpot, draw.jackpotWinners);
+        const PrizeTable::Prize prize =
+            PrizeTable::PrizeFor(m, prizeAmounts, draw.jackpot == 1, jackpot, draw.jackpotWinners);
         s.cash += prize.cash;
         s.tokens += prize.tokens;
         if (prize.cash < 1 && prize.tokens < 1) continue;
@@ -572,7 +573,8 @@ void LinesManager::showResults(const DrawResponse& response) {
         jackpotAmount = static_cast<float>(rules->jackpot);
     } else {
         jackpotAmount = 0;
-        Engine::Debug::LogWarning("LinesManager: draw " + response.id + " is not in the rules; its jackpot counts as 0");
+        Engine::Debug::LogWarning("LinesManager: draw " + response.id +
+                                  " is not in the rules; its jackpot counts as 0");
     }
     std::vector<int> amounts;
     if (GameRules::instance && GameRules::instance->_rules) amounts = GameRules::instance->_rules->prizeAmounts;

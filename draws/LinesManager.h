@@ -14,16 +14,17 @@
 //
 // The results side: after the draw show, the selected draw's lines are scored against the prize
 // table, the totals stored as "winningsM" and "winningsT", and the results or no-win popup opened.
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "wire/draws/BonusType.h"
 #include "wire/draws/LinesRecords.h"
+
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 struct DrawData;
 class HeaderController;
@@ -46,57 +47,57 @@ public:
     // The model of one draw card.
     struct DrawToDisplay {
         std::string id;
-        bool results = false;     // the card shows results rather than entry
-        int time = 0;             // UTC hour of the draw's next run; 0 for a draw the rules do not list
+        bool results = false;  // the card shows results rather than entry
+        int time = 0;          // UTC hour of the draw's next run; 0 for a draw the rules do not list
         int amountLines = 0;
         bool operator==(const DrawToDisplay&) const = default;
     };
 
     // What one draw's lines won, in the scoring order of `lines`.
     struct Scoring {
-        int cash = 0;                        // includes a jackpot share
+        int cash = 0;  // includes a jackpot share
         int tokens = 0;
         int winningLines = 0;
-        std::optional<LineResponse> bestLine;   // the first of the highest cash; tokens only while no cash
-        int bestLineNumber = 0;                 // its position in `lines`, from 1; 0 without one
+        std::optional<LineResponse> bestLine;  // the first of the highest cash; tokens only while no cash
+        int bestLineNumber = 0;                // its position in `lines`, from 1; 0 without one
         int biggestWin = 0;
         bool isBiggestWinMoney = false;
-        int luckyNumber = 1;                 // most matched, lowest on a tie; 1 when nothing matched
+        int luckyNumber = 1;  // most matched, lowest on a tie; 1 when nothing matched
         int luckyNumberTimes = 0;
-        int accuracy = 0;                    // percent of all line items drawn, truncated
+        int accuracy = 0;  // percent of all line items drawn, truncated
     };
 
     // One entered line of the selected draw.
     struct LineData {
-        std::vector<std::string> numbersString;   // plain decimal, in the line's order
+        std::vector<std::string> numbersString;  // plain decimal, in the line's order
         std::vector<int> numbers;
         std::vector<BonusType> bonuses;
-        int lineNumber = 0;                       // 1-based
+        int lineNumber = 0;  // 1-based
     };
 
     static inline LinesManager* instance = nullptr;
 
-    std::optional<GetStateResponse> currentState;   // the last good answer, replaced whole
+    std::optional<GetStateResponse> currentState;  // the last good answer, replaced whole
     int tokens = 0;
     std::string selectedDraw;
 
-    bool gettingState = false;    // a state request is in flight
-    bool stateFailing = false;    // the last load failed (its error popup has shown)
-    bool loadLines = false;       // while clear, a focus return does not reload
-    bool lobbyReady = false;      // the draws list of the last state load has been built
-    double timerNoFocus = 0;      // fixed-step time of the last focus loss
-    bool addingLines = false;     // slots were just added: the next answer reopens the selected draw
-    bool inPickNumbers = false;   // they were bought from the picker: the picker is told instead
-    bool isWatchingAd = false;    // an ad for slots is showing
-    float jackpotAmount = 5000;   // the rules' jackpot of the draw last scored
+    bool gettingState = false;   // a state request is in flight
+    bool stateFailing = false;   // the last load failed (its error popup has shown)
+    bool loadLines = false;      // while clear, a focus return does not reload
+    bool lobbyReady = false;     // the draws list of the last state load has been built
+    double timerNoFocus = 0;     // fixed-step time of the last focus loss
+    bool addingLines = false;    // slots were just added: the next answer reopens the selected draw
+    bool inPickNumbers = false;  // they were bought from the picker: the picker is told instead
+    bool isWatchingAd = false;   // an ad for slots is showing
+    float jackpotAmount = 5000;  // the rules' jackpot of the draw last scored
 
     // Slots of the selected draw.
-    std::vector<LineData> _lines;           // its entered lines, in the server's order
-    std::vector<Line*> _lineObjects;        // one row per slot, in display order
+    std::vector<LineData> _lines;     // its entered lines, in the server's order
+    std::vector<Line*> _lineObjects;  // one row per slot, in display order
     int maxLinesAvailable = 0;
-    bool animate = true;                    // the next row build plays the appear animation
-    bool scrollAnimate = true;              // the first animated build also scrolls through the rows
-    bool animating = false;                 // the row animation runs
+    bool animate = true;        // the next row build plays the appear animation
+    bool scrollAnimate = true;  // the first animated build also scrolls through the rows
+    bool animating = false;     // the row animation runs
 
     // Settings.
     std::string getStateFunction = "Trevolo-getState";
@@ -105,23 +106,23 @@ public:
     double focusReloadSeconds = 120;
 
     // Scene references.
-    Engine::GameObject* drawsContainer = nullptr;   // parent of the draw cards
-    Engine::Prefab drawTemplate;                    // builds one draw card
+    Engine::GameObject* drawsContainer = nullptr;  // parent of the draw cards
+    Engine::Prefab drawTemplate;                   // builds one draw card
     HeaderController* DrawsHeader = nullptr;
     HeaderController* LinesHeader = nullptr;
     HeaderController* PickNumbersHeader = nullptr;
-    Engine::State* Lines = nullptr;                 // the lines screen
+    Engine::State* Lines = nullptr;  // the lines screen
     Engine::State* drawsPage = nullptr;
     Engine::Image* colorBG_lines = nullptr;
     Engine::Image* colorBG_numbers = nullptr;
     Engine::GameObject* bonusScratchScreen = nullptr;
     Engine::GameObject* _LoginPrompt = nullptr;
-    Engine::GameObject* _linesContainer = nullptr;   // parent of the rows
-    Engine::Prefab _lineTemplate;                    // builds one row
+    Engine::GameObject* _linesContainer = nullptr;  // parent of the rows
+    Engine::Prefab _lineTemplate;                   // builds one row
     Engine::GameObject* _moreLinesButton = nullptr;
     Engine::GameObject* _addLineButton = nullptr;
     Engine::GameObject* _autoLinesButton = nullptr;
-    Engine::ScrollRect* scroll = nullptr;            // the rows' scroll view
+    Engine::ScrollRect* scroll = nullptr;  // the rows' scroll view
 
     // Loads the state unless a load is in flight.
     void getState();

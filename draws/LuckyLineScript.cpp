@@ -3,10 +3,12 @@
 #include "draws/BonusSprites.h"
 #include "draws/Line.h"
 #include "draws/PickNumbers.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-void LuckyLineScript::setAllInfo(int lineNumber, const std::vector<int>& numbers, const std::vector<std::string>& bonusNew) {
+void LuckyLineScript::setAllInfo(int lineNumber, const std::vector<int>& numbers,
+                                 const std::vector<std::string>& bonusNew) {
     number = lineNumber;
     Engine::Text* texts[] = {number1, number2, number3, number4, number5};
     for (size_t i = 0; i < 5; ++i)

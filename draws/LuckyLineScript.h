@@ -1,10 +1,10 @@
 #pragma once
 // One row of the lucky-lines panel: a stored line's numbers and symbols; tapping it loads the line
 // into the picker, its delete control removes it.
+#include "engine/Object.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/Object.h"
 
 namespace Engine {
 class Image;
@@ -20,7 +20,7 @@ public:
     Engine::Text* number5 = nullptr;
     Engine::Image* bonus1_image = nullptr;
     Engine::Image* bonus2_image = nullptr;
-    int number = -1;                 // the row's index in the stored list
+    int number = -1;  // the row's index in the stored list
 
     void setAllInfo(int lineNumber, const std::vector<int>& numbers, const std::vector<std::string>& bonusNew);
     // The row's delete control ("delete"): removes the stored line, then hides the row.

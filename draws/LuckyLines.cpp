@@ -1,20 +1,21 @@
 // The lucky-lines side of the picker: up to five lines kept on the device under "LuckyLines", the
 // panel that lists them, stores the line in progress and loads a stored line back.
-#include <algorithm>
-#include <cstdlib>
-
 #include "bonus/VIPController.h"
 #include "draws/BonusSprites.h"
 #include "draws/Line.h"
 #include "draws/LuckyLineScript.h"
 #include "draws/PickNumbers.h"
+#include "shell/EventCallbacks.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Format.h"
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/EventCallbacks.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 void ShowChild(Engine::GameObject* parent, const char* name, bool on) {

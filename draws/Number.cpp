@@ -1,10 +1,11 @@
 #include "draws/Number.h"
 
-#include <algorithm>
-
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
+
 #include "engine/ui/Image.h"
+
+#include <algorithm>
 
 using EventCallbacks::RandomNumbersEvent;
 

@@ -1,8 +1,5 @@
 #include "draws/PickNumbers.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "ads/AdController.h"
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
@@ -11,14 +8,18 @@
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
+#include "shell/EventCallbacks.h"
+#include "shell/OnboardingController.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Format.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
-#include "shell/EventCallbacks.h"
-#include "shell/OnboardingController.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 using Engine::Color;
 using EventCallbacks::RandomNumbersEvent;
@@ -52,7 +53,9 @@ void PickNumbers::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool PickNumbers::isShowing() const { return PickNumbersScreen && PickNumbersScreen->gameObject()->activeInHierarchy(); }
+bool PickNumbers::isShowing() const {
+    return PickNumbersScreen && PickNumbersScreen->gameObject()->activeInHierarchy();
+}
 
 void PickNumbers::goToState() {
     if (PickNumbersScreen) PickNumbersScreen->ChangeState();
@@ -176,7 +179,8 @@ bool PickNumbers::interstitialBefore(int lineNumber) const {
 }
 
 void PickNumbers::loadAdsIfNeeded() {
-    if (interstitialBefore(NextLineNumber()) && AdController::Instance) AdController::Instance->LoadAds(true, true, true);
+    if (interstitialBefore(NextLineNumber()) && AdController::Instance)
+        AdController::Instance->LoadAds(true, true, true);
 }
 
 void PickNumbers::showSpinner(bool on) {
@@ -250,7 +254,7 @@ void PickNumbers::applyReply(const SaveLineResponse& reply) {
 void PickNumbers::OnSaveLineReturned(const std::optional<std::string>& error, const SaveLineResponse& reply) {
     if (!AWS::IsError(error)) {
         const std::string location = Lines() ? Lines()->getCurrentDrawName() : std::string();
-        const auto number = static_cast<float>(NextLineNumber());   // the submitted line's number
+        const auto number = static_cast<float>(NextLineNumber());  // the submitted line's number
         if (AWS::Instance) {
             AWS::Instance->RecordEvent("Line_Submitted", location, number, 0, "");
             if (randomized) AWS::Instance->RecordEvent("Random_Line_Entered", location, number, 0, "");
@@ -417,8 +421,7 @@ Engine::Routine PickNumbers::SaveAutoLines(int n) {
     for (int i = 1; i <= n; ++i) {
         do randomize();
         while (alreadyInDraw());
-        if (Popups())
-            Popups()->showLoading(false, "GENERATING LINE " + std::to_string(i) + "/" + std::to_string(n));
+        if (Popups()) Popups()->showLoading(false, "GENERATING LINE " + std::to_string(i) + "/" + std::to_string(n));
         if (i == n) {
             nextLine = true;
             saveLine();

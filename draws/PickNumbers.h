@@ -9,18 +9,19 @@
 //
 // The component lives on an object that stays active (its routines outlive the picker's screen);
 // the screen parts are scene references.
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "wire/draws/BonusType.h"
 #include "wire/draws/PickNumbersRecords.h"
+
 #include "engine/Json.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class Line;
 namespace Engine {
@@ -40,7 +41,7 @@ public:
         std::vector<std::string> bonus;
     };
     struct LuckyLines {
-        std::vector<LuckyLine> lines;   // at most 5, in the order they were stored
+        std::vector<LuckyLine> lines;  // at most 5, in the order they were stored
     };
 
     static inline PickNumbers* instance = nullptr;
@@ -49,33 +50,33 @@ public:
     static constexpr int MaxLuckyLines = 5;
 
     // The line in progress.
-    std::vector<std::string> _currentNumbers;   // "01" to "48", in picking order
-    std::vector<BonusType> _currentBonus;       // in picking order
-    bool randomized = false;                    // the random fill was used for this line
-    bool autolines = false;                     // an auto-line run is in progress
-    bool nextLine = false;                      // the run may go on to its next line
-    bool linesLoaded = false;                   // more slots arrived while the submit animation waits
-    LuckyLines luckyLines;                      // as loaded last
-    Engine::Random random{Engine::CryptoRandom::Next()};   // the random fill's numbers (tests seed it)
+    std::vector<std::string> _currentNumbers;             // "01" to "48", in picking order
+    std::vector<BonusType> _currentBonus;                 // in picking order
+    bool randomized = false;                              // the random fill was used for this line
+    bool autolines = false;                               // an auto-line run is in progress
+    bool nextLine = false;                                // the run may go on to its next line
+    bool linesLoaded = false;                             // more slots arrived while the submit animation waits
+    LuckyLines luckyLines;                                // as loaded last
+    Engine::Random random{Engine::CryptoRandom::Next()};  // the random fill's numbers (tests seed it)
 
     // Settings.
     std::string saveLineFunction = "Trevolo-addLine";
 
     // Scene references (any may be unset).
-    Line* _line = nullptr;                      // the picker's own row
-    Engine::SpritePtr _gradientBg;              // cell background of a picked item
-    Engine::SpritePtr _whiteBg;                 // cell background of an empty item
+    Line* _line = nullptr;          // the picker's own row
+    Engine::SpritePtr _gradientBg;  // cell background of a picked item
+    Engine::SpritePtr _whiteBg;     // cell background of an empty item
     Engine::FontStyle _inactiveFont = Engine::FontStyle::Normal;
     Engine::FontStyle _activeFont = Engine::FontStyle::Bold;
     Engine::GameObject* _submitButton = nullptr;
     Engine::State* PickNumbersScreen = nullptr;
-    Engine::CanvasGroup* submittedLineText = nullptr;   // the line-submitted message
-    Engine::Image* fade = nullptr;              // the overlay's dimming image; its parent is the overlay
-    Engine::Image* lineLoading = nullptr;       // spinner in the row; its parent shows while saving
-    Engine::Image* checkMark = nullptr;         // the check mark of the submit animation
+    Engine::CanvasGroup* submittedLineText = nullptr;  // the line-submitted message
+    Engine::Image* fade = nullptr;                     // the overlay's dimming image; its parent is the overlay
+    Engine::Image* lineLoading = nullptr;              // spinner in the row; its parent shows while saving
+    Engine::Image* checkMark = nullptr;                // the check mark of the submit animation
     Engine::GameObject* backbuttonBlocker = nullptr;
     // Lucky lines panel.
-    Engine::GameObject* MyLuckyLinesContainer = nullptr;   // the panel body; its parent is the panel
+    Engine::GameObject* MyLuckyLinesContainer = nullptr;  // the panel body; its parent is the panel
     Engine::Text* LuckyLinesSaveLine_number1 = nullptr;
     Engine::Text* LuckyLinesSaveLine_number2 = nullptr;
     Engine::Text* LuckyLinesSaveLine_number3 = nullptr;
@@ -83,7 +84,7 @@ public:
     Engine::Text* LuckyLinesSaveLine_number5 = nullptr;
     Engine::Image* LuckyLinesSaveLine_bonus1 = nullptr;
     Engine::Image* LuckyLinesSaveLine_bonus2 = nullptr;
-    Engine::GameObject* LuckyLinesScrollContainer = nullptr;   // parent of the listed rows
+    Engine::GameObject* LuckyLinesScrollContainer = nullptr;  // parent of the listed rows
     Engine::Prefab luckyLineTemplate;
 
     // Opens the picker's screen.
@@ -139,7 +140,7 @@ private:
     Engine::Routine SaveAutoLines(int n);
 
     Engine::RoutineHandle adWait = 0, animation = 0, autoRun = 0;
-    std::optional<SaveLineResponse> lastAutoReply;   // the run's last good reply
+    std::optional<SaveLineResponse> lastAutoReply;  // the run's last good reply
 };
 
 JSON_RECORD(PickNumbers::LuckyLine, numbers, bonus)

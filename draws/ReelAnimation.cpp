@@ -1,18 +1,19 @@
 #include "draws/ReelAnimation.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ads/AdController.h"
 #include "draws/CashOutForm.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
 #include "draws/TickingPrize.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Engine;
 
@@ -20,15 +21,14 @@ namespace {
 
 // The local y lane of a transform, written in whole units so that a move between slots always ends
 // on the slot's exact value.
-const TweenProperty kSnappedLocalY{
-    TweenKind::LocalPosition,
-    [](Component* c, float out[4]) {
-        out[0] = out[2] = out[3] = 0;
-        out[1] = static_cast<Transform*>(c)->localPosition.y;
-    },
-    [](Component* c, const float in[4], uint8_t lanes) {
-        if (lanes & 2) static_cast<Transform*>(c)->localPosition.y = std::round(in[1]);
-    }};
+const TweenProperty kSnappedLocalY{TweenKind::LocalPosition,
+                                   [](Component* c, float out[4]) {
+                                       out[0] = out[2] = out[3] = 0;
+                                       out[1] = static_cast<Transform*>(c)->localPosition.y;
+                                   },
+                                   [](Component* c, const float in[4], uint8_t lanes) {
+                                       if (lanes & 2) static_cast<Transform*>(c)->localPosition.y = std::round(in[1]);
+                                   }};
 
 Tween SnapMoveY(Transform* t, float y, float duration) {
     return Tween::Of(t, kSnappedLocalY, 2, {0, y, 0, 0}, duration).Ease(Ease::Linear());
@@ -141,7 +141,8 @@ void ReelAnimation::layout() {
 }
 
 bool ReelAnimation::landsOnKnownLabel() const {
-    return multiplierToWin > 0 && std::find(multipliers.begin(), multipliers.end(), multiplierToWin) != multipliers.end();
+    return multiplierToWin > 0 &&
+           std::find(multipliers.begin(), multipliers.end(), multiplierToWin) != multipliers.end();
 }
 
 void ReelAnimation::NextStep(Text* number, float duration) {
@@ -153,7 +154,8 @@ void ReelAnimation::NextStep(Text* number, float duration) {
         int value = getNextMultiplier();
         if (landing) {
             // A multiplier the list does not hold enters after one full pass without it.
-            if (!landsOnKnownLabel() && enteredWhileLanding >= static_cast<int>(multipliers.size())) value = multiplierToWin;
+            if (!landsOnKnownLabel() && enteredWhileLanding >= static_cast<int>(multipliers.size()))
+                value = multiplierToWin;
             ++enteredWhileLanding;
         }
         number->SetText(Label(value));
@@ -276,12 +278,14 @@ Routine ReelAnimation::buttons() {
 void ReelAnimation::multiply() {
     if (!AdController::Instance) return;
     Ref<ReelAnimation> self(this);
-    AdController::Instance->WaitForAdAndShow(false, [self] {
-        if (!self) return;
-        if (self->cashOut) self->cashOut->SendMultiplyTokensRequest();
-        for (GameObject* button : {self->boostButton, self->claimButton})
-            if (button) button->SetActive(false);
-    }, {});
+    AdController::Instance->WaitForAdAndShow(false,
+                                             [self] {
+                                                 if (!self) return;
+                                                 if (self->cashOut) self->cashOut->SendMultiplyTokensRequest();
+                                                 for (GameObject* button : {self->boostButton, self->claimButton})
+                                                     if (button) button->SetActive(false);
+                                             },
+                                             {});
 }
 
 void ReelAnimation::multiplierReturned(int multiplier) {

@@ -5,13 +5,13 @@
 // multiplier, slows down, lands on that label, counts the prize up to the multiplied amount and
 // shows the claim-multiplied button. The reel decides nothing; it animates towards the backend's
 // multiplier, and lands with any non-empty list and any multiplier.
-#include <array>
-#include <string>
-#include <vector>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <array>
+#include <string>
+#include <vector>
 
 class CashOutForm;
 class TickingPrize;
@@ -30,26 +30,26 @@ public:
     static constexpr double ButtonSeconds = 2.5;
 
     // Scene references.
-    std::array<Engine::Text*, 5> numbers{};        // the strip's cells, cell 0 to cell 4
+    std::array<Engine::Text*, 5> numbers{};  // the strip's cells, cell 0 to cell 4
     Engine::Image* leftArrow = nullptr;
     Engine::Image* rightArrow = nullptr;
-    Engine::GameObject* reel = nullptr;             // the strip's container, with a canvas group
+    Engine::GameObject* reel = nullptr;  // the strip's container, with a canvas group
     TickingPrize* prize = nullptr;
     Engine::GameObject* tokensWinReelPopup = nullptr;
     CashOutForm* cashOut = nullptr;
-    Engine::GameObject* boostButton = nullptr;      // each button with a canvas group
+    Engine::GameObject* boostButton = nullptr;  // each button with a canvas group
     Engine::GameObject* claimButton = nullptr;
     Engine::GameObject* claimMultipliedButton = nullptr;
-    std::vector<Engine::Image*> hideWhenChosen;     // faded out once the reel has landed
-    Engine::GameObject* Lines = nullptr;            // the background scrolling with each step
+    std::vector<Engine::Image*> hideWhenChosen;  // faded out once the reel has landed
+    Engine::GameObject* Lines = nullptr;         // the background scrolling with each step
     Engine::Text* upToX = nullptr;
 
     // State.
     std::vector<int> multipliers = {1, 1, 1, 1, 1};
-    int indexMultiplier = -1;      // cursor of the next label; -1: from the list's end
+    int indexMultiplier = -1;  // cursor of the next label; -1: from the list's end
     int multiplierToWin = -1;
-    float speed = StartSpeed;      // seconds of one strip step
-    bool stop = false;             // slow down and land
+    float speed = StartSpeed;  // seconds of one strip step
+    bool stop = false;         // slow down and land
     Engine::Vector3 originalPosReel;
     bool originalPosSet = false;
 
@@ -71,7 +71,7 @@ public:
 
     // The cell at a slot, or null.
     Engine::Text* CellAt(float slot) const;
-    static std::string Label(int multiplier);   // "x5"
+    static std::string Label(int multiplier);  // "x5"
 
 private:
     void layout();
@@ -79,12 +79,12 @@ private:
     void killOwnTweens();
     void showButton(Engine::GameObject* button);
     bool landsOnKnownLabel() const;
-    int multiplierAt(int k) const;   // M[k] taken round the list
+    int multiplierAt(int k) const;  // M[k] taken round the list
     Engine::Routine strip();
     Engine::Routine buttons();
     Engine::Routine step(float duration);
     Engine::Routine arrowKick(float duration);
 
     bool landing = false;
-    int enteredWhileLanding = 0;     // labels that entered the top since the landing began
+    int enteredWhileLanding = 0;  // labels that entered the top since the landing began
 };

@@ -1,12 +1,13 @@
 #include "draws/TickingPrize.h"
 
+#include "draws/DrawsAssets.h"
+
+#include "engine/Format.h"
+#include "engine/ui/Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "draws/DrawsAssets.h"
-#include "engine/Format.h"
-#include "engine/ui/Text.h"
 
 using namespace Engine;
 
@@ -40,7 +41,7 @@ void TickingPrize::OnEnable() {
     text = GetComponent<Text>();
     auto amount = text ? ReadAmount(text->text) : std::nullopt;
     counted = amount.has_value();
-    if (!counted) return;   // the text stays as it is
+    if (!counted) return;  // the text stays as it is
     finalAmount = Clamped(*amount);
     startCount(0, finalAmount, ShowFrames);
 }

@@ -3,12 +3,12 @@
 // it up again to the amount times a multiplier (60 frames). Hiding it writes the final text at once.
 // Tokens read "#,##0"; cash reads the currency symbol, the amount and " CASH!", grouped while
 // counting and plain at the end (the results popups' form).
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "engine/Object.h"
-#include "engine/Routine.h"
 
 namespace Engine {
 class Text;
@@ -19,9 +19,9 @@ public:
     static constexpr int ShowFrames = 40;
     static constexpr int MultiplyFrames = 60;
 
-    bool isTokens = true;            // set on the screen: tokens, else cash
-    Engine::Text* text = nullptr;    // its own label, taken when shown
-    int32_t finalAmount = 0;         // the amount the label ends on
+    bool isTokens = true;          // set on the screen: tokens, else cash
+    Engine::Text* text = nullptr;  // its own label, taken when shown
+    int32_t finalAmount = 0;       // the amount the label ends on
 
     // Counts from the amount shown to that amount times `multiplier`.
     void newPrize(int multiplier);
@@ -41,5 +41,5 @@ private:
     Engine::Routine count(double from, double step, int frames);
     void startCount(double from, int64_t to, int frames);
 
-    bool counted = false;            // the last text read parsed: hiding writes the final text
+    bool counted = false;  // the last text read parsed: hiding writes the final text
 };

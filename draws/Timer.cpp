@@ -1,8 +1,9 @@
 #include "draws/Timer.h"
 
 #include "draws/Countdown.h"
-#include "engine/ui/Text.h"
 #include "shell/EventCallbacks.h"
+
+#include "engine/ui/Text.h"
 
 void Timer::Awake() { EventCallbacks::TimerEvent::RegisterListener({this, &Timer::UpdateTimer}); }
 

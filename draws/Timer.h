@@ -2,8 +2,12 @@
 // A label that shows the global countdown's text.
 #include "engine/Object.h"
 
-namespace Engine { class Text; }
-namespace EventCallbacks { class TimerEvent; }
+namespace Engine {
+class Text;
+}
+namespace EventCallbacks {
+class TimerEvent;
+}
 
 class Timer : public Engine::Component {
 public:

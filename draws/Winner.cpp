@@ -2,6 +2,7 @@
 
 #include "draws/CurrentTime.h"
 #include "draws/DrawsAssets.h"
+
 #include "engine/Debug.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -44,12 +45,12 @@ void Winner::fetchProfilePic(const std::string& url) {
     Ref<Winner> self(this);
     PictureDownload::Fetch(url, maxPictureBytes, [self, url](SpritePtr picture, const std::string& error) {
         auto* me = self.get();
-        if (!me) return;   // the card is gone
+        if (!me) return;  // the card is gone
         if (!picture) {
             Debug::LogWarning("[WINNERS] picture " + url + ": " + error);
             return;
         }
-        if (me->_pic != url) return;   // the card shows another winner now
+        if (me->_pic != url) return;  // the card shows another winner now
         if (me->profilePic) me->profilePic->sprite = picture;
         me->loaded = true;
     });

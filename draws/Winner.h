@@ -3,14 +3,15 @@
 // the logo and colour of the draw (or the scratch cards) they won in. The picture is fetched while
 // the card is shown and not yet loaded; a card without an address, or whose picture fails, keeps
 // the template's picture.
+#include "backend/PictureDownload.h"
+
+#include "engine/DateTime.h"
+#include "engine/Object.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "backend/PictureDownload.h"
-#include "engine/DateTime.h"
-#include "engine/Object.h"
 
 namespace Engine {
 class Image;
@@ -30,9 +31,9 @@ public:
     // Settings.
     size_t maxPictureBytes = PictureDownload::DefaultMaxBytes;
 
-    bool loaded = false;                 // the picture has been set
-    std::optional<std::string> _pic;     // the picture's address
-    int downloads = 0;                   // picture downloads started
+    bool loaded = false;              // the picture has been set
+    std::optional<std::string> _pic;  // the picture's address
+    int downloads = 0;                // picture downloads started
 
     void setAllInfo(const std::optional<std::string>& pic, const std::string& name, const std::string& currency,
                     int32_t amount, int64_t date, const std::string& draw);

@@ -4,10 +4,12 @@
 #include "backend/Loading.h"
 #include "draws/GameRules.h"
 #include "draws/Winner.h"
+#include "shell/PopupsManager.h"
+
+#include "framework/core/ZeltoExtensions.h"
+
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
-#include "framework/core/ZeltoExtensions.h"
-#include "shell/PopupsManager.h"
 
 using namespace Engine;
 
@@ -50,8 +52,8 @@ void WinnersGalleryController::OnGetWinnersReturned(const std::optional<std::str
         totalWinnersText->SetText(std::to_string(response.totalWinners));
         totalWinnersText->gameObject()->SetActive(true);
     }
-    const bool scratchShown =
-        GameRules::instance && GameRules::instance->_rules && GameRules::instance->_rules->bonusScratch.showBonusAndroid;
+    const bool scratchShown = GameRules::instance && GameRules::instance->_rules &&
+                              GameRules::instance->_rules->bonusScratch.showBonusAndroid;
     // The cap comes before the scratch-card filter, so fewer cards may show.
     const size_t count = std::min(response.winners.size(), MaxCards);
     for (size_t i = 0; i < count && winnerTemplate && container; ++i) {

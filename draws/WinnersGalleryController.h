@@ -2,11 +2,12 @@
 // The winners gallery: the number of winners and up to twenty cards of recent winners. It loads
 // when the start-up checks are done and from the tab's control, at most once per `reloadSeconds`
 // of real time after a load that answered (a failed load holds nothing back).
-#include <string>
-
 #include "wire/draws/WinnersRecords.h"
+
 #include "engine/Event.h"
 #include "engine/Object.h"
+
+#include <string>
 
 namespace Engine {
 class Text;
@@ -22,15 +23,15 @@ public:
 
     // Scene references (any may be unset).
     Engine::GameObject* container = nullptr;
-    Engine::Prefab winnerTemplate;                 // a card carrying a Winner
+    Engine::Prefab winnerTemplate;  // a card carrying a Winner
     Engine::GameObject* loading = nullptr;
-    Engine::Text* totalWinnersText = nullptr;      // hidden until the first answer
+    Engine::Text* totalWinnersText = nullptr;  // hidden until the first answer
 
     // Settings.
     std::string getWinnersFunction = "Trevolo-GetWinners";
     double reloadSeconds = 3600;
 
-    double lastLoad = 0;                           // real time of the last load that answered; 0: none
+    double lastLoad = 0;  // real time of the last load that answered; 0: none
 
     void loadWinners();
     void loadAllWinners();

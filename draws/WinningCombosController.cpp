@@ -2,11 +2,15 @@
 
 #include "bonus/CurrencyController.h"
 #include "draws/GameRules.h"
+
 #include "wire/draws/PrizeTable.h"
+
 #include "engine/Format.h"
 #include "engine/ui/Text.h"
 
-void WinningCombosController::Awake() { onRules = GameRules::OnInitComplete.Add([this] { setPrizes(); }); }
+void WinningCombosController::Awake() {
+    onRules = GameRules::OnInitComplete.Add([this] { setPrizes(); });
+}
 
 void WinningCombosController::OnDestroy() { GameRules::OnInitComplete.Remove(onRules); }
 

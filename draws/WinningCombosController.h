@@ -1,11 +1,11 @@
 #pragma once
 // The prize-table page: fourteen rows "Combo2" … "Combo15" under `_container`, each showing the
 // amount of one prize entry in its "Line/Prize" text.
-#include <string>
-#include <vector>
-
 #include "engine/Event.h"
 #include "engine/Object.h"
+
+#include <string>
+#include <vector>
 
 class WinningCombosController : public Engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "draws/ZOZInfoController.h"
 
 #include "draws/GameRules.h"
+
 #include "engine/Device.h"
 #include "engine/Http.h"
 #include "engine/ui/LayoutGroup.h"
@@ -87,7 +88,7 @@ ZOZInfoController::Section ZOZInfoController::ParagraphSection(const std::string
         s.body = pieces.size() > 1 ? pieces[1] : std::string();
         return s;
     }
-    const std::string& title = pieces[1];   // ends in the closing marker's "[/"
+    const std::string& title = pieces[1];  // ends in the closing marker's "[/"
     s.title = title.size() >= 2 ? title.substr(0, title.size() - 2) : std::string();
     s.body = pieces[2];
     return s;

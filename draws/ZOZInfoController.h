@@ -3,11 +3,11 @@
 // sections ("[HEADER]title[/HEADER]body") laid out as alternating title and body texts in a
 // scroll view. A failed download is tried again, up to three times, each once the device is
 // online again.
-#include <string>
-#include <vector>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
+#include <vector>
 
 namespace Engine {
 class ScrollRect;
@@ -25,18 +25,18 @@ public:
 
     // Scene references (any may be unset).
     Engine::ScrollRect* _scrollRect = nullptr;
-    Engine::Prefab _bodyTextTemplate;      // a Text
-    Engine::Prefab _headerTextTemplate;    // a Text
+    Engine::Prefab _bodyTextTemplate;    // a Text
+    Engine::Prefab _headerTextTemplate;  // a Text
     Engine::GameObject* ZOZButtonMenu = nullptr;
 
     // Settings.
-    std::string contentURL = "https://content.trevolo.invalid/";   // ends in "/"
+    std::string contentURL = "https://content.trevolo.invalid/";  // ends in "/"
     double reachabilityCheckSeconds = 0.5;
 
-    int tries = 0;                          // failed downloads retried so far
-    std::vector<std::string> _paragraphs;   // each begins with "[HEADER]"
+    int tries = 0;                         // failed downloads retried so far
+    std::vector<std::string> _paragraphs;  // each begins with "[HEADER]"
     std::string _text;
-    int requests = 0;                       // downloads started
+    int requests = 0;  // downloads started
 
     void ProcessConfig(const std::string& data);
     void SplitText();
@@ -57,5 +57,5 @@ private:
     Engine::Routine rebuildNextFrame();
     void addText(const Engine::Prefab& prefab, const std::string& text);
     void retry();
-    bool retryPending = false;   // failed while the page was hidden: waits for it to show
+    bool retryPending = false;  // failed while the page was hidden: waits for it to show
 };

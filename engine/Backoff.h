@@ -19,7 +19,7 @@ public:
 
 private:
     double first, cap;
-    double current = 0;   // the last delay; 0 before the first failure
+    double current = 0;  // the last delay; 0 before the first failure
 };
 
 }  // namespace Engine

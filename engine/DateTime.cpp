@@ -1,9 +1,9 @@
 #include "engine/DateTime.h"
 
-#include <cmath>
-
 #include "engine/DeviceClock.h"
 #include "engine/Format.h"
+
+#include <cmath>
 
 namespace Engine {
 namespace {
@@ -21,7 +21,11 @@ int64_t daysFromCivil(int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-struct Civil { int64_t year; int month; int day; };
+struct Civil {
+    int64_t year;
+    int month;
+    int day;
+};
 
 Civil civilFromDays(int64_t z) {
     z += 719468;
@@ -69,7 +73,8 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     int64_t y = year + floorDiv(month - 1, 12);
     int m = static_cast<int>(month - 1 - floorDiv(month - 1, 12) * 12) + 1;
     int64_t days = daysFromCivil(y, m, 1) + (day - 1);
-    int64_t ms = days * kMsPerDay + int64_t(hour) * 3600000 + int64_t(minute) * 60000 + int64_t(second) * 1000 + millisecond;
+    int64_t ms =
+        days * kMsPerDay + int64_t(hour) * 3600000 + int64_t(minute) * 60000 + int64_t(second) * 1000 + millisecond;
     return FromUnixMs(ms);
 }
 
@@ -97,7 +102,7 @@ int DateTime::Second() const { return static_cast<int>(TimeOfDay().ms / 1000 % 6
 int DateTime::Millisecond() const { return static_cast<int>(TimeOfDay().ms % 1000); }
 int DateTime::DayOfWeek() const {
     int64_t days = floorDiv(ms, kMsPerDay);
-    return static_cast<int>(((days + 4) % 7 + 7) % 7);   // 1970-01-01 was a Thursday
+    return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
 }
 int DateTime::DayOfYear() const {
     int64_t days = floorDiv(ms, kMsPerDay);
@@ -132,22 +137,21 @@ bool DateTime::TryParse(std::string_view text, DateTime& out) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, f = 0;
     size_t p = 0;
     if (text.size() >= 10 && text[2] == '/') {
-        if (!digits(text, p, 2, mo) || !literal(text, p, '/') || !digits(text, p, 2, d) ||
-            !literal(text, p, '/') || !digits(text, p, 4, y))
+        if (!digits(text, p, 2, mo) || !literal(text, p, '/') || !digits(text, p, 2, d) || !literal(text, p, '/') ||
+            !digits(text, p, 4, y))
             return false;
         if (p < text.size()) {
-            if (!literal(text, p, ' ') || !digits(text, p, 2, h) || !literal(text, p, ':') ||
-                !digits(text, p, 2, mi) || !literal(text, p, ':') || !digits(text, p, 2, s))
+            if (!literal(text, p, ' ') || !digits(text, p, 2, h) || !literal(text, p, ':') || !digits(text, p, 2, mi) ||
+                !literal(text, p, ':') || !digits(text, p, 2, s))
                 return false;
         }
     } else {
-        if (!digits(text, p, 4, y) || !literal(text, p, '-') || !digits(text, p, 2, mo) ||
-            !literal(text, p, '-') || !digits(text, p, 2, d))
+        if (!digits(text, p, 4, y) || !literal(text, p, '-') || !digits(text, p, 2, mo) || !literal(text, p, '-') ||
+            !digits(text, p, 2, d))
             return false;
         if (p < text.size()) {
-            if (!(literal(text, p, ' ') || literal(text, p, 'T')) || !digits(text, p, 2, h) ||
-                !literal(text, p, ':') || !digits(text, p, 2, mi) || !literal(text, p, ':') ||
-                !digits(text, p, 2, s))
+            if (!(literal(text, p, ' ') || literal(text, p, 'T')) || !digits(text, p, 2, h) || !literal(text, p, ':') ||
+                !digits(text, p, 2, mi) || !literal(text, p, ':') || !digits(text, p, 2, s))
                 return false;
             if (literal(text, p, '.') && !digits(text, p, 3, f)) return false;
             literal(text, p, 'Z');

@@ -32,30 +32,34 @@ struct TimeSpan {
 // Comparison and differences use the held milliseconds only.
 class DateTime {
 public:
-    constexpr DateTime() = default;                       // 1970-01-01 00:00:00 UTC
+    constexpr DateTime() = default;  // 1970-01-01 00:00:00 UTC
 
-    static constexpr DateTime FromUnixMs(int64_t ms) { DateTime d; d.ms = ms; return d; }
+    static constexpr DateTime FromUnixMs(int64_t ms) {
+        DateTime d;
+        d.ms = ms;
+        return d;
+    }
     constexpr int64_t ToUnixMs() const { return ms; }
     // Fields out of range carry over (month 13 is January of the next year, second 60 the next minute).
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               int millisecond = 0);
-    static DateTime UtcNow();                             // the device clock
-    static DateTime Now();                                // UtcNow().ToLocal()
+    static DateTime UtcNow();  // the device clock
+    static DateTime Now();     // UtcNow().ToLocal()
 
-    DateTime ToLocal() const;                             // shifted by the device's zone offset
+    DateTime ToLocal() const;  // shifted by the device's zone offset
     DateTime ToUniversal() const;
     constexpr bool IsLocal() const { return local; }
 
     int Year() const;
-    int Month() const;                                    // 1-12
-    int Day() const;                                      // 1-31
-    int Hour() const;                                     // 0-23
+    int Month() const;  // 1-12
+    int Day() const;    // 1-31
+    int Hour() const;   // 0-23
     int Minute() const;
     int Second() const;
     int Millisecond() const;
-    int DayOfWeek() const;                                // 0 Sunday … 6 Saturday
-    int DayOfYear() const;                                // 1-366
-    DateTime Date() const;                                // midnight of the same day
+    int DayOfWeek() const;  // 0 Sunday … 6 Saturday
+    int DayOfYear() const;  // 1-366
+    DateTime Date() const;  // midnight of the same day
     TimeSpan TimeOfDay() const;
 
     DateTime Add(TimeSpan t) const { return withMs(ms + t.ms); }
@@ -64,7 +68,7 @@ public:
     DateTime AddMinutes(double v) const;
     DateTime AddHours(double v) const;
     DateTime AddDays(double v) const;
-    DateTime AddMonths(int months) const;                 // day clamped to the month's length
+    DateTime AddMonths(int months) const;  // day clamped to the month's length
     DateTime AddYears(int years) const;
 
     TimeSpan operator-(const DateTime& o) const { return {ms - o.ms}; }
@@ -81,7 +85,12 @@ public:
     static bool TryParse(std::string_view text, DateTime& out);
 
 private:
-    DateTime withMs(int64_t v) const { DateTime d; d.ms = v; d.local = local; return d; }
+    DateTime withMs(int64_t v) const {
+        DateTime d;
+        d.ms = v;
+        d.local = local;
+        return d;
+    }
     int64_t ms = 0;
     bool local = false;
 };

@@ -6,8 +6,14 @@
 
 namespace Engine {
 namespace {
-std::mutex& sinkMutex() { static std::mutex m; return m; }
-std::vector<LogCapture*>& captures() { static std::vector<LogCapture*> c; return c; }
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<LogCapture*>& captures() {
+    static std::vector<LogCapture*> c;
+    return c;
+}
 std::atomic<bool> consoleOn{true};
 }  // namespace
 
@@ -65,7 +71,7 @@ bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0;
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mu);
     return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-        [&](const Entry& e) { return e.message.find(text) != std::string::npos; }));
+                                          [&](const Entry& e) { return e.message.find(text) != std::string::npos; }));
 }
 void LogCapture::Clear() {
     std::lock_guard lock(mu);

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/Event.h"
+
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Event.h"
 
 namespace Engine {
 
@@ -32,7 +32,10 @@ public:
 // Captures every log line while alive (tests).
 class LogCapture {
 public:
-    struct Entry { LogType type; std::string message; };
+    struct Entry {
+        LogType type;
+        std::string message;
+    };
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +43,7 @@ public:
 
     std::vector<Entry> Entries() const;
     std::vector<std::string> Messages(std::string_view containing = {}) const;
-    bool Contains(std::string_view text) const;          // any line containing text
+    bool Contains(std::string_view text) const;  // any line containing text
     int Count(std::string_view text) const;
     void Clear();
 

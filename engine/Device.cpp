@@ -1,22 +1,21 @@
 #include "engine/Device.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <optional>
-#include <thread>
-
 #include "engine/Debug.h"
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -25,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct State {
-    std::string deviceId;                 // set for this run, or read from the data folder
-    std::string deviceIdFolder;           // data folder deviceId was read from ("" when set)
+    std::string deviceId;        // set for this run, or read from the data folder
+    std::string deviceIdFolder;  // data folder deviceId was read from ("" when set)
     std::string advertisingId;
     std::string advertisingIdFolder;
     std::string model = "Generic Device";
@@ -37,7 +36,7 @@ struct State {
     Device::AdvertisingIdAnswer adAnswer;
     std::vector<std::string> opened;
     bool launchUrls = false;
-    std::string dataPath;                 // "" = the default
+    std::string dataPath;  // "" = the default
     int width = 1080, height = 1920;
     std::optional<Rect> safeArea;
 };
@@ -108,8 +107,8 @@ std::string storedGuid(const std::string& folder, const char* name) {
     return id;
 }
 
-constexpr const char* kDeviceIdCopy = "DeviceUniqueIdentifier";   // the preference with the second copy
-std::mutex resolveMu;   // one device id made at a time; taken before mu
+constexpr const char* kDeviceIdCopy = "DeviceUniqueIdentifier";  // the preference with the second copy
+std::mutex resolveMu;                                            // one device id made at a time; taken before mu
 
 // The device id of a data folder: its "device_id" file, else the copy in the folder's preferences
 // (the file is then written again, loudly), else a new GUID written to both. Called without mu:
@@ -129,8 +128,9 @@ std::string resolveDeviceId(const std::string& folder) {
     }
     if (!id) {
         if (damaged)
-            Debug::LogError("Device: the device id file " + file.string() +
-                            " is damaged and no copy is readable; a new device id is made (the device starts as a new guest)");
+            Debug::LogError(
+                "Device: the device id file " + file.string() +
+                " is damaged and no copy is readable; a new device id is made (the device starts as a new guest)");
         id = Format::NewGuid();
         writeGuid(file, *id);
     }
@@ -151,7 +151,7 @@ bool launchable(const std::string& url) {
     };
     if (!starts("http://") && !starts("https://")) return false;
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;   // no spaces or control characters
+        if (c <= 0x20 || c == 0x7f) return false;  // no spaces or control characters
     return true;
 }
 
@@ -171,7 +171,10 @@ void launch(const std::string& url) {
         Debug::LogWarning("Device: cannot open the address (xdg-open unavailable)");
         return;
     }
-    std::thread([pid] { int status; waitpid(pid, &status, 0); }).detach();   // reap the opener
+    std::thread([pid] {
+        int status;
+        waitpid(pid, &status, 0);
+    }).detach();  // reap the opener
 }
 }  // namespace
 
@@ -181,14 +184,14 @@ std::string Device::deviceUniqueIdentifier() {
     {
         std::lock_guard lock(mu);
         State& s = state();
-        if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;   // set for this run
+        if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;  // set for this run
         folder = dataPathLocked();
         if (!s.deviceId.empty() && s.deviceIdFolder == folder) return s.deviceId;
     }
     std::string id = resolveDeviceId(folder);
     std::lock_guard lock(mu);
     State& s = state();
-    if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;   // set meanwhile
+    if (!s.deviceId.empty() && s.deviceIdFolder.empty()) return s.deviceId;  // set meanwhile
     s.deviceId = id;
     s.deviceIdFolder = folder;
     return id;
@@ -200,24 +203,51 @@ void Device::SetDeviceUniqueIdentifier(const std::string& id) {
     state().deviceIdFolder.clear();
 }
 
-std::string Device::deviceModel() { std::lock_guard lock(mu); return state().model; }
-void Device::SetDeviceModel(const std::string& model) { std::lock_guard lock(mu); state().model = model; }
+std::string Device::deviceModel() {
+    std::lock_guard lock(mu);
+    return state().model;
+}
+void Device::SetDeviceModel(const std::string& model) {
+    std::lock_guard lock(mu);
+    state().model = model;
+}
 
 std::string Device::operatingSystem() {
     std::lock_guard lock(mu);
     if (state().os) return *state().os;
     return state().platform == RuntimePlatform::Android ? "Android OS 11 / API-30" : "iOS 14.4";
 }
-void Device::SetOperatingSystem(const std::string& os) { std::lock_guard lock(mu); state().os = os; }
+void Device::SetOperatingSystem(const std::string& os) {
+    std::lock_guard lock(mu);
+    state().os = os;
+}
 
-RuntimePlatform Device::platform() { std::lock_guard lock(mu); return state().platform; }
-void Device::SetPlatform(RuntimePlatform p) { std::lock_guard lock(mu); state().platform = p; }
+RuntimePlatform Device::platform() {
+    std::lock_guard lock(mu);
+    return state().platform;
+}
+void Device::SetPlatform(RuntimePlatform p) {
+    std::lock_guard lock(mu);
+    state().platform = p;
+}
 
-std::string Device::applicationVersion() { std::lock_guard lock(mu); return state().version; }
-void Device::SetApplicationVersion(const std::string& v) { std::lock_guard lock(mu); state().version = v; }
+std::string Device::applicationVersion() {
+    std::lock_guard lock(mu);
+    return state().version;
+}
+void Device::SetApplicationVersion(const std::string& v) {
+    std::lock_guard lock(mu);
+    state().version = v;
+}
 
-NetworkReachability Device::internetReachability() { std::lock_guard lock(mu); return state().reachability; }
-void Device::SetInternetReachability(NetworkReachability r) { std::lock_guard lock(mu); state().reachability = r; }
+NetworkReachability Device::internetReachability() {
+    std::lock_guard lock(mu);
+    return state().reachability;
+}
+void Device::SetInternetReachability(NetworkReachability r) {
+    std::lock_guard lock(mu);
+    state().reachability = r;
+}
 
 bool Device::RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback) {
     AdvertisingIdAnswer answer;
@@ -257,17 +287,32 @@ void Device::OpenURL(const std::string& url) {
     if (launchIt && launchable(url)) launch(url);
 }
 
-std::vector<std::string> Device::OpenedURLs() { std::lock_guard lock(mu); return state().opened; }
-void Device::SetLaunchUrls(bool launchUrls) { std::lock_guard lock(mu); state().launchUrls = launchUrls; }
+std::vector<std::string> Device::OpenedURLs() {
+    std::lock_guard lock(mu);
+    return state().opened;
+}
+void Device::SetLaunchUrls(bool launchUrls) {
+    std::lock_guard lock(mu);
+    state().launchUrls = launchUrls;
+}
 
 std::string Device::persistentDataPath() {
     std::lock_guard lock(mu);
     return dataPathLocked();
 }
-void Device::SetPersistentDataPath(const std::string& path) { std::lock_guard lock(mu); state().dataPath = path; }
+void Device::SetPersistentDataPath(const std::string& path) {
+    std::lock_guard lock(mu);
+    state().dataPath = path;
+}
 
-int Device::screenWidth() { std::lock_guard lock(mu); return state().width; }
-int Device::screenHeight() { std::lock_guard lock(mu); return state().height; }
+int Device::screenWidth() {
+    std::lock_guard lock(mu);
+    return state().width;
+}
+int Device::screenHeight() {
+    std::lock_guard lock(mu);
+    return state().height;
+}
 void Device::SetScreenSize(int width, int height) {
     std::lock_guard lock(mu);
     state().width = width;
@@ -278,7 +323,10 @@ Rect Device::safeArea() {
     const State& s = state();
     return s.safeArea ? *s.safeArea : Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
-void Device::SetSafeArea(const Rect& area) { std::lock_guard lock(mu); state().safeArea = area; }
+void Device::SetSafeArea(const Rect& area) {
+    std::lock_guard lock(mu);
+    state().safeArea = area;
+}
 
 void Device::ResetForTests() {
     std::lock_guard lock(mu);

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/Math.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/Math.h"
 
 namespace Engine {
 
@@ -20,8 +20,8 @@ public:
 
     // What the platform answers to an advertising-id request.
     struct AdvertisingIdAnswer {
-        bool supported = true;          // false: the request is refused (no advertising id here)
-        std::string advertisingId;      // empty: a stable GUID kept in the data folder
+        bool supported = true;      // false: the request is refused (no advertising id here)
+        std::string advertisingId;  // empty: a stable GUID kept in the data folder
         bool trackingEnabled = true;
         std::string error;
     };
@@ -30,17 +30,17 @@ public:
     // copy in the folder's preferences: a damaged or lost file is written again from the copy
     // (logged as an error); a new id is made only when neither is readable.
     static std::string deviceUniqueIdentifier();
-    static void SetDeviceUniqueIdentifier(const std::string& id);   // this run only
+    static void SetDeviceUniqueIdentifier(const std::string& id);  // this run only
 
-    static std::string deviceModel();                     // default "Generic Device"
+    static std::string deviceModel();  // default "Generic Device"
     static void SetDeviceModel(const std::string& model);
-    static std::string operatingSystem();                 // default per platform ("Android OS 11 / API-30")
+    static std::string operatingSystem();  // default per platform ("Android OS 11 / API-30")
     static void SetOperatingSystem(const std::string& os);
-    static RuntimePlatform platform();                    // default Android
+    static RuntimePlatform platform();  // default Android
     static void SetPlatform(RuntimePlatform p);
-    static std::string applicationVersion();              // default "1.0.0"
+    static std::string applicationVersion();  // default "1.0.0"
     static void SetApplicationVersion(const std::string& version);
-    static NetworkReachability internetReachability();    // default ReachableViaLocalAreaNetwork
+    static NetworkReachability internetReachability();  // default ReachableViaLocalAreaNetwork
     static void SetInternetReachability(NetworkReachability r);
 
     // Asks for the advertising id; the answer comes through the main-thread queue. False (and no
@@ -59,10 +59,10 @@ public:
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
 
-    static int screenWidth();                             // pixels, default 1080
-    static int screenHeight();                            // pixels, default 1920
+    static int screenWidth();   // pixels, default 1080
+    static int screenHeight();  // pixels, default 1920
     static void SetScreenSize(int width, int height);
-    static Rect safeArea();                               // pixels; default the whole screen
+    static Rect safeArea();  // pixels; default the whole screen
     static void SetSafeArea(const Rect& area);
 
     // Every setting back to its default; the opened-URL list emptied.

@@ -9,7 +9,7 @@ namespace {
 std::atomic<bool> simulated{false};
 std::atomic<int64_t> simStartMs{0};
 std::atomic<int64_t> simAdvancedUs{0};
-std::atomic<int64_t> realOffsetMs{0};   // a pinned start and time away on the real source
+std::atomic<int64_t> realOffsetMs{0};  // a pinned start and time away on the real source
 std::atomic<bool> fixedZone{false};
 std::atomic<int> zoneMinutes{0};
 

@@ -9,8 +9,8 @@ namespace Engine {
 // away jumps it on either source. Safe from any thread.
 class DeviceClock {
 public:
-    static int64_t UtcNowMs();                 // Unix milliseconds
-    static int LocalOffsetMinutes();           // local = UTC + offset
+    static int64_t UtcNowMs();        // Unix milliseconds
+    static int LocalOffsetMinutes();  // local = UTC + offset
 
     // Simulated source: the clock reads `startUnixMs + advanced` (see Advance). Real source otherwise.
     static void UseSimulated(int64_t startUnixMs);
@@ -19,7 +19,7 @@ public:
     static bool IsSimulated();
     // Moves the clock ahead: frames of the simulated source, time away on either source.
     static void Advance(double seconds);
-    static void SetLocalOffsetMinutes(int minutes);   // fixed zone; default: the host's zone
+    static void SetLocalOffsetMinutes(int minutes);  // fixed zone; default: the host's zone
     static void ResetLocalOffset();
 };
 

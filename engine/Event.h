@@ -38,7 +38,11 @@ public:
 
     void Remove(Handle h) {
         for (auto it = entries.begin(); it != entries.end(); ++it)
-            if ((*it)->id == h) { (*it)->alive = false; entries.erase(it); return; }
+            if ((*it)->id == h) {
+                (*it)->alive = false;
+                entries.erase(it);
+                return;
+            }
     }
 
     // Removes the last added listener equal to (target, method), as removing "an equal callback".
@@ -56,7 +60,10 @@ public:
     // Removes every listener bound to target.
     void RemoveTarget(const void* target) {
         for (auto it = entries.begin(); it != entries.end();)
-            if ((*it)->target == target) { (*it)->alive = false; it = entries.erase(it); } else ++it;
+            if ((*it)->target == target) {
+                (*it)->alive = false;
+                it = entries.erase(it);
+            } else ++it;
     }
 
     void Clear() {
@@ -69,7 +76,7 @@ public:
 
     void Raise(Args... args) const {
         if (entries.empty()) return;
-        if (entries.size() == 1) {            // common case: no snapshot needed
+        if (entries.size() == 1) {  // common case: no snapshot needed
             auto e = entries.front();
             e->fn(args...);
             return;
@@ -80,7 +87,10 @@ public:
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
+    Event& operator+=(Handler h) {
+        Add(std::move(h));
+        return *this;
+    }
 
 private:
     using Key = detail::CallableKey;
@@ -108,8 +118,10 @@ public:
     int Count() const { return static_cast<int>(fns.size()); }
     void Invoke() const {
         auto copy = fns;
-        for (auto& f : copy) if (f) f();
+        for (auto& f : copy)
+            if (f) f();
     }
+
 private:
     std::vector<std::function<void()>> fns;
 };

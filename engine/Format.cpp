@@ -1,15 +1,15 @@
 #include "engine/Format.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/DateTime.h"
 #include "engine/Random.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace Engine::Format {
 namespace {
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string nonFinite(double v) {
@@ -22,7 +22,7 @@ std::string nonFinite(double v) {
 void fixedMagnitude(double v, int decimals, std::string& whole, std::string& frac) {
     v = std::fabs(v);
     int precision = 2 * decimals + 24;
-    char buf[640];   // 309 integer digits, the point and at most 222 decimals
+    char buf[640];  // 309 integer digits, the point and at most 222 decimals
     int n = std::snprintf(buf, sizeof buf, "%.*f", precision, v);
     std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
     size_t point = text.find('.');
@@ -32,7 +32,10 @@ void fixedMagnitude(double v, int decimals, std::string& whole, std::string& fra
         size_t i = digits.size();
         while (i > 0) {
             --i;
-            if (digits[i] == '9') { digits[i] = '0'; continue; }
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                continue;
+            }
             ++digits[i];
             break;
         }
@@ -44,8 +47,10 @@ void fixedMagnitude(double v, int decimals, std::string& whole, std::string& fra
 }
 
 bool allZero(const std::string& a, const std::string& b) {
-    for (char c : a) if (c != '0') return false;
-    for (char c : b) if (c != '0') return false;
+    for (char c : a)
+        if (c != '0') return false;
+    for (char c : b)
+        if (c != '0') return false;
     return true;
 }
 
@@ -158,7 +163,7 @@ std::string Date(const DateTime& value, std::string_view pattern) {
             case 't': out += n == 1 ? (hour < 12 ? "A" : "P") : (hour < 12 ? "AM" : "PM"); break;
             case 'f':
             case 'F': {
-                std::string ms = TwoDigits(value.Millisecond() + 1000).substr(1);   // three digits
+                std::string ms = TwoDigits(value.Millisecond() + 1000).substr(1);  // three digits
                 ms.resize(static_cast<size_t>(n), '0');
                 if (c == 'F') {
                     while (!ms.empty() && ms.back() == '0') ms.pop_back();
@@ -180,11 +185,8 @@ std::string Date(const DateTime& value, std::string_view pattern) {
                 if (i + 1 < pattern.size()) out += pattern[i + 1];
                 i += 2;
                 continue;
-            case '%':
-                i += 1;
-                continue;
-            default:
-                out.append(run, c);
+            case '%': i += 1; continue;
+            default: out.append(run, c);
         }
         i += run;
     }
@@ -194,8 +196,8 @@ std::string Date(const DateTime& value, std::string_view pattern) {
 std::string NewGuid() {
     unsigned char b[16];
     CryptoRandom::Fill(b, sizeof b);
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);   // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);   // RFC 4122 variant
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
     static const char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(36);

@@ -15,7 +15,9 @@ namespace Format {
 // "#,##0" and "N0": whole number with a comma between groups of three digits ("1,234,567", "-1,000").
 std::string GroupedInteger(int64_t value);
 template <std::integral T>
-std::string Grouped(T value) { return GroupedInteger(static_cast<int64_t>(value)); }
+std::string Grouped(T value) {
+    return GroupedInteger(static_cast<int64_t>(value));
+}
 std::string Grouped(double value);
 // "N<decimals>": grouped with a fixed number of decimals ("1,234.50").
 std::string Grouped(double value, int decimals);

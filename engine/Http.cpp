@@ -1,22 +1,22 @@
 #include "engine/Http.h"
 
+#include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/http/CurlTransport.h"
+
 #include <atomic>
 #include <cctype>
 #include <exception>
 #include <mutex>
 
-#include "engine/Debug.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/http/CurlTransport.h"
-
 namespace Engine {
 namespace {
 struct Registry {
-    Registry() { MainThreadQueue::Main(); }   // the queue must outlive the transports' last replies
+    Registry() { MainThreadQueue::Main(); }  // the queue must outlive the transports' last replies
     std::mutex mu;
     std::shared_ptr<IHttpTransport> defaultTransport;
-    bool defaultSet = false;                  // SetDefaultTransport was called (maybe with null)
-    CurlOptions defaultOptions;               // of the default transport made on first use
+    bool defaultSet = false;     // SetDefaultTransport was called (maybe with null)
+    CurlOptions defaultOptions;  // of the default transport made on first use
     std::vector<std::pair<std::string, std::shared_ptr<IHttpTransport>>> routes;
 };
 

@@ -14,23 +14,23 @@ struct HttpRequest {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
-    std::string body;                    // bytes or text
+    std::string body;  // bytes or text
     double connectTimeoutSeconds = 10;
-    double timeoutSeconds = 30;          // whole request
+    double timeoutSeconds = 30;  // whole request
 };
 
 struct HttpResponse {
-    long status = 0;                     // 0 when no reply arrived
+    long status = 0;  // 0 when no reply arrived
     HttpHeaders headers;
     std::string body;
-    std::string error;                   // transport failure text; empty when a reply arrived
+    std::string error;  // transport failure text; empty when a reply arrived
 
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
-    std::string Header(std::string_view name) const;   // case-insensitive; "" when absent
+    std::string Header(std::string_view name) const;  // case-insensitive; "" when absent
 };
 
 // Sends a request; `done` may run on any thread, exactly once.
-struct CurlOptions;   // engine/http/CurlTransport.h
+struct CurlOptions;  // engine/http/CurlTransport.h
 
 class IHttpTransport {
 public:

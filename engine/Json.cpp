@@ -27,7 +27,9 @@ private:
     enum Kind : char { Array, Object };
     static constexpr size_t kMaxDepth = 256;
 
-    void ws() { while (p < e && isWs(*p)) ++p; }
+    void ws() {
+        while (p < e && isWs(*p)) ++p;
+    }
 
     bool literal(std::string_view word) {
         if (static_cast<size_t>(e - p) < word.size() || std::string_view(p, word.size()) != word) return false;
@@ -37,7 +39,7 @@ private:
 
     // A string of printable ASCII with the short escapes; `raw` receives the text between the quotes.
     bool string(std::string_view* raw, bool allowEscapes) {
-        ++p;   // opening quote
+        ++p;  // opening quote
         const char* start = p;
         while (p < e) {
             while (p < e && plain(*p)) ++p;
@@ -52,8 +54,15 @@ private:
             if (c == '\\') {
                 if (!allowEscapes || ++p == e) return false;
                 switch (*p) {
-                    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
-                    default: return false;   // \u escapes are left to the general parser
+                    case '"':
+                    case '\\':
+                    case '/':
+                    case 'b':
+                    case 'f':
+                    case 'n':
+                    case 'r':
+                    case 't': break;
+                    default: return false;  // \u escapes are left to the general parser
                 }
             }
             ++p;
@@ -69,7 +78,8 @@ private:
         if (p == e || !isDigit(*p)) return false;
         const char* digits = p;
         if (*p == '0') ++p;
-        else while (p < e && isDigit(*p)) ++p;
+        else
+            while (p < e && isDigit(*p)) ++p;
         bool mayOverflow = p - digits > 300;
         if (p < e && *p == '.') {
             ++p;
@@ -119,13 +129,18 @@ private:
                 if (c == '{') {
                     stack.push_back(Object);
                     keyStart.push_back(keys.size());
-                    if (p < e && *p == '}') { ++p; if (!closeObject()) return false; stack.pop_back(); }
-                    else if (!key()) return false;
+                    if (p < e && *p == '}') {
+                        ++p;
+                        if (!closeObject()) return false;
+                        stack.pop_back();
+                    } else if (!key()) return false;
                     else continue;
                 } else {
                     stack.push_back(Array);
-                    if (p < e && *p == ']') { ++p; stack.pop_back(); }
-                    else continue;
+                    if (p < e && *p == ']') {
+                        ++p;
+                        stack.pop_back();
+                    } else continue;
                 }
             } else if (c == '"') {
                 if (!string(nullptr, true)) return false;
@@ -190,15 +205,23 @@ bool Cursor::null() {
 }
 
 bool Cursor::boolean(bool& v) {
-    if (e - p >= 4 && std::string_view(p, 4) == "true") { p += 4; v = true; return true; }
-    if (e - p >= 5 && std::string_view(p, 5) == "false") { p += 5; v = false; return true; }
+    if (e - p >= 4 && std::string_view(p, 4) == "true") {
+        p += 4;
+        v = true;
+        return true;
+    }
+    if (e - p >= 5 && std::string_view(p, 5) == "false") {
+        p += 5;
+        v = false;
+        return true;
+    }
     return false;
 }
 
 bool Cursor::string(std::string& out) {
     if (p == e || *p != '"') return false;
     const char* start = ++p;
-    while (*p != '"' && *p != '\\') ++p;   // checked text: a closing quote follows
+    while (*p != '"' && *p != '\\') ++p;  // checked text: a closing quote follows
     out.assign(start, static_cast<size_t>(p - start));
     while (*p == '\\') {
         ++p;
@@ -209,7 +232,7 @@ bool Cursor::string(std::string& out) {
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
-            default: out += c; break;   // " \ /
+            default: out += c; break;  // " \ /
         }
         start = p;
         while (*p != '"' && *p != '\\') ++p;
@@ -220,12 +243,12 @@ bool Cursor::string(std::string& out) {
 }
 
 std::string_view Cursor::key() {
-    const char* start = ++p;   // keys hold no escapes (checked)
+    const char* start = ++p;  // keys hold no escapes (checked)
     while (*p != '"') ++p;
     std::string_view k(start, static_cast<size_t>(p - start));
     ++p;
     ws();
-    ++p;   // colon
+    ++p;  // colon
     ws();
     return k;
 }
@@ -257,7 +280,7 @@ bool Cursor::number(double& v) {
     }
     if (!fractional) return false;
     auto [end, ec] = std::from_chars(p, s, v);
-    if (ec != std::errc() || end != s) return false;   // out of range: left to the general parser
+    if (ec != std::errc() || end != s) return false;  // out of range: left to the general parser
     p = s;
     return true;
 }

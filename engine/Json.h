@@ -17,33 +17,40 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace Engine::Json {
 
 using Value = nlohmann::ordered_json;
 
 struct WriteOptions {
-    bool nullTexts = false;   // unset optional texts as null instead of ""
+    bool nullTexts = false;  // unset optional texts as null instead of ""
 };
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class T, class C, class A> struct IsMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class T, class C, class A>
+struct IsMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 struct NoVisit {};
 template <class T>
-concept Record = requires(T& r) { RecordVisit(r, std::declval<NoVisit&>()); };
+concept Record = requires(T& r) {
+    RecordVisit(r, std::declval<NoVisit&>());
+};
 
 inline const char* kindOf(const Value& v) {
     switch (v.type()) {
@@ -58,12 +65,14 @@ inline const char* kindOf(const Value& v) {
     }
 }
 
-template <class T> void write(Value& out, const T& v, const WriteOptions& o);
+template <class T>
+void write(Value& out, const T& v, const WriteOptions& o);
 
 struct Writer {
     Value& obj;
     const WriteOptions& o;
-    template <class F> void operator()(const char* name, const F& field) {
+    template <class F>
+    void operator()(const char* name, const F& field) {
         write(obj[name], field, o);
     }
 };
@@ -82,11 +91,16 @@ void write(Value& out, const T& v, const WriteOptions& o) {
         out = v;
     } else if constexpr (IsOptional<T>::value) {
         if (v) write(out, *v, o);
-        else if constexpr (std::is_same_v<typename T::value_type, std::string>) out = o.nullTexts ? Value(nullptr) : Value("");
+        else if constexpr (std::is_same_v<typename T::value_type, std::string>)
+            out = o.nullTexts ? Value(nullptr) : Value("");
         else out = nullptr;
     } else if constexpr (IsVector<T>::value) {
         out = Value::array();
-        for (const auto& e : v) { Value item; write(item, e, o); out.push_back(std::move(item)); }
+        for (const auto& e : v) {
+            Value item;
+            write(item, e, o);
+            out.push_back(std::move(item));
+        }
     } else if constexpr (IsMap<T>::value) {
         out = Value::object();
         for (const auto& [k, e] : v) write(out[k], e, o);
@@ -98,14 +112,16 @@ void write(Value& out, const T& v, const WriteOptions& o) {
     }
 }
 
-template <class T> bool read(const Value& in, T& v, std::string& path, std::string& err);
+template <class T>
+bool read(const Value& in, T& v, std::string& path, std::string& err);
 
 struct Reader {
     const Value& obj;
     std::string& path;
     std::string& err;
     bool ok = true;
-    template <class F> void operator()(const char* name, F& field) {
+    template <class F>
+    void operator()(const char* name, F& field) {
         if (!ok) return;
         auto it = obj.find(name);
         if (it == obj.end()) return;
@@ -130,17 +146,23 @@ inline bool outOfRange(std::string& err, const std::string& path) {
 }
 
 // Whether an integer or a whole double fits T: checked before any conversion.
-template <class T> bool fits(int64_t x) {
+template <class T>
+bool fits(int64_t x) {
     if constexpr (std::is_unsigned_v<T>) return x >= 0 && static_cast<uint64_t>(x) <= std::numeric_limits<T>::max();
     else return x >= std::numeric_limits<T>::min() && x <= std::numeric_limits<T>::max();
 }
-template <class T> bool fits(uint64_t x) { return x <= static_cast<uint64_t>(std::numeric_limits<T>::max()); }
-template <class T> bool fitsWhole(double d) {
-    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);   // 2^digits, exact
+template <class T>
+bool fits(uint64_t x) {
+    return x <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+}
+template <class T>
+bool fitsWhole(double d) {
+    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);  // 2^digits, exact
     return d < top && (std::is_unsigned_v<T> ? d >= 0 : d >= -top);
 }
 // Whether a finite double fits the floating-point type T (infinities and NaN pass as they are).
-template <class T> bool fitsFloat(double d) {
+template <class T>
+bool fitsFloat(double d) {
     return !std::isfinite(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
 }
 
@@ -186,18 +208,27 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         v = in.get<T>();
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (in.is_null()) { v.clear(); return true; }
+        if (in.is_null()) {
+            v.clear();
+            return true;
+        }
         if (!in.is_string()) return fail(err, path, "string", in);
         v = in.get<std::string>();
         return true;
     } else if constexpr (IsOptional<T>::value) {
-        if (in.is_null()) { v.reset(); return true; }
+        if (in.is_null()) {
+            v.reset();
+            return true;
+        }
         typename T::value_type inner{};
         if (!read(in, inner, path, err)) return false;
         v = std::move(inner);
         return true;
     } else if constexpr (IsVector<T>::value) {
-        if (in.is_null()) { v.clear(); return true; }
+        if (in.is_null()) {
+            v.clear();
+            return true;
+        }
         if (!in.is_array()) return fail(err, path, "array", in);
         T out;
         out.reserve(in.size());
@@ -214,7 +245,10 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
         v = std::move(out);
         return true;
     } else if constexpr (IsMap<T>::value) {
-        if (in.is_null()) { v.clear(); return true; }
+        if (in.is_null()) {
+            v.clear();
+            return true;
+        }
         if (!in.is_object()) return fail(err, path, "object", in);
         T out;
         auto saved = path.size();
@@ -240,20 +274,22 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
 // Direct text writer and reader. They give exactly what the value-tree path gives (ToValue then
 // dump; Parse then FromValue) without building the tree. The reader takes only text it is sure of
 // (see DirectReadable) and hands anything else, and every error, to the value-tree path.
-bool DirectReadable(std::string_view text);   // strict JSON, ASCII strings, short escapes, unique keys
+bool DirectReadable(std::string_view text);  // strict JSON, ASCII strings, short escapes, unique keys
 void AppendString(std::string& out, std::string_view s);
 void AppendNumber(std::string& out, double v);
 void AppendNumber(std::string& out, int64_t v);
 void AppendNumber(std::string& out, uint64_t v);
 void AppendValue(std::string& out, const Value& v);
 
-template <class T> void emit(std::string& out, const T& v, const WriteOptions& o);
+template <class T>
+void emit(std::string& out, const T& v, const WriteOptions& o);
 
 struct Emitter {
     std::string& out;
     const WriteOptions& o;
     bool first = true;
-    template <class F> void operator()(const char* name, const F& field) {
+    template <class F>
+    void operator()(const char* name, const F& field) {
         if (!first) out += ',';
         first = false;
         AppendString(out, name);
@@ -314,26 +350,30 @@ void emit(std::string& out, const T& v, const WriteOptions& o) {
 struct Cursor {
     const char* p;
     const char* e;
-    void ws() { while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p; }
+    void ws() {
+        while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    }
     bool null();
     bool boolean(bool& v);
     bool string(std::string& out);
     bool integer(int64_t& v);
     bool number(double& v);
     bool isNumberStart() const;
-    std::string_view key();       // at a member's opening quote; leaves the cursor at its value
-    void skip();                  // one value
+    std::string_view key();  // at a member's opening quote; leaves the cursor at its value
+    void skip();             // one value
     char peek() const { return p < e ? *p : '\0'; }
 };
 
-template <class T> bool fastRead(Cursor& c, T& v);
+template <class T>
+bool fastRead(Cursor& c, T& v);
 
 struct FieldMatcher {
     Cursor& c;
     std::string_view key;
     bool matched = false;
     bool ok = true;
-    template <class F> void operator()(const char* name, F& field) {
+    template <class F>
+    void operator()(const char* name, F& field) {
         if (matched || key != name) return;
         matched = true;
         ok = fastRead(c, field);
@@ -363,45 +403,69 @@ bool fastRead(Cursor& c, T& v) {
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         int64_t x;
-        if (c.integer(x)) { v = static_cast<T>(x); return true; }
+        if (c.integer(x)) {
+            v = static_cast<T>(x);
+            return true;
+        }
         double d;
         if (!c.number(d) || !fitsFloat<T>(d)) return false;
         v = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (c.null()) { v.clear(); return true; }
+        if (c.null()) {
+            v.clear();
+            return true;
+        }
         return c.string(v);
     } else if constexpr (IsOptional<T>::value) {
-        if (c.null()) { v.reset(); return true; }
+        if (c.null()) {
+            v.reset();
+            return true;
+        }
         typename T::value_type inner{};
         if (!fastRead(c, inner)) return false;
         v = std::move(inner);
         return true;
     } else if constexpr (IsVector<T>::value) {
-        if (c.null()) { v.clear(); return true; }
+        if (c.null()) {
+            v.clear();
+            return true;
+        }
         if (c.peek() != '[') return false;
         ++c.p;
         T out;
-        if constexpr (std::is_arithmetic_v<typename T::value_type> || std::is_same_v<typename T::value_type, std::string>)
-            out.reserve(8);   // short lists of numbers and symbols: one allocation
+        if constexpr (std::is_arithmetic_v<typename T::value_type> ||
+                      std::is_same_v<typename T::value_type, std::string>)
+            out.reserve(8);  // short lists of numbers and symbols: one allocation
         c.ws();
-        if (c.peek() == ']') { ++c.p; v = std::move(out); return true; }
+        if (c.peek() == ']') {
+            ++c.p;
+            v = std::move(out);
+            return true;
+        }
         for (;;) {
             typename T::value_type e{};
             if (!fastRead(c, e)) return false;
             out.push_back(std::move(e));
             c.ws();
-            if (*c.p++ == ']') break;   // else a comma
+            if (*c.p++ == ']') break;  // else a comma
         }
         v = std::move(out);
         return true;
     } else if constexpr (IsMap<T>::value) {
-        if (c.null()) { v.clear(); return true; }
+        if (c.null()) {
+            v.clear();
+            return true;
+        }
         if (c.peek() != '{') return false;
         ++c.p;
         T out;
         c.ws();
-        if (c.peek() == '}') { ++c.p; v = std::move(out); return true; }
+        if (c.peek() == '}') {
+            ++c.p;
+            v = std::move(out);
+            return true;
+        }
         for (;;) {
             std::string_view k = c.key();
             typename T::mapped_type e{};
@@ -419,7 +483,10 @@ bool fastRead(Cursor& c, T& v) {
         if (c.peek() != '{') return false;
         ++c.p;
         c.ws();
-        if (c.peek() == '}') { ++c.p; return true; }
+        if (c.peek() == '}') {
+            ++c.p;
+            return true;
+        }
         for (;;) {
             FieldMatcher m{c, c.key()};
             RecordVisit(v, m);
@@ -445,7 +512,7 @@ template <class T>
 std::string ToJson(const T& record, const WriteOptions& o = {}) {
     std::string out;
     out.reserve(256);
-    detail::emit(out, record, o);   // the same text as ToValue(record, o).dump(…, replace)
+    detail::emit(out, record, o);  // the same text as ToValue(record, o).dump(…, replace)
     return out;
 }
 
@@ -461,7 +528,7 @@ bool FromValue(const Value& v, T& out, std::string* error = nullptr) {
 // Parses text; malformed JSON is an error, never an exception. The text is the whole document:
 // anything after it but white space, a NUL byte included, is malformed.
 inline bool Parse(std::string_view text, Value& out, std::string* error = nullptr) {
-    if (text.find('\0') != std::string_view::npos) {   // the general parser would stop there
+    if (text.find('\0') != std::string_view::npos) {  // the general parser would stop there
         out = Value(Value::value_t::discarded);
         if (error) *error = "malformed JSON";
         return false;
@@ -491,19 +558,24 @@ bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
 
 // Field list machinery (up to 128 fields).
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...)                                                                                        \
+    ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...)                                                                                       \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...)                                                                                       \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...)                                                                                       \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define ENGINE_JSON_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
+#define ENGINE_JSON_FOR_EACH_HELPER(macro, a1, ...)                                                                    \
+    macro(a1) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_HELPER
 #define ENGINE_JSON_VISIT_FIELD(f) v(#f, r.f);
 
 // Declares the fields of a record, in order. Use at namespace scope, in the record's namespace.
-#define JSON_RECORD(Type, ...)                                       \
-    template <class V>                                                   \
-    inline void RecordVisit(Type& r, V& v) {                            \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)     \
+#define JSON_RECORD(Type, ...)                                                                                         \
+    template <class V>                                                                                                 \
+    inline void RecordVisit(Type& r, V& v) {                                                                           \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                                                     \
     }

@@ -1,12 +1,12 @@
 #include "engine/MainThreadQueue.h"
 
+#include "engine/Debug.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
 #include <string>
-
-#include "engine/Debug.h"
 
 namespace Engine {
 
@@ -90,18 +90,19 @@ bool MainThreadQueue::WaitForOperations(double simNow, double realLimitSeconds) 
     std::unique_lock lock(mu);
     for (;;) {
         auto now = clock::now();
-        auto until = now;   // the last real deadline of the operations still waited for
+        auto until = now;  // the last real deadline of the operations still waited for
         for (auto& op : operations) {
             if (!(simNow < op.deadline)) continue;
-            if (!op.waited) {   // also one a worker began during this wait
+            if (!op.waited) {  // also one a worker began during this wait
                 op.waited = true;
                 double real = op.timeout > 0 ? std::min(op.timeout, realLimitSeconds) : realLimitSeconds;
-                op.realDeadline = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(real));
+                op.realDeadline =
+                    now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(real));
             }
             until = std::max(until, op.realDeadline);
         }
         if (until <= now) return operations.empty();
-        idle.wait_until(lock, until);   // woken by every EndOperation
+        idle.wait_until(lock, until);  // woken by every EndOperation
     }
 }
 

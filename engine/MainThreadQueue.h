@@ -63,9 +63,9 @@ private:
     };
     struct Operation {
         OperationId id;
-        double timeout;                                      // 0: none
-        double deadline;                                     // on the pass clock
-        bool waited = false;                                 // a wait has begun: realDeadline set
+        double timeout;       // 0: none
+        double deadline;      // on the pass clock
+        bool waited = false;  // a wait has begun: realDeadline set
         std::chrono::steady_clock::time_point realDeadline;
     };
     void admit(double scaledNow, double realNow);
@@ -73,11 +73,11 @@ private:
     const Admission admission;
     mutable std::mutex mu;
     std::condition_variable idle;
-    std::vector<Operation> operations;   // guarded by mu
-    OperationId lastOperation = 0;       // guarded by mu
-    double lastPassTime = 0;             // guarded by mu: realNow of the last pass
-    std::vector<Item> incoming;     // guarded by mu
-    std::vector<Item> waiting;      // main thread only: stamped, not yet due
+    std::vector<Operation> operations;  // guarded by mu
+    OperationId lastOperation = 0;      // guarded by mu
+    double lastPassTime = 0;            // guarded by mu: realNow of the last pass
+    std::vector<Item> incoming;         // guarded by mu
+    std::vector<Item> waiting;          // main thread only: stamped, not yet due
 };
 
 // One asynchronous operation of the main queue in flight for as long as this object lives (movable,
@@ -85,7 +85,9 @@ private:
 class PendingOperation {
 public:
     explicit PendingOperation(double timeoutSeconds = 0) : id(MainThreadQueue::Main().BeginOperation(timeoutSeconds)) {}
-    ~PendingOperation() { if (id) MainThreadQueue::Main().EndOperation(id); }
+    ~PendingOperation() {
+        if (id) MainThreadQueue::Main().EndOperation(id);
+    }
     PendingOperation(PendingOperation&& o) noexcept : id(std::exchange(o.id, 0)) {}
     PendingOperation& operator=(PendingOperation&&) = delete;
     PendingOperation(const PendingOperation&) = delete;

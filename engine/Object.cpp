@@ -1,9 +1,9 @@
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/detail/RuntimeAccess.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -56,7 +56,10 @@ void Transform::SetRotationZ(float world) {
 Vector3 Transform::lossyScale() const {
     auto* p = parent();
     Vector3 s = localScale;
-    if (p) { auto ps = p->lossyScale(); s = {s.x * ps.x, s.y * ps.y, s.z * ps.z}; }
+    if (p) {
+        auto ps = p->lossyScale();
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
     return s;
 }
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -126,9 +129,7 @@ void GameObject::attach(Component* c, uint8_t framePasses) {
     detail::Attach(c);
 }
 
-GameObject* GameObject::GetChild(int i) const {
-    return i >= 0 && i < childCount() ? children[i].get() : nullptr;
-}
+GameObject* GameObject::GetChild(int i) const { return i >= 0 && i < childCount() ? children[i].get() : nullptr; }
 
 GameObject* GameObject::FindChild(std::string_view n) const {
     for (auto& c : children)
@@ -147,9 +148,7 @@ GameObject* GameObject::FindPath(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::Path() const {
-    return parentObj ? parentObj->Path() + "/" + objName : objName;
-}
+std::string GameObject::Path() const { return parentObj ? parentObj->Path() + "/" + objName : objName; }
 
 namespace {
 GameObject* findActive(GameObject* go, std::string_view name) {
@@ -194,8 +193,8 @@ void GameObject::refreshActive(bool parentActive) {
         if (c->destroyCalled) continue;
         if (now) detail::Activate(c);
         else detail::Deactivate(c);
-        if (!*token) return;                        // a callback destroyed us
-        if (activeInHierarchyFlag != now) return;   // a callback toggled us again: it has handled the rest
+        if (!*token) return;                       // a callback destroyed us
+        if (activeInHierarchyFlag != now) return;  // a callback toggled us again: it has handled the rest
     }
     std::vector<Ref<GameObject>> kids;
     kids.reserve(children.size());
@@ -207,7 +206,10 @@ void GameObject::refreshActive(bool parentActive) {
 void GameObject::SetParent(GameObject* newParent, bool stays) {
     if (newParent == parentObj) return;
     for (auto* p = newParent; p; p = p->parentObj)
-        if (p == this) { Debug::LogError("SetParent: an object cannot become its own descendant"); return; }
+        if (p == this) {
+            Debug::LogError("SetParent: an object cannot become its own descendant");
+            return;
+        }
     Vector3 world = transformComp->position();
     float worldRot = transformComp->rotationZ();
     GameObject* oldParent = parentObj;
@@ -225,9 +227,12 @@ void GameObject::SetParent(GameObject* newParent, bool stays) {
         transformComp->SetRotationZ(worldRot);
     }
     refreshActive(newParent ? newParent->activeInHierarchyFlag : true);
-    for (auto& c : components) if (c->awoken) c->OnTransformParentChanged();
+    for (auto& c : components)
+        if (c->awoken) c->OnTransformParentChanged();
     for (auto* p : {oldParent, newParent})
-        if (p) for (auto& c : p->components) if (c->awoken) c->OnTransformChildrenChanged();
+        if (p)
+            for (auto& c : p->components)
+                if (c->awoken) c->OnTransformChildrenChanged();
 }
 
 void GameObject::setSceneRecursive(Scene* s) {
@@ -251,7 +256,9 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(self));
-    if (parentObj) for (auto& c : parentObj->components) if (c->awoken) c->OnTransformChildrenChanged();
+    if (parentObj)
+        for (auto& c : parentObj->components)
+            if (c->awoken) c->OnTransformChildrenChanged();
 }
 
 // ---- free functions ----
@@ -269,18 +276,28 @@ void Destroy(GameObject* obj) {
 
 void Destroy(Component* comp) {
     if (!comp || comp->destroyPending) return;
-    if (comp == comp->gameObject()->transform()) { Debug::LogError("Destroy: a transform cannot be destroyed alone"); return; }
+    if (comp == comp->gameObject()->transform()) {
+        Debug::LogError("Destroy: a transform cannot be destroyed alone");
+        return;
+    }
     comp->destroyPending = true;
     detail::LivenessChanged(comp);
     detail::DestroyAtEndOfFrame(comp);
 }
 
-void DestroyImmediate(GameObject* obj) { if (obj) detail::DestroyNow(obj); }
-void DestroyImmediate(Component* comp) { if (comp) detail::DestroyNow(comp); }
+void DestroyImmediate(GameObject* obj) {
+    if (obj) detail::DestroyNow(obj);
+}
+void DestroyImmediate(Component* comp) {
+    if (comp) detail::DestroyNow(comp);
+}
 
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
-    if (obj->parent()) { Debug::LogWarning("DontDestroyOnLoad only works for root objects"); return; }
+    if (obj->parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects");
+        return;
+    }
     Scene& keep = detail::KeptScene();
     if (obj->scene() == &keep) return;
     auto& from = detail::ActiveScene().roots;

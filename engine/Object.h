@@ -1,5 +1,7 @@
 #pragma once
 // Objects and components: the scene tree every screen and manager lives in.
+#include "engine/Math.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/Math.h"
 
 namespace Engine {
 
@@ -18,7 +18,9 @@ class Transform;
 class Scene;
 class Runtime;
 class Routine;
-namespace detail { struct RuntimeState; }
+namespace detail {
+struct RuntimeState;
+}
 
 // A weak reference to a GameObject or Component that reads null once the object is destroyed.
 template <class T>
@@ -31,6 +33,7 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* other) const { return get() == other; }
+
 private:
     T* ptr = nullptr;
     std::shared_ptr<const bool> token;
@@ -56,8 +59,10 @@ public:
     bool isActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyPending || !*alive; }
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
 
     // Routines run on the main thread and stop when this component's object is deactivated or
     // destroyed. A routine runs at once up to its first wait.
@@ -105,12 +110,12 @@ private:
     uint32_t runtimeIndex = UINT32_MAX;
     bool enabledFlag : 1 = true;
     bool awoken : 1 = false;
-    bool enableCalled : 1 = false;    // OnEnable ran and OnDisable has not
+    bool enableCalled : 1 = false;  // OnEnable ran and OnDisable has not
     bool started : 1 = false;
     bool startQueued : 1 = false;
     bool destroyPending : 1 = false;
     bool destroyCalled : 1 = false;
-    bool inBuild : 1 = false;         // created inside a build scope, awaiting its Awake
+    bool inBuild : 1 = false;  // created inside a build scope, awaiting its Awake
     // The per-frame passes whose callback its class overrides (bit 0 FixedUpdate, 1 Update,
     // 2 LateUpdate): the runtime lists it in those only.
     uint8_t framePasses : 3 = 0;
@@ -123,18 +128,18 @@ public:
     Vector3 localScale{1, 1, 1};
     Vector3 localEulerAngles;
 
-    virtual Vector3 position() const;                 // world
+    virtual Vector3 position() const;  // world
     virtual void SetPosition(Vector3 world);
-    float rotationZ() const;                          // world z rotation in degrees
+    float rotationZ() const;  // world z rotation in degrees
     void SetRotationZ(float worldDegrees);
     Vector3 lossyScale() const;
-    Vector3 TransformPoint(Vector3 local) const;      // local point to world
+    Vector3 TransformPoint(Vector3 local) const;  // local point to world
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     Transform* parent() const;
     int childCount() const;
     Transform* GetChild(int index) const;
-    Transform* Find(std::string_view path) const;      // "a/b/c" below this transform
+    Transform* Find(std::string_view path) const;  // "a/b/c" below this transform
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -173,9 +178,9 @@ public:
     GameObject* parent() const { return parentObj; }
     int childCount() const { return static_cast<int>(children.size()); }
     GameObject* GetChild(int index) const;
-    GameObject* FindChild(std::string_view name) const;     // direct child
-    GameObject* FindPath(std::string_view path) const;      // "a/b/c" below this object
-    std::string Path() const;                               // "root/child/this"
+    GameObject* FindChild(std::string_view name) const;  // direct child
+    GameObject* FindPath(std::string_view path) const;   // "a/b/c" below this object
+    std::string Path() const;                            // "root/child/this"
     void SetParent(GameObject* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -272,8 +277,14 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-template <class T> T* Component::GetComponent() const { return owner->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner->GetComponentInChildren<T>(inc); }
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return owner->GetComponentInChildren<T>(inc);
+}
 
 // Destroys at the end of the frame (OnDisable, then OnDestroy, children included).
 void Destroy(GameObject* obj);

@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
-#include <sqlite3.h>
+#include "engine/Debug.h"
+#include "engine/Device.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,13 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sqlite3.h>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
-
-#include "engine/Debug.h"
-#include "engine/Device.h"
 
 namespace Engine {
 namespace {
@@ -22,32 +21,30 @@ namespace fs = std::filesystem;
 
 using Value = std::variant<std::string, int, float>;
 
-constexpr auto kSaveDelay = std::chrono::seconds(1);   // changes are durable this long after the first
+constexpr auto kSaveDelay = std::chrono::seconds(1);  // changes are durable this long after the first
 
 struct Store {
     std::mutex mu;
-    std::condition_variable changed;                     // a save is due, or the saver must stop
-    std::thread saver;                                   // started by the first change after opening
-    uint64_t saverGeneration = 0;                        // a saver of an older one ends
-    bool saveDue = false;                                // a change waits for the saver
+    std::condition_variable changed;  // a save is due, or the saver must stop
+    std::thread saver;                // started by the first change after opening
+    uint64_t saverGeneration = 0;     // a saver of an older one ends
+    bool saveDue = false;             // a change waits for the saver
     std::chrono::steady_clock::time_point dueAt;
-    bool exiting = false;                                // no saver from now on
+    bool exiting = false;  // no saver from now on
     bool open = false;
     std::string path;
-    sqlite3* db = nullptr;                               // null: memory only (the file could not be used)
+    sqlite3* db = nullptr;  // null: memory only (the file could not be used)
     std::unordered_map<std::string, Value> values;
-    std::unordered_set<std::string> dirty;               // keys set or deleted since the last Save
-    bool cleared = false;                                // DeleteAll since the last Save
+    std::unordered_set<std::string> dirty;  // keys set or deleted since the last Save
+    bool cleared = false;                   // DeleteAll since the last Save
 };
 
 Store& store() {
-    static Store* s = new Store;   // never destroyed: the exit handler may still need it
+    static Store* s = new Store;  // never destroyed: the exit handler may still need it
     return *s;
 }
 
-std::string sqliteError(sqlite3* db, int rc) {
-    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
+std::string sqliteError(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
     if (!db) return false;
@@ -63,12 +60,13 @@ bool isCorruption(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) 
 
 // Opens the file and reads every row. On failure the handle is closed, error says why and corrupt
 // tells a damaged file from one that cannot be reached.
-bool openFile(const std::string& path, sqlite3*& db, std::unordered_map<std::string, Value>& values,
-              std::string& error, bool& corrupt) {
+bool openFile(const std::string& path, sqlite3*& db, std::unordered_map<std::string, Value>& values, std::string& error,
+              bool& corrupt) {
     db = nullptr;
     corrupt = false;
     values.clear();
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](std::string why) {
         error = std::move(why);
         if (db && isCorruption(sqlite3_extended_errcode(db))) corrupt = true;
@@ -140,7 +138,7 @@ void saverLoop(Store& s, uint64_t generation) {
     auto retired = [&] { return s.saverGeneration != generation; };
     for (;;) {
         s.changed.wait(lock, [&] { return retired() || s.saveDue; });
-        if (retired() || s.changed.wait_until(lock, s.dueAt, retired)) return;   // whoever retired it saved
+        if (retired() || s.changed.wait_until(lock, s.dueAt, retired)) return;  // whoever retired it saved
         s.saveDue = false;
         saveLocked(s);
     }
@@ -182,7 +180,7 @@ void exitHandler() {
 void openLocked(Store& s, const std::string& path) {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        { LogCapture warmUp; }    // the logger's state exists before the exit handler may log
+        { LogCapture warmUp; }  // the logger's state exists before the exit handler may log
         std::atexit(exitHandler);
     });
     s.open = true;
@@ -198,8 +196,8 @@ void openLocked(Store& s, const std::string& path) {
     bool corrupt = false;
     if (openFile(path, s.db, s.values, error, corrupt)) return;
     if (corrupt) {
-        Debug::LogError("PlayerPrefs: the store " + path + " is corrupt (" + error + "); it is moved to " +
-                        path + ".corrupt and the preferences start empty");
+        Debug::LogError("PlayerPrefs: the store " + path + " is corrupt (" + error + "); it is moved to " + path +
+                        ".corrupt and the preferences start empty");
         setAside(path);
         if (openFile(path, s.db, s.values, error, corrupt)) return;
     }
@@ -225,8 +223,10 @@ void saveLocked(Store& s) {
     sqlite3_stmt* del = nullptr;
     bool ok = exec(s.db, "BEGIN IMMEDIATE", error);
     if (ok && s.cleared) ok = exec(s.db, "DELETE FROM prefs", error);
-    if (ok) ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?, ?)", -1, &put, nullptr) == SQLITE_OK &&
-                 sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+    if (ok)
+        ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?, ?)", -1, &put, nullptr) ==
+                 SQLITE_OK &&
+             sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
     if (!ok && error.empty()) error = sqlite3_errmsg(s.db);
     for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
         auto found = s.values.find(*it);
@@ -269,7 +269,7 @@ T get(const std::string& key, T defaultValue) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return defaultValue;
     if (auto* v = std::get_if<T>(&it->second)) return *v;
-    return defaultValue;   // stored with another type
+    return defaultValue;  // stored with another type
 }
 
 void set(const std::string& key, Value value) {
@@ -282,10 +282,12 @@ void set(const std::string& key, Value value) {
 }
 }  // namespace
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) { return get<std::string>(key, defaultValue); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return get<std::string>(key, defaultValue);
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { set(key, value); }
 std::vector<std::string> PlayerPrefs::GetStrings(const std::vector<std::string>& keys) {
-    constexpr size_t perThread = 8192;   // keys; fewer are read on the calling thread alone
+    constexpr size_t perThread = 8192;  // keys; fewer are read on the calling thread alone
     std::vector<std::string> out(keys.size());
     Store& s = store();
     std::lock_guard lock(s.mu);
@@ -298,7 +300,8 @@ std::vector<std::string> PlayerPrefs::GetStrings(const std::vector<std::string>&
             if (auto* text = std::get_if<std::string>(&it->second)) out[i] = *text;
         }
     };
-    size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), 1 + keys.size() / perThread});
+    size_t threads =
+        std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), 1 + keys.size() / perThread});
     std::vector<std::thread> helpers;
     size_t slice = (keys.size() + threads - 1) / threads;
     for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read, t * slice, std::min(keys.size(), (t + 1) * slice));

@@ -29,7 +29,7 @@ public:
     // Opens the store at path (closing any open one after saving it). Default: Device's persistent
     // data folder + "/prefs.db", opened on first use.
     static void Open(const std::string& path);
-    static void Close();            // saves and closes
+    static void Close();  // saves and closes
     static std::string Path();
 };
 

@@ -1,13 +1,11 @@
 #include "engine/Random.h"
 
-#include <sys/random.h>
+#include "engine/Debug.h"
 
 #include <cerrno>
 #include <cstdlib>
-
 #include <openssl/rand.h>
-
-#include "engine/Debug.h"
+#include <sys/random.h>
 
 namespace Engine {
 namespace {
@@ -63,9 +61,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return rangeOf(minInclusive, maxExclusive, [this] { return Next(); });
 }
 
-float Random::Value() {
-    return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
-}
+float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     float v = minInclusive + (maxInclusive - minInclusive) * Value();
@@ -93,7 +89,7 @@ void CryptoRandom::Fill(void* out, size_t n) {
                 if (got < 0) {
                     if (errno == EINTR) continue;
                     Debug::LogError("CryptoRandom: getrandom failed");
-                    std::abort();   // no strong source at all: never hand out weak values
+                    std::abort();  // no strong source at all: never hand out weak values
                 }
                 done += static_cast<size_t>(got);
             }

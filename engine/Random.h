@@ -12,10 +12,10 @@ public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    int Range(int minInclusive, int maxExclusive);       // minInclusive when the range is empty
+    int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty
     float Range(float minInclusive, float maxInclusive);
-    float Value();                                       // [0, 1], both ends included
-    uint64_t Next();                                     // 64 raw bits
+    float Value();    // [0, 1], both ends included
+    uint64_t Next();  // 64 raw bits
 
     // The game's shared generator, seeded from the crypto source at start. Main thread only.
     static Random& Shared();
@@ -30,7 +30,7 @@ public:
     static void Fill(void* out, size_t n);
     static std::vector<unsigned char> Bytes(size_t n);
     static uint64_t Next();
-    static int Range(int minInclusive, int maxExclusive); // uniform, no modulo bias
+    static int Range(int minInclusive, int maxExclusive);  // uniform, no modulo bias
 };
 
 }  // namespace Engine

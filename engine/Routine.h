@@ -13,7 +13,9 @@
 
 namespace Engine {
 
-namespace detail { struct RoutineState; }
+namespace detail {
+struct RoutineState;
+}
 
 enum class WaitKind { None, NextFrame, Seconds, Realtime, FixedUpdate, EndOfFrame, Until, While };
 
@@ -41,7 +43,10 @@ public:
     explicit Routine(Handle h) : handle(h) {}
     Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { reset(); handle = std::exchange(o.handle, {}); }
+        if (this != &o) {
+            reset();
+            handle = std::exchange(o.handle, {});
+        }
         return *this;
     }
     ~Routine() { reset(); }
@@ -56,7 +61,12 @@ public:
     }
 
 private:
-    void reset() { if (handle) { handle.destroy(); handle = {}; } }
+    void reset() {
+        if (handle) {
+            handle.destroy();
+            handle = {};
+        }
+    }
     Handle handle;
 };
 
@@ -71,8 +81,8 @@ struct WaitAwaiter {
 };
 
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }            // scaled time
-inline WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::Realtime, s, {}}; }   // unscaled real time
+inline WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }           // scaled time
+inline WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::Realtime, s, {}}; }  // unscaled real time
 inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}}; }
 inline WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }

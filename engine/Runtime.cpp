@@ -1,5 +1,12 @@
 #include "engine/Runtime.h"
 
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/detail/RuntimeAccess.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -7,13 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <thread>
-
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
-#include "engine/detail/RuntimeAccess.h"
 
 namespace Engine {
 
@@ -50,7 +50,7 @@ struct RuntimeState {
     Runtime::Clock& clock;
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
     std::unique_ptr<Scene> keep = std::make_unique<Scene>("DontDestroyOnLoad");
-    std::vector<Component*> comps;               // every live component; null slots compacted each frame
+    std::vector<Component*> comps;  // every live component; null slots compacted each frame
     size_t deadComps = 0;
     // Per frame pass (FixedUpdate, Update, LateUpdate): the components whose class overrides its
     // callback, in the order they were added, each with takesCallbacks kept beside it.
@@ -60,14 +60,15 @@ struct RuntimeState {
         Component* component() const { return reinterpret_cast<Component*>(bits & ~uintptr_t{1}); }
         bool runs() const { return bits & 1; }
         void setRuns(bool on) { bits = (bits & ~uintptr_t{1}) | uintptr_t{on}; }
+
     private:
-        uintptr_t bits;   // the component, aligned, with takesCallbacks in bit 0
+        uintptr_t bits;  // the component, aligned, with takesCallbacks in bit 0
     };
-    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass };   // the bits of Component::framePasses
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass };  // the bits of Component::framePasses
     std::vector<PassEntry> passes[3];
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    std::vector<std::array<uint32_t, 3>> passSlots;   // beside comps: each one's slots in passes
-    bool passHoles = false;                           // entries of destroyed components, compacted each frame
+    std::vector<std::array<uint32_t, 3>> passSlots;  // beside comps: each one's slots in passes
+    bool passHoles = false;                          // entries of destroyed components, compacted each frame
     std::vector<Component*> startQueue;
     std::vector<std::unique_ptr<RoutineState>> routines;
     bool routinesDirty = false;
@@ -76,7 +77,12 @@ struct RuntimeState {
     std::vector<InvokeItem> invokes;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
-    struct Hook { Runtime::HookId id; HookPhase phase; std::function<void()> fn; bool dead = false; };
+    struct Hook {
+        Runtime::HookId id;
+        HookPhase phase;
+        std::function<void()> fn;
+        bool dead = false;
+    };
     std::vector<Hook> hooks;
     Runtime::HookId nextHook = 0;
     int buildDepth = 0;
@@ -85,7 +91,7 @@ struct RuntimeState {
     std::shared_ptr<AsyncOperation> asyncOp;
     std::string asyncScene;
     std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now(), lastFrame = realStart;
-    std::chrono::steady_clock::time_point nextFrame{};   // real clock: when the next frame is due
+    std::chrono::steady_clock::time_point nextFrame{};  // real clock: when the next frame is due
     bool quitDone = false;
 
     // A component that takes the per-frame callbacks: started, enabled, on an active object, and
@@ -98,7 +104,9 @@ struct RuntimeState {
     // Object lifecycle.
     void attach(Component* c);
     void livenessChanged(Component* c);
-    void livenessChanged(GameObject* go) { for (auto& c : go->components) livenessChanged(c.get()); }
+    void livenessChanged(GameObject* go) {
+        for (auto& c : go->components) livenessChanged(c.get());
+    }
     void unregisterComponent(Component* c);
     void activate(Component* c);
     void deactivate(Component* c);
@@ -173,7 +181,7 @@ Runtime& Runtime::Current() {
     if (!current) {
         Debug::LogError("no engine runtime: creating a simulated one");
         static Runtime fallback;
-        current = fallback.state.get();   // again current, also after a runtime that replaced it ended
+        current = fallback.state.get();  // again current, also after a runtime that replaced it ended
     }
     return current->rt;
 }
@@ -211,7 +219,7 @@ Runtime::~Runtime() {
     current = newer;
     if (newer) return;
     MainThreadQueue::Main().Clear();
-    DeviceClock::UseReal();   // also the time away of a real clock
+    DeviceClock::UseReal();  // also the time away of a real clock
 }
 
 // ---- lifecycle ----
@@ -248,15 +256,18 @@ void RuntimeState::unregisterComponent(Component* c) {
     }
     c->runtimeIndex = UINT32_MAX;
     if (c->startQueued)
-        for (auto& q : startQueue) if (q == c) q = nullptr;
+        for (auto& q : startQueue)
+            if (q == c) q = nullptr;
     if (c->inBuild)
-        for (auto& q : buildPending) if (q == c) q = nullptr;
+        for (auto& q : buildPending)
+            if (q == c) q = nullptr;
     stopRoutinesOf(c);
-    for (auto& inv : invokes) if (inv.owner == c) inv.dead = true;
+    for (auto& inv : invokes)
+        if (inv.owner == c) inv.dead = true;
 }
 
 void RuntimeState::livenessChanged(Component* c) {
-    if (c->runtimeIndex >= comps.size() || comps[c->runtimeIndex] != c) return;   // not of this runtime
+    if (c->runtimeIndex >= comps.size() || comps[c->runtimeIndex] != c) return;  // not of this runtime
     bool runs = takesCallbacks(c);
     for (int p = 0; p < 3; ++p)
         if (uint32_t slot = passSlots[c->runtimeIndex][p]; slot != kNoSlot) passes[p][slot].setRuns(runs);
@@ -289,7 +300,7 @@ void RuntimeState::deactivate(Component* c) {
         auto token = c->alive;
         c->enableCalled = false;
         SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
-        if (!*token) return;   // destroyed by the callback, its routines with it
+        if (!*token) return;  // destroyed by the callback, its routines with it
     }
     if (!c->owner->activeInHierarchy()) stopRoutinesOf(c);
 }
@@ -299,7 +310,7 @@ void RuntimeState::destroyNow(Component* c) {
     c->destroyCalled = true;
     c->destroyPending = true;
     livenessChanged(c);
-    auto token = c->alive;   // a callback may destroy the object, and c with it, at once
+    auto token = c->alive;  // a callback may destroy the object, and c with it, at once
     if (c->enableCalled) {
         c->enableCalled = false;
         SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
@@ -327,7 +338,7 @@ void RuntimeState::destroyNow(GameObject* go) {
     // tree at once (DestroyImmediate), so each step looks its object up again; objects a callback
     // makes under the tree go with it, told in a round of their own.
     std::vector<Ref<GameObject>> told;
-    std::vector<std::shared_ptr<const bool>> seen;   // alive tokens held, so no address is taken twice
+    std::vector<std::shared_ptr<const bool>> seen;  // alive tokens held, so no address is taken twice
     for (;;) {
         std::vector<GameObject*> tree;
         if (*token) collectTree(go, tree);
@@ -377,13 +388,15 @@ void RuntimeState::destroyNow(GameObject* go) {
         doomed.reset();
     }
     if (parent && !parent->destroyPending)
-        for (auto& c : parent->components) if (c->awoken) c->OnTransformChildrenChanged();
+        for (auto& c : parent->components)
+            if (c->awoken) c->OnTransformChildrenChanged();
 }
 
 void RuntimeState::flushBuild() {
     auto pending = std::move(buildPending);
     buildPending.clear();
-    for (auto* c : pending) if (c) c->inBuild = false;
+    for (auto* c : pending)
+        if (c) c->inBuild = false;
     for (auto* c : pending)
         if (c && !c->destroyCalled && c->owner->activeInHierarchy()) activate(c);
 }
@@ -427,15 +440,22 @@ void RuntimeState::resume(RoutineState& s) {
     s.leaf.resume();
     s.running = false;
     if (s.dead) {
-        if (s.top) { s.top.destroy(); s.top = {}; }
+        if (s.top) {
+            s.top.destroy();
+            s.top = {};
+        }
         routinesDirty = true;
         return;
     }
     if (s.top.done()) {
         if (auto err = s.top.promise().error) {
-            try { std::rethrow_exception(err); }
-            catch (const std::exception& e) { Debug::LogException(std::string("routine threw: ") + e.what()); }
-            catch (...) { Debug::LogException("routine threw"); }
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& e) {
+                Debug::LogException(std::string("routine threw: ") + e.what());
+            } catch (...) {
+                Debug::LogException("routine threw");
+            }
         }
         s.top.destroy();
         s.top = {};
@@ -448,12 +468,17 @@ void RuntimeState::kill(RoutineState& s) {
     if (s.dead) return;
     s.dead = true;
     routinesDirty = true;
-    if (!s.running && s.top) { s.top.destroy(); s.top = {}; }
+    if (!s.running && s.top) {
+        s.top.destroy();
+        s.top = {};
+    }
 }
 
 void RuntimeState::stopRoutinesOf(Component* c) {
-    for (auto& r : routines) if (r->owner == c) kill(*r);
-    for (auto& inv : invokes) if (inv.owner == c) inv.dead = inv.dead || !c->owner->activeInHierarchy() || c->destroyCalled;
+    for (auto& r : routines)
+        if (r->owner == c) kill(*r);
+    for (auto& inv : invokes)
+        if (inv.owner == c) inv.dead = inv.dead || !c->owner->activeInHierarchy() || c->destroyCalled;
 }
 
 // Resumes the routines alive at the start of the pass for which ready says so; routines started
@@ -463,11 +488,12 @@ void RuntimeState::resumeRoutinesWhere(Ready ready) {
     size_t n = routines.size();
     for (size_t i = 0; i < n; ++i) {
         auto& s = *routines[i];
-        if (!s.dead && ready(s) && !s.dead) resume(s);   // a predicate may stop its own routine
+        if (!s.dead && ready(s) && !s.dead) resume(s);  // a predicate may stop its own routine
     }
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         if (p.state) p.state->leaf = p.continuation;
@@ -542,13 +568,16 @@ void Component::InvokeRepeating(const std::string& method, double delay, double 
     r.invokes.push_back({this, method, r.clock.time + delay, rate, std::move(fn)});
 }
 void Component::CancelInvoke(const std::string& method) {
-    for (auto& i : cur().invokes) if (i.owner == this && i.name == method) i.dead = true;
+    for (auto& i : cur().invokes)
+        if (i.owner == this && i.name == method) i.dead = true;
 }
 void Component::CancelInvoke() {
-    for (auto& i : cur().invokes) if (i.owner == this) i.dead = true;
+    for (auto& i : cur().invokes)
+        if (i.owner == this) i.dead = true;
 }
 bool Component::IsInvoking(const std::string& method) const {
-    for (auto& i : cur().invokes) if (i.owner == this && i.name == method && !i.dead) return true;
+    for (auto& i : cur().invokes)
+        if (i.owner == this && i.name == method && !i.dead) return true;
     return false;
 }
 
@@ -559,13 +588,18 @@ Runtime::HookId Runtime::AddHook(HookPhase phase, std::function<void()> fn) {
     return state->nextHook;
 }
 void Runtime::RemoveHook(HookId id) {
-    for (auto& h : state->hooks) if (h.id == id) h.dead = true;
+    for (auto& h : state->hooks)
+        if (h.id == id) h.dead = true;
 }
 void RuntimeState::runHooks(HookPhase phase) {
     for (size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].dead || hooks[i].phase != phase) continue;
         auto fn = hooks[i].fn;
-        try { fn(); } catch (const std::exception& e) { Debug::LogException(std::string("engine hook threw: ") + e.what()); }
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(std::string("engine hook threw: ") + e.what());
+        }
     }
 }
 
@@ -573,20 +607,20 @@ void RuntimeState::runHooks(HookPhase phase) {
 
 void Runtime::Frame() {
     auto& s = *state;
-    if (settings.simulated) s.waitForReplies();                    // 0
+    if (settings.simulated) s.waitForReplies();  // 0
     s.advanceClock();
-    s.runHooks(HookPhase::Input);                                   // 1
-    s.startNewComponents();                                         // 2
-    s.runFixedSteps();                                              // 3
-    s.callEach<&Component::Update>(s.kUpdatePass, "Update");        // 4
-    s.resumeDueRoutines();                                          // 5
+    s.runHooks(HookPhase::Input);                             // 1
+    s.startNewComponents();                                   // 2
+    s.runFixedSteps();                                        // 3
+    s.callEach<&Component::Update>(s.kUpdatePass, "Update");  // 4
+    s.resumeDueRoutines();                                    // 5
     s.runDueInvokes();
-    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");   // 6
-    s.runMainThreadQueue();                                         // 7
-    s.runHooks(HookPhase::Tweens);                                  // 8
-    s.destroyDeferred();                                            // 9
+    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");  // 6
+    s.runMainThreadQueue();                                               // 7
+    s.runHooks(HookPhase::Tweens);                                        // 8
+    s.destroyDeferred();                                                  // 9
     s.loadPendingScene();
-    s.runHooks(HookPhase::Draw);                                    // 10
+    s.runHooks(HookPhase::Draw);  // 10
     s.resumeEndOfFrameRoutines();
     s.compact();
 }
@@ -625,7 +659,7 @@ void RuntimeState::startNewComponents() {
         if (!c) continue;
         c->startQueued = false;
         if (c->started || c->destroyPending || c->owner->destroyPending) continue;
-        if (!c->isActiveAndEnabled()) continue;   // queued again when enabled
+        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->started = true;
         livenessChanged(c);
         SafeCall(c, "Start", [&] { c->Start(); });
@@ -639,9 +673,8 @@ void RuntimeState::runFixedSteps() {
         callEach<&Component::FixedUpdate>(kFixedUpdatePass, "FixedUpdate");
         runHooks(HookPhase::FixedStep);
         ++fixedSteps;
-        resumeRoutinesWhere([&](const RoutineState& r) {
-            return r.kind == WaitKind::FixedUpdate && r.fixedStamp < fixedSteps;
-        });
+        resumeRoutinesWhere(
+            [&](const RoutineState& r) { return r.kind == WaitKind::FixedUpdate && r.fixedStamp < fixedSteps; });
         clock.inFixedStep = false;
     }
 }
@@ -664,7 +697,7 @@ void RuntimeState::callEach(Pass pass, const char* what) {
 
 void RuntimeState::resumeDueRoutines() {
     resumeRoutinesWhere([&](const RoutineState& r) {
-        if (r.frameStamp >= clock.frameCount) return false;   // waits from this frame on
+        if (r.frameStamp >= clock.frameCount) return false;  // waits from this frame on
         switch (r.kind) {
             case WaitKind::NextFrame: return true;
             case WaitKind::Seconds: return clock.time + kEps >= r.until;
@@ -728,7 +761,10 @@ void RuntimeState::loadSceneNow(const std::string& name) {
     active = std::make_unique<Scene>(name);
     while (!old->roots.empty()) destroyNow(old->roots.back().get());
     // Objects made by OnDestroy callbacks of the old scene move to the new one.
-    for (auto& r : old->roots) { r->setSceneRecursive(active.get()); active->roots.push_back(std::move(r)); }
+    for (auto& r : old->roots) {
+        r->setSceneRecursive(active.get());
+        active->roots.push_back(std::move(r));
+    }
     Runtime::Current().Build(*build);
     SceneManager::sceneLoaded().Raise(name);
 }
@@ -795,7 +831,7 @@ void RuntimeState::pace(int fps) {
     if (fps <= 0) fps = 30;
     // Frames run by nested loops (a console command inside RunRealtime) share one cadence.
     if (nextFrame == clk::time_point{} || nextFrame < now - std::chrono::milliseconds(250))
-        nextFrame = now;   // first frame, or fell far behind: do not race to catch up
+        nextFrame = now;  // first frame, or fell far behind: do not race to catch up
     nextFrame += std::chrono::microseconds(1000000 / fps);
     std::this_thread::sleep_until(nextFrame);
 }
@@ -830,14 +866,14 @@ void Runtime::SimulateTimeAway(double seconds) {
     SetFocus(false);
     SetPaused(true);
     clock.realtimeSinceStartup += seconds;
-    DeviceClock::Advance(seconds);   // the device's wall clock moves on either clock
+    DeviceClock::Advance(seconds);  // the device's wall clock moves on either clock
     if (!settings.simulated) state->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     SetPaused(false);
     SetFocus(true);
 }
 
 void Runtime::Quit() {
-    if (state->quitDone) return;   // once: a quit command and the real-clock loop's end both lead here
+    if (state->quitDone) return;  // once: a quit command and the real-clock loop's end both lead here
     state->quitDone = true;
     state->forEachAwake([&](Component* c) { SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     PlayerPrefs::Save();
@@ -855,20 +891,55 @@ float Time::deltaTime() {
     if (!c) return 0;
     return static_cast<float>(c->inFixedStep ? c->fixedDeltaTime * c->timeScale : c->deltaTime);
 }
-float Time::unscaledDeltaTime() { auto* c = clk(); return c ? static_cast<float>(c->unscaledDeltaTime) : 0; }
-double Time::time() { auto* c = clk(); return c ? (c->inFixedStep ? c->fixedTime : c->time) : 0; }
-double Time::unscaledTime() { auto* c = clk(); return c ? c->unscaledTime : 0; }
-double Time::realtimeSinceStartup() { auto* c = clk(); return c ? c->realtimeSinceStartup : 0; }
-double Time::fixedTime() { auto* c = clk(); return c ? c->fixedTime : 0; }
-float Time::fixedDeltaTime() { auto* c = clk(); return c ? static_cast<float>(c->fixedDeltaTime) : 0.02f; }
-void Time::SetFixedDeltaTime(float s) { if (auto* c = clk(); c && s > 0) c->fixedDeltaTime = s; }
-float Time::timeScale() { auto* c = clk(); return c ? static_cast<float>(c->timeScale) : 1; }
-void Time::SetTimeScale(float s) { if (auto* c = clk()) c->timeScale = std::max(0.0f, s); }
-int Time::frameCount() { auto* c = clk(); return c ? c->frameCount : 0; }
+float Time::unscaledDeltaTime() {
+    auto* c = clk();
+    return c ? static_cast<float>(c->unscaledDeltaTime) : 0;
+}
+double Time::time() {
+    auto* c = clk();
+    return c ? (c->inFixedStep ? c->fixedTime : c->time) : 0;
+}
+double Time::unscaledTime() {
+    auto* c = clk();
+    return c ? c->unscaledTime : 0;
+}
+double Time::realtimeSinceStartup() {
+    auto* c = clk();
+    return c ? c->realtimeSinceStartup : 0;
+}
+double Time::fixedTime() {
+    auto* c = clk();
+    return c ? c->fixedTime : 0;
+}
+float Time::fixedDeltaTime() {
+    auto* c = clk();
+    return c ? static_cast<float>(c->fixedDeltaTime) : 0.02f;
+}
+void Time::SetFixedDeltaTime(float s) {
+    if (auto* c = clk(); c && s > 0) c->fixedDeltaTime = s;
+}
+float Time::timeScale() {
+    auto* c = clk();
+    return c ? static_cast<float>(c->timeScale) : 1;
+}
+void Time::SetTimeScale(float s) {
+    if (auto* c = clk()) c->timeScale = std::max(0.0f, s);
+}
+int Time::frameCount() {
+    auto* c = clk();
+    return c ? c->frameCount : 0;
+}
 
-int Application::targetFrameRate() { auto* c = clk(); return c ? c->targetFrameRate : 30; }
-void Application::SetTargetFrameRate(int fps) { if (auto* c = clk()) c->targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    auto* c = clk();
+    return c ? c->targetFrameRate : 30;
+}
+void Application::SetTargetFrameRate(int fps) {
+    if (auto* c = clk()) c->targetFrameRate = fps;
+}
 bool Application::isFocused() { return current ? current->rt.focused() : true; }
-void Application::Quit() { if (current) current->rt.RequestQuit(); }
+void Application::Quit() {
+    if (current) current->rt.RequestQuit();
+}
 
 }  // namespace Engine

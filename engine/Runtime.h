@@ -12,6 +12,9 @@
 //   8. tween hooks
 //   9. deferred destroys, then a pending scene load
 //  10. draw hooks, then routines waiting for the end of the frame
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,22 +22,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-
 namespace Engine {
 
-namespace detail { struct RuntimeState; }
+namespace detail {
+struct RuntimeState;
+}
 
 struct RuntimeSettings {
-    static constexpr int64_t kSimulatedStartUnixMs = 1767225600000;   // 2026-01-01T00:00:00Z
-    bool simulated = true;               // fixed frames at the target frame rate, deterministic
+    static constexpr int64_t kSimulatedStartUnixMs = 1767225600000;  // 2026-01-01T00:00:00Z
+    bool simulated = true;  // fixed frames at the target frame rate, deterministic
     int targetFrameRate = 30;
     double fixedDeltaTime = 0.02;
     // Where the device clock starts (Unix ms). The simulated clock starts here, at
     // kSimulatedStartUnixMs unless set; the real clock starts here when set and runs on.
     std::optional<int64_t> startUnixMs = std::nullopt;
-    double operationWaitSeconds = 10;    // simulated: the real time frames wait for one reply, in all
+    double operationWaitSeconds = 10;  // simulated: the real time frames wait for one reply, in all
 };
 
 enum class HookPhase { Input, FixedStep, Tweens, Draw };
@@ -52,7 +54,7 @@ public:
     void Frame();
     // On the real clock these also keep the target frame rate, sleeping between frames.
     void RunFrames(int n);
-    void RunFor(double seconds);                                  // game time at the target frame rate
+    void RunFor(double seconds);  // game time at the target frame rate
     bool RunUntil(const std::function<bool()>& predicate, double limitSeconds);
     // Real clock: runs frames at the target frame rate until keepRunning says no or quit is asked.
     void RunRealtime(const std::function<bool()>& keepRunning = {});
@@ -66,7 +68,7 @@ public:
     void SimulateTimeAway(double seconds);
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
-    void Quit();                                                   // OnApplicationQuit, preferences saved; once
+    void Quit();  // OnApplicationQuit, preferences saved; once
 
     // Creates objects with their Awake deferred until fn returns (as a scene or prefab loads).
     void Build(const std::function<void()>& fn);
@@ -87,7 +89,7 @@ public:
 
 private:
     friend struct detail::RuntimeState;
-    std::unique_ptr<detail::RuntimeState> state;   // engine/Runtime.cpp
+    std::unique_ptr<detail::RuntimeState> state;  // engine/Runtime.cpp
     RuntimeSettings settings;
     bool isPaused = false, isFocused = true, quitRequested = false;
 };
@@ -111,7 +113,7 @@ struct Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static bool isFocused();
-    static void Quit();     // at the end of the frame
+    static void Quit();  // at the end of the frame
 };
 
 }  // namespace Engine

@@ -1,31 +1,46 @@
 #include "engine/Scene.h"
 
-#include <map>
-
 #include "engine/Debug.h"
 #include "engine/detail/RuntimeAccess.h"
+
+#include <map>
 
 namespace Engine {
 
 namespace {
-std::map<std::string, std::function<void()>>& scenes() { static std::map<std::string, std::function<void()>> m; return m; }
-std::map<std::string, Prefab>& prefabs() { static std::map<std::string, Prefab> m; return m; }
-std::map<std::string, std::string>& texts() { static std::map<std::string, std::string> m; return m; }
+std::map<std::string, std::function<void()>>& scenes() {
+    static std::map<std::string, std::function<void()>> m;
+    return m;
+}
+std::map<std::string, Prefab>& prefabs() {
+    static std::map<std::string, Prefab> m;
+    return m;
+}
+std::map<std::string, std::string>& texts() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
 }  // namespace
 
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (auto& r : roots) if (!r->IsDestroyed()) out.push_back(r.get());
+    for (auto& r : roots)
+        if (!r->IsDestroyed()) out.push_back(r.get());
     return out;
 }
 
-void SceneManager::RegisterScene(const std::string& name, std::function<void()> builder) { scenes()[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, std::function<void()> builder) {
+    scenes()[name] = std::move(builder);
+}
 bool SceneManager::HasScene(const std::string& name) { return scenes().count(name) > 0; }
 
 void SceneManager::LoadScene(const std::string& name) {
-    if (!HasScene(name)) { Debug::LogError("scene '" + name + "' is not registered"); return; }
+    if (!HasScene(name)) {
+        Debug::LogError("scene '" + name + "' is not registered");
+        return;
+    }
     detail::LoadSceneAtEndOfFrame(name);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/Event.h"
+#include "engine/Object.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Event.h"
-#include "engine/Object.h"
 
 namespace Engine {
 
@@ -44,13 +44,13 @@ public:
     static void LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static Scene& GetActiveScene();
-    static Event<const std::string&>& sceneLoaded();   // raised after a scene's objects have awoken
+    static Event<const std::string&>& sceneLoaded();  // raised after a scene's objects have awoken
 };
 
 class Resources {
 public:
     static void RegisterPrefab(const std::string& path, Prefab prefab);
-    static const Prefab* Load(const std::string& path);            // nullptr when none
+    static const Prefab* Load(const std::string& path);  // nullptr when none
     static void RegisterText(const std::string& name, std::string text);
     static std::optional<std::string> LoadText(const std::string& name);
 };

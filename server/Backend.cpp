@@ -1,29 +1,31 @@
 #include "server/Backend.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <condition_variable>
-#include <cerrno>
-#include <cstring>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <unordered_map>
-#include <unordered_set>
-
-#include "wire/backend/LoadingRecords.h"
-#include "wire/draws/CurrentTimeRecords.h"
-#include "engine/Debug.h"
-#include "sdk/common/Crypto.h"
 #include "server/detail/Functions.h"
 #include "server/detail/GroupCommit.h"
 #include "server/detail/Replays.h"
 #include "server/detail/ReplyCache.h"
 #include "server/detail/RequestLog.h"
+
+#include "sdk/common/Crypto.h"
+
+#include "wire/backend/LoadingRecords.h"
+#include "wire/draws/CurrentTimeRecords.h"
+
+#include "engine/Debug.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Server {
 
@@ -38,11 +40,11 @@ struct Backend::Impl {
     std::function<int64_t()> clock;
     std::shared_ptr<RandomSource> random;
     std::unique_ptr<Store> store;
-    int lockFd = -1;   // holds "<store>.lock": one backend process per store
+    int lockFd = -1;  // holds "<store>.lock": one backend process per store
 
     ~Impl() {
         identities.reset();
-        writes.reset();   // its connection must not outlive the store
+        writes.reset();  // its connection must not outlive the store
         store.reset();
         if (lockFd >= 0) ::close(lockFd);
     }
@@ -55,7 +57,7 @@ struct Backend::Impl {
     // Signed writes answered, and those running: a copy waits for the first run's reply.
     std::mutex replayMu;
     std::condition_variable replayDone;
-    detail::Replays<FunctionReply> replayed;   // guarded by replayMu
+    detail::Replays<FunctionReply> replayed;    // guarded by replayMu
     std::unordered_set<std::string> replaying;  // guarded by replayMu
     // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
     std::mutex refusalsMu;
@@ -102,7 +104,7 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     // Replies are reused and writers serialised inside this process, so no other process may share
     // the store. A POSIX lock is per process: backends of the same process may share it.
     impl->lockFd = ::open((s.storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     if (impl->lockFd < 0 || ::fcntl(impl->lockFd, F_SETLK, &fl) != 0) {
@@ -115,8 +117,9 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
         impl->store = std::make_unique<Store>(s.storePath);
         impl->cache = std::make_unique<detail::ReplyCache>(static_cast<size_t>(impl->config.limits.replyCacheBytes));
         impl->writes = std::make_unique<detail::GroupCommit>(
-            impl->store->OpenWriter(),
-            [cache = impl->cache.get()](const std::vector<int64_t>& players, bool all) { cache->Committed(players, all); });
+            impl->store->OpenWriter(), [cache = impl->cache.get()](const std::vector<int64_t>& players, bool all) {
+                cache->Committed(players, all);
+            });
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -128,9 +131,9 @@ std::shared_ptr<Backend> Backend::Open(BackendSettings s, std::string* error) {
     detail::AddFrameworkFunctions(all);
     for (const auto& f : all) impl->functions.emplace(f.name, f);
     auto* i = impl.get();
-    impl->identities = std::make_unique<IdentityPool>(*impl->store, [i](const auto& body) { i->WriteStore(body); },
-                                                      impl->config.identity,
-                                                      [i] { return i->clock(); });
+    impl->identities = std::make_unique<IdentityPool>(
+        *impl->store, [i](const auto& body) { i->WriteStore(body); }, impl->config.identity,
+        [i] { return i->clock(); });
     return std::shared_ptr<Backend>(new Backend(std::move(impl)));
 }
 
@@ -156,8 +159,7 @@ FunctionReply Backend::invoke(std::string_view name, std::string_view payload, s
     if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
         return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
     auto it = impl->functions.find(std::string(name));
-    if (it == impl->functions.end())
-        return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
+    if (it == impl->functions.end()) return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
     if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
     detail::Value request;
     if (!Engine::Json::Parse(payload, request)) return errorReply("malformed JSON request");

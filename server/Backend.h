@@ -1,24 +1,24 @@
 #pragma once
 // The local backend: the game's server functions over an SQLite store, and its static files.
 // Thread-safe: Invoke and Static may be called from any number of threads at once.
+#include "server/Config.h"
+#include "server/Random.h"
+#include "server/identity/IdentityPool.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "server/Config.h"
-#include "server/Random.h"
-#include "server/identity/IdentityPool.h"
-
 namespace Server {
 
 struct BackendSettings {
-    std::string storePath;                   // the SQLite file (created when missing)
-    std::function<int64_t()> clock;          // UTC now, Unix ms; default: the system clock
-    std::string configJson;                  // merged over the shipped defaults; "" = defaults only
-    std::shared_ptr<RandomSource> random;    // default: CryptoRandom()
-    bool reuseReplies = true;                // keep read-only replies until a write of their player or their expiry
+    std::string storePath;                 // the SQLite file (created when missing)
+    std::function<int64_t()> clock;        // UTC now, Unix ms; default: the system clock
+    std::string configJson;                // merged over the shipped defaults; "" = defaults only
+    std::shared_ptr<RandomSource> random;  // default: CryptoRandom()
+    bool reuseReplies = true;              // keep read-only replies until a write of their player or their expiry
 };
 
 // The result of one invocation, as the function service gives it.
@@ -30,11 +30,11 @@ struct FunctionReply {
 
 // Who an invocation runs for, as the function routes know it once its credentials were checked.
 struct Caller {
-    std::string identityId;      // the identity of the credentials that signed it
+    std::string identityId;  // the identity of the credentials that signed it
     // A signed request's signature: a write replayed within the request's time gets the first
     // reply without running again. Empty: no replay protection.
     std::string requestKey;
-    int64_t requestKeyUntilMs = 0;   // the last moment a replay could be accepted
+    int64_t requestKeyUntilMs = 0;  // the last moment a replay could be accepted
 };
 
 // The reply of a static file or endpoint.
@@ -71,7 +71,7 @@ public:
     StaticReply Static(std::string_view method, std::string_view path, std::string_view body);
 
     const ServerConfig& Config() const;
-    int64_t Now() const;   // the backend's clock, Unix ms
+    int64_t Now() const;  // the backend's clock, Unix ms
 
 private:
     struct Impl;

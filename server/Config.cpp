@@ -1,12 +1,13 @@
 #include "server/Config.h"
 
-#include <algorithm>
-#include <cctype>
-#include <set>
+#include "sdk/common/Crypto.h"
 
 #include "wire/draws/BonusType.h"
 #include "wire/draws/PrizeTable.h"
-#include "sdk/common/Crypto.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
 
 // Generated from server/defaults/ at build time.
 namespace Server::Embedded {
@@ -120,8 +121,8 @@ bool validate(const ServerConfig& c, std::string& e) {
     for (const auto& [name, provider] : c.identity.providers)
         check(!name.empty() && !provider.tokenKey.empty(), "identity.providers: a name and a tokenKey each", e);
     const auto& q = c.limits.eventQuota;
-    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1 &&
-              q.windowSeconds >= 1 && q.events >= 1 && q.bytes >= 1,
+    check(c.limits.historyDraws >= 1 && c.limits.winners >= 1 && c.limits.eventsPerBatch >= 1 && q.windowSeconds >= 1 &&
+              q.events >= 1 && q.bytes >= 1,
           "limits: every limit must be at least 1", e);
     check(c.limits.replyCacheBytes >= 0, "limits.replyCacheBytes: must not be negative", e);
     for (const auto& [name, bytes] : c.pictures) {
@@ -129,7 +130,8 @@ bool validate(const ServerConfig& c, std::string& e) {
         check(IsPictureName(name) && name != PlaceholderPicture && Sdk::Crypto::Base64UrlDecode(bytes, decoded),
               "pictures[" + name.substr(0, 64) + "]: a picture name and its bytes in URL Base64 are needed", e);
     }
-    for (const auto& [function, times] : c.refuse) check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
+    for (const auto& [function, times] : c.refuse)
+        check(times >= 0, "refuse[" + function + "]: a count of 0 or more", e);
     for (const auto& [draw, results] : c.scriptedDraws) {
         check(c.FindDraw(draw) != nullptr, "scriptedDraws[" + draw + "]: no such draw", e);
         for (const auto& r : results) {

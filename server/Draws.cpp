@@ -1,10 +1,11 @@
 #include "server/Draws.h"
 
-#include <limits>
-#include <numeric>
+#include "server/detail/Context.h"
 
 #include "wire/draws/BonusType.h"
-#include "server/detail/Context.h"
+
+#include <limits>
+#include <numeric>
 
 namespace Server {
 

@@ -1,17 +1,18 @@
 #pragma once
 // How the backend schedules and draws its draws.
+#include "server/Random.h"
+
+#include "wire/draws/GameRulesRecords.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "wire/draws/GameRulesRecords.h"
-#include "server/Random.h"
-
 namespace Server {
 
 struct DrawnResult {
-    std::array<int, 5> numbers{};           // distinct, 1-48, in draw order
-    std::array<std::string, 2> symbols;     // distinct BonusType names
+    std::array<int, 5> numbers{};        // distinct, 1-48, in draw order
+    std::array<std::string, 2> symbols;  // distinct BonusType names
 };
 
 // Five distinct numbers from 1 to 48 and two distinct symbols, each equally likely.

@@ -1,9 +1,11 @@
 #include "server/Gateway.h"
 
-#include "engine/Debug.h"
-#include "sdk/functions/SigV4.h"
 #include "server/identity/IdentityService.h"
 #include "server/identity/RequestCheck.h"
+
+#include "sdk/functions/SigV4.h"
+
+#include "engine/Debug.h"
 
 namespace Server {
 

@@ -1,6 +1,6 @@
 #include "server/HttpServer.h"
 
-#include <sys/resource.h>
+#include "engine/Debug.h"
 
 #include <algorithm>
 #include <array>
@@ -21,9 +21,8 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
-
-#include "engine/Debug.h"
 
 namespace Server {
 namespace Http {
@@ -193,8 +192,8 @@ struct Loop {
     net::io_context io;
     net::executor_work_guard<net::io_context::executor_type> work;
     std::thread thread;
-    std::atomic<int> connections{0};   // on this loop
-    std::atomic<int> busy{0};          // of them, running a handler
+    std::atomic<int> connections{0};  // on this loop
+    std::atomic<int> busy{0};         // of them, running a handler
 };
 
 }  // namespace
@@ -216,14 +215,14 @@ struct HttpServer::Impl {
     const HttpServerSettings settings;
     std::mutex mu;
     std::condition_variable allClosed;
-    std::list<std::weak_ptr<HttpConnection>> connections;   // guarded by mu
+    std::list<std::weak_ptr<HttpConnection>> connections;  // guarded by mu
     std::atomic<bool> stopping{false};
     bool started = false;
     int port = 0;
-    bool acceptFailureLogged = false;   // on the control loop
+    bool acceptFailureLogged = false;  // on the control loop
     // Destroyed before the members above: handlers left in a loop may hold connections.
     std::vector<std::unique_ptr<Loop>> loops;
-    Loop control;   // accepts, and watches the deadlines; never runs a handler
+    Loop control;  // accepts, and watches the deadlines; never runs a handler
     tcp::acceptor acceptor;
     net::steady_timer acceptRetry;
     net::steady_timer watchdog;
@@ -261,8 +260,8 @@ public:
     }
 
     tcp::socket socket;
-    std::list<std::weak_ptr<HttpConnection>>::iterator slot;   // in server.connections
-    std::atomic<int64_t> deadline{0};                      // steady clock, ns; 0: none
+    std::list<std::weak_ptr<HttpConnection>>::iterator slot;  // in server.connections
+    std::atomic<int64_t> deadline{0};                         // steady clock, ns; 0: none
 
 private:
     friend class RequestParser;
@@ -280,7 +279,7 @@ private:
         request.method = request.target = request.query = {};
         contentLengths = 0;
         transferEncoding = expectContinue = headerDone = false;
-        started = buffer.size() > 0;   // pipelined: the next request has begun
+        started = buffer.size() > 0;  // pipelined: the next request has begun
         setDeadline(started ? s.headerTimeoutMs : s.keepAliveTimeoutMs);
         parse();
     }
@@ -309,7 +308,7 @@ private:
             want = remaining ? std::clamp<size_t>(*remaining, 4096, 65536) : 16384;
         }
         socket.async_read_some(buffer.prepare(want), [self = shared_from_this()](error_code ec, size_t n) {
-            if (ec) return self->close();   // end of stream, reset, or closed by the watchdog or Stop
+            if (ec) return self->close();  // end of stream, reset, or closed by the watchdog or Stop
             self->buffer.commit(n);
             if (!self->started) {
                 self->started = true;
@@ -388,7 +387,8 @@ private:
         if (!keepAlive) head += "Connection: close\r\n";
         head += "\r\n";
         setDeadline(server.settings.bodyTimeoutMs);
-        std::array<net::const_buffer, 2> buffers{net::buffer(head), net::buffer(reply.body.data(), withBody ? reply.body.size() : 0)};
+        std::array<net::const_buffer, 2> buffers{net::buffer(head),
+                                                 net::buffer(reply.body.data(), withBody ? reply.body.size() : 0)};
         net::async_write(socket, buffers, [self = shared_from_this(), keepAlive](error_code ec, size_t) {
             if (ec) return self->close();
             self->busy = false;
@@ -454,12 +454,12 @@ private:
 
     HttpServer::Impl& server;
     Loop& loop;
-    boost::beast::flat_buffer buffer;   // received, not yet parsed
+    boost::beast::flat_buffer buffer;  // received, not yet parsed
     std::optional<RequestParser> parser;
     Http::Request request;
     Http::Reply reply;
-    std::string text;                              // request line and fields
-    std::vector<std::array<size_t, 3>> fields;     // in text: start, name size, value size
+    std::string text;                           // request line and fields
+    std::vector<std::array<size_t, 3>> fields;  // in text: start, name size, value size
     size_t methodSize = 0;
     std::string head;
     int served = 0;
@@ -642,7 +642,7 @@ void HttpServer::Stop() {
     }
     std::vector<Loop*> all;
     for (auto& l : impl->loops) all.push_back(l.get());
-    all.push_back(&impl->control);   // last: it accepts and watches the deadlines until then
+    all.push_back(&impl->control);  // last: it accepts and watches the deadlines until then
     for (Loop* l : all) {
         l->work.reset();
         l->io.stop();

@@ -1,6 +1,9 @@
 #pragma once
 // HTTP/1.1 on event loops: an idle or slow connection costs a socket and a small buffer, never a
 // thread. Each loop's thread runs its connections' handlers; the backend's routes are one table.
+#include "server/Backend.h"
+#include "server/Gateway.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -9,22 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "server/Backend.h"
-#include "server/Gateway.h"
-
 namespace Server {
 
 struct HttpServerSettings {
     std::string host = "127.0.0.1";
-    int port = 0;                          // 0: a free port (see Port())
-    size_t threads = 16;                   // event loops, a thread each, running their connections' handlers
-    size_t maxBodyBytes = 1 << 20;         // larger request bodies answer 413
-    size_t maxHeaderBytes = 16 * 1024;     // request line and header fields; larger answer 431
-    int headerTimeoutMs = 5000;            // from a request's first byte to the end of its header
-    int bodyTimeoutMs = 10000;             // from the end of the header to the end of the body; also a reply's write
-    int keepAliveTimeoutMs = 2000;         // an idle kept-alive connection closes after this
-    int keepAliveMaxCount = 100000;        // requests per connection
-    size_t maxConnections = 10000;         // connections past this are closed at once
+    int port = 0;                       // 0: a free port (see Port())
+    size_t threads = 16;                // event loops, a thread each, running their connections' handlers
+    size_t maxBodyBytes = 1 << 20;      // larger request bodies answer 413
+    size_t maxHeaderBytes = 16 * 1024;  // request line and header fields; larger answer 431
+    int headerTimeoutMs = 5000;         // from a request's first byte to the end of its header
+    int bodyTimeoutMs = 10000;          // from the end of the header to the end of the body; also a reply's write
+    int keepAliveTimeoutMs = 2000;      // an idle kept-alive connection closes after this
+    int keepAliveMaxCount = 100000;     // requests per connection
+    size_t maxConnections = 10000;      // connections past this are closed at once
 };
 
 namespace Http {
@@ -33,11 +33,11 @@ namespace Http {
 // the handler returns.
 struct Request {
     std::string_view method;
-    std::string_view target;                  // as sent: path and query
-    std::string path;                         // percent-decoded, without the query
-    std::string_view query;                   // after '?', as sent
-    std::vector<std::string_view> captures;   // the text of the route's "{}" segments, in order
-    std::vector<std::pair<std::string_view, std::string_view>> headers;   // as received
+    std::string_view target;                 // as sent: path and query
+    std::string path;                        // percent-decoded, without the query
+    std::string_view query;                  // after '?', as sent
+    std::vector<std::string_view> captures;  // the text of the route's "{}" segments, in order
+    std::vector<std::pair<std::string_view, std::string_view>> headers;  // as received
     std::string body;
 
     // The first field of that name (case-insensitive); "" when absent.
@@ -50,7 +50,7 @@ struct Reply {
     int status = 200;
     std::string contentType;
     std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;   // further header fields
+    std::vector<std::pair<std::string, std::string>> headers;  // further header fields
 };
 
 using Handler = std::function<void(const Request&, Reply&)>;
@@ -64,7 +64,7 @@ class Routes {
 public:
     struct Route {
         std::string method;
-        std::vector<std::string> segments;   // "{}" matches any one
+        std::vector<std::string> segments;  // "{}" matches any one
         Handler handler;
         Check check;
     };
@@ -87,7 +87,7 @@ public:
     HttpServer(Http::Routes routes, HttpServerSettings settings);
     // The backend's routes (BackendRoutes).
     HttpServer(std::shared_ptr<Backend> backend, HttpServerSettings settings);
-    ~HttpServer();   // stops
+    ~HttpServer();  // stops
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
@@ -98,9 +98,9 @@ public:
     void Stop();
 
     int Port() const;
-    std::string Address() const;   // "http://127.0.0.1:8080"
+    std::string Address() const;  // "http://127.0.0.1:8080"
 
-    struct Impl;   // the loop and its connections (HttpServer.cpp)
+    struct Impl;  // the loop and its connections (HttpServer.cpp)
 
 private:
     std::unique_ptr<Impl> impl;
@@ -109,7 +109,7 @@ private:
 // The backend's routes (Gateway): the identity service, the signed invoke path
 // POST /2015-03-31/functions/{name}/invocations?Qualifier=q, and the static files and endpoints.
 Http::Routes BackendRoutes(std::shared_ptr<Gateway> gateway);
-Http::Routes BackendRoutes(std::shared_ptr<Backend> backend);   // with a gateway of its own
+Http::Routes BackendRoutes(std::shared_ptr<Backend> backend);  // with a gateway of its own
 
 // Raises the process's soft limit of open files towards `wanted` (at most to the hard limit);
 // returns the limit now in force.

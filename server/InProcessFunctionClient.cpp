@@ -1,7 +1,8 @@
 #include "server/InProcessFunctionClient.h"
 
-#include "engine/MainThreadQueue.h"
 #include "server/identity/RequestCheck.h"
+
+#include "engine/MainThreadQueue.h"
 
 namespace Server {
 
@@ -38,13 +39,12 @@ void InProcessIdentityService::GetCredentialsForIdentity(const std::string& iden
 
 InProcessFunctionClient::InProcessFunctionClient(std::shared_ptr<Backend> b, InProcessClientSettings s)
     : FunctionClientBase(std::make_shared<InProcessIdentityService>(b),
-                         {b->Config().identity.poolId, s.identityFile, "in-process"},
-                         b->Config().identity.Region(), [b] { return b->Now(); }),
-      backend(b),
-      pool(s.workers) {}
+                         {b->Config().identity.poolId, s.identityFile, "in-process"}, b->Config().identity.Region(),
+                         [b] { return b->Now(); }),
+      backend(b), pool(s.workers) {}
 
 void InProcessFunctionClient::Send(const Attempt& a, SendCallback done) {
-    auto op = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the reply
+    auto op = std::make_shared<Engine::PendingOperation>();  // simulated frames wait for the reply
     pool.Post([backend = backend, a, done = std::move(done), op]() mutable {
         Sdk::Functions::InvokeResult out;
         bool expired = false;
@@ -66,7 +66,7 @@ void InProcessFunctionClient::Send(const Attempt& a, SendCallback done) {
             }
         }
         onMainThread([done = std::move(done), out = std::move(out), expired] { done(out, expired); });
-        op.reset();   // the reply is posted
+        op.reset();  // the reply is posted
     });
 }
 

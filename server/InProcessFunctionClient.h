@@ -3,12 +3,13 @@
 // its result is delivered on the main thread through the engine's main-thread queue. The calls carry
 // the identity-pool credentials of the calling game, so that the backend knows who acts, as over HTTP
 // (nothing is signed in-process).
-#include <memory>
-#include <string>
-
-#include "sdk/functions/FunctionClient.h"
 #include "server/Backend.h"
 #include "server/WorkerPool.h"
+
+#include "sdk/functions/FunctionClient.h"
+
+#include <memory>
+#include <string>
 
 namespace Server {
 
@@ -27,7 +28,7 @@ private:
 
 struct InProcessClientSettings {
     size_t workers = 2;
-    std::string identityFile;   // keeps the identity id across runs; "" = in memory only
+    std::string identityFile;  // keeps the identity id across runs; "" = in memory only
 };
 
 class InProcessFunctionClient : public Sdk::Functions::FunctionClientBase {
@@ -39,7 +40,7 @@ protected:
 
 private:
     std::shared_ptr<Backend> backend;
-    WorkerPool pool;   // last: its threads stop before the backend goes
+    WorkerPool pool;  // last: its threads stop before the backend goes
 };
 
 }  // namespace Server

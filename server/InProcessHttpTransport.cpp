@@ -16,7 +16,7 @@ std::string InProcessHttpTransport::PathOf(const std::string& url) {
 }
 
 void InProcessHttpTransport::Send(Engine::HttpRequest request, std::function<void(Engine::HttpResponse)> done) {
-    auto op = std::make_shared<Engine::PendingOperation>(request.timeoutSeconds);   // frames wait for the reply
+    auto op = std::make_shared<Engine::PendingOperation>(request.timeoutSeconds);  // frames wait for the reply
     pool.Post([backend = backend, request = std::move(request), done = std::move(done), op]() mutable {
         StaticReply r = backend->Static(request.method, PathOf(request.url), request.body);
         Engine::HttpResponse out;
@@ -24,7 +24,7 @@ void InProcessHttpTransport::Send(Engine::HttpRequest request, std::function<voi
         out.body = std::move(r.body);
         out.headers = {{"Content-Type", r.contentType}};
         if (done) done(std::move(out));
-        op.reset();   // the reply is posted
+        op.reset();  // the reply is posted
     });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The backend's static files and endpoints as an engine HTTP transport, so that the game's requests
 // to the embedded backend's base addresses are answered in-process (see Engine::Http::Route).
-#include <memory>
-
-#include "engine/Http.h"
 #include "server/Backend.h"
 #include "server/WorkerPool.h"
+
+#include "engine/Http.h"
+
+#include <memory>
 
 namespace Server {
 

@@ -1,10 +1,10 @@
 #include "server/Random.h"
 
+#include "engine/Random.h"
+
 #include <cstring>
 #include <mutex>
 #include <random>
-
-#include "engine/Random.h"
 
 namespace Server {
 
@@ -22,7 +22,7 @@ uint32_t RandomSource::Below(uint32_t n) {
 double RandomSource::Unit() {
     uint64_t v;
     Fill(&v, sizeof v);
-    return static_cast<double>(v >> 11) * (1.0 / 9007199254740992.0);   // 53 bits
+    return static_cast<double>(v >> 11) * (1.0 / 9007199254740992.0);  // 53 bits
 }
 
 namespace {

@@ -9,10 +9,10 @@ namespace Server {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual void Fill(void* out, size_t bytes) = 0;   // thread-safe
+    virtual void Fill(void* out, size_t bytes) = 0;  // thread-safe
 
-    uint32_t Below(uint32_t n);   // uniform in [0, n); 0 when n is 0
-    double Unit();                // uniform in [0, 1)
+    uint32_t Below(uint32_t n);  // uniform in [0, n); 0 when n is 0
+    double Unit();               // uniform in [0, 1)
 };
 
 // The cryptographic generator (the default).

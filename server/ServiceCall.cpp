@@ -1,8 +1,8 @@
 #include "server/ServiceCall.h"
 
-#include <strings.h>
-
 #include "sdk/functions/SigV4.h"
+
+#include <strings.h>
 
 namespace Server {
 

@@ -1,8 +1,8 @@
 #include "server/Store.h"
 
-#include <sqlite3.h>
-
 #include "wire/draws/LinesRecords.h"
+
+#include <sqlite3.h>
 
 namespace Server {
 
@@ -55,8 +55,7 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 void Statement::Reset() {
@@ -116,8 +115,7 @@ Query Connection::Prepare(const char* sql) {
 void Connection::Rollback() {
     try {
         Prepare("ROLLBACK")->Run();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool Connection::RollbackToSavepoint() {
@@ -125,8 +123,7 @@ bool Connection::RollbackToSavepoint() {
     try {
         Prepare("ROLLBACK TO request")->Run();
         Prepare("RELEASE request")->Run();
-    } catch (...) {
-    }
+    } catch (...) {}
     return InTransaction();
 }
 
@@ -469,8 +466,7 @@ void Store::migrate(Connection& c) {
     } catch (...) {
         try {
             c.Exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }

@@ -30,18 +30,18 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    Statement& Bind(int index, int64_t v);           // 1-based
+    Statement& Bind(int index, int64_t v);  // 1-based
     Statement& Bind(int index, std::string_view v);
     Statement& Bind(int index, const char* v) { return Bind(index, std::string_view(v)); }
     Statement& Bind(int index, const std::string& v) { return Bind(index, std::string_view(v)); }
     Statement& Bind(int index, int v) { return Bind(index, static_cast<int64_t>(v)); }
     Statement& BindNull(int index);
 
-    bool Step();               // true while a row is available
-    void Run();                // steps to completion
+    bool Step();  // true while a row is available
+    void Run();   // steps to completion
     void Reset();
 
-    int64_t Int(int column) const;     // 0-based
+    int64_t Int(int column) const;  // 0-based
     std::string Text(int column) const;
     bool IsNull(int column) const;
 
@@ -73,7 +73,7 @@ public:
     // Transaction control through prepared statements.
     void Begin(bool immediate) { Prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN")->Run(); }
     void Commit() { Prepare("COMMIT")->Run(); }
-    void Rollback();   // never throws
+    void Rollback();  // never throws
     // Nested work inside a transaction: undone alone by RollbackToSavepoint, kept by ReleaseSavepoint.
     void Savepoint() { Prepare("SAVEPOINT request")->Run(); }
     void ReleaseSavepoint() { Prepare("RELEASE request")->Run(); }
@@ -121,7 +121,7 @@ public:
     std::unique_ptr<Connection> OpenWriter();
 
     static constexpr int SchemaVersion = 4;
-    static constexpr int kCheckpointFrames = 8000;   // ~32 MB of log
+    static constexpr int kCheckpointFrames = 8000;  // ~32 MB of log
 
 private:
     void release(std::unique_ptr<Connection> c);
@@ -130,11 +130,11 @@ private:
     void checkpoints();
     std::string path;
     std::mutex mu;
-    std::vector<std::unique_ptr<Connection>> idle;   // guarded by mu
+    std::vector<std::unique_ptr<Connection>> idle;  // guarded by mu
 
     std::mutex checkpointMu;
     std::condition_variable checkpointWake;
-    bool checkpointDue = false, stopping = false;   // guarded by checkpointMu
+    bool checkpointDue = false, stopping = false;  // guarded by checkpointMu
     std::thread checkpointer;
 };
 

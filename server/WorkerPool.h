@@ -12,7 +12,7 @@ namespace Server {
 class WorkerPool {
 public:
     explicit WorkerPool(size_t threads);
-    ~WorkerPool();   // finishes the running jobs; drops the queued ones
+    ~WorkerPool();  // finishes the running jobs; drops the queued ones
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -22,8 +22,8 @@ private:
     void run();
     std::mutex mu;
     std::condition_variable cv;
-    std::deque<std::function<void()>> jobs;   // guarded by mu
-    bool stopping = false;                    // guarded by mu
+    std::deque<std::function<void()>> jobs;  // guarded by mu
+    bool stopping = false;                   // guarded by mu
     std::vector<std::thread> threads;
 };
 

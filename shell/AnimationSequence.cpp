@@ -1,13 +1,13 @@
 #include "shell/AnimationSequence.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-
 #include "engine/Debug.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 using namespace Engine;
 

@@ -5,7 +5,7 @@
 
 class AudioController : public Engine::Component {
 public:
-    static bool SoundOn();                 // "Audio" reads 1
+    static bool SoundOn();  // "Audio" reads 1
     void stopSoundIfPlaying();
 
 protected:

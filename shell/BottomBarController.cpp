@@ -1,9 +1,10 @@
 #include "shell/BottomBarController.h"
 
 #include "backend/AWS.h"
+#include "shell/bottomBarIcon.h"
+
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
-#include "shell/bottomBarIcon.h"
 
 void BottomBarController::Awake() {
     _position = 1;

@@ -1,17 +1,19 @@
 #pragma once
 // The bottom bar: three tabs (winners gallery, home, bonus scratch) whose screens slide in from
 // the side of the tab pressed.
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <string>
+
 class bottomBarIcon;
-namespace Engine { class CanvasGroup; }
+namespace Engine {
+class CanvasGroup;
+}
 
 class BottomBarController : public Engine::Component {
 public:
-    Engine::GameObject* bottomBar = nullptr;      // with a canvas group
+    Engine::GameObject* bottomBar = nullptr;  // with a canvas group
     Engine::GameObject* winnersGallery = nullptr;
     Engine::GameObject* homeScreen = nullptr;
     Engine::GameObject* scratchScreen = nullptr;
@@ -22,12 +24,12 @@ public:
 
     // Settings.
     float slideSeconds = 0.3f;
-    float enterFrom = 797;                        // local x a screen slides in from
-    float leaveTo = 800;                          // local x a screen slides out to
+    float enterFrom = 797;  // local x a screen slides in from
+    float leaveTo = 800;    // local x a screen slides out to
     float fadeSeconds = 0.3f;
 
     bool animating = false;
-    int _position = 1;                            // 0 winners gallery, 1 home, 2 bonus scratch
+    int _position = 1;  // 0 winners gallery, 1 home, 2 bonus scratch
 
     // A tab's name: "Winners_Gallery", "Home" or "bonusScratch".
     void itemClicked(const std::string& item);

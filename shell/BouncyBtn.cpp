@@ -6,8 +6,8 @@
 using namespace Engine;
 
 AnimationCurve BouncyBtn::DefaultBounceBackCurve() {
-    return AnimationCurve({{0, 0}, {0.278777f, 1.68126f}, {0.618924f, 0.666737f}, {0.784361f, 1.16271f},
-                           {0.891726f, 0.999298f}, {1, 1}});
+    return AnimationCurve(
+        {{0, 0}, {0.278777f, 1.68126f}, {0.618924f, 0.666737f}, {0.784361f, 1.16271f}, {0.891726f, 0.999298f}, {1, 1}});
 }
 
 void BouncyBtn::Awake() {

@@ -28,7 +28,7 @@ public:
     bool _disableRaycastTargetOnChildren = true;
     Engine::AnimationCurve _bounceBackCurve = DefaultBounceBackCurve();
     Engine::TweenHandle _currentAnimation;
-    static inline bool _canPressAbtn = true;        // the press lock, one for the game
+    static inline bool _canPressAbtn = true;  // the press lock, one for the game
     bool _isEligibleForClick = false;
     Engine::Ref<Engine::Button> _existingBtn;
 
@@ -56,6 +56,6 @@ private:
     static void freeStaleLock();
 
     static inline const BouncyBtn* lockHolder = nullptr;
-    bool takesButtonsClick = false;     // _onClick is the standard button's click event
-    bool bouncing = false;              // the bounce-back is under way
+    bool takesButtonsClick = false;  // _onClick is the standard button's click event
+    bool bouncing = false;           // the bounce-back is under way
 };

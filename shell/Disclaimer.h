@@ -1,8 +1,8 @@
 #pragma once
 // The store disclaimer under the prize pages: the Android text, its year brought to 2020.
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 class Disclaimer : public Engine::Component {
 public:

@@ -6,15 +6,16 @@
 //   struct TimerEvent : EventCallbacks::Event<TimerEvent> { std::string _timeString; };
 //   TimerEvent::RegisterListener({this, &Timer::UpdateTimer});    // void Timer::UpdateTimer(TimerEvent&)
 //   TimerEvent(text).FireEvent();
+#include "wire/draws/BonusType.h"
+
+#include "engine/Event.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "wire/draws/BonusType.h"
-#include "engine/Event.h"
 
 namespace EventCallbacks {
 
@@ -35,7 +36,8 @@ public:
     public:
         template <class C>
         EventListener(C* receiver, void (C::*operation)(T&))
-            : receiver(receiver), key(Engine::detail::KeyOf(operation)), call([receiver, operation](T& e) { (receiver->*operation)(e); }) {}
+            : receiver(receiver), key(Engine::detail::KeyOf(operation)),
+              call([receiver, operation](T& e) { (receiver->*operation)(e); }) {}
         EventListener(void (*function)(T&)) : receiver(nullptr), key(Engine::detail::KeyOf(function)), call(function) {}
 
         void operator()(T& e) const { call(e); }
@@ -76,7 +78,7 @@ public:
     void FireEvent() {
         if (hasFired) throw EventRefiredError();
         hasFired = true;
-        std::shared_ptr<const List> snapshot = listeners();   // changes during the dispatch count from the next event
+        std::shared_ptr<const List> snapshot = listeners();  // changes during the dispatch count from the next event
         for (const auto& l : *snapshot) l(static_cast<T&>(*this));
     }
 
@@ -98,7 +100,7 @@ class RandomNumbersEvent : public Event<RandomNumbersEvent> {
 public:
     RandomNumbersEvent(std::vector<std::string>& currentNumbers, std::vector<BonusType>& currentBonus)
         : _currentNumbers(currentNumbers), _currentBonus(currentBonus) {}
-    std::vector<std::string>& _currentNumbers;   // two-digit texts, "01" to "48"
+    std::vector<std::string>& _currentNumbers;  // two-digit texts, "01" to "48"
     std::vector<BonusType>& _currentBonus;
 };
 

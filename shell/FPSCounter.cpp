@@ -1,9 +1,10 @@
 #include "shell/FPSCounter.h"
 
+#include "framework/measurement/AdminPanelController.h"
+
 #include "engine/Format.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "framework/measurement/AdminPanelController.h"
 
 using namespace Engine;
 using ZeltoAdminPanel::Scripts::AdminPanelController;

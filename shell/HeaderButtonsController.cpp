@@ -1,7 +1,8 @@
 #include "shell/HeaderButtonsController.h"
 
-#include "engine/PlayerPrefs.h"
 #include "shell/PopupsManager.h"
+
+#include "engine/PlayerPrefs.h"
 
 void HeaderButtonsController::Awake() {
     instance = this;

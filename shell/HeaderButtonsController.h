@@ -14,8 +14,8 @@ public:
     Engine::GameObject* back_tc_faq = nullptr;
     Engine::GameObject* back_single = nullptr;
     Engine::GameObject* back_lines = nullptr;
-    Engine::GameObject* homeScreen = nullptr;       // the home screen object
-    Engine::GameObject* lastHomescreen = nullptr;   // the button shown last on a home screen
+    Engine::GameObject* homeScreen = nullptr;      // the home screen object
+    Engine::GameObject* lastHomescreen = nullptr;  // the button shown last on a home screen
 
     void SelectDraw();
     void MyLines();

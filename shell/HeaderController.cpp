@@ -5,10 +5,11 @@
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
 
 using Engine::DateTime;
 
@@ -29,7 +30,8 @@ void HeaderController::setDrawData(const std::string& id, int time, int addedLin
     const int maxLines = GameRules::instance ? GameRules::instance->getMaxLines() : 50;
     if (isDrawsPage) {
         if (timeText) timeText->text = "NEXT DRAW AT " + hour;
-        if (linesEnteredBG) linesEnteredBG->color = addedLines == maxLines ? Rgba(108, 211, 3, 255) : Rgba(247, 181, 0, 255);
+        if (linesEnteredBG)
+            linesEnteredBG->color = addedLines == maxLines ? Rgba(108, 211, 3, 255) : Rgba(247, 181, 0, 255);
     } else {
         const Engine::Color color = DrawsAssets::getDrawColor(id);
         if (timeText) {

@@ -6,7 +6,7 @@
 class MaybeHideOnEnable : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> hide;
-    bool show = false;                  // hide was active when this was enabled
+    bool show = false;  // hide was active when this was enabled
 
 protected:
     void OnEnable() override;

@@ -2,20 +2,22 @@
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
+#include "shell/AnimationSequence.h"
+#include "shell/BottomBarController.h"
+#include "shell/HeaderButtonsController.h"
+
+#include "sdk/share/Share.h"
+
 #include "engine/Device.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
-#include "sdk/share/Share.h"
-#include "shell/AnimationSequence.h"
-#include "shell/BottomBarController.h"
-#include "shell/HeaderButtonsController.h"
 
 namespace {
 bool IsShown(const Engine::GameObject* go) { return go && go->activeInHierarchy(); }
-}
+}  // namespace
 
 void MenuAndSettings::OnEnable() {
     if (gameID) gameID->SetText("GAME ID: " + FacebookManager::FBid());

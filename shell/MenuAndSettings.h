@@ -3,10 +3,10 @@
 // and the version, the link entries, and the pages of the menu's machine (information and terms,
 // winning combinations, the ZOZ page, settings). A page opened from a popup puts the popups under
 // the pages until its own back button closes the menu again.
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
 
 namespace Engine {
 class Canvas;
@@ -26,11 +26,11 @@ public:
     Engine::State* TC = nullptr;
     Engine::State* Combos = nullptr;
     Engine::State* ZOZInfo = nullptr;
-    Engine::Canvas* popupsCanvas = nullptr;          // its sorting order stands for the popup camera's
+    Engine::Canvas* popupsCanvas = nullptr;  // its sorting order stands for the popup camera's
     Engine::GameObject* singlePageBackButton = nullptr;
     Engine::GameObject* pickNumbersScreen = nullptr;
     Engine::GameObject* linesScreen = nullptr;
-    Engine::GameObject* _copiedPopup = nullptr;      // with a canvas group
+    Engine::GameObject* _copiedPopup = nullptr;  // with a canvas group
     BottomBarController* bottomBarController = nullptr;
 
     // Link addresses (settings).
@@ -67,7 +67,7 @@ protected:
         if (instance == this) instance = nullptr;
     }
     void OnEnable() override;
-    void OnDisable() override;   // the copy notice goes with the menu
+    void OnDisable() override;  // the copy notice goes with the menu
 
 private:
     void linkClicked(const std::string& which, const std::string& address);
@@ -76,5 +76,5 @@ private:
     Engine::Routine pageRoutine(Engine::State* first, Engine::State* page);
     Engine::Routine copiedNotice();
 
-    int popupsSorting = 0;   // the popups canvas's own order while it is under the pages
+    int popupsSorting = 0;  // the popups canvas's own order while it is under the pages
 };

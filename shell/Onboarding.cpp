@@ -1,14 +1,15 @@
 #include "shell/Onboarding.h"
 
-#include <algorithm>
-
 #include "backend/AWS.h"
+
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
@@ -93,7 +94,7 @@ void Onboarding::Update() {
     if (!_content) return;
     for (const Touch& touch : Input::touches()) {
         if (finger < 0 && touch.phase == TouchPhase::Began) finger = touch.fingerId;
-        if (touch.fingerId != finger) continue;   // only the drag's own finger
+        if (touch.fingerId != finger) continue;  // only the drag's own finger
         const float x = touch.position.x;
         switch (touch.phase) {
             case TouchPhase::Began:
@@ -128,8 +129,7 @@ void Onboarding::Update() {
                 }
                 break;
             }
-            case TouchPhase::Stationary:
-                break;
+            case TouchPhase::Stationary: break;
         }
         break;
     }

@@ -3,12 +3,12 @@
 // anchors (-n, 0)-(1 - n, 1)), one dot toggle per page, next / previous / skip / play buttons. A
 // page move slides the strip in 0.1 s; a drag of the first finger moves the strip with it and,
 // released, turns one page in its direction (any non-zero drag; never past the first or last page).
-#include <functional>
-#include <vector>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <functional>
+#include <vector>
 
 namespace Engine {
 class Button;
@@ -27,7 +27,7 @@ public:
     Engine::Button* _playButton = nullptr;
     Engine::Button* _skipButton = nullptr;
     Engine::RectTransform* _content = nullptr;
-    std::vector<Engine::Toggle*> _pageToggles;   // their number is the page count
+    std::vector<Engine::Toggle*> _pageToggles;  // their number is the page count
 
     std::function<void()> _callback;
     int _currentStep = 0;
@@ -54,5 +54,5 @@ private:
     Engine::Routine moveRoutine(int page);
 
     Engine::RoutineHandle move = 0;
-    int finger = -1;   // the finger of the drag under way; -1: none
+    int finger = -1;  // the finger of the drag under way; -1: none
 };

@@ -7,10 +7,11 @@
 #include "backend/Loading.h"
 #include "bonus/CurrencyController.h"
 #include "draws/Draw.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ui/Image.h"
 #include "shell/Onboarding.h"
 #include "shell/PopupsManager.h"
+
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 
 using Engine::PlayerPrefs;
 

@@ -5,12 +5,12 @@
 // leave only the next control free. The login suggestion offers a Facebook or Apple upgrade of the
 // guest account once the draws page shows; it stays owed ("FBSuggested" 0) until an upgrade
 // succeeds or the player dismisses it. showOnboarding opens the paged help popup.
-#include <cstdint>
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Sprite.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Engine {
 class Image;
@@ -22,10 +22,10 @@ public:
     static inline OnboardingController* instance = nullptr;
 
     // Scene.
-    Engine::GameObject* onboardingParent = nullptr;   // holds every tutorial and suggestion panel
+    Engine::GameObject* onboardingParent = nullptr;  // holds every tutorial and suggestion panel
     Engine::GameObject* ready = nullptr;
     Engine::GameObject* blockerDraws = nullptr;
-    Engine::GameObject* blockerDraws2 = nullptr;      // the first card in its closing countdown
+    Engine::GameObject* blockerDraws2 = nullptr;  // the first card in its closing countdown
     Engine::GameObject* blockerLines = nullptr;
     Engine::GameObject* chooseWisely = nullptr;
     Engine::GameObject* blockerRandom = nullptr;
@@ -39,9 +39,9 @@ public:
     Engine::GameObject* drawsContainer = nullptr;
     Engine::Image* drawsImage = nullptr;
     Engine::SpritePtr dollarDraws;
-    Engine::Prefab onboardingPopup;                   // the paged help popup
-    Engine::GameObject* popupParent = nullptr;        // where the help popup is made
-    Loading* init = nullptr;                          // newUser of the start-up checks
+    Engine::Prefab onboardingPopup;             // the paged help popup
+    Engine::GameObject* popupParent = nullptr;  // where the help popup is made
+    Loading* init = nullptr;                    // newUser of the start-up checks
 
     bool isCountDown = false;
     bool isOnboarding = false;

@@ -1,14 +1,15 @@
 #include "shell/PopupFadeIn.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "shell/AnimationSequence.h"
 #include "shell/UiBuilder.h"
+
+#include "engine/ui/CanvasGroup.h"
 
 using namespace Engine;
 
 GameObject* PopupFadeIn::Panel(const std::string& name, GameObject* parent, Color color) {
     auto* panel = UiBuilder::Panel(name, parent, color)->gameObject();
-    panel->SetActive(false);            // so that the entrance is set before the panel's first enable
+    panel->SetActive(false);  // so that the entrance is set before the panel's first enable
     panel->AddComponent<CanvasGroup>();
     auto* entrance = panel->AddComponent<AnimationSequence>();
     entrance->_playOnEnable = true;

@@ -1,10 +1,10 @@
 #pragma once
 // The entrance of the game's popups: a full-screen panel whose animation sequence fades its canvas
 // group in from 0 over 0.5 s (easing out) each time the popup opens.
-#include <string>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
+
+#include <string>
 
 struct PopupFadeIn {
     static constexpr float FadeSeconds = 0.5f;

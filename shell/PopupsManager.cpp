@@ -9,6 +9,9 @@
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
+#include "shell/OnboardingController.h"
+#include "shell/ShareScript.h"
+
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
@@ -19,8 +22,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/OnboardingController.h"
-#include "shell/ShareScript.h"
 
 using namespace Engine;
 
@@ -95,7 +96,8 @@ Engine::SpritePtr DrawLogo() {
 }
 void LogTransition(const std::string& suffix) {
     if (!AWS::Instance) return;
-    std::string name = LinesManager::instance ? LinesManager::instance->getCurrentDrawName() : LinesManager::DrawLogName("");
+    std::string name =
+        LinesManager::instance ? LinesManager::instance->getCurrentDrawName() : LinesManager::DrawLogName("");
     Debug::Log("[TRANSITION] " + name + suffix);
     AWS::Instance->RecordTransition(name + suffix);
 }
@@ -117,7 +119,8 @@ void PopupsManager::showLineAddedPopup() {
     }
     const int empty = lines ? lines->GetAmountEmptyLines() : 0;
     if (newLine_emptylines)
-        newLine_emptylines->SetText(std::to_string(empty) + (empty > 1 ? " EMPTY LINES REMAINING" : " EMPTY LINE REMAINING"));
+        newLine_emptylines->SetText(std::to_string(empty) +
+                                    (empty > 1 ? " EMPTY LINES REMAINING" : " EMPTY LINE REMAINING"));
     if (newLine_text1) newLine_text1->SetText(titles1[index]);
     if (newLine_text2) newLine_text2->SetText(titles2[index]);
     if (newLineDrawLogo) newLineDrawLogo->sprite = DrawLogo();
@@ -166,7 +169,8 @@ void PopupsManager::fillDrawn(const std::array<Text*, 5>& labels, Image* bonus1,
     for (size_t i = 0; i < labels.size() && i < drawResults.size(); ++i)
         SetText(labels[i], std::to_string(drawResults[i]));
     Image* bonus[] = {bonus1, bonus2};
-    for (size_t i = 0; i < 2 && i < bonusResults.size(); ++i) SetSprite(bonus[i], BonusSprites::Shadowed(bonusResults[i]));
+    for (size_t i = 0; i < 2 && i < bonusResults.size(); ++i)
+        SetSprite(bonus[i], BonusSprites::Shadowed(bonusResults[i]));
 }
 
 void PopupsManager::showResults(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
@@ -177,9 +181,9 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
     const std::string tail = " lottery for FREE on TREVOLO and matched numbers on " + std::to_string(winningLines) +
                              " of my lines! Join in and see how much you could win too!";
     if (const DrawData* draw = LinesManager::RulesDraw(id))
-        shareString = "Check it out! I entered a " + DrawsAssets::CurrencySymbol() + std::to_string(draw->jackpot) + tail;
-    else
-        shareString = "Check it out! I entered a" + tail;
+        shareString =
+            "Check it out! I entered a " + DrawsAssets::CurrencySymbol() + std::to_string(draw->jackpot) + tail;
+    else shareString = "Check it out! I entered a" + tail;
     _jackpotWinners = jackpotWinners;
 
     fillDrawn(results_number, results_bonus1, results_bonus2, drawResults, bonusResults);
@@ -198,9 +202,9 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
     SetText(results_accuracy, std::to_string(accuracy) + "%");
     SetText(results_biggestWin, Format::GroupedInteger(biggestWin));
     if (isBiggestWinMoney)
-        SetSprite(results_biggestWinIcon, CurrencyController::instance ? CurrencyController::instance->getCurrencyIcon() : SpritePtr());
-    else
-        SetSprite(results_biggestWinIcon, tokensIcon);
+        SetSprite(results_biggestWinIcon,
+                  CurrencyController::instance ? CurrencyController::instance->getCurrencyIcon() : SpritePtr());
+    else SetSprite(results_biggestWinIcon, tokensIcon);
     Show(resultsPopup, true);
 
     if (Line* row = results_bestLine) {
@@ -229,7 +233,8 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
 void PopupsManager::showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
                                      int64_t date) {
     fillDrawn(resultsNoWin_number, resultsNoWin_bonus1, resultsNoWin_bonus2, drawResults, bonusResults);
-    if (DrawsAssets::instance) SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), date + DayMs));
+    if (DrawsAssets::instance)
+        SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), date + DayMs));
     Show(resultsNoWinPopup, true);
     LogTransition("_Results_No_Win_Popup");
 }
@@ -286,7 +291,7 @@ void PopupsManager::shareResults() {
     if (auto* share = GetComponent<ShareScript>()) share->ShareScreenshotWithText(shareString);
     if (AWS::Instance)
         AWS::Instance->RecordEvent("Win_Shared", LinesManager::instance ? LinesManager::instance->getCurrentDrawName()
-                                                                       : LinesManager::DrawLogName(""));
+                                                                        : LinesManager::DrawLogName(""));
 }
 
 void PopupsManager::showHowToWin() {

@@ -4,6 +4,14 @@
 // already in, VIP), and the popups that end a draw show (results, no win, then the jackpot, cash or
 // tokens win popup with the coin shower). The panels are laid out in the scene; this component fills
 // their labels and switches them on and off.
+#include "wire/draws/BonusType.h"
+#include "wire/draws/LinesRecords.h"
+
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/ui/Sprite.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,13 +19,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "wire/draws/BonusType.h"
-#include "wire/draws/LinesRecords.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/Routine.h"
-#include "engine/ui/Sprite.h"
 
 class Line;
 namespace Engine {
@@ -29,15 +30,15 @@ class Text;
 
 class PopupsManager : public Engine::Component {
 public:
-    static inline PopupsManager* instance = nullptr;   // the last one woken
+    static inline PopupsManager* instance = nullptr;  // the last one woken
 
     static constexpr const char* DefaultLoadingText = "LOADING TREVOLO...";
 
     // Set in the scene.
-    Engine::Ref<Engine::GameObject> loadingPopup;   // covers the screen and takes every tap below it
-    Engine::Ref<Engine::GameObject> loadingText;    // label object with one text component
-    Engine::Ref<Engine::GameObject> loadingBG;      // the loading popup's dark background
-    Engine::Ref<Engine::GameObject> errorPopup;     // wording and close button are the panel's own
+    Engine::Ref<Engine::GameObject> loadingPopup;  // covers the screen and takes every tap below it
+    Engine::Ref<Engine::GameObject> loadingText;   // label object with one text component
+    Engine::Ref<Engine::GameObject> loadingBG;     // the loading popup's dark background
+    Engine::Ref<Engine::GameObject> errorPopup;    // wording and close button are the panel's own
     Engine::Ref<Engine::GameObject> introPopup;
     // Line added.
     Engine::Ref<Engine::GameObject> newLinePopup;
@@ -57,7 +58,7 @@ public:
     // Results.
     Engine::Ref<Engine::GameObject> resultsPopup;
     Engine::Text* results_date = nullptr;
-    std::array<Engine::Text*, 5> results_number{};   // results_number1 ... results_number5
+    std::array<Engine::Text*, 5> results_number{};  // results_number1 ... results_number5
     Engine::Image* results_bonus1 = nullptr;
     Engine::Image* results_bonus2 = nullptr;
     Engine::Text* results_numberLines = nullptr;
@@ -86,13 +87,13 @@ public:
     Engine::Ref<Engine::GameObject> jackpotWinPopup;
     Engine::Text* jackpotWin_amountCash = nullptr;
     Engine::Text* jackpotWin_amountPlayers = nullptr;
-    Engine::Text* claimCash_amount = nullptr;         // the cash claim's amount label
-    Engine::Ref<Engine::GameObject> coinDrop;         // the coin shower
-    std::function<void()> startReelAnimation;         // starts the multiplier reel, where the scene has one
+    Engine::Text* claimCash_amount = nullptr;  // the cash claim's amount label
+    Engine::Ref<Engine::GameObject> coinDrop;  // the coin shower
+    std::function<void()> startReelAnimation;  // starts the multiplier reel, where the scene has one
     // Sprites.
     Engine::SpritePtr tokensIcon;
-    Engine::SpritePtr gradientBg;                     // a matched cell of the best line
-    Engine::SpritePtr whiteBg;                        // the cell the best line is reset to
+    Engine::SpritePtr gradientBg;  // a matched cell of the best line
+    Engine::SpritePtr whiteBg;     // the cell the best line is reset to
 
     static constexpr double CoinDropSeconds = 5;
 
@@ -110,14 +111,14 @@ public:
     // The line-added titles, used in pairs by index.
     static constexpr std::array<const char*, 4> titles1 = {"YOU'RE IN", "ANOTHER LINE", "DONE!", "GOT IT."};
     static constexpr std::array<const char*, 4> titles2 = {"THE DRAW!", "ADDED!", "GOOD LUCK!", "LINE ADDED!"};
-    Engine::Random random{Engine::CryptoRandom::Next()};   // picks the title pair
+    Engine::Random random{Engine::CryptoRandom::Next()};  // picks the title pair
 
     // The label shows when asked for or when the text is not the default; the dark background
     // only when asked for. Not counted: one hideLoading ends any number of shows.
     void showLoading(bool showText, const std::string& textToShow);
     void hideLoading();
-    void showLoadingNoText();      // showLoading(false, DefaultLoadingText)
-    void showLoadingWithText();    // showLoading(true, DefaultLoadingText)
+    void showLoadingNoText();    // showLoading(false, DefaultLoadingText)
+    void showLoadingWithText();  // showLoading(true, DefaultLoadingText)
     using ErrorHandle = uint64_t;
     // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown". onClose
     // (a failed step's retry) runs when the player closes the popup with its button.
@@ -152,7 +153,8 @@ public:
                      int luckyNumber, int luckyNumberTimes, int accuracy, int biggestWin, bool isBiggestWinMoney,
                      int jackpotWinners);
     // Logs the draw's name + "_Results_No_Win_Popup".
-    void showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults, int64_t date);
+    void showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
+                          int64_t date);
     // From the stored winnings: the jackpot popup (when the last results carried winners, which are
     // then spent), else cash, else tokens, in place of the results popup; the coin shower always.
     void ContinueResults();
@@ -165,13 +167,13 @@ public:
     // (0 where the rules have none), and the popup 0.3 s later unless the out-of-lines popup is up by
     // then. Logs the draw's name + "_How_To_Win" in every case but the tutorial.
     void showHowToWin();
-    void hideHowToWin();            // stores "HowToWin" = 1 when the tick shows
+    void hideHowToWin();  // stores "HowToWin" = 1 when the tick shows
     void toggleHowToWinCheck();
     void showLogin();
-    void showRateUs() {}            // asked for by the lines header; the popup opens from its own control
+    void showRateUs() {}  // asked for by the lines header; the popup opens from its own control
     // Opens the install link; the rate-us popup hides 1 s later.
     void RatePressed();
-    void quit();                    // ends the application
+    void quit();  // ends the application
 
     static constexpr double HowToWinDelay = 0.3;
     static constexpr double RateUsHideDelay = 1;
@@ -190,6 +192,6 @@ private:
     Engine::Routine howToWinLater();
     Engine::Routine hideRateUsLater();
 
-    std::map<ErrorHandle, std::function<void()>> shownErrors;   // until the popup closes
+    std::map<ErrorHandle, std::function<void()>> shownErrors;  // until the popup closes
     ErrorHandle nextHandle = 1;
 };

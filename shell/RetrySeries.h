@@ -4,12 +4,13 @@
 // otherwise in the background after a growing delay (`firstDelaySeconds`, doubling, at most
 // `maxDelaySeconds`, real time), until an attempt succeeds. The error popup shows once per failing
 // series, and again only when an attempt the player asked for fails; it closes when the step succeeds.
-#include <functional>
+#include "shell/PopupsManager.h"
 
 #include "engine/Backoff.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "shell/PopupsManager.h"
+
+#include <functional>
 
 class RetrySeries {
 public:
@@ -34,8 +35,8 @@ private:
     std::function<void()> attempt;
     Engine::Backoff backoff;
     bool failing = false;
-    bool inFlight = false;          // an attempt of the series is on its way
-    bool askedByPlayer = false;     // the attempt on its way was asked for by the player
+    bool inFlight = false;       // an attempt of the series is on its way
+    bool askedByPlayer = false;  // the attempt on its way was asked for by the player
     Engine::RoutineHandle timer = 0;
-    PopupsManager::ErrorHandle popup = 0;   // the error popup this series holds open
+    PopupsManager::ErrorHandle popup = 0;  // the error popup this series holds open
 };

@@ -9,7 +9,7 @@
 class SafeAreaRectangle : public Engine::Component {
 public:
     bool _adjustBottom = true;
-    Engine::Rect _lastSafeArea{};       // the area last applied; zero when made
+    Engine::Rect _lastSafeArea{};  // the area last applied; zero when made
 
     // Applies the current safe area.
     void DoSafeAreaUpdate();

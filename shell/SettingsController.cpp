@@ -4,11 +4,12 @@
 #include "backend/AccountUpgrade.h"
 #include "backend/AppleLoginController.h"
 #include "backend/FacebookManager.h"
+#include "shell/AudioController.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/AudioController.h"
-#include "shell/PopupsManager.h"
 
 void SettingsController::Awake() {
     instance = this;

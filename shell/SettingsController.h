@@ -2,12 +2,13 @@
 // The settings page: the login row ("Log in" / "Log out": the logout popup or the login prompt),
 // the targeted-ads row (follows every close of the ad-consent popup) and the sound row; and the
 // upgrade's account check used when the Facebook e-mail query gives no e-mail.
-#include <cstdint>
-#include <string>
-
 #include "wire/backend/AccountRecords.h"
+
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Engine {
 class Image;
@@ -21,10 +22,10 @@ public:
     using CheckAccountResponse = FacebookManagerRecords::CheckAccountResponse;
     using MergeAccountRequest = FacebookManagerRecords::MergeAccountRequest;
 
-    static inline SettingsController* instance = nullptr;   // set when it is created
+    static inline SettingsController* instance = nullptr;  // set when it is created
 
     // Scene.
-    Engine::Ref<Engine::Text> loginText;                     // the login row's label
+    Engine::Ref<Engine::Text> loginText;  // the login row's label
     Engine::Ref<Engine::Image> SoundToggle, GDPRToggle;
     Engine::SpritePtr toggleON, toggleOFF;
     Engine::Ref<Engine::GameObject> logoutPopup;

@@ -1,14 +1,16 @@
 #include "shell/ShareScript.h"
 
-#include <filesystem>
-#include <memory>
-
 #include "draws/CurrentTime.h"
+
+#include "sdk/share/Share.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/render/ScreenCapture.h"
-#include "sdk/share/Share.h"
+
+#include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -51,13 +53,22 @@ Engine::Routine ShareScript::delayedShare(std::string path, std::string body) {
         Engine::Debug::LogWarning("Share: no screenshot (" + (outcome->done ? outcome->detail : "timed out") + ")");
         co_return;
     }
-    Sdk::Share::Service()->Share({.body = body, .filePath = path, .link = "", .subject = "",
-                                  .mimeType = "image/png", .showChooser = true, .chooserTitle = ""});
+    Sdk::Share::Service()->Share({.body = body,
+                                  .filePath = path,
+                                  .link = "",
+                                  .subject = "",
+                                  .mimeType = "image/png",
+                                  .showChooser = true,
+                                  .chooserTitle = ""});
 }
 
 void ShareScript::ShareWithTextOnly(const std::string& text) {
-    Sdk::Share::Service()->Share({.body = text, .filePath = std::nullopt, .link = std::nullopt, .subject = "",
-                                  .mimeType = "text/html", .showChooser = false,
+    Sdk::Share::Service()->Share({.body = text,
+                                  .filePath = std::nullopt,
+                                  .link = std::nullopt,
+                                  .subject = "",
+                                  .mimeType = "text/html",
+                                  .showChooser = false,
                                   .chooserTitle = "Select sharing app"});
 }
 
@@ -70,16 +81,19 @@ void ShareScript::Screenshot() {
 Engine::Routine ShareScript::readScreenAndShare() {
     co_await Engine::WaitForEndOfFrame();
     auto texture = Engine::ScreenCapture::CaptureScreenshotAsTexture();
-    const std::string path =
-        InFolder(Engine::Format::Date(CurrentTime::Now(), StampPattern) + "_" + ScreenshotName);
+    const std::string path = InFolder(Engine::Format::Date(CurrentTime::Now(), StampPattern) + "_" + ScreenshotName);
     std::string error;
     busy = false;
     if (!texture || !Engine::ScreenCapture::WritePNG(*texture, path, &error)) {
         Engine::Debug::LogWarning("Share: the screenshot was not written (" + error + ")");
         co_return;
     }
-    Sdk::Share::Service()->Share({.body = url, .filePath = path, .link = "", .subject = "",
-                                  .mimeType = "image/png", .showChooser = true,
+    Sdk::Share::Service()->Share({.body = url,
+                                  .filePath = path,
+                                  .link = "",
+                                  .subject = "",
+                                  .mimeType = "image/png",
+                                  .showChooser = true,
                                   .chooserTitle = "Select sharing app"});
 }
 

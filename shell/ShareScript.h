@@ -3,18 +3,18 @@
 // game's install link, a text alone, or a screenshot the component reads from the screen itself.
 // One share at a time: a press while one is under way is ignored. A share waits for its capture to
 // complete, at most captureTimeoutSeconds, and gives up (logged) when it fails or takes longer.
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
 
 class ShareScript : public Engine::Component {
 public:
     // The game's install link, appended to every screenshot share and opened by the rate-us button.
     static inline std::string url = "https://trevolo.app.link/install";
 
-    std::string ScreenshotName = "screenshot.png";   // the screenshot's file name in the data folder
-    double captureTimeoutSeconds = 5;                // game time a share waits for its capture
+    std::string ScreenshotName = "screenshot.png";  // the screenshot's file name in the data folder
+    double captureTimeoutSeconds = 5;               // game time a share waits for its capture
 
     // Replaces the screenshot in the data folder and shares it ("image/png", chooser on) with
     // text + " " + the install link once the capture has written it.

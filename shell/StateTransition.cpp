@@ -20,7 +20,8 @@ void StateTransition::ResetObj() {
     for (auto* t : _targets) {
         Engine::Vector3 origin;
         for (auto* g = t->gameObject()->parent(); g; g = g->parent())
-            if (auto* c = g->GetComponent<Engine::Canvas>(); c && c->isRootCanvas()) origin = c->transform()->position();
+            if (auto* c = g->GetComponent<Engine::Canvas>(); c && c->isRootCanvas())
+                origin = c->transform()->position();
         t->SetPosition(origin);
     }
 }

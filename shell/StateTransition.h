@@ -1,10 +1,10 @@
 #pragma once
 // On a screen: the objects a slide between the card picker and the scratch-card screen moves.
-#include <functional>
-#include <vector>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
+
+#include <functional>
+#include <vector>
 
 class StateTransition : public Engine::Component {
 public:

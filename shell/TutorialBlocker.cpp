@@ -1,14 +1,16 @@
 #include "shell/TutorialBlocker.h"
 
-#include <algorithm>
+#include "shell/UiBuilder.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/UiBuilder.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
-TutorialBlocker* TutorialBlocker::Build(const std::string& name, GameObject* parent, std::function<GameObject*()> target) {
+TutorialBlocker* TutorialBlocker::Build(const std::string& name, GameObject* parent,
+                                        std::function<GameObject*()> target) {
     auto* root = UiBuilder::Stretch(name, parent);
     auto* blocker = root->AddComponent<TutorialBlocker>();
     blocker->target = std::move(target);

@@ -12,7 +12,7 @@ class UIButtonIconPosition : public Engine::Component,
                              public Engine::IPointerUpHandler {
 public:
     Engine::Ref<Engine::RectTransform> iconTransform;
-    Engine::Ref<Engine::Image> iconImage;             // when set, its rectangle is the icon's
+    Engine::Ref<Engine::Image> iconImage;  // when set, its rectangle is the icon's
     Engine::Vector2 anchoredPositionNormal;
     Engine::Vector2 anchoredPositionPressed;
     bool buttonPressed = false;

@@ -1,9 +1,9 @@
 #pragma once
 // The rate-us popup's pieces: the entrance poses of its icon and buttons, its two answers, and the
 // opener a control may carry.
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 namespace Engine {
 class Transform;

@@ -4,12 +4,12 @@
 // first section is not shown, a section without its closing tag is skipped, and a missing resource
 // leaves the page empty. Built on the first frame after the page is first shown; the layout is
 // rebuilt one frame later, when the labels have their sizes.
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/Object.h"
-#include "engine/Routine.h"
 
 namespace Engine {
 class ScrollRect;
@@ -25,14 +25,14 @@ public:
     };
 
     // Scene.
-    Engine::Prefab titleTemplate;           // a section title's label
-    Engine::Prefab bodyTemplate;            // a section body's label
+    Engine::Prefab titleTemplate;  // a section title's label
+    Engine::Prefab bodyTemplate;   // a section body's label
     std::string _textFileName;
     std::string _textFileNameAndroid, _textFileNameiOS;
     Engine::ScrollRect* _scrollRect = nullptr;
 
     std::string _text;
-    std::vector<std::string> _paragraphs;   // the sections' texts, in order
+    std::vector<std::string> _paragraphs;  // the sections' texts, in order
 
     // The platform name when both platform names are set, else _textFileName.
     std::string resourceName() const;
@@ -41,7 +41,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override { building = false; }   // its routine stops with the page
+    void OnDisable() override { building = false; }  // its routine stops with the page
 
 private:
     Engine::Routine build();

@@ -1,10 +1,10 @@
 #pragma once
 // Opens an address bound on a control with the platform's opener (only http and https addresses
 // are launched).
-#include <string>
-
 #include "engine/Device.h"
 #include "engine/Object.h"
+
+#include <string>
 
 class URLOpener : public Engine::Component {
 public:

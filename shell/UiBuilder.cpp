@@ -1,12 +1,13 @@
 #include "shell/UiBuilder.h"
 
+#include "shell/BouncyBtn.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "shell/BouncyBtn.h"
 
 using namespace Engine;
 
@@ -73,7 +74,8 @@ Text* Label(const std::string& name, GameObject* parent, const LabelDef& def) {
 }
 
 GameObject* TextRow(const std::string& name, GameObject* parent, int fontSize, Color color) {
-    auto* label = Label(name, parent, {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
+    auto* label = Label(name, parent,
+                        {.size = {960, 60}, .fontSize = fontSize, .color = color, .alignment = TextAnchor::UpperLeft});
     label->wrap = true;
     label->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     return label->gameObject();
@@ -90,7 +92,8 @@ Engine::Button* Button(const std::string& name, GameObject* parent, const Button
 
 SpritePtr PortraitPlaceholder(const std::string& name) {
     if (!Sprites::Has(name))
-        Sprites::Register(name, {.shape = SpriteShape::Circle, .color = Color{0.55f, 0.55f, 0.6f, 1}, .label = "?"}, {120, 120});
+        Sprites::Register(name, {.shape = SpriteShape::Circle, .color = Color{0.55f, 0.55f, 0.6f, 1}, .label = "?"},
+                          {120, 120});
     return Sprites::Get(name);
 }
 

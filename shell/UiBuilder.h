@@ -3,8 +3,6 @@
 // 1080 x 1920 reference canvas. Positions are the pivot's offset from the parent's centre unless
 // anchors say otherwise; sizes are canvas units. Builders with more than three settings take a
 // definition struct.
-#include <string>
-
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimationCurve.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <string>
 
 namespace Engine {
 class ScrollRect;
@@ -38,13 +38,13 @@ Engine::GameObject* Stretch(const std::string& name, Engine::GameObject* parent)
 // A full-screen image: a backdrop, or a blocker that takes every tap below it.
 Engine::Image* Panel(const std::string& name, Engine::GameObject* parent, Engine::Color color);
 // A sized image of one colour.
-Engine::Image* Box(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
-                   Engine::Vector2 size, Engine::Color color);
+Engine::Image* Box(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position, Engine::Vector2 size,
+                   Engine::Color color);
 // A scroll list's settings.
 struct ScrollListDef {
-    Engine::Vector2 position{};   // the view's offset from the parent's centre
+    Engine::Vector2 position{};  // the view's offset from the parent's centre
     Engine::Vector2 size{};
-    float spacing = 12;           // between rows, and above the first and below the last
+    float spacing = 12;  // between rows, and above the first and below the last
     std::string content = "Content";
 };
 // A vertical scroll view whose content (named def.content) stacks its children from the top and
@@ -54,7 +54,7 @@ Engine::ScrollRect* ScrollList(const std::string& name, Engine::GameObject* pare
 // of them out.
 struct LabelDef {
     std::string text{};
-    Engine::Vector2 position{};   // the pivot's offset from the parent's centre
+    Engine::Vector2 position{};  // the pivot's offset from the parent's centre
     Engine::Vector2 size{};
     int fontSize = 48;
     Engine::Color color = Engine::Color::White();
@@ -67,8 +67,8 @@ Engine::GameObject* TextRow(const std::string& name, Engine::GameObject* parent,
 
 // A button's settings.
 struct ButtonDef {
-    std::string caption{};        // centred, in the child "Label"
-    Engine::Vector2 position{};   // the pivot's offset from the parent's centre
+    std::string caption{};       // centred, in the child "Label"
+    Engine::Vector2 position{};  // the pivot's offset from the parent's centre
     Engine::Vector2 size{};
     Engine::Color color = Colors::Gold;
 };

@@ -2,9 +2,10 @@
 
 #include "backend/AWS.h"
 #include "draws/LinesManager.h"
-#include "engine/Debug.h"
 #include "shell/AnimationSequence.h"
 #include "shell/StateTransition.h"
+
+#include "engine/Debug.h"
 
 using Engine::State;
 
@@ -25,8 +26,8 @@ State* UiStateMachine::ChangeState(State* newState) {
     if (!current) return StateMachine::ChangeState(newState);
     newState->gameObject()->SetActive(true);
     if (writeToHistory && newState != current) _stateHistory.push_back(current);
-    const bool scratchSlide = (current == _cardsPicker && newState == _scratching) ||
-                              (current == _scratching && newState == _cardsPicker);
+    const bool scratchSlide =
+        (current == _cardsPicker && newState == _scratching) || (current == _scratching && newState == _cardsPicker);
     if (scratchSlide && _cardsPicker && _scratching) {
         if (auto* leaving = current->GetComponent<StateTransition>())
             leaving->Animate({0, 0, 0}, {-slideDistance, 0, 0}, slideSeconds, {});

@@ -4,19 +4,19 @@
 // card picker and the scratch-card screen the screens slide instead of cutting. A back step of the
 // settings machine plays the current screen's exit (its AnimationSequence) and changes the screen
 // settingsBackDelay later.
-#include <vector>
-
 #include "engine/Routine.h"
 #include "engine/ui/StateMachine.h"
 
+#include <vector>
+
 class UiStateMachine : public Engine::StateMachine {
 public:
-    std::vector<Engine::State*> _stateHistory;     // screens to return to, most recent last
+    std::vector<Engine::State*> _stateHistory;  // screens to return to, most recent last
     bool writeToHistory = true;
-    bool isAnimating = false;                      // a delayed back step is under way
-    Engine::State* _scratching = nullptr;          // the scratch-card screen
-    Engine::State* _cardsPicker = nullptr;         // the card picker
-    bool isSettings = false;                       // drives the menu and settings pages
+    bool isAnimating = false;               // a delayed back step is under way
+    Engine::State* _scratching = nullptr;   // the scratch-card screen
+    Engine::State* _cardsPicker = nullptr;  // the card picker
+    bool isSettings = false;                // drives the menu and settings pages
 
     // Settings.
     float slideSeconds = 0.4f;

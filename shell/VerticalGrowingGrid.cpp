@@ -1,8 +1,8 @@
 #include "shell/VerticalGrowingGrid.h"
 
-#include <algorithm>
-
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
@@ -22,8 +22,9 @@ void VerticalGrowingGrid::fitCells() {
     const int columns = std::max(1, tabColumnCount);
     constraint = Constraint::FixedColumnCount;
     constraintCount = columns;
-    const float side = (rt->size().x - static_cast<float>(padding.horizontal()) - spacing.x * static_cast<float>(columns - 1)) /
-                       static_cast<float>(columns);
+    const float side =
+        (rt->size().x - static_cast<float>(padding.horizontal()) - spacing.x * static_cast<float>(columns - 1)) /
+        static_cast<float>(columns);
     cellSize = {side, side};
     const int children = gameObject()->childCount();
     const int rows = (children + columns - 1) / columns;

@@ -3,9 +3,9 @@
 // each layout pass the cell side is the width left after padding and spacing divided by the
 // columns, and the grid's height becomes its vertical padding plus its rows (every child, active or
 // not, rounded up to whole rows) and the spacing between them. A column count below 1 lays out one.
-#include <cstdint>
-
 #include "engine/ui/LayoutGroup.h"
+
+#include <cstdint>
 
 class VerticalGrowingGrid : public Engine::GridLayoutGroup {
 public:

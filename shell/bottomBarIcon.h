@@ -6,7 +6,7 @@ class BottomBarController;
 
 class bottomBarIcon : public Engine::Component {
 public:
-    Engine::GameObject* active = nullptr;         // the highlight
+    Engine::GameObject* active = nullptr;  // the highlight
     BottomBarController* controller = nullptr;
 
     void setActive();

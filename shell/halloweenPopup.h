@@ -7,8 +7,8 @@ public:
     static inline halloweenPopup* instance = nullptr;
     Engine::GameObject* popup = nullptr;
 
-    void showPopup();   // only while "Christmas" is not stored
-    void hidePopup();   // stores "Christmas" = 1
+    void showPopup();  // only while "Christmas" is not stored
+    void hidePopup();  // stores "Christmas" = 1
 
 protected:
     void Awake() override { instance = this; }

@@ -1,13 +1,14 @@
 #include "ads/module/AdManager.h"
 
-#include <charconv>
-#include <limits>
-
-#include "engine/Debug.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/measurement/MLModels.h"
+
+#include "engine/Debug.h"
+
+#include <charconv>
+#include <limits>
 
 namespace Zelto::Modules::Advertisement {
 
@@ -16,7 +17,8 @@ using GameEvent::GameEventData;
 using GameEvent::GameEventType;
 
 namespace {
-constexpr char EventsDisabled[] = "[AD MANAGEMENT] Ad Management Disabled, ad manager events are disabled at the moment.";
+constexpr char EventsDisabled[] =
+    "[AD MANAGEMENT] Ad Management Disabled, ad manager events are disabled at the moment.";
 constexpr char ProviderEventsDisabled[] =
     "[AD MANAGEMENT] Ad Management Disabled, ad provider events are disabled at the moment.";
 constexpr char NotInitialized[] = "[AD MANAGEMENT] The ad module is not initialized yet: ";
@@ -122,9 +124,8 @@ void AdManager::OnInitialize() {
         return;
     }
     adProvider->Initialize(adSettings);
-    bannerVisibilityHandle = adProvider->BannerVisibilityChanged().Add([this](bool visible) {
-        CallbackBannerVisibilityChanged(visible);
-    });
+    bannerVisibilityHandle =
+        adProvider->BannerVisibilityChanged().Add([this](bool visible) { CallbackBannerVisibilityChanged(visible); });
 }
 
 void AdManager::OnStepFinished() {
@@ -151,9 +152,8 @@ void AdManager::OnStepFinished() {
 void AdManager::subscribeBus(GameEventType type, void (AdManager::*handler)(const GameEventData&)) {
     auto events = bus.lock();
     if (!events) return;
-    busHandles.emplace_back(type, events->SubscribeGameEvent(type, [this, handler](const GameEventData& d) {
-        (this->*handler)(d);
-    }));
+    busHandles.emplace_back(
+        type, events->SubscribeGameEvent(type, [this, handler](const GameEventData& d) { (this->*handler)(d); }));
 }
 
 // ---- level and session state ----
@@ -177,7 +177,8 @@ void AdManager::OnSessionStart(const GameEventData&) {
     auto* statistics = adStatistics();
     if (!statistics) return;
     for (auto type : {AdType::BannerAd, AdType::RewardedAd, AdType::InterstitialAd}) statistics->SetPriority(type, -1);
-    for (auto type : {AdType::BannerAd, AdType::RewardedAd, AdType::InterstitialAd}) statistics->SetAdImpressionCount(type, 0);
+    for (auto type : {AdType::BannerAd, AdType::RewardedAd, AdType::InterstitialAd})
+        statistics->SetAdImpressionCount(type, 0);
 }
 
 void AdManager::OnRewardedAdRewardedHandler(const std::string& context, const std::string&, bool) {
@@ -220,7 +221,8 @@ void AdManager::DispatchAdProviderEvent(AdProviderEventType eventType, const std
         Debug::LogWarning(ProviderEventsDisabled);
         return;
     }
-    if (auto it = adProviderEventCache.find(eventType); it != adProviderEventCache.end()) it->second->Dispatch(eventData);
+    if (auto it = adProviderEventCache.find(eventType); it != adProviderEventCache.end())
+        it->second->Dispatch(eventData);
 }
 
 // ---- rewarded ----
@@ -241,8 +243,9 @@ void AdManager::ShowRewardedAd(const std::string& context, bool useSecondary) {
     if (!canShow("rewarded ad")) return;
     std::string cleaned = Common::ZeltoExtensions::ToAlphanumericUnderscore(context);
     if (cleaned.empty()) {
-        Debug::LogError("[AD MANAGEMENT] [ShowRewardedAd] Given context string is invalid. Should only have alphanumeric "
-                        "characters, '-' or '_' in it. Fallback to \"default\".");
+        Debug::LogError(
+            "[AD MANAGEMENT] [ShowRewardedAd] Given context string is invalid. Should only have alphanumeric "
+            "characters, '-' or '_' in it. Fallback to \"default\".");
         cleaned = "default";
     }
     if (adProvider->RewardedAdReadyToShow(useSecondary)) {
@@ -318,7 +321,8 @@ bool AdManager::InterstitialAdReadyToShow(InterstitialAdContext context) {
         return false;
     }
     if (adProvider->InterstitialAdReadyToShow()) return true;
-    Debug::LogWarning("[AD MANAGEMENT] [InterstitialAdReadyToShow] Ad provider is not ready to show an interstitial ad.");
+    Debug::LogWarning(
+        "[AD MANAGEMENT] [InterstitialAdReadyToShow] Ad provider is not ready to show an interstitial ad.");
     return false;
 }
 

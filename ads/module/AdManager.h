@@ -4,19 +4,20 @@
 // read. It decides nothing about when the game wants an ad: it applies the rules, forwards show
 // requests to the adapter and fans the adapter's reports out to the subscribers. Main thread only;
 // listener lists may be changed from any thread.
+#include "ads/module/AdRuleConfiguration.h"
+#include "ads/module/InterstitialAdRule.h"
+#include "framework/core/ModuleBase.h"
+#include "framework/core/modules/advertisement/IAdManager.h"
+#include "framework/core/modules/gameevent/IGameEventManager.h"
+
+#include "engine/DateTime.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ads/module/AdRuleConfiguration.h"
-#include "ads/module/InterstitialAdRule.h"
-#include "engine/DateTime.h"
-#include "framework/core/ModuleBase.h"
-#include "framework/core/modules/advertisement/IAdManager.h"
-#include "framework/core/modules/gameevent/IGameEventManager.h"
 
 namespace Zelto::Modules::Advertisement {
 
@@ -119,8 +120,8 @@ public:
         raise(rewardedAdTriggeredListeners, context, adUnitID);
     }
     void CallbackRewardedAdImpression(const std::string& rewardType, const std::string& adNetwork,
-                                      const std::string& placementId, double revenue,
-                                      const std::string& adUnitID, int priority) override {
+                                      const std::string& placementId, double revenue, const std::string& adUnitID,
+                                      int priority) override {
         raise(rewardedAdImpressionListeners, rewardType, adNetwork, placementId, revenue, adUnitID, priority);
     }
     void CallbackRewardedAdClicked(const std::string& context, const std::string& adUnitID) override {
@@ -227,8 +228,8 @@ public:
         raise(interstitialAdRejectedListeners, context, adUnitID, reason);
     }
     void CallbackInterstitialAdImpression(const std::string& context, const std::string& adNetwork,
-                                          const std::string& placementId, double revenue,
-                                          const std::string& adUnitID, int priority) override {
+                                          const std::string& placementId, double revenue, const std::string& adUnitID,
+                                          int priority) override {
         raise(interstitialAdImpressionListeners, context, adNetwork, placementId, revenue, adUnitID, priority);
     }
     void CallbackInterstitialAdClicked(const std::string& context, const std::string& adUnitID) override {
@@ -313,8 +314,8 @@ public:
     Consent::ConsentApplicability IsConsentApplicable() override;
 
 protected:
-    void OnInitialize() override;     // the provider events, the adapter and its banner visibility
-    void OnStepFinished() override;   // OnModulesLoaded
+    void OnInitialize() override;    // the provider events, the adapter and its banner visibility
+    void OnStepFinished() override;  // OnModulesLoaded
 
 private:
     // Whether the framework switch advertisementEnabled is on.
@@ -349,7 +350,7 @@ private:
     void OnRewardedAdRewardedHandler(const std::string& context, const std::string& adUnitID, bool isSecondary);
 
     std::map<AdProviderEventType, std::shared_ptr<AdProviderEvent>> adProviderEventCache;
-    std::shared_ptr<AdSettings> adSettings;   // the settings given to Initialize, as the asset type
+    std::shared_ptr<AdSettings> adSettings;  // the settings given to Initialize, as the asset type
     std::shared_ptr<IAdProviderAdapter> adProvider;
 
     ListenerList<OnRewardedAdTriggered> rewardedAdTriggeredListeners;

@@ -1,12 +1,12 @@
 #include "ads/module/InterstitialAdRule.h"
 
-#include <charconv>
-#include <cstdint>
-
 #include "ads/module/AdManager.h"
 #include "ads/module/AdRuleConfiguration.h"
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoGameManager.h"
+
+#include <charconv>
+#include <cstdint>
 
 namespace Zelto::Modules::Advertisement {
 
@@ -51,7 +51,7 @@ bool rejected(std::string& debug, std::string& reason, std::string debugText, st
 // What the rules read: the root object's ad module, its tracking and ad-statistics records.
 // Missing parts read as their starting values.
 const AdRuleConfiguration& config() {
-    static const AdRuleConfiguration view;   // stateless: every instance reads the same values
+    static const AdRuleConfiguration view;  // stateless: every instance reads the same values
     return view;
 }
 
@@ -90,7 +90,8 @@ bool SecondsBeforeFirstInterstitialFirstSession::CheckRule(std::string& debug, s
     if (!t.IsFirstSession() || since >= needed) return passed(debug, reason);
     return rejected(debug, reason,
                     fill("Time since login is not enough to show an interstitial ad for the first session. Time Since "
-                         "Login: {0} / MinTimeSinceLogin: {1}", text(since), text(needed)),
+                         "Login: {0} / MinTimeSinceLogin: {1}",
+                         text(since), text(needed)),
                     fill("firstSession timeSinceLogin is not enough. timeSinceLogin: {0}", text(since)));
 }
 
@@ -99,7 +100,8 @@ bool SecondsBeforeFirstInterstitial::CheckRule(std::string& debug, std::string& 
     if (since >= needed) return passed(debug, reason);
     return rejected(debug, reason,
                     fill("Time since login is not enough to show an interstitial ad. Time Since Login: {0} / "
-                         "MinTimeSinceLogin: {1}", text(since), text(needed)),
+                         "MinTimeSinceLogin: {1}",
+                         text(since), text(needed)),
                     fill("timeSinceLogin is not enough. timeSinceLogin: {0}", text(since)));
 }
 
@@ -108,7 +110,8 @@ bool SecondsNeededForNextInterstitial::CheckRule(std::string& debug, std::string
     if (since >= needed) return passed(debug, reason);
     return rejected(debug, reason,
                     fill("Time since last interstitial is not enough to show an interstitial ad. Time Since Last "
-                         "Interstitial: {0} / Min Time Between Interstitials: {1}", text(since), text(needed)),
+                         "Interstitial: {0} / Min Time Between Interstitials: {1}",
+                         text(since), text(needed)),
                     fill("timeSinceLastInterstitial is not enough. timeSinceLastInterstitial: {0}", text(since)));
 }
 
@@ -134,32 +137,36 @@ bool DelaySecondsAfterLevelFail::CheckRule(std::string& debug, std::string& reas
     auto ads = adModule();
     Engine::DateTime lastFail = ads ? ads->LastFailTime() : AdManager::MinDateTime();
     // In double from the two instants, so the minimum starting value gives an enormous delay.
-    double since = (static_cast<double>(Engine::DateTime::Now().ToUnixMs()) - static_cast<double>(lastFail.ToUnixMs())) / 1000;
+    double since =
+        (static_cast<double>(Engine::DateTime::Now().ToUnixMs()) - static_cast<double>(lastFail.ToUnixMs())) / 1000;
     float needed = config().DelaySecondsAfterLevelFail();
     if (since >= static_cast<double>(needed)) return passed(debug, reason);
     return rejected(debug, reason,
                     fill("Time since last level fail is not enough to show an interstitial ad. Time Since Last Level "
-                         "Fail: {0} / Min Delay After Level Fail: {1}", text(since), text(needed)),
+                         "Fail: {0} / Min Delay After Level Fail: {1}",
+                         text(since), text(needed)),
                     fill("timeSinceLastFail is not enough. timeSinceLastFail: {0}", text(since)));
 }
 
 bool InterstitialAfterLevel::CheckRule(std::string& debug, std::string& reason) {
     int32_t levels = distinctLevels(), needed = config().InterstitialAfterLevel();
     if (levels >= needed) return passed(debug, reason);
-    return rejected(debug, reason,
-                    fill("Cannot show interstitial ad before level {0}. Current Level: {1}", text(needed), text(levels)),
-                    fill("minLevelForInterstitial is not reached. lastPlayedLevel: {0}", text(levels)));
+    return rejected(
+        debug, reason,
+        fill("Cannot show interstitial ad before level {0}. Current Level: {1}", text(needed), text(levels)),
+        fill("minLevelForInterstitial is not reached. lastPlayedLevel: {0}", text(levels)));
 }
 
 bool InterstitialAdFrequency::CheckRule(std::string& debug, std::string& reason) {
     auto ads = adModule();
     int32_t games = ads ? ads->GamesPlayedSinceLastInterstitial() : 0, frequency = config().InterstitialAdFrequency();
     if (games > frequency) return passed(debug, reason);
-    return rejected(debug, reason,
-                    fill("Not enough games played for next interstitial ad. Games Played Since Last Interstitial: {0} / "
-                         "Ad Freq: {1}", text(games), text(frequency)),
-                    fill("gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: {0}",
-                         text(games)));
+    return rejected(
+        debug, reason,
+        fill("Not enough games played for next interstitial ad. Games Played Since Last Interstitial: {0} / "
+             "Ad Freq: {1}",
+             text(games), text(frequency)),
+        fill("gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: {0}", text(games)));
 }
 
 bool SkipAfterRewarded::CheckRule(std::string& debug, std::string& reason) {
@@ -176,7 +183,8 @@ bool SkipBelowProgress::CheckRule(std::string& debug, std::string& reason) {
     if (progress >= needed) return passed(debug, reason);
     return rejected(debug, reason,
                     fill("Previous game progress is too low to show an interstitial ad. Last Progress: {0} / Progress "
-                         "Threshold: {1}", text(progress), text(needed)),
+                         "Threshold: {1}",
+                         text(progress), text(needed)),
                     "previousGameProgress is too low. previousGameProgress: " +
                         Common::ZeltoExtensions::ToInvariantFixedPointString(progress));
 }

@@ -1,12 +1,5 @@
 #include "ads/module/MopubAdProviderAdapter.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/Routine.h"
 #include "framework/core/MainThreadDispatch.h"
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoGameManager.h"
@@ -18,13 +11,20 @@
 #include "framework/core/platform/ZeltoPlatform.h"
 #include "framework/core/steps/StartupSteps.h"
 
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
 namespace Zelto::Modules::Advertisement {
 
-using Engine::Debug;
 using Consent::ConsentApplicability;
+using Engine::Debug;
 
 namespace {
-
 
 std::string number(double v) {
     char text[32];
@@ -118,13 +118,14 @@ void MopubAdProviderAdapter::Initialize(std::shared_ptr<AdSettings> settings) {
     // reports itself initialized: its callbacks are wired now so that no answer is lost.
     wireCallbacks();
 
-    auto moduleStep = settings ? std::dynamic_pointer_cast<Common::AdManagerInitializationStep>(
-                                     settings->ModuleInitializationStep())
-                               : nullptr;
-    auto step = moduleStep ? std::dynamic_pointer_cast<Common::SDKInitializationStep>(moduleStep->ProviderInitStep())
-                           : nullptr;
+    auto moduleStep =
+        settings ? std::dynamic_pointer_cast<Common::AdManagerInitializationStep>(settings->ModuleInitializationStep())
+                 : nullptr;
+    auto step =
+        moduleStep ? std::dynamic_pointer_cast<Common::SDKInitializationStep>(moduleStep->ProviderInitStep()) : nullptr;
     if (!step) {
-        Debug::LogWarning("[MOPUB AD PROVIDER] The ad module's step names no mediation step: the provider stays unready.");
+        Debug::LogWarning(
+            "[MOPUB AD PROVIDER] The ad module's step names no mediation step: the provider stays unready.");
         return;
     }
     if (step->IsInitialized()) {
@@ -171,16 +172,17 @@ void MopubAdProviderAdapter::wireCallbacks() {
     wire(m.OnAdClickedEvent, &MopubAdProviderAdapter::onBannerClicked);
     // Worker thread: the impression goes to the main thread by value.
     Weak weak = weak_from_this();
-    auto handle = m.OnImpressionTrackedEventBg.Add([weak](const std::string& unit, const Sdk::Mediation::ImpressionData& data) {
-        ZeltoExternals::ZeltoPlatform::RunFromMainThread([weak, unit, data] {
-            if (auto self = weak.lock()) self->onImpression(unit, data);
+    auto handle =
+        m.OnImpressionTrackedEventBg.Add([weak](const std::string& unit, const Sdk::Mediation::ImpressionData& data) {
+            ZeltoExternals::ZeltoPlatform::RunFromMainThread([weak, unit, data] {
+                if (auto self = weak.lock()) self->onImpression(unit, data);
+            });
         });
-    });
     unwire.push_back([&m, handle] { m.OnImpressionTrackedEventBg.Remove(handle); });
 }
 
 void MopubAdProviderAdapter::HandleOnConsentAppliedDelegate(Consent::ConsentChangeReason,
-                                                           ConsentApplicability applicability, bool, bool adConsent) {
+                                                            ConsentApplicability applicability, bool, bool adConsent) {
     if (auto consent = consentModule.lock()) consent->ConsentApplied().Remove(consentHandle);
     consentHandle = 0;
     if (bidding->IsInitialized()) {
@@ -197,12 +199,14 @@ void MopubAdProviderAdapter::HandleOnConsentAppliedDelegate(Consent::ConsentChan
     Debug::Log("[MOPUB AD PROVIDER] Requesting Loading of first interstitial and rewarded video ads.");
     int interstitialDelay = abDelay("secondsBeforeLoadingFirstInterstitial");
     if (interstitialDelay != 0)
-        Debug::Log("[MOPUB AD PROVIDER] delaying loading of the interstitial for " + number(interstitialDelay) + " seconds..");
+        Debug::Log("[MOPUB AD PROVIDER] delaying loading of the interstitial for " + number(interstitialDelay) +
+                   " seconds..");
     RequestInterstitialAd(interstitialDelay, false);
     int rewardedDelay = abDelay("secondsBeforeLoadingFirstRewarded");
     for (bool secondary : {false, true}) {
         if (rewardedDelay != 0)
-            Debug::Log("[MOPUB AD PROVIDER] delaying loading of the rewarded for " + number(rewardedDelay) + " seconds..");
+            Debug::Log("[MOPUB AD PROVIDER] delaying loading of the rewarded for " + number(rewardedDelay) +
+                       " seconds..");
         RequestRewardedAd(rewardedDelay, secondary);
     }
     _consentApplied = true;
@@ -247,12 +251,14 @@ std::string MopubAdProviderAdapter::BuildKeywords(AdType type) {
                orDefault(data && data->HasPriority(type), data ? std::to_string(data->GetPriorty(type)) : ""));
     AddKeyword(keywords, "last_network_" + x,
                orDefault(data && data->HasLastNetwork(type), data ? data->GetLastNetwork(type) : ""));
-    AddKeyword(keywords, "approx_last_price_" + x,
-               orDefault(data && data->HasLastApproxPrice(type), data ? std::to_string(data->GetLastApproxPrice(type)) : ""));
+    AddKeyword(
+        keywords, "approx_last_price_" + x,
+        orDefault(data && data->HasLastApproxPrice(type), data ? std::to_string(data->GetLastApproxPrice(type)) : ""));
     AddKeyword(keywords, "app_version", Engine::Device::applicationVersion());
     AddKeyword(keywords, "sdk_version", SdkVersion);
     AddKeyword(keywords, "seen_too_many_ads_" + x, Common::ZeltoExtensions::BoolText(hasSeenTooManyAds(type)));
-    AddKeyword(keywords, "last_request_status_" + x, Common::ZeltoExtensions::BoolText(!data || data->GetLastAdRequestStatus(type)));
+    AddKeyword(keywords, "last_request_status_" + x,
+               Common::ZeltoExtensions::BoolText(!data || data->GetLastAdRequestStatus(type)));
     AddKeyword(keywords, "ctr",
                orDefault(Data::AdvertisementData::HasCTR(type),
                          Common::ZeltoExtensions::ToInvariantFixedPointString(Data::AdvertisementData::GetCTR(type))));
@@ -305,8 +311,9 @@ void MopubAdProviderAdapter::RequestInterstitialAd(double coolOff, bool ignoreAm
     Debug::Log(std::string("[CONSENT] Requesting interstitial with consent status: ") +
                consentStatusName(mediation->CurrentConsentStatus()));
     bool ready = mediation->IsInterstitialReady(interstitialAdUnitId);
-    Debug::Log("[MOPUB AD PROVIDER] Request Interstitial Start. cooloff:" + number(coolOff) + ", int ready: " +
-               Common::ZeltoExtensions::BoolText(ready) + ", int loading: " + Common::ZeltoExtensions::BoolText(interstitialAdLoading || interstitialBidPending));
+    Debug::Log("[MOPUB AD PROVIDER] Request Interstitial Start. cooloff:" + number(coolOff) +
+               ", int ready: " + Common::ZeltoExtensions::BoolText(ready) +
+               ", int loading: " + Common::ZeltoExtensions::BoolText(interstitialAdLoading || interstitialBidPending));
     // A bid under way counts as loading: it ends in a mediation request of its own.
     if (ready || interstitialAdLoading || interstitialBidPending) {
         Debug::Log("[MOPUB AD PROVIDER] Interstitial Ad loaded or currently loading");
@@ -320,7 +327,8 @@ void MopubAdProviderAdapter::RequestInterstitialAd(double coolOff, bool ignoreAm
     Debug::Log("[MOPUB AD PROVIDER] Requesting Interstitial Ad after " + secondsSince(_lastInterstitialRequest) +
                " seconds delaying");
     bool biddingReady = bidding->IsInitialized();
-    Debug::Log("[APS] Amazon initialize:" + Common::ZeltoExtensions::BoolText(biddingReady) + ", Ignore_Amazon:" + Common::ZeltoExtensions::BoolText(ignoreAmazon));
+    Debug::Log("[APS] Amazon initialize:" + Common::ZeltoExtensions::BoolText(biddingReady) +
+               ", Ignore_Amazon:" + Common::ZeltoExtensions::BoolText(ignoreAmazon));
     if (!biddingReady || ignoreAmazon) {
         sendInterstitialRequest(BuildKeywords(AdType::InterstitialAd), false);
         return;
@@ -384,10 +392,12 @@ void MopubAdProviderAdapter::RequestRewardedAd(double coolOff, bool secondary) {
     }
     Debug::Log(std::string("[CONSENT] Requesting rewarded with consent status: ") +
                consentStatusName(mediation->CurrentConsentStatus()));
-    Debug::Log("[MOPUB AD PROVIDER] RequestRewardedAd after " + secondsSince(_lastRewardedRequest) + " seconds delaying");
+    Debug::Log("[MOPUB AD PROVIDER] RequestRewardedAd after " + secondsSince(_lastRewardedRequest) +
+               " seconds delaying");
     std::string keywords = BuildKeywords(AdType::RewardedAd);
     if (auto* m = ads()) m->CallbackRewardedAdRequested(unit, keywords);
-    Debug::Log("[SECONDARY] Rewarded requested. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(secondary));
+    Debug::Log("[SECONDARY] Rewarded requested. Adunit: " + unit +
+               ", isSecondary: " + Common::ZeltoExtensions::BoolText(secondary));
     mediation->RequestRewardedVideo(unit, {}, keywords, "", Sdk::Mediation::LatLongSentinel,
                                     Sdk::Mediation::LatLongSentinel, "");
     (secondary ? secondaryRewardedAdLoading : rewardedAdLoading) = true;
@@ -498,7 +508,8 @@ void MopubAdProviderAdapter::onInterstitialExpired(const std::string& unit) {
 
 void MopubAdProviderAdapter::onRewardedLoaded(const std::string& unit) {
     Debug::Log("[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: " + unit);
-    Debug::Log("[SECONDARY] Rewarded loaded. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
+    Debug::Log("[SECONDARY] Rewarded loaded. Adunit: " + unit +
+               ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
     rewardedRequestFailCount = 0;
     if (auto* data = statistics()) data->SetLastAdRequestStatus(AdType::RewardedAd, true);
     if (auto* m = ads()) m->CallbackRewardedAdLoaded(unit);
@@ -544,7 +555,8 @@ void MopubAdProviderAdapter::onRewardedClosed(const std::string& unit) {
 }
 
 void MopubAdProviderAdapter::onRewardedFailedToPlay(const std::string& unit, const std::string& error) {
-    Debug::Log("[SECONDARY] Rewarded failed. Adunit: " + unit + ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
+    Debug::Log("[SECONDARY] Rewarded failed. Adunit: " + unit +
+               ", isSecondary: " + Common::ZeltoExtensions::BoolText(isSecondary(unit)));
     Debug::Log("[MOPUB AD PROVIDER] OnRewardedVideoFailedToPlay(failed) adUnitID: " + unit + ", error: " + error);
     if (auto* m = ads()) m->CallbackRewardedAdFinished(rewardedContext(unit), unit, isSecondary(unit));
     RequestRewardedAd(abDelay("secondsBeforeLoadingNextRewarded"), isSecondary(unit));
@@ -594,7 +606,8 @@ void MopubAdProviderAdapter::onImpression(const std::string& unit, const Sdk::Me
     if (!m) return;
     switch (type) {
         case AdType::InterstitialAd:
-            m->CallbackInterstitialAdImpression(interstitialContextName(), network, placementId, revenue, unit, priority);
+            m->CallbackInterstitialAdImpression(interstitialContextName(), network, placementId, revenue, unit,
+                                                priority);
             break;
         case AdType::RewardedAd:
             m->CallbackRewardedAdImpression(_lastShownRewardedContext, network, placementId, revenue, unit, priority);
@@ -671,7 +684,8 @@ Engine::Routine MopubAdProviderAdapter::waitAndRequestBanner(Weak weak, double d
     const std::string& unit = self->bannerAdUnitId;
     if (auto* m = ads()) m->CallbackBannerAdRequested(unit, self->_useBannerAutoRefresh, keywords);
     if (!refreshOnly)
-        self->mediation->RequestBanner(unit, sdkPosition(self->_bannerPosition), sdkSize(self->_bannerSize), keywords, "");
+        self->mediation->RequestBanner(unit, sdkPosition(self->_bannerPosition), sdkSize(self->_bannerSize), keywords,
+                                       "");
     Debug::Log("[MOPUB AD PROVIDER] - Requesting Banner and Refreshing the ad. AdPosition: " +
                std::to_string(static_cast<int>(self->_bannerPosition)) +
                ", MaxSize: " + std::to_string(static_cast<int>(self->_bannerSize)) + ", delay: " + number(delay) +
@@ -721,7 +735,8 @@ void MopubAdProviderAdapter::onBannerBid(std::optional<std::string> bidKeywords)
     if (bidKeywords) {
         if (first) {
             mediation->SetAutorefresh(bannerAdUnitId, false);
-            Debug::Log("[APS]  Amazon banner succeeded, mopub's autorefresh is disabled because amazon is handling that");
+            Debug::Log(
+                "[APS]  Amazon banner succeeded, mopub's autorefresh is disabled because amazon is handling that");
         } else {
             mediation->RefreshBanner(bannerAdUnitId, keywords, "");
             Debug::Log("[APS] - Keywords:" + keywords);

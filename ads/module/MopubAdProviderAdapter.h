@@ -3,19 +3,21 @@
 // reports ads of the four ad units, builds the targeting keywords from the ad statistics, writes
 // the statistics and hands impression data to the attribution module. Main thread only; the
 // services' worker-thread answers are re-posted there.
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "engine/DateTime.h"
-#include "engine/Object.h"
 #include "framework/core/SDKInitializationStep.h"
 #include "framework/core/modules/advertisement/IAdProviderAdapter.h"
 #include "framework/core/modules/consent/ConsentTypes.h"
 #include "framework/core/modules/data/DataRecords.h"
+
 #include "sdk/headerbidding/HeaderBiddingSdk.h"
 #include "sdk/mediation/MediationSdk.h"
+
+#include "engine/DateTime.h"
+#include "engine/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Zelto::Modules::Consent {
 class IConsentManager;
@@ -67,8 +69,9 @@ private:
     Data::AdvertisementData* statistics();
 
     void OnSdkInitializedEvent();
-    void HandleOnConsentAppliedDelegate(Consent::ConsentChangeReason reason, Consent::ConsentApplicability applicability,
-                                        bool analyticsConsent, bool adConsent);
+    void HandleOnConsentAppliedDelegate(Consent::ConsentChangeReason reason,
+                                        Consent::ConsentApplicability applicability, bool analyticsConsent,
+                                        bool adConsent);
     void wireCallbacks();
     // The remote-config int of key with A/B testing on, else 0.
     static int abDelay(const std::string& key);
@@ -118,14 +121,14 @@ private:
     void applyOwnBannerAutoRefresh();
     void startBannerRoutine(double delay, bool refreshOnly);
     void startBannerBid();
-    void onBannerBid(std::optional<std::string> bidKeywords);   // main thread; none: the bid failed
+    void onBannerBid(std::optional<std::string> bidKeywords);  // main thread; none: the bid failed
 
     std::shared_ptr<Sdk::Mediation::IMediationSdk> mediation;
     std::shared_ptr<Sdk::HeaderBidding::IHeaderBiddingSdk> bidding;
     ZeltoExternals::ConcurrentEvent<bool> bannerVisibilityChanged;
     std::string rewardedAdContext, secondaryRewardedAdContext;
     bool rewardedAdLoading = false, secondaryRewardedAdLoading = false, interstitialAdLoading = false;
-    bool interstitialBidPending = false;   // an interstitial bid is under way: counts as loading
+    bool interstitialBidPending = false;  // an interstitial bid is under way: counts as loading
     std::string interstitialAdUnitId, rewardedAdUnitId, secondaryRewardedAdUnitId, bannerAdUnitId;
     bool initialized = false;
     int interstitialRequestFailCount = 0, rewardedRequestFailCount = 0;
@@ -143,13 +146,13 @@ private:
     std::weak_ptr<Common::SDKInitializationStep> _providerInitStep;
     std::shared_ptr<Sdk::HeaderBidding::IBidRequest> _amazonBannerRequest;
     bool _isMopubAdViewCreated = false;
-    std::string _amazonBannerKeywords, _amazonInterstitialKeywords;   // main thread only
+    std::string _amazonBannerKeywords, _amazonInterstitialKeywords;  // main thread only
     std::shared_ptr<Sdk::HeaderBidding::IBidRequest> _apsInterstitialAdRequest;
 
     ZeltoExternals::ConcurrentEvent<>::Handle stepHandle = 0;
     std::weak_ptr<Consent::IConsentManager> consentModule;
     Consent::ConsentAppliedEvent::Handle consentHandle = 0;
-    std::vector<std::function<void()>> unwire;   // removes each wired callback
+    std::vector<std::function<void()>> unwire;  // removes each wired callback
 };
 
 }  // namespace Zelto::Modules::Advertisement

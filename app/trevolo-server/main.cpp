@@ -1,6 +1,12 @@
 // trevolo-server: the local backend as a process, over HTTP on a loopback port by default.
-#include <pthread.h>
-#include <signal.h>
+#include "server/Backend.h"
+#include "server/HttpServer.h"
+#include "server/platform/PlatformConfig.h"
+#include "server/platform/PlatformServer.h"
+
+#include "wire/platform/Endpoints.h"
+
+#include "engine/Debug.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,16 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <pthread.h>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "server/Backend.h"
-#include "server/HttpServer.h"
-#include "server/platform/PlatformConfig.h"
-#include "server/platform/PlatformServer.h"
-#include "wire/platform/Endpoints.h"
 
 namespace {
 
@@ -160,9 +161,9 @@ int main(int argc, char** argv) {
     }
     Server::Platform::PlatformServerSettings platformSettings;
     platformSettings.databasePath = (std::filesystem::path(data) / "platform.db").string();
-    platformSettings.apiKeys = platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey}
-                                                    : platformKeys;
-    platformSettings.config = Server::Platform::ShippedPlatformConfig();   // the player models' configuration
+    platformSettings.apiKeys =
+        platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey} : platformKeys;
+    platformSettings.config = Server::Platform::ShippedPlatformConfig();  // the player models' configuration
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
         std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";

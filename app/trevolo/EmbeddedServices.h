@@ -2,13 +2,13 @@
 // The services of the embedded default, made by the program for the game: the backend in-process
 // (its function client and the static addresses routed to it) and the publisher platform service,
 // answering the game's platform client in-process too.
+#include "server/Embedded.h"
+#include "server/platform/PlatformServer.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "server/Embedded.h"
-#include "server/platform/PlatformServer.h"
 
 struct EmbeddedServices {
     struct Settings {
@@ -20,7 +20,7 @@ struct EmbeddedServices {
     };
 
     Server::EmbeddedBackend backend;
-    std::unique_ptr<Server::Platform::PlatformServer> platform;   // null when it could not start (logged)
+    std::unique_ptr<Server::Platform::PlatformServer> platform;  // null when it could not start (logged)
 
     // Null with a reason when the backend cannot open its store; a platform service that cannot
     // start leaves the game without one.

@@ -5,7 +5,39 @@
 // By default the local backend runs in-process with its store in the persistent data folder, and the
 // platform service on a loopback port; --backend points the game at a running trevolo-server, which
 // serves both, instead.
-#include <unistd.h>
+#include "app/trevolo/EmbeddedServices.h"
+
+#include "server/Config.h"
+
+#include "backend/scenes/GameScenes.h"
+
+#include "ads/ScriptedAdvert.h"
+#include "backend/AWS.h"
+#include "backend/PlatformConnection.h"
+#include "bonus/CurrencyController.h"
+#include "draws/LinesManager.h"
+#include "shell/PopupsManager.h"
+
+#include "framework/ui/consent/ConsentPrefabs.h"
+
+#include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "sdk/social/LocalSocial.h"
+
+#include "wire/platform/Endpoints.h"
+
+#include "engine/DateTime.h"
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/Http.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/automation/Console.h"
+#include "engine/http/CurlTransport.h"
+#include "engine/http/UrlCheck.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SnapshotRecorder.h"
+#include "engine/window/WindowFrontEnd.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,39 +51,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
-
-#include "ads/ScriptedAdvert.h"
-#include "app/trevolo/EmbeddedServices.h"
-#include "backend/AWS.h"
-#include "backend/PlatformConnection.h"
-#include "backend/scenes/GameScenes.h"
-#include "bonus/CurrencyController.h"
-#include "draws/LinesManager.h"
-#include "shell/PopupsManager.h"
-#include "engine/DateTime.h"
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/Http.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/automation/Console.h"
-#include "engine/http/CurlTransport.h"
-#include "engine/http/UrlCheck.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/SnapshotRecorder.h"
-#include "engine/window/WindowFrontEnd.h"
-#include "framework/ui/consent/ConsentPrefabs.h"
-#include "sdk/functions/HttpFunctionClient.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
-#include "sdk/social/LocalSocial.h"
-#include "server/Config.h"
-#include "wire/platform/Endpoints.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start TIME] [--help]\n"
+    "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
+    "[--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start "
+    "TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -101,7 +109,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
-    std::optional<int64_t> start;   // Unix ms
+    std::optional<int64_t> start;  // Unix ms
 };
 
 // A UTC time written as 2027-01-05T09:30:00Z, in Unix ms; no other form.
@@ -121,16 +129,27 @@ bool acceptableBackend(const std::string& url, std::string& why) {
 bool parse(int argc, char** argv, Options& o, std::string& why) {
     struct Flag {
         const char* name;
-        std::string* value;   // null: takes no value
+        std::string* value;  // null: takes no value
     };
-    const std::vector<Flag> flags = {
-        {"--script", &o.script}, {"--backend", &o.backend}, {"--data", &o.data}, {"--snapshot", &o.snapshotDir},
-        {"--social", &o.social}, {"--remote-config", &o.remoteConfig},
-        {"--server-config", &o.serverConfig}, {"--ads", &o.ads}, {"--attribution-secret", &o.attributionSecret}};
+    const std::vector<Flag> flags = {{"--script", &o.script},
+                                     {"--backend", &o.backend},
+                                     {"--data", &o.data},
+                                     {"--snapshot", &o.snapshotDir},
+                                     {"--social", &o.social},
+                                     {"--remote-config", &o.remoteConfig},
+                                     {"--server-config", &o.serverConfig},
+                                     {"--ads", &o.ads},
+                                     {"--attribution-secret", &o.attributionSecret}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") { o.help = true; continue; }
-        if (arg == "--headless") { o.headless = true; continue; }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
         if (arg == "--window") {
             if (i + 1 >= argc || !Engine::WindowFrontEnd::ParseSize(argv[++i], o.window.width, o.window.height)) {
                 why = "--window takes WxH, e.g. 720x1280";
@@ -148,7 +167,10 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         bool known = false;
         for (const auto& f : flags) {
             if (arg != f.name) continue;
-            if (i + 1 >= argc) { why = std::string(f.name) + " needs a value"; return false; }
+            if (i + 1 >= argc) {
+                why = std::string(f.name) + " needs a value";
+                return false;
+            }
             *f.value = argv[++i];
             known = true;
         }
@@ -287,7 +309,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options.data, ec);
         Engine::Device::SetPersistentDataPath(std::filesystem::absolute(options.data).string());
     }
-    Engine::Debug::SetConsoleOutput(false);   // the console's `log` command shows the log
+    Engine::Debug::SetConsoleOutput(false);  // the console's `log` command shows the log
     options.window.title = "Trevolo";
     Engine::CurlOptions http;
     http.userAgent = "Trevolo/1.0";
@@ -321,7 +343,8 @@ int main(int argc, char** argv) {
     if (options.backend.empty()) {
         std::string error;
         embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig}, &error);
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
+            &error);
         if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;
@@ -355,7 +378,8 @@ int main(int argc, char** argv) {
         Engine::RuntimeSettings settings;
         settings.simulated = !windowed;
         settings.startUnixMs = options.start;
-        if (!settings.startUnixMs && !windowed) settings.startUnixMs = systemNowMs();   // simulated frames from the real date on
+        if (!settings.startUnixMs && !windowed)
+            settings.startUnixMs = systemNowMs();  // simulated frames from the real date on
         Engine::Runtime runtime(settings);
         Engine::ScreenCapture::InstallConsoleSnapshot();
         std::unique_ptr<Engine::SnapshotRecorder> snapshots;
@@ -363,19 +387,20 @@ int main(int argc, char** argv) {
 
         GameScenes::Register(scenes);
         Engine::SceneManager::LoadScene(GameScenes::Splash);
-        runtime.Frame();   // the splash is up
+        runtime.Frame();  // the splash is up
 
         Engine::Automation::Console console;
         if (windowed) {
             status = Engine::WindowFrontEnd::Run(runtime, options.window);
-            if (status != 0) std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
+            if (status != 0)
+                std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
         } else {
             status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
         }
         if (!console.quitRequested()) runtime.Quit();
     }
     AWS::SetFunctionClient(nullptr);
-    platform.reset();   // the platform client's threads end before its server
+    platform.reset();  // the platform client's threads end before its server
     Engine::Http::Shutdown();
     return status;
 }

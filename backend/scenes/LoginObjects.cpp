@@ -1,5 +1,9 @@
 #include "backend/scenes/LoginObjects.h"
 
+#include "backend/screens/AccountFoundPopup.h"
+#include "backend/screens/LoginPrompt.h"
+#include "backend/screens/StatusScreens.h"
+
 #include "backend/AWS.h"
 #include "backend/AppleLoginController.h"
 #include "backend/ConnectionChecker.h"
@@ -9,24 +13,23 @@
 #include "backend/GameStatusChecker.h"
 #include "backend/Loading.h"
 #include "backend/ProfileVariables.h"
-#include "backend/screens/AccountFoundPopup.h"
-#include "backend/screens/LoginPrompt.h"
-#include "backend/screens/StatusScreens.h"
 #include "bonus/BannersController.h"
 #include "bonus/BonusScratchController.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/VIPController.h"
 #include "bonus/popups/CurrencyPopup.h"
+#include "shell/SettingsController.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "shell/SettingsController.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 
-LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, GameObject* loadingScreen, Image* loadingBar) {
+LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, GameObject* loadingScreen,
+                               Image* loadingBar) {
     LoginObjects o;
     auto& profile = ProfileVariables::Shared();
 
@@ -61,8 +64,12 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
     o.facebook->_gameId = profile.gameId;
     o.facebook->_profilePicUrl = profile.profilePicUrl;
     Ref<FacebookManager> fb(o.facebook);
-    prompt.login->onClick.AddListener([fb] { if (auto* f = fb.get()) f->ShowFBLogin(); });
-    prompt.close->onClick.AddListener([fb] { if (auto* f = fb.get()) f->ClosePrompt(); });
+    prompt.login->onClick.AddListener([fb] {
+        if (auto* f = fb.get()) f->ShowFBLogin();
+    });
+    prompt.close->onClick.AddListener([fb] {
+        if (auto* f = fb.get()) f->ClosePrompt();
+    });
 
     auto* login = GameObject::Create("Login");
     o.gate = login->AddComponent<GameStatusChecker>();
@@ -114,7 +121,9 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
     o.currency->poundIcon = Sprites::Get("PoundIcon");
     o.currency->dollarIcon = Sprites::Get("DollarIcon");
     Ref<CurrencyController> currency(o.currency);
-    currencyPopup.play->onClick.AddListener([currency] { if (auto* c = currency.get()) c->currencyConfirmed(); });
+    currencyPopup.play->onClick.AddListener([currency] {
+        if (auto* c = currency.get()) c->currencyConfirmed();
+    });
     o.vip = bonus->AddComponent<VIPController>();
     o.banners = bonus->AddComponent<BannersController>();
     o.scratch = bonus->AddComponent<BonusScratchController>();

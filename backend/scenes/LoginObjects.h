@@ -8,7 +8,7 @@
 namespace Engine {
 class GameObject;
 class Image;
-}
+}  // namespace Engine
 class AWS;
 class AppleLoginController;
 class BannersController;
@@ -24,8 +24,8 @@ class SettingsController;
 class VIPController;
 
 struct LoginSceneSettings {
-    std::string configURL;               // base address of the status files, ending in "/"
-    std::string geoHost;                 // "/live/geo" below it
+    std::string configURL;  // base address of the status files, ending in "/"
+    std::string geoHost;    // "/live/geo" below it
     float statusPollSeconds = 60;
     float connectionCheckSeconds = 2;
 };

@@ -1,5 +1,9 @@
 #include "backend/scenes/MainScene.h"
 
+#include "backend/scenes/LoginObjects.h"
+#include "backend/screens/MessagePopupScreen.h"
+#include "backend/screens/StartupLoadingScreen.h"
+
 #include "ads/AdController.h"
 #include "backend/AWS.h"
 #include "backend/DeviceChecker.h"
@@ -7,9 +11,6 @@
 #include "backend/FirebaseController.h"
 #include "backend/Messaging.h"
 #include "backend/SessionTracker.h"
-#include "backend/scenes/LoginObjects.h"
-#include "backend/screens/MessagePopupScreen.h"
-#include "backend/screens/StartupLoadingScreen.h"
 #include "bonus/BannersController.h"
 #include "bonus/CurrencyController.h"
 #include "draws/LinesManager.h"
@@ -17,9 +18,6 @@
 #include "draws/WinningCombosController.h"
 #include "draws/scenes/DrawShowPopup.h"
 #include "draws/scenes/LobbyScene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/StateMachine.h"
 #include "shell/MenuAndSettings.h"
 #include "shell/PopupsManager.h"
 #include "shell/SafeAreaRectangle.h"
@@ -28,6 +26,10 @@
 #include "shell/UiStateMachine.h"
 #include "shell/popups/OnboardingLayer.h"
 #include "shell/popups/PopupsCanvas.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/StateMachine.h"
 
 using namespace Engine;
 
@@ -55,13 +57,13 @@ void BuildMainScene(const MainSceneSettings& settings) {
 
     // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
     // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
-    LobbyObjects lobby =
-        BuildLobby(screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
+    LobbyObjects lobby = BuildLobby(
+        screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
     if (auto* facebook = objects.facebook) {
         lobby.lines->_LoginPrompt = facebook->_LoginPrompt.get();
         facebook->_profilePic = lobby.profilePicture;
         facebook->_greeting = lobby.greeting;
-        lobby.profilePicture->sprite = facebook->_profilePicGuest;   // until a Facebook profile's picture arrives
+        lobby.profilePicture->sprite = facebook->_profilePicGuest;  // until a Facebook profile's picture arrives
     }
     if (objects.banners) objects.banners->drawsList = lobby.lines->drawsContainer;
     if (auto* currency = objects.currency) {

@@ -3,13 +3,14 @@
 #include "ads/ShownAdScreen.h"
 #include "backend/LogoAnimation.h"
 #include "backend/SplashSceneLoader.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/Debug.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -64,8 +65,7 @@ void BuildSplashScene(const SplashSceneSettings& settings) {
     auto* canvas = CreateCanvas("SplashCanvas");
     UiBuilder::Panel("SplashBackground", canvas, C::Navy);
     LogoAnimation* logo = nullptr;
-    if (settings.logoAnimation)
-        logo = buildLogo(canvas);
+    if (settings.logoAnimation) logo = buildLogo(canvas);
     else
         UiBuilder::Label(
             "LogoText", canvas,

@@ -1,11 +1,11 @@
 #pragma once
 // The first scene of the game ("Splash"): the framework root, the maker's logo with its clip and
 // the splash loader that moves on to the main scene.
+#include "framework/core/ZeltoFramework.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "framework/core/ZeltoFramework.h"
 
 // The game's framework: the framework's own setup filled from the game's framework settings file
 // (backend/scenes/FrameworkSettings.json, built into the program: the switches and each module's
@@ -16,8 +16,8 @@ std::string_view GameFrameworkSettingsText();
 
 struct SplashSceneSettings {
     std::string nextScene = "Main";
-    bool logoAnimation = true;            // false: the splash shows for staticSceneTime instead
-    float staticSceneTime = 2;            // seconds
+    bool logoAnimation = true;  // false: the splash shows for staticSceneTime instead
+    float staticSceneTime = 2;  // seconds
     // The framework the first scene builds (its modules, installers and start-up steps).
     std::function<Zelto::Common::ZeltoFrameworkSetup()> framework = GameFrameworkSetup;
 };

@@ -1,9 +1,10 @@
 #include "backend/screens/LoginPrompt.h"
 
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;

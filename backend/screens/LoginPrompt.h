@@ -5,12 +5,12 @@ namespace Engine {
 class Button;
 class GameObject;
 class Text;
-}
+}  // namespace Engine
 
 struct LoginPromptParts {
     Engine::GameObject* prompt = nullptr;
-    Engine::Button* login = nullptr;     // "FacebookLoginButton"
-    Engine::Button* close = nullptr;     // "CloseLoginPrompt"
+    Engine::Button* login = nullptr;  // "FacebookLoginButton"
+    Engine::Button* close = nullptr;  // "CloseLoginPrompt"
     Engine::Text* errorText = nullptr;
 };
 LoginPromptParts BuildLoginPrompt(Engine::GameObject* parent);

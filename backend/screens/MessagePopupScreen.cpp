@@ -1,8 +1,9 @@
 #include "backend/screens/MessagePopupScreen.h"
 
 #include "backend/Messaging.h"
-#include "engine/ui/LayoutGroup.h"
 #include "shell/UiBuilder.h"
+
+#include "engine/ui/LayoutGroup.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -29,7 +30,8 @@ GameObject* Build(GameObject* parent) {
     if (auto* label = picture->gameObject()->FindChild("Label")) Destroy(label);
     popup->_image = picture->GetComponent<Image>();
     picture->gameObject()->AddComponent<Halvo::UI::MessagePopupButton>();
-    popup->_title = UiBuilder::Label("Title", root, {.position = {0, 300}, .size = {900, 100}, .fontSize = 56, .color = C::Gold});
+    popup->_title =
+        UiBuilder::Label("Title", root, {.position = {0, 300}, .size = {900, 100}, .fontSize = 56, .color = C::Gold});
     popup->_body = UiBuilder::Label("Body", root, {.position = {0, 80}, .size = {900, 300}, .fontSize = 40});
     popup->_body->wrap = true;
     auto* panel = UiBuilder::Rect("ButtonPanel", root, {0, -200}, {960, 120});

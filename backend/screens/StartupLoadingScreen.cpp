@@ -1,10 +1,11 @@
 #include "backend/screens/StartupLoadingScreen.h"
 
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;

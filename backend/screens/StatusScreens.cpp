@@ -1,13 +1,14 @@
 #include "backend/screens/StatusScreens.h"
 
-#include <string>
-#include <utility>
+#include "shell/UiBuilder.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
+
+#include <string>
+#include <utility>
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -28,11 +29,13 @@ GameObject* notice(const std::string& name, GameObject* parent, const std::strin
 }  // namespace
 
 GameObject* BuildServersDownScreen(GameObject* parent) {
-    return notice("ServersDown", parent, "TAKING A SHORT BREAK", "Our servers are down for maintenance.\nPlease try again soon.");
+    return notice("ServersDown", parent, "TAKING A SHORT BREAK",
+                  "Our servers are down for maintenance.\nPlease try again soon.");
 }
 
 GameObject* BuildUpdateVersionScreen(GameObject* parent) {
-    return notice("UpdateVersion", parent, "UPDATE NEEDED", "A new version of Trevolo is out.\nUpdate the app to keep playing.");
+    return notice("UpdateVersion", parent, "UPDATE NEEDED",
+                  "A new version of Trevolo is out.\nUpdate the app to keep playing.");
 }
 
 GameObject* BuildOfflineScreen(GameObject* parent) {

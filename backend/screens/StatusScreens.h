@@ -5,7 +5,7 @@
 namespace Engine {
 class GameObject;
 class Image;
-}
+}  // namespace Engine
 
 Engine::GameObject* BuildServersDownScreen(Engine::GameObject* parent);
 Engine::GameObject* BuildUpdateVersionScreen(Engine::GameObject* parent);

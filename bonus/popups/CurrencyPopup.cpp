@@ -1,22 +1,28 @@
 #include "bonus/popups/CurrencyPopup.h"
 
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
 
 void RegisterCurrencySprites() {
-    struct Art { const char* name; const char* label; Color color; SpriteShape shape; };
-    for (const Art& a : {Art{"FlagGBP", "GB", {0.0f, 0.14f, 0.49f, 1}, SpriteShape::Rectangle},
-                         Art{"FlagUSD", "US", {0.7f, 0.13f, 0.2f, 1}, SpriteShape::Rectangle},
-                         Art{"PoundIcon", "£", C::Gold, SpriteShape::Circle},
-                         Art{"DollarIcon", "$", C::Gold, SpriteShape::Circle}}) {
+    struct Art {
+        const char* name;
+        const char* label;
+        Color color;
+        SpriteShape shape;
+    };
+    for (const Art& a :
+         {Art{"FlagGBP", "GB", {0.0f, 0.14f, 0.49f, 1}, SpriteShape::Rectangle},
+          Art{"FlagUSD", "US", {0.7f, 0.13f, 0.2f, 1}, SpriteShape::Rectangle},
+          Art{"PoundIcon", "£", C::Gold, SpriteShape::Circle}, Art{"DollarIcon", "$", C::Gold, SpriteShape::Circle}}) {
         if (Sprites::Has(a.name)) continue;
         PlaceholderArt art;
         art.shape = a.shape;

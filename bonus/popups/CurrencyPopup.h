@@ -10,7 +10,7 @@ class Button;
 
 struct CurrencyPopupParts {
     Engine::GameObject* popup = nullptr;
-    Engine::GameObject* content = nullptr;   // the rows' parent
+    Engine::GameObject* content = nullptr;  // the rows' parent
     Engine::Button* play = nullptr;
 };
 CurrencyPopupParts BuildCurrencyPopup(Engine::GameObject* parent);

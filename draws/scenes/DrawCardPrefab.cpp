@@ -2,6 +2,8 @@
 
 #include "draws/Draw.h"
 #include "draws/DrawsAssets.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -52,7 +53,13 @@ AnimationClip GlowClip() {
 }  // namespace
 
 void RegisterArt() {
-    struct Art { const char* name; const char* id; const char* label; float k; Vector2 size; };
+    struct Art {
+        const char* name;
+        const char* id;
+        const char* label;
+        float k;
+        Vector2 size;
+    };
     const Art arts[] = {
         {"Draws/logoTwohours", "twohours", "2 HOUR \u00a3", 1, {300, 150}},
         {"Draws/logoSixhours", "sixhours", "6 HOUR \u00a3", 1, {300, 150}},

@@ -4,6 +4,8 @@
 #include "draws/DrawBall.h"
 #include "draws/Line.h"
 #include "draws/scenes/LinePrefab.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -16,7 +18,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -25,8 +26,8 @@ namespace DrawShowPopup {
 namespace {
 
 constexpr Vector2 DrumCentre{0, 150};
-constexpr float PanelDownY = -700;   // the best line only
-constexpr float PanelUpY = -420;     // every row
+constexpr float PanelDownY = -700;  // the best line only
+constexpr float PanelUpY = -420;    // every row
 
 void RegisterArt() {
     if (Sprites::Has("DrawShow/Ball")) return;
@@ -55,7 +56,9 @@ Image* Circle(const std::string& name, GameObject* parent, Vector2 position, flo
 GameObject* Slot(const std::string& name, GameObject* parent, float x, bool bonus) {
     auto* slot = Circle(name, parent, {x, 620}, 110, "DrawShow/Ball")->gameObject();
     if (bonus) Circle("Bonus", slot, {0, 0}, 90, "DrawShow/Ball");
-    else UiBuilder::Label("Number", slot, {.position = {0, 0}, .size = {110, 110}, .fontSize = 52, .color = Color::White()});
+    else
+        UiBuilder::Label("Number", slot,
+                         {.position = {0, 0}, .size = {110, 110}, .fontSize = 52, .color = Color::White()});
     auto* anim = slot->AddComponent<Animation>();
     AnimationClip appear("SlotAppear", 0.25f);
     appear.SetCurve("", AnimProperty::ScaleX, AnimationCurve::Linear(0, 0.2f, 0.25f, 1))
@@ -77,10 +80,12 @@ void LinesPanel(GameObject* popup, DrawAnimationController* show) {
     anim->playAutomatically = false;
     show->LinesBG = anim;
 
-    UiBuilder::Label("WinningLinesTitle", panel->gameObject(),
-                     {.text = "WINNING LINES", .position = {-300, 230}, .size = {400, 70}, .fontSize = 40, .color = C::Ink});
-    show->winningLinesText = UiBuilder::Label("WinningLinesText", panel->gameObject(),
-                                              {.text = "0/0", .position = {-40, 230}, .size = {200, 70}, .fontSize = 44, .color = C::Purple});
+    UiBuilder::Label(
+        "WinningLinesTitle", panel->gameObject(),
+        {.text = "WINNING LINES", .position = {-300, 230}, .size = {400, 70}, .fontSize = 40, .color = C::Ink});
+    show->winningLinesText = UiBuilder::Label(
+        "WinningLinesText", panel->gameObject(),
+        {.text = "0/0", .position = {-40, 230}, .size = {200, 70}, .fontSize = 44, .color = C::Purple});
     auto* showAll = UiBuilder::Button("ShowAllButton", panel->gameObject(),
                                       {.caption = "ALL LINES", .position = {330, 230}, .size = {320, 90}});
     auto* hideAll = UiBuilder::Button("HideAllButton", panel->gameObject(),
@@ -125,7 +130,8 @@ GameObject* BuildBall(GameObject* parent, int look) {
     GameObject* ball = bg->gameObject();
     const char* shine = look == 1 ? "DrawShow/Shine1" : look == 2 ? "DrawShow/Shine2" : "DrawShow/Shine3";
     Circle("Shine", ball, {-8, 8}, BallRadius, shine);
-    auto* text = UiBuilder::Label("Number", ball, {.position = {0, 0}, .size = {56, 56}, .fontSize = 26, .color = Color::White()});
+    auto* text = UiBuilder::Label("Number", ball,
+                                  {.position = {0, 0}, .size = {56, 56}, .fontSize = 26, .color = Color::White()});
     auto* icon = Circle("BonusIcon", ball, {0, 0}, 44, "DrawShow/Ball");
     icon->gameObject()->SetActive(false);
     auto* body = ball->AddComponent<Rigidbody2D>();
@@ -147,7 +153,7 @@ DrawAnimationController* Build(GameObject* parent) {
     LinePrefab::RegisterArt();
     auto* show = parent->AddComponent<DrawAnimationController>();
     auto* popup = UiBuilder::Panel("DrawAnimPopup", parent, C::Navy)->gameObject();
-    popup->SetSiblingIndex(0);   // below the host's other popups
+    popup->SetSiblingIndex(0);  // below the host's other popups
     show->DrawAnimPopup = popup;
 
     show->jackpotLogo = UiBuilder::Box("JackpotLogo", popup, {0, 810}, {420, 190}, Color::White());
@@ -187,14 +193,16 @@ DrawAnimationController* Build(GameObject* parent) {
     show->ballTemplate3 = [](GameObject* p) { return BuildBall(p, 3); };
 
     auto* goDown = Circle("GoDownBall", popup, {0, 480}, 110, "DrawShow/Ball")->gameObject();
-    UiBuilder::Label("Number", goDown, {.position = {0, 0}, .size = {110, 110}, .fontSize = 52, .color = Color::White()});
+    UiBuilder::Label("Number", goDown,
+                     {.position = {0, 0}, .size = {110, 110}, .fontSize = 52, .color = Color::White()});
     Circle("Bonus", goDown, {0, 0}, 90, "DrawShow/Ball")->gameObject()->SetActive(false);
     goDown->SetActive(false);
     show->goDownBall = goDown;
 
     LinesPanel(popup, show);
 
-    auto* next = UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -300}, .size = {520, 130}});
+    auto* next =
+        UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -300}, .size = {520, 130}});
     Ref<DrawAnimationController> self(show);
     next->onClick.AddListener([self] {
         if (self) self->goToResults();

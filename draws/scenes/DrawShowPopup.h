@@ -14,7 +14,7 @@ inline constexpr float DrumRadius = 330;
 inline constexpr int DrumEdges = 64;
 inline constexpr float BallRadius = 28;
 inline constexpr float PropellerLength = 500;
-inline constexpr float TurnSeconds = 1.5f;   // one turn at full speed
+inline constexpr float TurnSeconds = 1.5f;  // one turn at full speed
 
 // Builds the show under parent (the popups' canvas, which stays active); returns its controller.
 DrawAnimationController* Build(Engine::GameObject* parent);

@@ -5,18 +5,20 @@
 #include "draws/WinnersGalleryController.h"
 #include "draws/ZOZInfoController.h"
 #include "draws/scenes/LinePrefab.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
 
 namespace {
-constexpr float Top = 780;   // a page's upper edge (pages are 1560 high)
+constexpr float Top = 780;  // a page's upper edge (pages are 1560 high)
 
 GameObject* Marker(const std::string& name, GameObject* parent, const std::string& text, Vector2 position) {
-    auto* label = UiBuilder::Label(name, parent, {.text = text, .position = position, .size = {1000, 80}, .fontSize = 40});
+    auto* label =
+        UiBuilder::Label(name, parent, {.text = text, .position = position, .size = {1000, 80}, .fontSize = 40});
     label->gameObject()->SetActive(false);
     return label->gameObject();
 }
@@ -39,32 +41,44 @@ DrawResults* BuildHistoryPage(GameObject* page) {
     GameObject* h = header->gameObject();
     results->drawLogo = UiBuilder::Box("DrawLogo", h, {-330, 70}, {300, 130}, Color::White());
     results->drawLogo->raycastTarget = false;
-    results->drawDate = UiBuilder::Label("DrawDate", h, {.position = {200, 70}, .size = {560, 70}, .fontSize = 52, .color = C::Gold});
+    results->drawDate =
+        UiBuilder::Label("DrawDate", h, {.position = {200, 70}, .size = {560, 70}, .fontSize = 52, .color = C::Gold});
     Text** numbers[] = {&results->results_number1, &results->results_number2, &results->results_number3,
                         &results->results_number4, &results->results_number5};
     for (int i = 0; i < 5; ++i) {
-        auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), h, {-400.0f + i * 130, -70}, {110, 110}, Color::White());
+        auto* cell =
+            UiBuilder::Box("Number" + std::to_string(i + 1), h, {-400.0f + i * 130, -70}, {110, 110}, Color::White());
         cell->raycastTarget = false;
-        *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {110, 110}, .fontSize = 48, .color = C::Ink});
+        *numbers[i] =
+            UiBuilder::Label("Label", cell->gameObject(), {.size = {110, 110}, .fontSize = 48, .color = C::Ink});
         (*numbers[i])->fontStyle = FontStyle::Bold;
     }
     Image** symbols[] = {&results->results_bonus1, &results->results_bonus2};
     for (int i = 0; i < 2; ++i) {
-        *symbols[i] = UiBuilder::Box("Bonus" + std::to_string(i + 1), h, {270.0f + i * 130, -70}, {110, 110}, Color::White());
+        *symbols[i] =
+            UiBuilder::Box("Bonus" + std::to_string(i + 1), h, {270.0f + i * 130, -70}, {110, 110}, Color::White());
         (*symbols[i])->raycastTarget = false;
     }
 
-    auto* previous = UiBuilder::Button("PreviousButton", page, {.caption = "PREVIOUS", .position = {-270, Top - 500}, .size = {400, 100}});
+    auto* previous = UiBuilder::Button("PreviousButton", page,
+                                       {.caption = "PREVIOUS", .position = {-270, Top - 500}, .size = {400, 100}});
     previous->onClick.AddListener([results] { results->showPrevious(); });
-    auto* next = UiBuilder::Button("NextButton", page, {.caption = "NEXT", .position = {270, Top - 500}, .size = {400, 100}});
+    auto* next =
+        UiBuilder::Button("NextButton", page, {.caption = "NEXT", .position = {270, Top - 500}, .size = {400, 100}});
     next->onClick.AddListener([results] { results->showNext(); });
     results->previousButton = previous->gameObject();
     results->nextButton = next->gameObject();
     previous->gameObject()->SetActive(false);
     next->gameObject()->SetActive(false);
 
-    UiBuilder::Label("LinesTitle", page, {.text = "YOUR WINNING LINES", .position = {0, Top - 600}, .size = {1000, 60}, .fontSize = 40, .color = C::Gold});
-    auto* list = UiBuilder::ScrollList("WinningLines", page, {.position = {0, Top - 1150}, .size = {1040, 1000}, .spacing = 12});
+    UiBuilder::Label("LinesTitle", page,
+                     {.text = "YOUR WINNING LINES",
+                      .position = {0, Top - 600},
+                      .size = {1000, 60},
+                      .fontSize = 40,
+                      .color = C::Gold});
+    auto* list =
+        UiBuilder::ScrollList("WinningLines", page, {.position = {0, Top - 1150}, .size = {1040, 1000}, .spacing = 12});
     results->_scrollviewContent = list->content->gameObject();
     results->_winningLineTemplate = WinningLineRow;
     results->noLines = Marker("NoLines", page, "NO WINNING LINES IN THIS DRAW", {0, Top - 700});
@@ -80,8 +94,14 @@ GameObject* BuildWinnerCard(GameObject* parent) {
     winner->profilePic = UiBuilder::Box("ProfilePic", c, {-420, 0}, {120, 120}, Color::White());
     winner->profilePic->sprite = UiBuilder::PortraitPlaceholder("Winners/profileTemplate");
     winner->profilePic->raycastTarget = false;
-    winner->fullname = UiBuilder::Label("Name", c, {.position = {-120, 30}, .size = {440, 60}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
-    winner->time = UiBuilder::Label("Time", c, {.position = {-120, -35}, .size = {440, 50}, .fontSize = 30, .color = C::Gold, .alignment = TextAnchor::MiddleLeft});
+    winner->fullname = UiBuilder::Label(
+        "Name", c, {.position = {-120, 30}, .size = {440, 60}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+    winner->time = UiBuilder::Label("Time", c,
+                                    {.position = {-120, -35},
+                                     .size = {440, 50},
+                                     .fontSize = 30,
+                                     .color = C::Gold,
+                                     .alignment = TextAnchor::MiddleLeft});
     winner->drawImage = UiBuilder::Box("DrawImage", c, {210, 0}, {180, 90}, Color::White());
     winner->drawImage->raycastTarget = false;
     winner->prizeBG = UiBuilder::Box("PrizeBG", c, {400, 0}, {170, 90}, Color::White());
@@ -93,12 +113,14 @@ GameObject* BuildWinnerCard(GameObject* parent) {
 
 WinnersGalleryController* BuildWinnersGallery(GameObject* tab, GameObject* managers) {
     auto* gallery = managers->AddComponent<WinnersGalleryController>();
-    UiBuilder::Label("WinnersCaption", tab, {.text = "WINNERS SO FAR", .position = {-200, Top - 170}, .size = {560, 60}, .fontSize = 40});
-    gallery->totalWinnersText =
-        UiBuilder::Label("TotalWinners", tab, {.position = {300, Top - 170}, .size = {360, 80}, .fontSize = 60, .color = C::Gold});
+    UiBuilder::Label("WinnersCaption", tab,
+                     {.text = "WINNERS SO FAR", .position = {-200, Top - 170}, .size = {560, 60}, .fontSize = 40});
+    gallery->totalWinnersText = UiBuilder::Label(
+        "TotalWinners", tab, {.position = {300, Top - 170}, .size = {360, 80}, .fontSize = 60, .color = C::Gold});
     gallery->totalWinnersText->fontStyle = FontStyle::Bold;
     gallery->totalWinnersText->gameObject()->SetActive(false);
-    auto* list = UiBuilder::ScrollList("WinnersList", tab, {.position = {0, Top - 900}, .size = {1040, 1360}, .spacing = 12});
+    auto* list =
+        UiBuilder::ScrollList("WinnersList", tab, {.position = {0, Top - 900}, .size = {1040, 1360}, .spacing = 12});
     gallery->container = list->content->gameObject();
     gallery->winnerTemplate = BuildWinnerCard;
     gallery->loading = Marker("Loading", tab, "LOADING...", {0, Top - 300});
@@ -108,8 +130,13 @@ WinnersGalleryController* BuildWinnersGallery(GameObject* tab, GameObject* manag
 ZOZInfoController* BuildZOZInfoPage(GameObject* page, const std::string& contentURL) {
     auto* zoz = page->AddComponent<ZOZInfoController>();
     if (!contentURL.empty()) zoz->contentURL = contentURL;
-    zoz->_scrollRect = UiBuilder::ScrollList("ZOZText", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
-    zoz->_headerTextTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionTitle", parent, 44, C::Gold); };
-    zoz->_bodyTextTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionBody", parent, 34, Color::White()); };
+    zoz->_scrollRect =
+        UiBuilder::ScrollList("ZOZText", page, {.position = {0, -60}, .size = {1000, 1400}, .spacing = 16});
+    zoz->_headerTextTemplate = [](GameObject* parent) {
+        return UiBuilder::TextRow("SectionTitle", parent, 44, C::Gold);
+    };
+    zoz->_bodyTextTemplate = [](GameObject* parent) {
+        return UiBuilder::TextRow("SectionBody", parent, 34, Color::White());
+    };
     return zoz;
 }

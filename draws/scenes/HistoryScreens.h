@@ -1,9 +1,9 @@
 #pragma once
 // The screens of past draws and winners: the history page (on a side-menu page), the winners
 // gallery (on the WINNERS tab) and the ZOZ information page (on the side menu's ZOZ page).
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 class DrawResults;
 class WinnersGalleryController;

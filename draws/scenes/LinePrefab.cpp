@@ -3,13 +3,14 @@
 #include "draws/BonusSprites.h"
 #include "draws/Line.h"
 #include "draws/LuckyLineScript.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -42,7 +43,8 @@ Image* CellBg(const std::string& name, GameObject* row, float x) {
 }
 
 Text* CellLabel(GameObject* cell) {
-    auto* label = UiBuilder::Label("Label", cell, {.text = "?", .size = {Cell, Cell}, .fontSize = 44, .color = {0, 0, 0, 1}});
+    auto* label =
+        UiBuilder::Label("Label", cell, {.text = "?", .size = {Cell, Cell}, .fontSize = 44, .color = {0, 0, 0, 1}});
     label->fontStyle = FontStyle::Bold;
     return label;
 }
@@ -63,8 +65,8 @@ AnimationClip AppearClip() {
 }
 
 Text* Prize(const std::string& name, GameObject* row, const std::string& text, Color color) {
-    auto* label = UiBuilder::Label(name, row,
-                                   {.text = text, .position = {-420, -18}, .size = {160, 80}, .fontSize = 24, .color = color});
+    auto* label = UiBuilder::Label(
+        name, row, {.text = text, .position = {-420, -18}, .size = {160, 80}, .fontSize = 24, .color = color});
     label->fontStyle = FontStyle::Bold;
     label->gameObject()->SetActive(false);
     return label;
@@ -72,7 +74,7 @@ Text* Prize(const std::string& name, GameObject* row, const std::string& text, C
 }  // namespace
 
 void RegisterArt() {
-    if (Sprites::Has("Lines/check")) return;   // the last one registered
+    if (Sprites::Has("Lines/check")) return;  // the last one registered
     BonusSprites::RegisterArt();
     Circle("Lines/whiteBg", Color::White());
     Circle("Lines/gradientBg", Color::White());
@@ -107,8 +109,9 @@ Line* BuildRow(const std::string& name, GameObject* parent) {
     line->outBorder->raycastTarget = false;
     line->outBorder->gameObject()->SetActive(false);
     line->_active = UiBuilder::Rect("Active", root, {-420, 0}, {160, Height});
-    line->line_number = UiBuilder::Label("LineNumber", line->_active,
-                                         {.text = "LINE", .position = {0, 30}, .size = {160, 50}, .fontSize = 30, .color = C::Gold});
+    line->line_number =
+        UiBuilder::Label("LineNumber", line->_active,
+                         {.text = "LINE", .position = {0, 30}, .size = {160, 50}, .fontSize = 30, .color = C::Gold});
     line->line_number->fontStyle = FontStyle::Bold;
     line->_active->SetActive(false);
 
@@ -158,8 +161,8 @@ GameObject* BuildLuckyLine(GameObject* parent) {
     select->onClick.AddListener([script] { script->selected(); });
     Text** numbers[] = {&script->number1, &script->number2, &script->number3, &script->number4, &script->number5};
     for (int i = 0; i < 5; ++i) {
-        auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), row->gameObject(), {-360.0f + 96 * i, 0}, {76, 76},
-                                    C::Purple);
+        auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), row->gameObject(), {-360.0f + 96 * i, 0},
+                                    {76, 76}, C::Purple);
         cell->sprite = WhiteBg();
         cell->raycastTarget = false;
         *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {76, 76}, .fontSize = 36});
@@ -172,7 +175,8 @@ GameObject* BuildLuckyLine(GameObject* parent) {
         icon->gameObject()->SetActive(false);
         *icons[i] = icon;
     }
-    UiBuilder::Button("DeleteButton", row->gameObject(), {.caption = "X", .position = {390, 0}, .size = {90, 76}, .color = C::Red})
+    UiBuilder::Button("DeleteButton", row->gameObject(),
+                      {.caption = "X", .position = {390, 0}, .size = {90, 76}, .color = C::Red})
         ->onClick.AddListener([script] { script->Delete(); });
     return row->gameObject();
 }

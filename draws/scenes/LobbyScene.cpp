@@ -1,27 +1,44 @@
 #include "draws/scenes/LobbyScene.h"
 
+#include "shell/screens/SideMenu.h"
+
 #include "backend/DeviceChecker.h"
 #include "bonus/TokensAnimation.h"
+#include "draws/BonusSprites.h"
 #include "draws/Countdown.h"
 #include "draws/CurrentTime.h"
 #include "draws/DrawCountdown.h"
+#include "draws/DrawResults.h"
 #include "draws/DrawsAssets.h"
 #include "draws/DrawsPageRefresh.h"
 #include "draws/GameRules.h"
-#include "draws/BonusSprites.h"
+#include "draws/InfoButtonZOZ.h"
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
-#include "wire/draws/PrizeTable.h"
 #include "draws/Timer.h"
-#include "draws/WinningCombosController.h"
-#include "draws/DrawResults.h"
-#include "draws/InfoButtonZOZ.h"
 #include "draws/WinnersGalleryController.h"
+#include "draws/WinningCombosController.h"
 #include "draws/ZOZInfoController.h"
-#include "draws/scenes/HistoryScreens.h"
 #include "draws/scenes/DrawCardPrefab.h"
+#include "draws/scenes/HistoryScreens.h"
 #include "draws/scenes/LinePrefab.h"
 #include "draws/scenes/PickNumbersScreen.h"
+#include "shell/AnimationSequence.h"
+#include "shell/AudioController.h"
+#include "shell/BottomBarController.h"
+#include "shell/HeaderButtonsController.h"
+#include "shell/HeaderController.h"
+#include "shell/InitiateMenuStates.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/PopupsManager.h"
+#include "shell/SettingsController.h"
+#include "shell/UiBuilder.h"
+#include "shell/UiStateMachine.h"
+#include "shell/bottomBarIcon.h"
+
+#include "wire/draws/PrizeTable.h"
+
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -30,26 +47,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
-#include "shell/AnimationSequence.h"
-#include "shell/BottomBarController.h"
-#include "shell/HeaderButtonsController.h"
-#include "shell/HeaderController.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiStateMachine.h"
-#include "shell/UiBuilder.h"
-#include "shell/AudioController.h"
-#include "shell/InitiateMenuStates.h"
-#include "shell/MenuAndSettings.h"
-#include "shell/SettingsController.h"
-#include "shell/bottomBarIcon.h"
-#include "shell/screens/SideMenu.h"
-#include "engine/audio/AudioSource.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
 
 namespace {
-constexpr float BarHeight = 180;                 // top bar and bottom bar
+constexpr float BarHeight = 180;  // top bar and bottom bar
 constexpr float PageHeight = 1920 - 2 * BarHeight;
 constexpr float HeaderEntranceSeconds = 0.4f;
 
@@ -139,7 +142,8 @@ std::string EntryCaption(int entry) {
     for (int n = 5; n >= 0; --n)
         for (int s = 2; s >= 0; --s)
             if (PrizeTable::EntryFor(n, s) == entry)
-                return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") + (s ? " + " + std::to_string(s) + " BONUS" : "");
+                return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") +
+                       (s ? " + " + std::to_string(s) + " BONUS" : "");
     return "";
 }
 
@@ -232,12 +236,14 @@ void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
     lines->_linesContainer = lines->scroll->content->gameObject();
     lines->_lineTemplate = LinePrefab::Build;
 
-    auto* add = UiBuilder::Button("AddLineButton", page, {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});
+    auto* add = UiBuilder::Button("AddLineButton", page,
+                                  {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});
     add->onClick.AddListener([picker] { picker->goToState(); });
-    auto* autoLines =
-        UiBuilder::Button("AutoLinesButton", page, {.caption = "AUTO LINES", .position = {250, -660}, .size = {460, 120}});
+    auto* autoLines = UiBuilder::Button("AutoLinesButton", page,
+                                        {.caption = "AUTO LINES", .position = {250, -660}, .size = {460, 120}});
     autoLines->onClick.AddListener([picker] { picker->AutoLines(); });
-    auto* more = UiBuilder::Button("MoreLinesButton", page, {.caption = "MORE LINES", .position = {0, -660}, .size = {560, 120}});
+    auto* more = UiBuilder::Button("MoreLinesButton", page,
+                                   {.caption = "MORE LINES", .position = {0, -660}, .size = {560, 120}});
     more->onClick.AddListener([] {
         if (PopupsManager::instance) PopupsManager::instance->OutOfLines();
     });
@@ -430,7 +436,8 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
                                     {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
     terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
-    bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener([gallery = out.winners] { gallery->loadWinners(); });
+    bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener(
+        [gallery = out.winners] { gallery->loadWinners(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });

@@ -6,14 +6,14 @@
 // the picking page (the number picker) and the side menu, whose pages hold the rules and the prize
 // table, the terms, the draw history, the ZOZ page and the settings. The WINNERS tab holds the
 // winners gallery.
-#include <string>
-
 #include "engine/Object.h"
+
+#include <string>
 
 namespace Engine {
 class Image;
 class Text;
-}
+}  // namespace Engine
 class DeviceChecker;
 class DrawResults;
 class WinnersGalleryController;
@@ -35,15 +35,15 @@ struct LobbySettings {
 // What the main scene may wire further.
 struct LobbyObjects {
     Engine::GameObject* managers = nullptr;
-    UiStateMachine* home = nullptr;          // the home tab's screen machine
+    UiStateMachine* home = nullptr;  // the home tab's screen machine
     LinesManager* lines = nullptr;
     PickNumbers* picker = nullptr;
-    WinningCombosController* prizes = nullptr;   // the prize page
-    MenuAndSettings* menu = nullptr;             // the side menu
-    DrawResults* history = nullptr;              // the side menu's history page
-    WinnersGalleryController* winners = nullptr; // the WINNERS tab
-    ZOZInfoController* zoz = nullptr;            // the side menu's ZOZ page
-    Engine::Image* profilePicture = nullptr;     // the side menu's player picture and greeting
+    WinningCombosController* prizes = nullptr;    // the prize page
+    MenuAndSettings* menu = nullptr;              // the side menu
+    DrawResults* history = nullptr;               // the side menu's history page
+    WinnersGalleryController* winners = nullptr;  // the WINNERS tab
+    ZOZInfoController* zoz = nullptr;             // the side menu's ZOZ page
+    Engine::Image* profilePicture = nullptr;      // the side menu's player picture and greeting
     Engine::Text* greeting = nullptr;
 };
 

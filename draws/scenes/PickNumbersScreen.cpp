@@ -6,6 +6,8 @@
 #include "draws/Number.h"
 #include "draws/PickNumbers.h"
 #include "draws/scenes/LinePrefab.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,7 +15,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -37,8 +38,8 @@ void NumberButtons(GameObject* page) {
     for (int n = 1; n <= 48; ++n) {
         const int r = (n - 1) / 8, c = (n - 1) % 8;
         const std::string text = Engine::Format::TwoDigits(n);
-        auto* button = UiBuilder::Button("Number " + text, grid,
-                                         {.caption = text, .position = {ColumnX(c), 270 - 108.0f * r}, .size = {100, 100}});
+        auto* button = UiBuilder::Button(
+            "Number " + text, grid, {.caption = text, .position = {ColumnX(c), 270 - 108.0f * r}, .size = {100, 100}});
         auto* number = button->gameObject()->AddComponent<Number>();
         number->_number = text;
         number->_bg = static_cast<Image*>(button->targetGraphic);
@@ -113,20 +114,21 @@ void LuckyLinesPanel(GameObject* page, PickNumbers* picker) {
                         &picker->LuckyLinesSaveLine_number3, &picker->LuckyLinesSaveLine_number4,
                         &picker->LuckyLinesSaveLine_number5};
     for (int i = 0; i < 5; ++i) {
-        auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), preview, {-360.0f + 96 * i, 0}, {84, 84}, C::Purple);
+        auto* cell =
+            UiBuilder::Box("Number" + std::to_string(i + 1), preview, {-360.0f + 96 * i, 0}, {84, 84}, C::Purple);
         cell->sprite = LinePrefab::WhiteBg();
         cell->raycastTarget = false;
         *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {84, 84}, .fontSize = 38});
     }
     Image** images[] = {&picker->LuckyLinesSaveLine_bonus1, &picker->LuckyLinesSaveLine_bonus2};
     for (int i = 0; i < 2; ++i) {
-        *images[i] = UiBuilder::Box("Bonus" + std::to_string(i + 1), preview, {130.0f + 96 * i, 0}, {84, 84}, Color::White());
+        *images[i] =
+            UiBuilder::Box("Bonus" + std::to_string(i + 1), preview, {130.0f + 96 * i, 0}, {84, 84}, Color::White());
         (*images[i])->raycastTarget = false;
     }
     auto* save = BodyItem("Save", body, 100);
-    UiBuilder::Button("SaveButton", save, {.caption = "KEEP THIS LINE", .size = {560, 100}})->onClick.AddListener([picker] {
-        picker->saveLuckyLine();
-    });
+    UiBuilder::Button("SaveButton", save, {.caption = "KEEP THIS LINE", .size = {560, 100}})
+        ->onClick.AddListener([picker] { picker->saveLuckyLine(); });
 
     auto* list = UiBuilder::Rect("LuckyLinesScrollContainer", body, {0, 0}, {1000, 0});
     auto* listLayout = list->AddComponent<VerticalLayoutGroup>();
@@ -153,14 +155,16 @@ void BuildPickNumbersScreen(GameObject* page, PickNumbers* picker) {
     picker->_gradientBg = LinePrefab::GradientBg();
     picker->_whiteBg = LinePrefab::WhiteBg();
 
-    auto* random = UiBuilder::Button("RandomButton", page, {.caption = "RANDOM", .position = {-260, 250}, .size = {460, 100}});
+    auto* random =
+        UiBuilder::Button("RandomButton", page, {.caption = "RANDOM", .position = {-260, 250}, .size = {460, 100}});
     random->onClick.AddListener([picker] { picker->randomize(); });
     auto* lucky = UiBuilder::Button("LuckyLinesButton", page,
                                     {.caption = "LUCKY LINES", .position = {260, 250}, .size = {460, 100}});
     lucky->onClick.AddListener([picker] { picker->LuckyLinesPressed(); });
     NumberButtons(page);
     BonusButtons(page);
-    auto* submit = UiBuilder::Button("SubmitButton", page, {.caption = "SUBMIT", .position = {0, -680}, .size = {560, 120}});
+    auto* submit =
+        UiBuilder::Button("SubmitButton", page, {.caption = "SUBMIT", .position = {0, -680}, .size = {560, 120}});
     submit->onClick.AddListener([picker] { picker->saveLine(); });
     picker->_submitButton = submit->gameObject();
     submit->gameObject()->SetActive(false);
@@ -173,7 +177,8 @@ void BuildPickNumbersScreen(GameObject* page, PickNumbers* picker) {
     auto* message = UiBuilder::Rect("SubmittedLineText", page, {0, RowY}, {1000, 140});
     picker->submittedLineText = message->AddComponent<CanvasGroup>();
     picker->submittedLineText->alpha = 0;
-    UiBuilder::Label("Label", message, {.text = "LINE SUBMITTED!", .size = {1000, 140}, .fontSize = 72, .color = C::Gold})
+    UiBuilder::Label("Label", message,
+                     {.text = "LINE SUBMITTED!", .size = {1000, 140}, .fontSize = 72, .color = C::Gold})
         ->fontStyle = FontStyle::Bold;
 
     Line* row = LinePrefab::BuildRow("PickedLine", page);

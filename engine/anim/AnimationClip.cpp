@@ -1,11 +1,11 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 

@@ -5,11 +5,11 @@
 //   AnimationClip hide("LineHide", 0.25f);
 //   hide.SetCurve("", AnimProperty::ScaleY, AnimationCurve::Linear(0, 1, 0.25f, 0))
 //       .SetCurve("Label", AnimProperty::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 0));
-#include <string>
-#include <vector>
-
 #include "engine/Object.h"
 #include "engine/anim/AnimationCurve.h"
+
+#include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -17,21 +17,29 @@ namespace Engine {
 // Anchored positions apply to UI rectangles only. Alpha is the object's canvas-group alpha, or its
 // graphic's colour alpha when it has no canvas group.
 enum class AnimProperty {
-    PositionX, PositionY, PositionZ, AnchoredPositionX, AnchoredPositionY,
-    ScaleX, ScaleY, ScaleZ, RotationZ, Alpha,
+    PositionX,
+    PositionY,
+    PositionZ,
+    AnchoredPositionX,
+    AnchoredPositionY,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    RotationZ,
+    Alpha,
 };
 
 enum class WrapMode {
-    Once,   // plays to its end and stops there
-    Loop,   // starts over at its end
+    Once,  // plays to its end and stops there
+    Loop,  // starts over at its end
 };
 
 class AnimationClip {
 public:
     struct Binding {
-        std::string path;          // below the animated object ("" is the object itself)
+        std::string path;  // below the animated object ("" is the object itself)
         AnimProperty property;
-        AnimationCurve curve;      // keyed in seconds of the clip
+        AnimationCurve curve;  // keyed in seconds of the clip
     };
 
     AnimationClip() = default;

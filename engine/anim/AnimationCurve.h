@@ -6,10 +6,10 @@
 namespace Engine {
 
 struct Keyframe {
-    float time = 0;         // seconds (or any unit the curve is evaluated in)
+    float time = 0;  // seconds (or any unit the curve is evaluated in)
     float value = 0;
-    float inTangent = 0;    // slope arriving at the key, value per unit of time
-    float outTangent = 0;   // slope leaving the key; an infinite tangent holds the value (a step)
+    float inTangent = 0;   // slope arriving at the key, value per unit of time
+    float outTangent = 0;  // slope leaving the key; an infinite tangent holds the value (a step)
 };
 
 // A curve through its keys, evaluated as cubic Hermite segments from each key's out tangent to the

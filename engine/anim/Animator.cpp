@@ -79,7 +79,7 @@ void Animator::enter(const State* s) {
     if (!s) return;
     current = static_cast<int>(s - states.data());
     stateTime = 0;
-    std::string name = s->name;          // listeners may add states
+    std::string name = s->name;  // listeners may add states
     OnStateEnter.Raise(name);
     if (current >= 0) states[current].clip.Sample(gameObject(), 0);
 }
@@ -119,7 +119,7 @@ void Animator::LateUpdate() {
         std::string left = states[current].name;
         OnStateExit.Raise(left);
         enter(next);
-        return;                          // the entered state was sampled at its start
+        return;  // the entered state was sampled at its start
     }
     states[current].clip.Sample(gameObject(), stateTime);
 }

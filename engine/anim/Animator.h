@@ -9,13 +9,13 @@
 //       .AddState("Idle", idleClip).AddState("Pulse", pulseClip)
 //       .AddTransition({"Idle", "Pulse", {{"PlayBadgeAnimation", true}}})
 //       .AddTransition({"Pulse", "Idle", {{"PlayBadgeAnimation", false}}});
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimationClip.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -29,7 +29,7 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    std::string from;                           // "" = from any state (never to itself)
+    std::string from;  // "" = from any state (never to itself)
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold
     bool hasExitTime = false;                   // also wait until the state's normalised time
@@ -39,15 +39,15 @@ struct AnimatorTransition {
 
 struct AnimatorStateInfo {
     std::string name;
-    float normalizedTime = 0;    // time in the state over its clip's length; goes past 1 as it plays on
-    float length = 0;            // the clip's length in seconds
+    float normalizedTime = 0;  // time in the state over its clip's length; goes past 1 as it plays on
+    float length = 0;          // the clip's length in seconds
     bool loop = false;
     bool IsName(std::string_view n) const { return name == n; }
 };
 
 class Animator : public Component {
 public:
-    float speed = 1;                             // playback speed of every state
+    float speed = 1;  // playback speed of every state
 
     // The first state added is the default one, entered each time the animator is enabled
     // (parameters keep their values).
@@ -63,7 +63,7 @@ public:
     bool GetBool(std::string_view name) const;
     bool HasParameter(std::string_view name, AnimatorParameterType type) const;
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;   // layer 0; empty without states
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;  // layer 0; empty without states
 
     // Raised with the state's name when the animator enters or leaves a state.
     Event<const std::string&> OnStateEnter;
@@ -74,8 +74,16 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct State { std::string name; AnimationClip clip; float speed; };
-    struct Parameter { std::string name; AnimatorParameterType type; bool value; };
+    struct State {
+        std::string name;
+        AnimationClip clip;
+        float speed;
+    };
+    struct Parameter {
+        std::string name;
+        AnimatorParameterType type;
+        bool value;
+    };
     const State* findState(std::string_view name) const;
     Parameter* findParameter(std::string_view name, AnimatorParameterType type, bool warn);
     const Parameter* findParameter(std::string_view name, AnimatorParameterType type) const;
@@ -86,7 +94,7 @@ private:
     std::vector<Parameter> parameters;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;
-    int current = -1;                            // index into states
+    int current = -1;  // index into states
     float stateTime = 0;
 };
 

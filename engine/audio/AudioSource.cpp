@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/Runtime.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/Runtime.h"
 
 namespace Engine {
 
@@ -25,11 +25,17 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (playing) { playing = false; paused = true; }
+    if (playing) {
+        playing = false;
+        paused = true;
+    }
 }
 
 void AudioSource::UnPause() {
-    if (paused) { paused = false; playing = true; }
+    if (paused) {
+        paused = false;
+        playing = true;
+    }
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr c) {

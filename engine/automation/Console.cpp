@@ -1,12 +1,5 @@
 #include "engine/automation/Console.h"
 
-#include <algorithm>
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <initializer_list>
-
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
@@ -21,6 +14,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 namespace Engine::Automation {
 
@@ -83,7 +83,8 @@ void forVisible(F&& f) {
 
 bool hasPressHandler(GameObject* g) {
     for (auto& c : g->AllComponents())
-        if ((dynamic_cast<IPointerClickHandler*>(c.get()) || dynamic_cast<IPointerDownHandler*>(c.get())) && c->isActiveAndEnabled())
+        if ((dynamic_cast<IPointerClickHandler*>(c.get()) || dynamic_cast<IPointerDownHandler*>(c.get())) &&
+            c->isActiveAndEnabled())
             return true;
     return false;
 }
@@ -104,7 +105,9 @@ bool pathMatches(const std::string& full, const std::string& wanted) {
 
 std::vector<GameObject*> objectsAt(const std::string& path) {
     std::vector<GameObject*> out;
-    forVisible([&](GameObject* g, int) { if (pathMatches(g->Path(), path)) out.push_back(g); });
+    forVisible([&](GameObject* g, int) {
+        if (pathMatches(g->Path(), path)) out.push_back(g);
+    });
     return out;
 }
 
@@ -120,7 +123,10 @@ bool anyTextContains(const std::string& needle) {
 
 std::string describe(GameObject* g) {
     std::string kinds, details;
-    auto addKind = [&](const char* k) { if (!kinds.empty()) kinds += ' '; kinds += k; };
+    auto addKind = [&](const char* k) {
+        if (!kinds.empty()) kinds += ' ';
+        kinds += k;
+    };
     bool control = false;
     for (auto& c : g->AllComponents()) {
         Component* comp = c.get();
@@ -137,7 +143,8 @@ std::string describe(GameObject* g) {
             if (auto* im = dynamic_cast<Image*>(comp); im && im->sprite) details += " sprite=" + im->spriteName();
         } else if (auto* sr = dynamic_cast<ScrollRect*>(comp)) {
             addKind("ScrollRect");
-            details += " pos=" + number(sr->horizontalNormalizedPosition()) + "," + number(sr->verticalNormalizedPosition());
+            details +=
+                " pos=" + number(sr->horizontalNormalizedPosition()) + "," + number(sr->verticalNormalizedPosition());
         } else if (auto* snap = dynamic_cast<HorizontalScrollSnap*>(comp)) {
             addKind("PageView");
             details += " page=" + std::to_string(snap->currentPage() + 1) + "/" + std::to_string(snap->pageCount());
@@ -161,10 +168,11 @@ Result onTarget(const std::string& what, const std::function<bool(GameObject*, s
         GameObject* g = *it;
         GameObject* h = EventSystem::GetEventHandler<IPointerClickHandler>(g);
         if (!h) h = EventSystem::GetEventHandler<IPointerDownHandler>(g);
-        if (h) if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) {
-            if (why.empty()) why = cat({"'", g->Path(), "' is not interactable"});
-            continue;
-        }
+        if (h)
+            if (auto* s = h->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+                if (why.empty()) why = cat({"'", g->Path(), "' is not interactable"});
+                continue;
+            }
         std::string reason;
         if (act(g, reason)) return done();
         if (why.empty()) why = reason;
@@ -210,8 +218,14 @@ bool SplitCommand(std::string_view line, std::vector<std::string>& words) {
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) { w += line[i++]; continue; }
-                if (c == '"') { closed = true; break; }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    w += line[i++];
+                    continue;
+                }
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
                 w += c;
             }
             if (!closed) return false;
@@ -256,8 +270,13 @@ Result tapOrPoint(const Call& c, bool tap) {
 Result pauseOrResume(bool pausing) {
     auto& rt = Runtime::Current();
     if (pausing == rt.paused()) return fail(pausing ? "already paused" : "not paused");
-    if (pausing) { rt.SetFocus(false); rt.SetPaused(true); }
-    else { rt.SetPaused(false); rt.SetFocus(true); }
+    if (pausing) {
+        rt.SetFocus(false);
+        rt.SetPaused(true);
+    } else {
+        rt.SetPaused(false);
+        rt.SetFocus(true);
+    }
     return done();
 }
 
@@ -265,9 +284,9 @@ Result pauseOrResume(bool pausing) {
 
 struct Console::Command {
     std::string_view name;
-    std::string_view usage;               // as `help` and a usage error show it
-    size_t minArgs, maxArgs;              // the words after the name
-    std::string_view summary;             // what it does, for `help`
+    std::string_view usage;    // as `help` and a usage error show it
+    size_t minArgs, maxArgs;   // the words after the name
+    std::string_view summary;  // what it does, for `help`
     Result (*run)(Console&, const Call&);
 };
 
@@ -291,7 +310,8 @@ const std::vector<Console::Command>& Console::commands() {
              if (objs.empty()) return fail("no visible object '" + c.w[1] + "'");
              std::string why;
              for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-                 if (EventSystem::Drag(*it, {static_cast<float>(dx), static_cast<float>(dy)}, why.empty() ? &why : nullptr))
+                 if (EventSystem::Drag(*it, {static_cast<float>(dx), static_cast<float>(dy)},
+                                       why.empty() ? &why : nullptr))
                      return done();
              return fail(why);
          }},
@@ -303,7 +323,8 @@ const std::vector<Console::Command>& Console::commands() {
              if (!field) return fail("no interactable input field at '" + c.w[1] + "'");
              std::string why;
              if (!EventSystem::Tap(field->gameObject(), &why)) return fail(why);
-             if (!field->isFocused()) return fail(cat({"'", field->gameObject()->Path(), "' did not take the typing focus"}));
+             if (!field->isFocused())
+                 return fail(cat({"'", field->gameObject()->Path(), "' did not take the typing focus"}));
              field->SetText("");
              Input::TypeText(c.w[2]);
              Runtime::Current().Frame();
@@ -354,7 +375,8 @@ const std::vector<Console::Command>& Console::commands() {
              if (c.w.size() == 3) {
                  char* end = nullptr;
                  const long value = std::strtol(c.w[2].c_str(), &end, 10);
-                 if (c.w[2].empty() || *end || value < INT_MIN || value > INT_MAX) return fail("not an integer: " + c.w[2]);
+                 if (c.w[2].empty() || *end || value < INT_MIN || value > INT_MAX)
+                     return fail("not an integer: " + c.w[2]);
                  PlayerPrefs::SetInt(key, static_cast<int>(value));
              }
              if (!PlayerPrefs::HasKey(key)) return done(key + " is not set\n");
@@ -412,7 +434,7 @@ Console::Console() {
     logHandle = Debug::logMessageReceived().Add([this](const std::string& msg, const std::string&, LogType) {
         std::lock_guard lock(logMu);
         logLines.push_back(msg);
-        if (logLines.size() > kMaxLogLines) {            // keep the newest lines
+        if (logLines.size() > kMaxLogLines) {  // keep the newest lines
             size_t drop = logLines.size() - kMaxLogLines;
             logLines.erase(logLines.begin(), logLines.begin() + static_cast<std::ptrdiff_t>(drop));
             logCursor = logCursor > drop ? logCursor - drop : 0;

@@ -18,9 +18,9 @@ namespace Engine::Automation {
 
 struct Result {
     bool ok = true;
-    std::string error;                  // without the "error: " prefix
-    std::string output;                 // lines after the status line, each ending in '\n'
-    std::string Text() const;           // "ok\n" or "error: ...\n", then the output
+    std::string error;         // without the "error: " prefix
+    std::string output;        // lines after the status line, each ending in '\n'
+    std::string Text() const;  // "ok\n" or "error: ...\n", then the output
 };
 
 class Console {
@@ -48,7 +48,7 @@ public:
     static void SetSnapshotHandler(SnapshotFn fn);
 
 private:
-    struct Command;                                    // a row of the command table
+    struct Command;  // a row of the command table
     static const std::vector<Command>& commands();
     std::mutex logMu;
     std::vector<std::string> logLines;

@@ -1,12 +1,11 @@
 #include "engine/automation/LineReader.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
 
 namespace Engine::Automation {
 
@@ -47,7 +46,8 @@ void LineReader::run(int fd) {
             } else if (!dropping) {
                 pending += buf[i];
                 if (pending.size() > kMaxLine) {
-                    Debug::LogWarning("[CONSOLE] an input line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
+                    Debug::LogWarning("[CONSOLE] an input line of more than " + std::to_string(kMaxLine) +
+                                      " bytes was dropped");
                     pending.clear();
                     dropping = true;
                 }

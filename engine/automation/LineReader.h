@@ -13,7 +13,7 @@ namespace Engine::Automation {
 class LineReader {
 public:
     using OnLine = std::function<void(const std::string& line)>;
-    static constexpr size_t kMaxLine = 1 << 20;   // longer lines are dropped, with a warning
+    static constexpr size_t kMaxLine = 1 << 20;  // longer lines are dropped, with a warning
 
     // Starts reading; onLine runs on the main thread during frames (in the main-thread queue).
     LineReader(int fd, OnLine onLine);
@@ -22,11 +22,11 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool atEnd() const { return ended; }   // end of input or a read error
+    bool atEnd() const { return ended; }  // end of input or a read error
 
 private:
     void run(int fd);
-    std::shared_ptr<OnLine> target;        // shared with the posted callbacks; emptied on destruction
+    std::shared_ptr<OnLine> target;  // shared with the posted callbacks; emptied on destruction
     std::atomic<bool> stopping{false}, ended{false};
     std::thread worker;
 };

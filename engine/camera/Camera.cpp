@@ -1,13 +1,16 @@
 #include "engine/camera/Camera.h"
 
-#include <algorithm>
-
 #include "engine/ui/Canvas.h"
+
+#include <algorithm>
 
 namespace Engine {
 
 namespace {
-std::vector<Camera*>& cameras() { static std::vector<Camera*> v; return v; }
+std::vector<Camera*>& cameras() {
+    static std::vector<Camera*> v;
+    return v;
+}
 }  // namespace
 
 int Camera::pixelWidth() const { return Screen::width(); }

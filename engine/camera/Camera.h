@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "engine/Object.h"
+
+#include <vector>
 
 namespace Engine {
 
@@ -15,7 +15,7 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
-    static Camera* main();                  // the first enabled camera tagged "MainCamera", else the first
+    static Camera* main();  // the first enabled camera tagged "MainCamera", else the first
     static const std::vector<Camera*>& All();
 
 protected:

@@ -1,9 +1,9 @@
 #pragma once
 // One engine facility object per runtime (the physics world, the drawing service): made on first
 // use with a hook of the current runtime that owns it, so it ends when that runtime ends.
-#include <memory>
-
 #include "engine/Runtime.h"
+
+#include <memory>
 
 namespace Engine::detail {
 

@@ -1,17 +1,17 @@
 #pragma once
 // What the object and scene code (Object.cpp, Scene.cpp) asks of the current runtime; defined in
 // Runtime.cpp, except SceneBuilder, which Scene.cpp defines for the runtime.
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
-
 namespace Engine::detail {
 
 Scene& ActiveScene();
-Scene& KeptScene();                            // the roots kept by DontDestroyOnLoad
+Scene& KeptScene();  // the roots kept by DontDestroyOnLoad
 
 // A component just put on its object: registered, then awoken (and enabled) at once, or when the
 // enclosing Runtime::Build ends.

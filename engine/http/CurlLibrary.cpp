@@ -1,7 +1,6 @@
 #include "engine/http/CurlLibrary.h"
 
 #include <dlfcn.h>
-
 #include <mutex>
 
 namespace Engine::detail {
@@ -11,15 +10,15 @@ const CurlLibrary* LoadCurl(std::string* why) {
     static CurlLibrary library;
     static std::string failure;
     std::call_once(once, [] {
-        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);   // kept for the process
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);  // kept for the process
         if (!handle) {
             const char* e = dlerror();
             failure = std::string("libcurl cannot be loaded: ") + (e ? e : "unknown error");
             return;
         }
-#define ENGINE_CURL_LOAD(name)                                                            \
-        library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));        \
-        if (!library.name && failure.empty()) failure = "libcurl has no " #name;
+#define ENGINE_CURL_LOAD(name)                                                                                         \
+    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                          \
+    if (!library.name && failure.empty()) failure = "libcurl has no " #name;
         ENGINE_CURL_FUNCTIONS(ENGINE_CURL_LOAD)
 #undef ENGINE_CURL_LOAD
         if (failure.empty() && library.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)

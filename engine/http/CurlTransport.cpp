@@ -1,5 +1,8 @@
 #include "engine/http/CurlTransport.h"
 
+#include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/http/CurlLibrary.h"
 
 #include <cmath>
 #include <exception>
@@ -7,10 +10,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/http/CurlLibrary.h"
 
 namespace Engine {
 namespace {
@@ -24,8 +23,8 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
-    MainThreadQueue::OperationId operation = 0;   // in flight on the main-thread queue; 0: none
-    size_t replyLimit = 0;         // bytes of headers and body a reply may take
+    MainThreadQueue::OperationId operation = 0;  // in flight on the main-thread queue; 0: none
+    size_t replyLimit = 0;                       // bytes of headers and body a reply may take
     size_t replyBytes = 0;
     bool tooLong = false;
 
@@ -44,7 +43,7 @@ struct Transfer {
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    if (!t->take(size * n)) return 0;   // ends the transfer with a write error
+    if (!t->take(size * n)) return 0;  // ends the transfer with a write error
     t->response.body.append(data, size * n);
     return size * n;
 }
@@ -55,7 +54,7 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     std::string_view line(data, size * n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.substr(0, 5) == "HTTP/") {
-        t->response.headers.clear();   // a new reply (after a redirect or an interim reply)
+        t->response.headers.clear();  // a new reply (after a redirect or an interim reply)
         return size * n;
     }
     auto colon = line.find(':');
@@ -93,7 +92,7 @@ std::string invalidReason(const HttpRequest& r) {
 }
 
 long millis(double seconds) {
-    if (!(seconds > 0)) return 0;   // 0: no limit
+    if (!(seconds > 0)) return 0;  // 0: no limit
     return std::lround(std::ceil(seconds * 1000));
 }
 
@@ -118,12 +117,12 @@ void failWith(Transfer& t, std::string error) {
 
 struct CurlTransport::Impl {
     CurlOptions options;
-    std::string unavailable;                            // why libcurl could not be loaded
+    std::string unavailable;  // why libcurl could not be loaded
     CURLM* multi = nullptr;
     std::mutex mu;
-    std::vector<std::unique_ptr<Transfer>> incoming;   // guarded by mu
-    bool stopping = false;                              // guarded by mu
-    std::vector<std::unique_ptr<Transfer>> active;      // worker only
+    std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mu
+    bool stopping = false;                            // guarded by mu
+    std::vector<std::unique_ptr<Transfer>> active;    // worker only
     std::thread worker;
 
     void run();
@@ -132,11 +131,11 @@ struct CurlTransport::Impl {
 };
 
 CurlTransport::CurlTransport(CurlOptions options) : impl(std::make_unique<Impl>()) {
-    MainThreadQueue::Main();   // made first, so it outlives a transport kept in a static
+    MainThreadQueue::Main();  // made first, so it outlives a transport kept in a static
     impl->options = std::move(options);
     if (!detail::LoadCurl(&impl->unavailable)) {
         Debug::LogError("HTTP: " + impl->unavailable);
-        return;   // every request fails with the reason
+        return;  // every request fails with the reason
     }
     impl->multi = lib().curl_multi_init();
     lib().curl_multi_setopt(impl->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, impl->options.maxConnections);
@@ -230,7 +229,7 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         t->headers = lib().curl_slist_append(t->headers, line.c_str());
     }
-    if (!expectGiven) t->headers = lib().curl_slist_append(t->headers, "Expect:");   // no 100-continue wait
+    if (!expectGiven) t->headers = lib().curl_slist_append(t->headers, "Expect:");  // no 100-continue wait
     lib().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     if (lib().curl_multi_add_handle(multi, e) != CURLM_OK) {

@@ -1,18 +1,18 @@
 #pragma once
+#include "engine/Http.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 
-#include "engine/Http.h"
-
 namespace Engine {
 
 struct CurlOptions {
-    std::string caBundle;                 // PEM file of trusted roots; "" = the system's store
-    std::string userAgent;                // "" sends no User-Agent header
-    long maxRedirects = 8;                // http and https only
-    long maxConnections = 16;             // open at once, all hosts together
-    size_t maxReplyBytes = 4 << 20;       // a reply's headers and decoded body; more is a transport failure
+    std::string caBundle;            // PEM file of trusted roots; "" = the system's store
+    std::string userAgent;           // "" sends no User-Agent header
+    long maxRedirects = 8;           // http and https only
+    long maxConnections = 16;        // open at once, all hosts together
+    size_t maxReplyBytes = 4 << 20;  // a reply's headers and decoded body; more is a transport failure
 };
 
 // libcurl on one worker thread running a multi handle: any number of requests in flight, each

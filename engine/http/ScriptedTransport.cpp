@@ -26,7 +26,10 @@ void ScriptedTransport::Queue(Reply reply) {
 void ScriptedTransport::Queue(const std::string& url, Reply reply) {
     std::lock_guard lock(mu);
     for (auto& [u, q] : urlQueues)
-        if (u == url) { q.push_back(std::move(reply)); return; }
+        if (u == url) {
+            q.push_back(std::move(reply));
+            return;
+        }
     urlQueues.emplace_back(url, std::deque<Reply>{std::move(reply)});
 }
 

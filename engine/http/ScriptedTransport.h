@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/Http.h"
+
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "engine/Http.h"
 
 namespace Engine {
 
@@ -20,40 +20,65 @@ public:
         long status = 200;
         std::string body;
         HttpHeaders headers;
-        std::string error;                // non-empty: a transport failure (status forced to 0)
+        std::string error;  // non-empty: a transport failure (status forced to 0)
         double delaySeconds = 0;
-        bool noReply = false;             // the request stays unanswered (see ReleaseHeld)
+        bool noReply = false;  // the request stays unanswered (see ReleaseHeld)
 
-        static Reply Ok(std::string body) { Reply r; r.body = std::move(body); return r; }
-        static Reply Status(long status, std::string body = {}) { Reply r; r.status = status; r.body = std::move(body); return r; }
-        static Reply Failure(std::string error) { Reply r; r.status = 0; r.error = std::move(error); return r; }
-        static Reply None() { Reply r; r.noReply = true; return r; }
-        Reply After(double seconds) const { Reply r = *this; r.delaySeconds = seconds; return r; }
+        static Reply Ok(std::string body) {
+            Reply r;
+            r.body = std::move(body);
+            return r;
+        }
+        static Reply Status(long status, std::string body = {}) {
+            Reply r;
+            r.status = status;
+            r.body = std::move(body);
+            return r;
+        }
+        static Reply Failure(std::string error) {
+            Reply r;
+            r.status = 0;
+            r.error = std::move(error);
+            return r;
+        }
+        static Reply None() {
+            Reply r;
+            r.noReply = true;
+            return r;
+        }
+        Reply After(double seconds) const {
+            Reply r = *this;
+            r.delaySeconds = seconds;
+            return r;
+        }
     };
     using Predicate = std::function<bool(const HttpRequest&)>;
     using Responder = std::function<Reply(const HttpRequest&)>;
 
-    void On(const std::string& url, Reply reply);                 // every request to exactly url
+    void On(const std::string& url, Reply reply);  // every request to exactly url
     void When(Predicate match, Reply reply);
-    void When(Predicate match, Responder respond);                // reply computed per request
-    void Queue(Reply reply);                                      // the next request, any URL
-    void Queue(const std::string& url, Reply reply);              // the next request to url
+    void When(Predicate match, Responder respond);    // reply computed per request
+    void Queue(Reply reply);                          // the next request, any URL
+    void Queue(const std::string& url, Reply reply);  // the next request to url
     void SetFallback(Reply reply);
 
-    std::vector<HttpRequest> Requests() const;                    // in arrival order
+    std::vector<HttpRequest> Requests() const;  // in arrival order
     std::vector<HttpRequest> RequestsTo(const std::string& url) const;
     size_t RequestCount() const;
-    HttpRequest LastRequest() const;                              // empty request when none
+    HttpRequest LastRequest() const;  // empty request when none
     void ClearRequests();
 
     size_t Held() const;
-    void ReleaseHeld(Reply reply);                                // answers every held request
-    void Reset();                                                 // script, records and held requests
+    void ReleaseHeld(Reply reply);  // answers every held request
+    void Reset();                   // script, records and held requests
 
     void Send(HttpRequest request, std::function<void(HttpResponse)> done) override;
 
 private:
-    struct Rule { Predicate match; Responder respond; };
+    struct Rule {
+        Predicate match;
+        Responder respond;
+    };
     mutable std::mutex mu;
     std::vector<Rule> rules;
     std::deque<Reply> anyQueue;

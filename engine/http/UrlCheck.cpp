@@ -1,9 +1,9 @@
 #include "engine/http/UrlCheck.h"
 
+#include "engine/http/CurlLibrary.h"
+
 #include <algorithm>
 #include <cctype>
-
-#include "engine/http/CurlLibrary.h"
 
 namespace Engine {
 
@@ -26,7 +26,7 @@ std::string lower(std::string s) {
 
 bool ParseUrl(const std::string& url, UrlParts& out) {
     out = {};
-    const detail::CurlLibrary* lib = detail::LoadCurl();   // without libcurl no address is taken
+    const detail::CurlLibrary* lib = detail::LoadCurl();  // without libcurl no address is taken
     if (!lib) return false;
     CURLU* u = lib->curl_url();
     if (!u) return false;

@@ -6,9 +6,9 @@
 namespace Engine {
 
 struct UrlParts {
-    std::string scheme;    // lowercase
-    std::string host;      // as libcurl connects to it ("[::1]" for IPv6)
-    bool userInfo = false; // a user name or password before the host
+    std::string scheme;     // lowercase
+    std::string host;       // as libcurl connects to it ("[::1]" for IPv6)
+    bool userInfo = false;  // a user name or password before the host
 };
 
 // False when libcurl would not accept the address.

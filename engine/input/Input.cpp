@@ -1,10 +1,10 @@
 #include "engine/input/Input.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
-
-#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
@@ -19,18 +19,24 @@ struct InputState {
     bool mouseDown = false, mouseUp = false;
     Vector2 mousePos;
 };
-InputState& st() { static InputState s; return s; }
+InputState& st() {
+    static InputState s;
+    return s;
+}
 
 Touch* touchOf(int id) {
-    for (auto& t : st().touches) if (t.fingerId == id) return &t;
+    for (auto& t : st().touches)
+        if (t.fingerId == id) return &t;
     return nullptr;
 }
 
 const char* kNames[] = {
-    "None", "Escape", "Return", "Backspace", "Space", "Tab", "Delete", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",       "Escape", "Return", "Backspace", "Space",  "Tab",    "Delete", "UpArrow", "DownArrow", "LeftArrow",
+    "RightArrow", "A",      "B",      "C",         "D",      "E",      "F",      "G",       "H",         "I",
+    "J",          "K",      "L",      "M",         "N",      "O",      "P",      "Q",       "R",         "S",
+    "T",          "U",      "V",      "W",         "X",      "Y",      "Z",      "Alpha0",  "Alpha1",    "Alpha2",
+    "Alpha3",     "Alpha4", "Alpha5", "Alpha6",    "Alpha7", "Alpha8", "Alpha9", "F1",      "F2",        "F3",
+    "F4",         "F5",     "F6",     "F7",        "F8",     "F9",     "F10",    "F11",     "F12",
 };
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -77,23 +83,46 @@ bool Input::anyKey() { return !st().held.empty() || GetMouseButton(0); }
 bool Input::anyKeyDown() { return !st().down.empty() || st().mouseDown; }
 const std::string& Input::inputString() { return st().typed; }
 
-void Input::PointerDown(Vector2 p, int id) { EventSystem::Ensure(); st().queue.push_back({PointerKind::Down, p, id}); }
-void Input::PointerMove(Vector2 p, int id) { EventSystem::Ensure(); st().queue.push_back({PointerKind::Move, p, id}); }
-void Input::PointerUp(Vector2 p, int id) { EventSystem::Ensure(); st().queue.push_back({PointerKind::Up, p, id}); }
-void Input::KeyDown(KeyCode k) { EventSystem::Ensure(); st().keyQueue.emplace_back(k, true); }
-void Input::KeyUp(KeyCode k) { EventSystem::Ensure(); st().keyQueue.emplace_back(k, false); }
-void Input::TypeText(std::string_view s) { EventSystem::Ensure(); st().typedQueue += s; }
+void Input::PointerDown(Vector2 p, int id) {
+    EventSystem::Ensure();
+    st().queue.push_back({PointerKind::Down, p, id});
+}
+void Input::PointerMove(Vector2 p, int id) {
+    EventSystem::Ensure();
+    st().queue.push_back({PointerKind::Move, p, id});
+}
+void Input::PointerUp(Vector2 p, int id) {
+    EventSystem::Ensure();
+    st().queue.push_back({PointerKind::Up, p, id});
+}
+void Input::KeyDown(KeyCode k) {
+    EventSystem::Ensure();
+    st().keyQueue.emplace_back(k, true);
+}
+void Input::KeyUp(KeyCode k) {
+    EventSystem::Ensure();
+    st().keyQueue.emplace_back(k, false);
+}
+void Input::TypeText(std::string_view s) {
+    EventSystem::Ensure();
+    st().typedQueue += s;
+}
 void Input::Reset() { st() = InputState{}; }
 
 std::vector<Input::PointerEvent> Input::beginFrame() {
     auto& s = st();
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : s.touches) { t.phase = TouchPhase::Stationary; t.deltaPosition = {}; }
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
     s.down.clear();
     s.up.clear();
     for (auto& [k, isDown] : s.keyQueue) {
-        if (isDown) { if (s.held.insert(k).second) s.down.insert(k); }
-        else if (s.held.erase(k)) s.up.insert(k);
+        if (isDown) {
+            if (s.held.insert(k).second) s.down.insert(k);
+        } else if (s.held.erase(k)) s.up.insert(k);
     }
     s.keyQueue.clear();
     s.typed = std::move(s.typedQueue);

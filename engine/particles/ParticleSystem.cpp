@@ -17,7 +17,10 @@ void ParticleSystem::Stop() {
 }
 
 void ParticleSystem::Pause() {
-    if (playing) { playing = false; paused = true; }
+    if (playing) {
+        playing = false;
+        paused = true;
+    }
 }
 
 void ParticleSystem::Awake() {

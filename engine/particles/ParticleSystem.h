@@ -7,12 +7,15 @@ namespace Engine {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 1;                   // seconds
+    float duration = 1;  // seconds
     bool loop = false;
     bool playOnAwake = false;
 
     void Play();
-    void Play(float seconds) { duration = seconds; Play(); }
+    void Play(float seconds) {
+        duration = seconds;
+        Play();
+    }
     void Stop();
     void Pause();
     bool isPlaying() const { return playing; }

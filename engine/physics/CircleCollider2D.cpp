@@ -4,7 +4,10 @@
 
 namespace Engine {
 
-void CircleCollider2D::SetRadius(float localUnits) { r = localUnits; MarkDirty(); }
+void CircleCollider2D::SetRadius(float localUnits) {
+    r = localUnits;
+    MarkDirty();
+}
 
 void CircleCollider2D::BuildShape(detail::ShapeBuilder& b) const { b.AddCircle(offset(), r); }
 

@@ -23,10 +23,22 @@ void Collider2D::MarkDirty() {
     if (auto w = world.lock()) w->MarkDirty();
 }
 
-void Collider2D::SetIsTrigger(bool on) { trigger = on; MarkDirty(); }
-void Collider2D::SetOffset(Vector2 o) { shapeOffset = o; MarkDirty(); }
-void Collider2D::SetDensity(float d) { shapeDensity = d; MarkDirty(); }
-void Collider2D::SetSharedMaterial(PhysicsMaterial2D m) { material = m; MarkDirty(); }
+void Collider2D::SetIsTrigger(bool on) {
+    trigger = on;
+    MarkDirty();
+}
+void Collider2D::SetOffset(Vector2 o) {
+    shapeOffset = o;
+    MarkDirty();
+}
+void Collider2D::SetDensity(float d) {
+    shapeDensity = d;
+    MarkDirty();
+}
+void Collider2D::SetSharedMaterial(PhysicsMaterial2D m) {
+    material = m;
+    MarkDirty();
+}
 
 bool Collider2D::IsTouching(const Collider2D* other) const {
     auto w = world.lock();

@@ -4,8 +4,14 @@
 
 namespace Engine {
 
-void EdgeCollider2D::SetPoints(std::vector<Vector2> localPoints) { pts = std::move(localPoints); MarkDirty(); }
-void EdgeCollider2D::SetClosed(bool on) { loop = on; MarkDirty(); }
+void EdgeCollider2D::SetPoints(std::vector<Vector2> localPoints) {
+    pts = std::move(localPoints);
+    MarkDirty();
+}
+void EdgeCollider2D::SetClosed(bool on) {
+    loop = on;
+    MarkDirty();
+}
 
 void EdgeCollider2D::BuildShape(detail::ShapeBuilder& b) const {
     std::vector<Vector2> shifted;

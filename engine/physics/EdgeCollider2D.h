@@ -10,9 +10,10 @@ public:
     const std::vector<Vector2>& points() const { return pts; }
     void SetPoints(std::vector<Vector2> localPoints);
     bool closed() const { return loop; }
-    void SetClosed(bool on);                          // join the last point back to the first
+    void SetClosed(bool on);  // join the last point back to the first
 protected:
     void BuildShape(detail::ShapeBuilder& builder) const override;
+
 private:
     std::vector<Vector2> pts{{-0.5f, 0}, {0.5f, 0}};
     bool loop = false;

@@ -1,9 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
-#include <algorithm>
-
 #include "engine/Debug.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
 
 namespace Engine {
 

@@ -11,9 +11,9 @@
 //
 // The world is stepped at Time::fixedDeltaTime (0.02 s by default) in each fixed step of the frame
 // loop, after FixedUpdate; contact callbacks run right after the step.
-#include <limits>
-
 #include "engine/Math.h"
+
+#include <limits>
 
 namespace Engine {
 
@@ -22,30 +22,30 @@ class Rigidbody2D;
 class Transform;
 
 struct PhysicsMaterial2D {
-    float friction = 0.4f;     // Coulomb friction, usually 0 ... 1
-    float bounciness = 0;      // restitution, 0 (no bounce) ... 1 (elastic)
+    float friction = 0.4f;  // Coulomb friction, usually 0 ... 1
+    float bounciness = 0;   // restitution, 0 (no bounce) ... 1 (elastic)
 };
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Rigidbody2D* rigidbody = nullptr;
     Transform* transform = nullptr;
-    Vector2 point;             // world units
-    Vector2 normal;            // surface normal at the hit
-    float distance = 0;        // from the origin, world units
-    float fraction = 0;        // distance / the ray's length
+    Vector2 point;       // world units
+    Vector2 normal;      // surface normal at the hit
+    float distance = 0;  // from the origin, world units
+    float fraction = 0;  // distance / the ray's length
     explicit operator bool() const { return collider != nullptr; }
 };
 
 struct Physics2D {
-    static Vector2 gravity();                        // m/s², (0, -9.81) by default
+    static Vector2 gravity();  // m/s², (0, -9.81) by default
     static void SetGravity(Vector2 metersPerSecond2);
-    static float unitsPerMeter();                    // 100 by default
+    static float unitsPerMeter();  // 100 by default
     // Takes effect only while the world holds no body or collider (logs a warning otherwise).
     static void SetUnitsPerMeter(float units);
-    static bool queriesHitTriggers();                // ray casts report trigger colliders (true)
+    static bool queriesHitTriggers();  // ray casts report trigger colliders (true)
     static void SetQueriesHitTriggers(bool on);
-    static bool queriesStartInColliders();           // a ray starting inside a collider hits it at distance 0 (true)
+    static bool queriesStartInColliders();  // a ray starting inside a collider hits it at distance 0 (true)
     static void SetQueriesStartInColliders(bool on);
 
     // The first collider along the ray from origin in direction, up to distance world units.

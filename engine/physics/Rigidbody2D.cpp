@@ -25,8 +25,9 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type = t;
     if (!body) return;
-    body->SetType(t == RigidbodyType2D::Dynamic ? b2_dynamicBody
-                  : t == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody);
+    body->SetType(t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                  : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                    : b2_staticBody);
     if (auto w = world.lock()) w->ApplyMass(this);
 }
 
@@ -77,9 +78,7 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     pendingVelocity = v;
     if (auto w = world.lock(); w && body) body->SetLinearVelocity(w->ToMeters(v));
 }
-float Rigidbody2D::angularVelocity() const {
-    return body ? body->GetAngularVelocity() * kRadToDeg : pendingAngular;
-}
+float Rigidbody2D::angularVelocity() const { return body ? body->GetAngularVelocity() * kRadToDeg : pendingAngular; }
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     pendingAngular = degreesPerSecond;
     if (body) body->SetAngularVelocity(degreesPerSecond * Deg2Rad);
@@ -88,14 +87,12 @@ Vector2 Rigidbody2D::position() const {
     auto w = world.lock();
     return body && w ? w->ToUnits(body->GetPosition()) : transform()->position().xy();
 }
-float Rigidbody2D::rotation() const {
-    return body ? body->GetAngle() * kRadToDeg : transform()->rotationZ();
-}
+float Rigidbody2D::rotation() const { return body ? body->GetAngle() * kRadToDeg : transform()->rotationZ(); }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     auto w = world.lock();
     if (!body || !w) return;
-    w->BuildPending();   // colliders added since the last step give the body its mass
+    w->BuildPending();  // colliders added since the last step give the body its mass
     b2Vec2 f(force.x, force.y);
     if (mode == ForceMode2D::Impulse) body->ApplyLinearImpulseToCenter(f, true);
     else body->ApplyForceToCenter(f, true);
@@ -109,7 +106,11 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 bool Rigidbody2D::IsAwake() const { return body && body->IsAwake(); }
-void Rigidbody2D::WakeUp() { if (body) body->SetAwake(true); }
-void Rigidbody2D::Sleep() { if (body) body->SetAwake(false); }
+void Rigidbody2D::WakeUp() {
+    if (body) body->SetAwake(true);
+}
+void Rigidbody2D::Sleep() {
+    if (body) body->SetAwake(false);
+}
 
 }  // namespace Engine

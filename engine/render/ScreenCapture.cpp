@@ -1,15 +1,14 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <cairo.h>
-
-#include <atomic>
-#include <filesystem>
-#include <system_error>
-
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/automation/Console.h"
 #include "engine/render/detail/DrawService.h"
+
+#include <atomic>
+#include <cairo.h>
+#include <filesystem>
+#include <system_error>
 
 namespace Engine {
 
@@ -89,6 +88,8 @@ bool ScreenCapture::WriteScreenNow(const std::string& path, std::string* error) 
     return WritePNG(screen, path, error);
 }
 
-void ScreenCapture::InstallConsoleSnapshot() { Automation::Console::SetSnapshotHandler(&ScreenCapture::WriteScreenNow); }
+void ScreenCapture::InstallConsoleSnapshot() {
+    Automation::Console::SetSnapshotHandler(&ScreenCapture::WriteScreenNow);
+}
 
 }  // namespace Engine

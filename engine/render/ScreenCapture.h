@@ -1,9 +1,9 @@
 #pragma once
 // Screenshots: the screen as UiRenderer draws it, to a PNG file or into memory.
+#include "engine/ui/Sprite.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/ui/Sprite.h"
 
 namespace Engine {
 

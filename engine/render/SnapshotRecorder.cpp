@@ -1,16 +1,17 @@
 #include "engine/render/SnapshotRecorder.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "engine/Debug.h"
 #include "engine/render/detail/DrawService.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace Engine {
 
 SnapshotRecorder::SnapshotRecorder(std::string directory) : SnapshotRecorder(std::move(directory), Settings{}) {}
 
-SnapshotRecorder::SnapshotRecorder(std::string directory, Settings chosen) : dir(std::move(directory)), settings(chosen) {
+SnapshotRecorder::SnapshotRecorder(std::string directory, Settings chosen)
+    : dir(std::move(directory)), settings(chosen) {
     auto s = detail::DrawService::ForCurrentRuntime();
     watcher = s->AddWatcher([this] { onDraw(); });
     service = s;

@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-namespace detail { class DrawService; }
+namespace detail {
+class DrawService;
+}
 
 class SnapshotRecorder {
 public:
@@ -24,16 +26,16 @@ public:
     SnapshotRecorder(const SnapshotRecorder&) = delete;
     SnapshotRecorder& operator=(const SnapshotRecorder&) = delete;
 
-    const std::vector<std::string>& files() const { return written; }   // full paths, in order
+    const std::vector<std::string>& files() const { return written; }  // full paths, in order
 
 private:
     std::string dir;
     Settings settings;
-    std::weak_ptr<detail::DrawService> service;   // ends with its runtime
+    std::weak_ptr<detail::DrawService> service;  // ends with its runtime
     uint64_t watcher = 0;
     std::vector<std::string> written;
-    uint64_t shown = 0;          // structure of the last picture
-    uint64_t moving = 0;         // layout fingerprint of the last frame while waiting
+    uint64_t shown = 0;   // structure of the last picture
+    uint64_t moving = 0;  // layout fingerprint of the last frame while waiting
     bool pending = false, failed = false;
     int stableFrames = 0, waitedFrames = 0;
     void onDraw();

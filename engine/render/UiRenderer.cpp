@@ -1,12 +1,5 @@
 #include "engine/render/UiRenderer.h"
 
-#include <cairo.h>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <vector>
-
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,6 +7,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <map>
+#include <vector>
 
 namespace Engine {
 
@@ -24,7 +23,7 @@ constexpr double kPi = 3.14159265358979323846;
 // How finely a fingerprint sees values: the step below which changes do not count (0: not seen).
 struct Precision {
     double color, fill, position, alpha;
-    bool everything;   // also the fill shape, text style, raw-image source, clip rectangles, background
+    bool everything;  // also the fill shape, text style, raw-image source, clip rectangles, background
 };
 
 struct Clip {
@@ -98,11 +97,11 @@ void clipFill(cairo_t* cr, Rect r, const Image& im) {
         int o = ((im.fillOrigin % 4) + 4) % 4;
         double cx = r.x + r.width / 2, cy = r.y + r.height / 2, start = 0, sweep = 0;
         if (im.fillMethod == M::Radial360) {
-            static const double starts[4] = {-0.5 * kPi, 0, 0.5 * kPi, kPi};   // bottom, right, top, left
+            static const double starts[4] = {-0.5 * kPi, 0, 0.5 * kPi, kPi};  // bottom, right, top, left
             start = starts[o];
             sweep = 2 * kPi;
         } else if (im.fillMethod == M::Radial180) {
-            static const double inward[4] = {0.5 * kPi, 0, -0.5 * kPi, kPi};   // from bottom, left, top, right
+            static const double inward[4] = {0.5 * kPi, 0, -0.5 * kPi, kPi};  // from bottom, left, top, right
             double mx[4] = {cx, r.x, cx, r.xMax()}, my[4] = {r.y, cy, r.yMax(), cy};
             cx = mx[o];
             cy = my[o];
@@ -132,12 +131,12 @@ struct UiRenderer::State {
     std::unique_ptr<Texture2D> image;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    cairo_font_face_t* faces[2] = {nullptr, nullptr};   // regular, bold
-    double ascent[2] = {0, 0}, descent[2] = {0, 0};     // per unit of font size
+    cairo_font_face_t* faces[2] = {nullptr, nullptr};  // regular, bold
+    double ascent[2] = {0, 0}, descent[2] = {0, 0};    // per unit of font size
     std::vector<Item> items;
     std::vector<Clip> clips;
-    std::vector<const GameObject*> viewports;            // objects that clip what lies below them
-    std::map<std::pair<const Texture2D*, uint32_t>, std::vector<uint32_t>> tinted;   // this draw only
+    std::vector<const GameObject*> viewports;  // objects that clip what lies below them
+    std::map<std::pair<const Texture2D*, uint32_t>, std::vector<uint32_t>> tinted;  // this draw only
     int drawn = 0;
 
     State() {
@@ -210,7 +209,8 @@ void UiRenderer::State::collect(GameObject* g, const cairo_matrix_t& parent, flo
             if (snap->enabled()) viewports.push_back(g);
         }
     }
-    if (auto* rt = dynamic_cast<RectTransform*>(t); rt && std::find(viewports.begin(), viewports.end(), g) != viewports.end()) {
+    if (auto* rt = dynamic_cast<RectTransform*>(t);
+        rt && std::find(viewports.begin(), viewports.end(), g) != viewports.end()) {
         clips.push_back({m, rt->rect(), clip});
         clip = static_cast<int>(clips.size()) - 1;
     }
@@ -228,8 +228,10 @@ bool UiRenderer::State::visible(const Item& it) const {
     for (auto [px, py] : {std::pair{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}}) {
         double x = px, y = py;
         cairo_matrix_transform_point(&it.m, &x, &y);
-        x0 = std::min(x0, x); x1 = std::max(x1, x);
-        y0 = std::min(y0, y); y1 = std::max(y1, y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     // Texts may run past their rectangle: a margin of one rectangle keeps them.
     double mx = dynamic_cast<const Text*>(it.g) ? (x1 - x0) : 0, my = dynamic_cast<const Text*>(it.g) ? (y1 - y0) : 0;
@@ -275,7 +277,8 @@ void UiRenderer::State::drawImage(const Image& im, float alpha) {
     const PlaceholderArt& art = sp->art;
     Color fill = times(art.color, tint);
     if (art.shape == SpriteShape::Circle) ellipse(cr, r);
-    else if (art.shape == SpriteShape::RoundedRectangle) roundedRect(cr, r, art.cornerRadius * std::min(r.width, r.height));
+    else if (art.shape == SpriteShape::RoundedRectangle)
+        roundedRect(cr, r, art.cornerRadius * std::min(r.width, r.height));
     else cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
     cairo_fill(cr);
@@ -437,7 +440,8 @@ const Texture2D& UiRenderer::Draw() {
 }
 
 uint64_t UiRenderer::Signature(bool withLayout) {
-    return s->fingerprint(withLayout ? Precision{1.0 / 64, 0.05, 2, 1.0 / 32, false} : Precision{1.0 / 64, 0.05, 0, 0, false});
+    return s->fingerprint(withLayout ? Precision{1.0 / 64, 0.05, 2, 1.0 / 32, false}
+                                     : Precision{1.0 / 64, 0.05, 0, 0, false});
 }
 
 uint64_t UiRenderer::FrameSignature() { return s->fingerprint(Precision{1.0 / 255, 1.0 / 1024, 0.5, 1.0 / 255, true}); }
@@ -445,12 +449,15 @@ uint64_t UiRenderer::FrameSignature() { return s->fingerprint(Precision{1.0 / 25
 uint64_t UiRenderer::State::fingerprint(const Precision& p) {
     ensureSize(std::max(1, Screen::width()), std::max(1, Screen::height()));
     gather();
-    uint64_t h = 1469598103934665603ull;   // FNV-1a
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
     auto mix = [&h](const void* data, size_t n) {
         auto* b = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
-    auto mixText = [&](const std::string& t) { mix(t.data(), t.size()); mix("\0", 1); };
+    auto mixText = [&](const std::string& t) {
+        mix(t.data(), t.size());
+        mix("\0", 1);
+    };
     auto mixInt = [&](long v) { mix(&v, sizeof v); };
     auto q = [](double v, double step) { return static_cast<long>(std::lround(v / step)); };
     auto mixPoint = [&](const cairo_matrix_t& m, double x, double y) {
@@ -476,7 +483,7 @@ uint64_t UiRenderer::State::fingerprint(const Precision& p) {
             mixText(im->spriteName());
             if (im->type == Image::Type::Filled) mixInt(q(im->fillAmount, p.fill));
             if (p.everything) {
-                const Sprite* sp = im->sprite.get();   // the same name may be another picture
+                const Sprite* sp = im->sprite.get();  // the same name may be another picture
                 mix(&sp, sizeof sp);
                 for (int v : {static_cast<int>(im->type), static_cast<int>(im->fillMethod), im->fillOrigin,
                               int(im->fillClockwise), int(im->preserveAspect)})
@@ -486,21 +493,23 @@ uint64_t UiRenderer::State::fingerprint(const Precision& p) {
             mixText(tx->text);
             mixInt(tx->fontSize);
             if (p.everything) {
-                for (int v : {static_cast<int>(tx->fontStyle), static_cast<int>(tx->alignment), int(tx->richText), int(tx->wrap)})
+                for (int v : {static_cast<int>(tx->fontStyle), static_cast<int>(tx->alignment), int(tx->richText),
+                              int(tx->wrap)})
                     mixInt(v);
                 mixInt(q(tx->lineSpacing, 1.0 / 256));
             }
         } else if (auto* raw = dynamic_cast<const RawImage*>(it.g); raw && p.everything) {
             const Texture2D* t = raw->texture.get();
             mix(&t, sizeof t);
-            for (float v : {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height}) mixInt(q(v, 1.0 / 4096));
+            for (float v : {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height})
+                mixInt(q(v, 1.0 / 4096));
         }
         if (p.position > 0) {
             Rect r = it.g->rectTransform()->rect();
             mixPoint(it.m, r.x, r.y);
             mixPoint(it.m, r.xMax(), r.yMax());
             if (p.everything) {
-                mixPoint(it.m, r.x, r.yMax());   // with the other two: any turn or shear
+                mixPoint(it.m, r.x, r.yMax());  // with the other two: any turn or shear
                 mixInt(it.clip);
             }
         }

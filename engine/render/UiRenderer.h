@@ -8,10 +8,10 @@
 // alpha of the canvas groups above, placed by the objects' positions, scales and rotations, and
 // clipped by the viewports of scroll views (a ScrollRect's viewport, or its own rectangle, and
 // a HorizontalScrollSnap's rectangle). Override-sorting canvases draw by their sorting order.
+#include "engine/ui/Sprite.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/ui/Sprite.h"
 
 namespace Engine {
 

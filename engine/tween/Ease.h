@@ -1,8 +1,8 @@
 #pragma once
 // How a tween's elapsed fraction t (0 to 1) maps to its progress e; e may leave 0..1 (overshoot).
-#include <memory>
-
 #include "engine/anim/AnimationCurve.h"
+
+#include <memory>
 
 namespace Engine {
 
@@ -10,7 +10,7 @@ class Ease {
 public:
     enum class Kind { Linear, OutQuad, OutBack, Curve };
 
-    Ease() = default;                                    // the default ease: out-quad
+    Ease() = default;  // the default ease: out-quad
     static Ease Linear() { return Ease(Kind::Linear); }
     static Ease OutQuad() { return Ease(Kind::OutQuad); }
     // Decelerates past the end and settles back; overshoot 1.70158 peaks about 10 % beyond.
@@ -25,7 +25,7 @@ private:
     explicit Ease(Kind k) : easeKind(k) {}
     Kind easeKind = Kind::OutQuad;
     float overshoot = 1.70158f;
-    std::shared_ptr<const AnimationCurve> curve;         // shared: tweens copy their ease
+    std::shared_ptr<const AnimationCurve> curve;  // shared: tweens copy their ease
 };
 
 }  // namespace Engine

@@ -1,12 +1,12 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_map>
-
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
 
 namespace Engine {
 
@@ -34,13 +34,13 @@ struct TweenRunner {
     virtual void stop() { over = true; }
     // Whether Tweens::Kill(go) or Tweens::Kill(c) (the other one null) stops this runner.
     virtual bool belongsTo(const GameObject* go, const Component* c) const = 0;
-    bool over = false;        // completed or stopped
+    bool over = false;  // completed or stopped
     bool unscaled = false;
     // For the same-kind rule (property tweens only; a sequence has no target).
     const Component* targetId = nullptr;
     TweenKind kind = TweenKind::Position;
     uint8_t lanes = 0;
-    bool started = false;     // the delay is over
+    bool started = false;  // the delay is over
 };
 
 namespace {
@@ -53,7 +53,7 @@ class TweenManager {
 public:
     static TweenManager* Get() {
         if (!Runtime::HasCurrent()) return nullptr;
-        static TweenManager& m = *new TweenManager;   // never destroyed: runtimes may outlive statics
+        static TweenManager& m = *new TweenManager;  // never destroyed: runtimes may outlive statics
         Runtime& rt = Runtime::Current();
         if (!m.binding || m.runtime != &rt) {
             m.unbind();
@@ -62,7 +62,7 @@ public:
             m.runtime = &rt;
             // The hook owns the binding; the runtime drops its hooks when it ends.
             rt.AddHook(HookPhase::Tweens, [b] {
-                if (m.binding == b.get()) m.step();    // a hook of an older binding does nothing
+                if (m.binding == b.get()) m.step();  // a hook of an older binding does nothing
             });
         }
         return &m;
@@ -116,7 +116,7 @@ private:
         binding = nullptr;
         runtime = nullptr;
         runningByTarget.clear();
-        auto old = std::move(runners);    // callbacks held by the tweens may release objects
+        auto old = std::move(runners);  // callbacks held by the tweens may release objects
         runners.clear();
     }
 
@@ -143,7 +143,10 @@ struct PropertyRunner final : TweenRunner {
 
     void step(double dt) override {
         Component* c = target.get();
-        if (!c || (hasLink && !link)) { over = true; return; }
+        if (!c || (hasLink && !link)) {
+            over = true;
+            return;
+        }
         elapsed += dt;
         if (!started) {
             if (elapsed + kEps < delay) return;
@@ -178,9 +181,12 @@ void TweenManager::started(PropertyRunner& s) {
 }
 
 struct SequenceRunner final : TweenRunner {
-    struct Call { float at; std::function<void()> fn; };
+    struct Call {
+        float at;
+        std::function<void()> fn;
+    };
     std::vector<std::weak_ptr<TweenRunner>> children;
-    std::vector<Call> calls;          // in time order
+    std::vector<Call> calls;  // in time order
     size_t nextCall = 0;
     double elapsed = 0;
     float delay = 0, length = 0;
@@ -189,7 +195,10 @@ struct SequenceRunner final : TweenRunner {
     bool hasLink = false;
 
     void step(double dt) override {
-        if (hasLink && !link) { stop(); return; }
+        if (hasLink && !link) {
+            stop();
+            return;
+        }
         elapsed += dt;
         double local = elapsed - delay;
         while (!over && nextCall < calls.size() && local + kEps >= calls[nextCall].at) {
@@ -233,26 +242,27 @@ void getLanes(Vector3 v, float out[4]) {
 }
 Transform* tr(Component* c) { return static_cast<Transform*>(c); }
 
-const TweenProperty kWorldPosition{
-    TweenKind::Position,
-    [](Component* c, float out[4]) { getLanes(tr(c)->position(), out); },
-    [](Component* c, const float in[4], uint8_t lanes) {
-        Vector3 p = tr(c)->position();
-        setLanes(p, in, lanes);
-        tr(c)->SetPosition(p);
-    }};
+const TweenProperty kWorldPosition{TweenKind::Position,
+                                   [](Component* c, float out[4]) { getLanes(tr(c)->position(), out); },
+                                   [](Component* c, const float in[4], uint8_t lanes) {
+                                       Vector3 p = tr(c)->position();
+                                       setLanes(p, in, lanes);
+                                       tr(c)->SetPosition(p);
+                                   }};
 const TweenProperty kLocalPosition{
-    TweenKind::LocalPosition,
-    [](Component* c, float out[4]) { getLanes(tr(c)->localPosition, out); },
+    TweenKind::LocalPosition, [](Component* c, float out[4]) { getLanes(tr(c)->localPosition, out); },
     [](Component* c, const float in[4], uint8_t lanes) { setLanes(tr(c)->localPosition, in, lanes); }};
 const TweenProperty kLocalScale{
-    TweenKind::Scale,
-    [](Component* c, float out[4]) { getLanes(tr(c)->localScale, out); },
+    TweenKind::Scale, [](Component* c, float out[4]) { getLanes(tr(c)->localScale, out); },
     [](Component* c, const float in[4], uint8_t lanes) { setLanes(tr(c)->localScale, in, lanes); }};
-const TweenProperty kRotationZ{
-    TweenKind::Rotation,
-    [](Component* c, float out[4]) { out[0] = tr(c)->localEulerAngles.z; out[1] = out[2] = out[3] = 0; },
-    [](Component* c, const float in[4], uint8_t lanes) { if (lanes & 1) tr(c)->localEulerAngles.z = in[0]; }};
+const TweenProperty kRotationZ{TweenKind::Rotation,
+                               [](Component* c, float out[4]) {
+                                   out[0] = tr(c)->localEulerAngles.z;
+                                   out[1] = out[2] = out[3] = 0;
+                               },
+                               [](Component* c, const float in[4], uint8_t lanes) {
+                                   if (lanes & 1) tr(c)->localEulerAngles.z = in[0];
+                               }};
 
 constexpr uint8_t kX = 1, kY = 2, kXYZ = 7;
 
@@ -278,11 +288,27 @@ Tween Tween::Scale(Transform* t, Vector3 v, float d) { return Of(t, kLocalScale,
 Tween Tween::Scale(Transform* t, float s, float d) { return Scale(t, Vector3{s, s, s}, d); }
 Tween Tween::Rotate(Transform* t, float z, float d) { return Of(t, kRotationZ, kX, {z, 0, 0, 0}, d); }
 
-Tween& Tween::Delay(float s) { delaySeconds = s; return *this; }
-Tween& Tween::Ease(Engine::Ease e) { ease = std::move(e); return *this; }
-Tween& Tween::OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
-Tween& Tween::Unscaled(bool on) { unscaled = on; return *this; }
-Tween& Tween::Link(GameObject* owner) { link = owner; hasLink = owner != nullptr; return *this; }
+Tween& Tween::Delay(float s) {
+    delaySeconds = s;
+    return *this;
+}
+Tween& Tween::Ease(Engine::Ease e) {
+    ease = std::move(e);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::Unscaled(bool on) {
+    unscaled = on;
+    return *this;
+}
+Tween& Tween::Link(GameObject* owner) {
+    link = owner;
+    hasLink = owner != nullptr;
+    return *this;
+}
 
 void Tween::setFrom(const float* v, int count) {
     for (int k = 0; k < count; ++k) from[k] = v[k];
@@ -294,9 +320,21 @@ Tween& Tween::From(float v) {
     hasFrom = true;
     return *this;
 }
-Tween& Tween::From(Vector2 v) { float a[] = {v.x, v.y}; setFrom(a, 2); return *this; }
-Tween& Tween::From(Vector3 v) { float a[] = {v.x, v.y, v.z}; setFrom(a, 3); return *this; }
-Tween& Tween::From(Engine::Color v) { float a[] = {v.r, v.g, v.b, v.a}; setFrom(a, 4); return *this; }
+Tween& Tween::From(Vector2 v) {
+    float a[] = {v.x, v.y};
+    setFrom(a, 2);
+    return *this;
+}
+Tween& Tween::From(Vector3 v) {
+    float a[] = {v.x, v.y, v.z};
+    setFrom(a, 3);
+    return *this;
+}
+Tween& Tween::From(Engine::Color v) {
+    float a[] = {v.r, v.g, v.b, v.a};
+    setFrom(a, 4);
+    return *this;
+}
 
 std::shared_ptr<detail::TweenRunner> Tween::makeRunner() const {
     auto r = std::make_shared<detail::PropertyRunner>();
@@ -357,10 +395,23 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(length, std::move(fn)); }
-Sequence& Sequence::Delay(float s) { delaySeconds = s; return *this; }
-Sequence& Sequence::OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
-Sequence& Sequence::Unscaled(bool on) { unscaled = on; return *this; }
-Sequence& Sequence::Link(GameObject* owner) { link = owner; hasLink = owner != nullptr; return *this; }
+Sequence& Sequence::Delay(float s) {
+    delaySeconds = s;
+    return *this;
+}
+Sequence& Sequence::OnComplete(std::function<void()> fn) {
+    onComplete = std::move(fn);
+    return *this;
+}
+Sequence& Sequence::Unscaled(bool on) {
+    unscaled = on;
+    return *this;
+}
+Sequence& Sequence::Link(GameObject* owner) {
+    link = owner;
+    hasLink = owner != nullptr;
+    return *this;
+}
 
 TweenHandle Sequence::Play() const {
     auto* m = detail::TweenManager::Get();
@@ -411,13 +462,17 @@ void Tweens::KillAll() {
 void Tweens::Kill(GameObject* target) {
     if (!target) return;
     if (auto* m = detail::TweenManager::Get())
-        m->forEach([&](detail::TweenRunner& r) { if (r.belongsTo(target, nullptr)) r.stop(); });
+        m->forEach([&](detail::TweenRunner& r) {
+            if (r.belongsTo(target, nullptr)) r.stop();
+        });
 }
 
 void Tweens::Kill(Component* target) {
     if (!target) return;
     if (auto* m = detail::TweenManager::Get())
-        m->forEach([&](detail::TweenRunner& r) { if (r.belongsTo(nullptr, target)) r.stop(); });
+        m->forEach([&](detail::TweenRunner& r) {
+            if (r.belongsTo(nullptr, target)) r.stop();
+        });
 }
 
 int Tweens::RunningCount() {

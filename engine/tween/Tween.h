@@ -17,19 +17,21 @@
 //  - At the elapsed fraction t the value is start + (end - start) * ease(t); the ease may overshoot.
 //  - When t reaches 1 the completion callback runs once. A stopped tween never calls it.
 //  - A tween whose target (or linked object) is destroyed stops quietly.
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/tween/Ease.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/tween/Ease.h"
-
 namespace Engine {
 
-namespace detail { struct TweenRunner; }
+namespace detail {
+struct TweenRunner;
+}
 class RectTransform;
 class CanvasGroup;
 class Graphic;
@@ -49,8 +51,8 @@ struct TweenProperty {
 class TweenHandle {
 public:
     TweenHandle() = default;
-    bool IsRunning() const;    // in its delay or running; false once completed or stopped
-    void Kill();               // stops it (a sequence with its tweens); no completion callback
+    bool IsRunning() const;  // in its delay or running; false once completed or stopped
+    void Kill();             // stops it (a sequence with its tweens); no completion callback
 private:
     friend class Tween;
     friend class Sequence;
@@ -61,25 +63,25 @@ private:
 class Tween {
 public:
     // Transform tweens. Durations and delays are in seconds; rotation in degrees about z.
-    static Tween Move(Transform* target, Vector3 to, float duration);         // world position
-    static Tween MoveX(Transform* target, float x, float duration);           // world x
+    static Tween Move(Transform* target, Vector3 to, float duration);  // world position
+    static Tween MoveX(Transform* target, float x, float duration);    // world x
     static Tween MoveLocal(Transform* target, Vector3 to, float duration);
     static Tween MoveLocalX(Transform* target, float x, float duration);
     static Tween MoveLocalY(Transform* target, float y, float duration);
-    static Tween Scale(Transform* target, Vector3 to, float duration);        // local scale
-    static Tween Scale(Transform* target, float to, float duration);          // uniform local scale
-    static Tween Rotate(Transform* target, float zDegrees, float duration);   // local z rotation
+    static Tween Scale(Transform* target, Vector3 to, float duration);       // local scale
+    static Tween Scale(Transform* target, float to, float duration);         // uniform local scale
+    static Tween Rotate(Transform* target, float zDegrees, float duration);  // local z rotation
     // UI tweens.
-    static Tween AnchorMove(RectTransform* target, Vector2 to, float duration);   // anchored position
-    static Tween Fade(CanvasGroup* target, float alpha, float duration);          // group alpha
-    static Tween Fade(Graphic* target, float alpha, float duration);              // colour alpha (image, text)
-    static Tween Color(Graphic* target, Engine::Color to, float duration);        // whole colour
+    static Tween AnchorMove(RectTransform* target, Vector2 to, float duration);  // anchored position
+    static Tween Fade(CanvasGroup* target, float alpha, float duration);         // group alpha
+    static Tween Fade(Graphic* target, float alpha, float duration);             // colour alpha (image, text)
+    static Tween Color(Graphic* target, Engine::Color to, float duration);       // whole colour
     // A tween of the given lanes of any property; `to` holds the end value of each lane of the mask.
     static Tween Of(Component* target, const TweenProperty& property, uint8_t lanes, std::array<float, 4> to,
                     float duration);
 
     Tween& Delay(float seconds);
-    Tween& Ease(Engine::Ease ease);                     // out-quad unless set
+    Tween& Ease(Engine::Ease ease);  // out-quad unless set
     // Start values. A single number goes to every lane the tween moves (a uniform scale, the x of
     // MoveLocalX, the alpha of a fade).
     Tween& From(float v);
@@ -87,8 +89,8 @@ public:
     Tween& From(Vector3 v);
     Tween& From(Engine::Color v);
     Tween& OnComplete(std::function<void()> fn);
-    Tween& Unscaled(bool on = true);                    // real frame time, not scaled by the time scale
-    Tween& Link(GameObject* owner);                     // also stops quietly once owner is destroyed
+    Tween& Unscaled(bool on = true);  // real frame time, not scaled by the time scale
+    Tween& Link(GameObject* owner);   // also stops quietly once owner is destroyed
 
     float delay() const { return delaySeconds; }
     float duration() const { return durationSeconds; }
@@ -123,9 +125,9 @@ private:
 // its timeline has run out, whatever happened to its tweens.
 class Sequence {
 public:
-    Sequence& Append(Tween tween);                        // after everything added so far
-    Sequence& Join(Tween tween);                          // with the element added last
-    Sequence& Insert(float at, Tween tween);              // at a time from the sequence's start
+    Sequence& Append(Tween tween);            // after everything added so far
+    Sequence& Join(Tween tween);              // with the element added last
+    Sequence& Insert(float at, Tween tween);  // at a time from the sequence's start
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
@@ -133,14 +135,20 @@ public:
     Sequence& Delay(float seconds);
     Sequence& OnComplete(std::function<void()> fn);
     Sequence& Unscaled(bool on = true);
-    Sequence& Link(GameObject* owner);                    // stops quietly, with its tweens, once owner is destroyed
+    Sequence& Link(GameObject* owner);  // stops quietly, with its tweens, once owner is destroyed
 
-    float Duration() const { return length; }             // timeline length, without the delay
+    float Duration() const { return length; }  // timeline length, without the delay
     TweenHandle Play() const;
 
 private:
-    struct Element { float at; Tween tween; };
-    struct Call { float at; std::function<void()> fn; };
+    struct Element {
+        float at;
+        Tween tween;
+    };
+    struct Call {
+        float at;
+        std::function<void()> fn;
+    };
     std::vector<Element> tweens;
     std::vector<Call> calls;
     float length = 0;
@@ -154,10 +162,10 @@ private:
 
 // The manager's operations on every played tween.
 struct Tweens {
-    static void KillAll();                                // every tween and sequence of the game
-    static void Kill(GameObject* target);                 // tweens of its components, and what is linked to it
-    static void Kill(Component* target);                  // tweens of this component
-    static int RunningCount();                            // tweens and sequences in their delay or running
+    static void KillAll();                 // every tween and sequence of the game
+    static void Kill(GameObject* target);  // tweens of its components, and what is linked to it
+    static void Kill(Component* target);   // tweens of this component
+    static int RunningCount();             // tweens and sequences in their delay or running
 };
 
 }  // namespace Engine

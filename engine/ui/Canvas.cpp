@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Debug.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -15,8 +15,14 @@ struct ScreenState {
     int w = 1080, h = 1920;
     Rect safe{0, 0, 1080, 1920};
 };
-ScreenState& screen() { static ScreenState s; return s; }
-std::vector<Canvas*>& canvases() { static std::vector<Canvas*> v; return v; }
+ScreenState& screen() {
+    static ScreenState s;
+    return s;
+}
+std::vector<Canvas*>& canvases() {
+    static std::vector<Canvas*> v;
+    return v;
+}
 }  // namespace
 
 int Screen::width() { return screen().w; }
@@ -98,7 +104,8 @@ void Canvas::Refresh() {
     Vector3 scl{scale, scale, scale};
     Vector2 centre = screenSize / 2;
     auto* parent = gameObject()->parent();
-    Vector3 local = parent ? parent->transform()->InverseTransformPoint({centre.x, centre.y, 0}) : Vector3{centre.x, centre.y, 0};
+    Vector3 local =
+        parent ? parent->transform()->InverseTransformPoint({centre.x, centre.y, 0}) : Vector3{centre.x, centre.y, 0};
     if (rt->anchorMin() == Vector2{} && rt->anchorMax() == Vector2{} && rt->pivot() == Vector2{0.5f, 0.5f} &&
         rt->sizeDelta() == size && rt->localScale == scl && rt->localPosition.x == local.x &&
         rt->localPosition.y == local.y && rt->localEulerAngles.z == 0)

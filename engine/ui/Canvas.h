@@ -2,9 +2,9 @@
 // Canvases: the roots of UI trees. A root canvas covers the screen: its rectangle is the screen
 // size divided by its scale factor, centred on the screen, scaled by the scale factor, so world
 // coordinates below it are screen pixels (origin bottom left, y up).
-#include <vector>
-
 #include "engine/Object.h"
+
+#include <vector>
 
 namespace Engine {
 
@@ -17,20 +17,20 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 struct Screen {
     static int width();
     static int height();
-    static void SetSize(int width, int height);     // also resets the safe area to the full screen
-    static Rect safeArea();                         // pixels, origin bottom left
+    static void SetSize(int width, int height);  // also resets the safe area to the full screen
+    static Rect safeArea();                      // pixels, origin bottom left
     static void SetSafeArea(Rect area);
 };
 
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    Camera* worldCamera = nullptr;       // ScreenSpaceCamera: its depth orders the canvas
-    int sortingOrder = 0;                // higher draws (and takes taps) above lower
-    bool overrideSorting = false;        // a nested canvas with its own sorting order
+    Camera* worldCamera = nullptr;  // ScreenSpaceCamera: its depth orders the canvas
+    int sortingOrder = 0;           // higher draws (and takes taps) above lower
+    bool overrideSorting = false;   // a nested canvas with its own sorting order
 
     float scaleFactor() const { return scale; }
-    void SetScaleFactor(float s);        // ignored while an enabled canvas scaler drives it
+    void SetScaleFactor(float s);  // ignored while an enabled canvas scaler drives it
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
     // The sorting order that applies to this canvas's elements (the nearest overriding one).
@@ -63,13 +63,13 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;        // 0 width, 1 height, between: log-interpolated
+    float matchWidthOrHeight = 0;  // 0 width, 1 height, between: log-interpolated
     float referencePixelsPerUnit = 100;
-    float scaleFactor = 1;               // ConstantPixelSize
+    float scaleFactor = 1;  // ConstantPixelSize
 
     // The scale factor this scaler gives for a screen of the given size.
     float ComputeScale(float screenWidth, float screenHeight) const;
-    void Apply();                        // sets the canvas's scale factor now
+    void Apply();  // sets the canvas's scale factor now
 
 protected:
     void Awake() override { Apply(); }

@@ -25,19 +25,28 @@ void CanvasGroup::OnDestroy() {
 
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
     float a = 1;
-    forGroups(go, [&](const CanvasGroup& g) { a *= g.alpha; return true; });
+    forGroups(go, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject* go) {
     bool ok = true;
-    forGroups(go, [&](const CanvasGroup& g) { ok = g.interactable; return ok; });
+    forGroups(go, [&](const CanvasGroup& g) {
+        ok = g.interactable;
+        return ok;
+    });
     return ok;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
     bool ok = true;
-    forGroups(go, [&](const CanvasGroup& g) { ok = g.blocksRaycasts; return ok; });
+    forGroups(go, [&](const CanvasGroup& g) {
+        ok = g.blocksRaycasts;
+        return ok;
+    });
     return ok;
 }
 

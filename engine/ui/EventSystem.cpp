@@ -1,16 +1,16 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include "engine/Debug.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace Engine {
 
@@ -37,7 +37,7 @@ struct UiTree {
             float r = -rz * Deg2Rad, c = std::cos(r), s = std::sin(r);
             q = {q.x * c - q.y * s, q.x * s + q.y * c};
         }
-        if (t->localScale.x == 0 || t->localScale.y == 0) return;       // collapsed: nothing below can be hit
+        if (t->localScale.x == 0 || t->localScale.y == 0) return;  // collapsed: nothing below can be hit
         q = {q.x / t->localScale.x, q.y / t->localScale.y};
         ++order;
         if (auto* rt = dynamic_cast<RectTransform*>(t)) {
@@ -45,7 +45,8 @@ struct UiTree {
                 blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
             if (auto* cv = rt->canvasOnObject; cv && cv->enabled() && cv->overrideSorting) key = cv->sortKey();
             Graphic* gr = rt->graphicOnObject;
-            if (blocks && gr && gr->raycastTarget && gr->enabled() && rt->rect().Contains(q) && gr->IsRaycastLocationValid(q)) {
+            if (blocks && gr && gr->raycastTarget && gr->enabled() && rt->rect().Contains(q) &&
+                gr->IsRaycastLocationValid(q)) {
                 RaycastResult r{g, screen, key, order};
                 if (collectAll) all.push_back(r);
                 if (key > best.sortKey || (key == best.sortKey && order > bestOrder) || !best.isValid()) {
@@ -202,7 +203,8 @@ void EventSystem::pointerUp(PointerEventData& e) {
     if (GameObject* press = pressed[id].get())
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* click = clickTarget[id].get();
-    if (click && e.eligibleForClick && click == GetEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast.gameObject)) {
+    if (click && e.eligibleForClick &&
+        click == GetEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast.gameObject)) {
         e.clickCount = 1;
         Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
@@ -220,7 +222,8 @@ void EventSystem::pointerUp(PointerEventData& e) {
 
 namespace {
 bool isWithin(const GameObject* g, const GameObject* root) {
-    for (; g; g = g->parent()) if (g == root) return true;
+    for (; g; g = g->parent())
+        if (g == root) return true;
     return false;
 }
 }  // namespace
@@ -246,15 +249,17 @@ std::optional<Vector2> EventSystem::TapPoint(GameObject* target, std::string* wh
         return (clickOf && GetEventHandler<IPointerClickHandler>(hit) == clickOf) ||
                (downOf && GetEventHandler<IPointerDownHandler>(hit) == downOf);
     };
-    static const Vector2 spots[] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f},
-                                    {0.5f, 0.15f}, {0.5f, 0.85f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
+    static const Vector2 spots[] = {{0.5f, 0.5f},  {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f},
+                                    {0.5f, 0.15f}, {0.5f, 0.85f},  {0.15f, 0.5f},  {0.85f, 0.5f}};
     Rect r = rt->rect();
     GameObject* firstHit = nullptr;
     bool onScreen = false;
     for (auto s : spots) {
         Vector3 w = rt->TransformPoint({r.x + r.width * s.x, r.y + r.height * s.y, 0});
         Vector2 p{w.x, w.y};
-        if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width()) || p.y > static_cast<float>(Screen::height())) continue;
+        if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width()) ||
+            p.y > static_cast<float>(Screen::height()))
+            continue;
         onScreen = true;
         GameObject* hit = Raycast(p).gameObject;
         if (reaches(hit)) return p;

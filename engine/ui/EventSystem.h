@@ -7,25 +7,25 @@
 // graphics with raycastTarget whose rectangle holds the point and whose canvas groups all block
 // raycasts, the one of the highest canvas rank (Canvas::sortKey), then the last in drawing
 // order (depth first, later siblings above earlier ones).
+#include "engine/Runtime.h"
+#include "engine/ui/PointerEvents.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/ui/PointerEvents.h"
-
 namespace Engine {
 
 class EventSystem : public Component {
 public:
-    float dragThreshold = 10;   // screen pixels a press must move before it becomes a drag
+    float dragThreshold = 10;  // screen pixels a press must move before it becomes a drag
 
     static EventSystem* current();
     static EventSystem* Ensure();
 
     static RaycastResult Raycast(Vector2 screenPoint);
-    static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);   // topmost first
+    static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);  // topmost first
     // Whether the pointer (pointer 0 when -1) is over a UI raycast target.
     static bool IsPointerOverGameObject(int pointerId = -1);
     GameObject* currentSelectedGameObject() const { return selected.get(); }
@@ -91,7 +91,7 @@ private:
         return out;
     }
     static void guarded(const std::function<void()>& fn);
-    void step();                                  // the input hook
+    void step();  // the input hook
     void pointerDown(PointerEventData& e);
     void pointerMove(PointerEventData& e);
     void pointerUp(PointerEventData& e);

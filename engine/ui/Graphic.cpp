@@ -37,8 +37,7 @@ void Graphic::Awake() {
     }
     if (rt->graphicOnObject && rt->graphicOnObject != this)
         Debug::LogWarning("'" + gameObject()->name() + "' has more than one graphic; the first takes pointer hits");
-    else
-        rt->graphicOnObject = this;
+    else rt->graphicOnObject = this;
 }
 
 void Graphic::OnDestroy() {

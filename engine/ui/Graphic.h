@@ -13,7 +13,7 @@ public:
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
-    Canvas* canvas() const;                        // the nearest canvas above (or on) the object
+    Canvas* canvas() const;  // the nearest canvas above (or on) the object
     // Colour with the alpha of the canvas groups above multiplied in.
     Color EffectiveColor() const;
     // Whether a pointer at the screen point hits this element: inside its rectangle and at a

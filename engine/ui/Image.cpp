@@ -10,7 +10,8 @@ Rect Image::DrawRect() const {
     auto* rt = rectTransform();
     if (!rt) return {};
     Rect r = rt->rect();
-    if (!preserveAspect || !sprite || sprite->size.x <= 0 || sprite->size.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+    if (!preserveAspect || !sprite || sprite->size.x <= 0 || sprite->size.y <= 0 || r.width <= 0 || r.height <= 0)
+        return r;
     float spriteRatio = sprite->size.x / sprite->size.y;
     float rectRatio = r.width / r.height;
     if (spriteRatio > rectRatio) {

@@ -12,17 +12,17 @@ public:
     SpritePtr sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    float fillAmount = 1;                 // 0..1, Filled images only
-    int fillOrigin = 0;                   // Horizontal: 0 left, 1 right; Radial360: 0 bottom, 1 right, 2 top, 3 left
+    float fillAmount = 1;  // 0..1, Filled images only
+    int fillOrigin = 0;    // Horizontal: 0 left, 1 right; Radial360: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
 
     void SetSprite(const std::string& name) { sprite = Sprites::Get(name); }
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }
-    void SetFillAmount(float f);          // clamped to 0..1
+    void SetFillAmount(float f);  // clamped to 0..1
     // The part of the rectangle drawn with preserveAspect (the whole rectangle otherwise), local.
     Rect DrawRect() const;
-    void SetNativeSize();                 // sizeDelta = the sprite's size
+    void SetNativeSize();  // sizeDelta = the sprite's size
     Vector2 PreferredSize() const override;
     const char* Kind() const override { return "Image"; }
 };

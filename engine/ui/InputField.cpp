@@ -1,15 +1,14 @@
 #include "engine/ui/InputField.h"
 
-#include <cctype>
-
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+
+#include <cctype>
 
 namespace Engine {
 
 namespace {
 Ref<InputField> focused;
-
 
 size_t countChars(const std::string& s) {
     size_t n = 0;
@@ -50,7 +49,8 @@ bool InputField::accepts(char32_t c) const {
     switch (contentType) {
         case ContentType::IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && value.empty());
         case ContentType::DecimalNumber:
-            return (c >= '0' && c <= '9') || (c == '-' && value.empty()) || (c == '.' && value.find('.') == std::string::npos);
+            return (c >= '0' && c <= '9') || (c == '-' && value.empty()) ||
+                   (c == '.' && value.find('.') == std::string::npos);
         case ContentType::EmailAddress: return c < 0x80 && c != ' ';
         default: return true;
     }
@@ -62,8 +62,14 @@ void InputField::Type(const std::string& utf8) {
         size_t n = std::min(Utf8CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         std::string ch = utf8.substr(i, n);
         i += n;
-        if (ch == "\n" || ch == "\r") { DeactivateInputField(); continue; }
-        if (ch == "\b") { Backspace(); continue; }
+        if (ch == "\n" || ch == "\r") {
+            DeactivateInputField();
+            continue;
+        }
+        if (ch == "\b") {
+            Backspace();
+            continue;
+        }
         if (!accepts(n == 1 ? static_cast<unsigned char>(ch[0]) : 0x80)) continue;
         if (characterLimit > 0 && static_cast<int>(countChars(value)) >= characterLimit) continue;
         value += ch;
@@ -92,12 +98,17 @@ void InputField::refresh() {
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnDisable() { DeactivateInputField(); }
-void InputField::OnDestroy() { if (focused.get() == this) focused = nullptr; }
+void InputField::OnDestroy() {
+    if (focused.get() == this) focused = nullptr;
+}
 
 void InputField::ProcessKeyboard() {
     InputField* f = focused.get();
     if (!f) return;
-    if (!f->IsInteractable()) { f->DeactivateInputField(); return; }
+    if (!f->IsInteractable()) {
+        f->DeactivateInputField();
+        return;
+    }
     if (!Input::inputString().empty()) f->Type(Input::inputString());
     if (Input::GetKeyDown(KeyCode::Backspace)) f->Backspace();
     if (Input::GetKeyDown(KeyCode::Return)) f->DeactivateInputField();

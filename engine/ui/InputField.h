@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
-
 #include "engine/ui/Selectable.h"
+
+#include <string>
 
 namespace Engine {
 
@@ -12,18 +12,18 @@ class InputField : public Selectable, public IPointerClickHandler {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, EmailAddress, Password };
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;                 // 0: none
-    Text* textComponent = nullptr;          // shows the text
-    Text* placeholder = nullptr;            // shown while the text is empty
+    int characterLimit = 0;         // 0: none
+    Text* textComponent = nullptr;  // shows the text
+    Text* placeholder = nullptr;    // shown while the text is empty
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 
     const std::string& text() const { return value; }
-    void SetText(const std::string& t);     // raises onValueChanged on a change
+    void SetText(const std::string& t);  // raises onValueChanged on a change
     void SetTextWithoutNotify(const std::string& t);
     bool isFocused() const;
-    void ActivateInputField();              // takes the typing focus
-    void DeactivateInputField();            // ends editing (raises onEndEdit)
+    void ActivateInputField();    // takes the typing focus
+    void DeactivateInputField();  // ends editing (raises onEndEdit)
     // Types characters as a player would: each accepted character raises onValueChanged.
     void Type(const std::string& utf8);
     void Backspace();

@@ -1,12 +1,12 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -20,7 +20,10 @@ struct Hasher {
     Hasher& add(const T& v) {
         unsigned char b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
-        for (unsigned char c : b) { h ^= c; h *= 1099511628211ull; }
+        for (unsigned char c : b) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
         return *this;
     }
 };
@@ -110,9 +113,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) c
     child->SetInsetAndSizeFromParentEdge(axis == 0 ? 0 : 2, pos, axisOf(child->sizeDelta(), axis));
 }
 
-uint64_t LayoutGroup::settingsHash() const {
-    return Hasher{}.add(padding).add(childAlignment).h;
-}
+uint64_t LayoutGroup::settingsHash() const { return Hasher{}.add(padding).add(childAlignment).h; }
 
 uint64_t LayoutGroup::signature() const {
     Hasher h;
@@ -147,8 +148,10 @@ uint64_t HorizontalOrVerticalLayoutGroup::settingsHash() const {
     return Hasher{}
         .add(LayoutGroup::settingsHash())
         .add(spacing)
-        .add(childForceExpandWidth).add(childForceExpandHeight)
-        .add(childControlWidth).add(childControlHeight)
+        .add(childForceExpandWidth)
+        .add(childForceExpandHeight)
+        .add(childControlWidth)
+        .add(childControlHeight)
         .add(reverseArrangement)
         .h;
 }
@@ -255,7 +258,12 @@ void VerticalLayoutGroup::SetLayoutVertical() { setChildrenAlongAxis(1, true); }
 uint64_t GridLayoutGroup::settingsHash() const {
     return Hasher{}
         .add(LayoutGroup::settingsHash())
-        .add(cellSize).add(spacing).add(startCorner).add(startAxis).add(constraint).add(constraintCount)
+        .add(cellSize)
+        .add(spacing)
+        .add(startCorner)
+        .add(startAxis)
+        .add(constraint)
+        .add(constraintCount)
         .h;
 }
 
@@ -266,7 +274,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = std::max(1, constraintCount);
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+        minColumns = preferredColumns =
+            static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -285,7 +294,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         rows = std::max(1, constraintCount);
     } else {
         float width = rectTransform()->size().x;
-        int columns = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        int columns = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                              (cellSize.x + spacing.x))));
         rows = static_cast<int>(std::ceil(n / static_cast<float>(columns)));
     }
     float space = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * rows - spacing.y;
@@ -313,10 +323,14 @@ void GridLayoutGroup::setCellsAlongAxis(int axis) {
         countY = std::max(1, constraintCount);
         if (n > countY) countX = n / countY + (n % countY > 0 ? 1 : 0);
     } else {
-        countX = cellSize.x + spacing.x <= 0 ? INT_MAX
-                 : std::max(1, static_cast<int>(std::floor((size.x - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        countY = cellSize.y + spacing.y <= 0 ? INT_MAX
-                 : std::max(1, static_cast<int>(std::floor((size.y - padding.vertical() + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        countX = cellSize.x + spacing.x <= 0
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((size.x - padding.horizontal() + spacing.x + 0.001f) /
+                                                               (cellSize.x + spacing.x))));
+        countY = cellSize.y + spacing.y <= 0
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((size.y - padding.vertical() + spacing.y + 0.001f) /
+                                                               (cellSize.y + spacing.y))));
     }
     int cornerX = static_cast<int>(startCorner) % 2;
     int cornerY = static_cast<int>(startCorner) / 2;
@@ -333,12 +347,18 @@ void GridLayoutGroup::setCellsAlongAxis(int axis) {
     }
     actualY = std::max(1, actualY);
     actualX = std::max(1, actualX);
-    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                     actualY * cellSize.y + (actualY - 1) * spacing.y};
     Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px, py;
-        if (startAxis == Axis::Horizontal) { px = i % perMainAxis; py = i / perMainAxis; }
-        else { px = i / perMainAxis; py = i % perMainAxis; }
+        if (startAxis == Axis::Horizontal) {
+            px = i % perMainAxis;
+            py = i / perMainAxis;
+        } else {
+            px = i / perMainAxis;
+            py = i % perMainAxis;
+        }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
         SetChildAlongAxis(children[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
@@ -363,7 +383,7 @@ void ContentSizeFitter::SetLayoutVertical() { fit(1); }
 void ContentSizeFitter::LateUpdate() {
     auto* rt = RectOf(gameObject());
     if (!rt) return;
-    if (auto* g = GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) return;   // the group's rebuild fits
+    if (auto* g = GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) return;  // the group's rebuild fits
     fit(0);
     fit(1);
 }

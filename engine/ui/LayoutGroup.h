@@ -5,11 +5,11 @@
 // (CalculateLayoutInputHorizontal, then ...Vertical) and applied top-down (SetLayoutHorizontal,
 // then SetLayoutVertical). Groups rebuild in LateUpdate when their children, size or settings
 // changed; LayoutRebuilder::ForceRebuildLayoutImmediate rebuilds at once.
-#include <cstdint>
-#include <vector>
-
 #include "engine/Object.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -31,7 +31,9 @@ public:
 };
 
 // Sizes a layout element reports along one axis.
-struct LayoutSizes { float min = 0, preferred = 0, flexible = 0; };
+struct LayoutSizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
 // The sizes of an object along an axis (0 x, 1 y): its layout group's, else its graphic's
 // preferred size, overridden by its LayoutElement.
 LayoutSizes LayoutSizesOf(const RectTransform* rt, int axis);
@@ -52,7 +54,7 @@ public:
     float preferredHeight() const { return total[1].preferred; }
 
     void MarkDirty() { dirty = true; }
-    std::vector<RectTransform*> rectChildren() const;     // as of the last input pass
+    std::vector<RectTransform*> rectChildren() const;  // as of the last input pass
     RectTransform* rectTransform() const;
 
 protected:
@@ -84,7 +86,7 @@ public:
     float spacing = 0;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
-    bool childControlWidth = false;       // set children's widths (else keep them)
+    bool childControlWidth = false;  // set children's widths (else keep them)
     bool childControlHeight = false;
     bool reverseArrangement = false;
 

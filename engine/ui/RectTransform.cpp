@@ -9,9 +9,7 @@ Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {Lerp(a.x, b.x, t.x), Le
 float& axisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
-RectTransform* RectOf(const GameObject* go) {
-    return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
-}
+RectTransform* RectOf(const GameObject* go) { return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr; }
 
 RectTransform* RectTransform::parentRectTransform() const {
     auto* go = gameObject();
@@ -72,8 +70,14 @@ void RectTransform::relayout() {
 void RectTransform::Awake() { relayout(); }
 void RectTransform::OnTransformParentChanged() { relayout(); }
 
-Vector2 RectTransform::anchoredPosition() const { sync(); return anchored; }
-Vector3 RectTransform::anchoredPosition3D() const { sync(); return {anchored.x, anchored.y, localPosition.z}; }
+Vector2 RectTransform::anchoredPosition() const {
+    sync();
+    return anchored;
+}
+Vector3 RectTransform::anchoredPosition3D() const {
+    sync();
+    return {anchored.x, anchored.y, localPosition.z};
+}
 Vector2 RectTransform::offsetMin() const {
     sync();
     return {anchored.x - sd.x * pv.x, anchored.y - sd.y * pv.y};
@@ -83,14 +87,42 @@ Vector2 RectTransform::offsetMax() const {
     return {anchored.x + sd.x * (1 - pv.x), anchored.y + sd.y * (1 - pv.y)};
 }
 
-Rect RectTransform::rect() const { sync(); return cachedRect; }
+Rect RectTransform::rect() const {
+    sync();
+    return cachedRect;
+}
 
-void RectTransform::SetAnchorMin(Vector2 v) { sync(); aMin = v; relayout(); }
-void RectTransform::SetAnchorMax(Vector2 v) { sync(); aMax = v; relayout(); }
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) { sync(); aMin = min; aMax = max; relayout(); }
-void RectTransform::SetPivot(Vector2 v) { sync(); pv = v; relayout(); }
-void RectTransform::SetSizeDelta(Vector2 v) { sync(); sd = v; relayout(); }
-void RectTransform::SetAnchoredPosition(Vector2 v) { sync(); anchored = v; relayout(); }
+void RectTransform::SetAnchorMin(Vector2 v) {
+    sync();
+    aMin = v;
+    relayout();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    sync();
+    aMax = v;
+    relayout();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    sync();
+    aMin = min;
+    aMax = max;
+    relayout();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    sync();
+    pv = v;
+    relayout();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    sync();
+    sd = v;
+    relayout();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    sync();
+    anchored = v;
+    relayout();
+}
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     sync();
     anchored = {v.x, v.y};
@@ -123,7 +155,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float size) {
     sync();
     int axis = edge >= 2 ? 1 : 0;
-    bool fromEnd = edge == 1 || edge == 2;       // right or top
+    bool fromEnd = edge == 1 || edge == 2;  // right or top
     float anchor = fromEnd ? 1.0f : 0.0f;
     axisOf(aMin, axis) = anchor;
     axisOf(aMax, axis) = anchor;
@@ -146,8 +178,10 @@ Rect RectTransform::WorldRect() const {
     GetWorldCorners(c);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (auto& p : c) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -32,12 +32,12 @@ public:
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
-    void SetPivot(Vector2 v);                       // keeps anchoredPosition (the rectangle moves)
+    void SetPivot(Vector2 v);  // keeps anchoredPosition (the rectangle moves)
     void SetSizeDelta(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     void SetAnchoredPosition3D(Vector3 v);
-    void SetOffsetMin(Vector2 v);                   // moves the lower-left corner only
-    void SetOffsetMax(Vector2 v);                   // moves the upper-right corner only
+    void SetOffsetMin(Vector2 v);  // moves the lower-left corner only
+    void SetOffsetMax(Vector2 v);  // moves the upper-right corner only
     // Sets the size along one axis (0 x, 1 y), keeping the anchors: sizeDelta = size - span.
     void SetSizeWithCurrentAnchors(int axis, float size);
     // Places the rectangle at `inset` from a parent edge (0 left, 1 right, 2 top, 3 bottom) with
@@ -46,7 +46,10 @@ public:
 
     // The rectangle in local space, relative to the pivot (x, y = lower-left corner).
     Rect rect() const;
-    Vector2 size() const { auto r = rect(); return {r.width, r.height}; }
+    Vector2 size() const {
+        auto r = rect();
+        return {r.width, r.height};
+    }
     // Corners in world space: lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(Vector3 out[4]) const;
     // The axis-aligned bounds of the world corners (screen pixels under an overlay canvas).
@@ -74,14 +77,14 @@ private:
     Graphic* graphicOnObject = nullptr;
     CanvasGroup* groupOnObject = nullptr;
     Canvas* canvasOnObject = nullptr;
-    void sync() const;                  // takes over a direct write of localPosition
-    void relayout();                    // recomputes localPosition and cached rect, then children
-    void beforeChange() const;          // children take over their direct writes first
+    void sync() const;          // takes over a direct write of localPosition
+    void relayout();            // recomputes localPosition and cached rect, then children
+    void beforeChange() const;  // children take over their direct writes first
     Vector2 anchorReference(const Rect& parent) const;
 
     Vector2 aMin{0.5f, 0.5f}, aMax{0.5f, 0.5f}, pv{0.5f, 0.5f}, sd{100, 100};
     mutable Vector2 anchored;
-    mutable Vector2 syncedLocal;        // localPosition.xy as last written by this class
+    mutable Vector2 syncedLocal;  // localPosition.xy as last written by this class
     mutable const void* syncedParent = nullptr;
     Rect cachedRect{-50, -50, 100, 100};
 };

@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Toggle.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -117,7 +117,10 @@ void ScrollRect::LateUpdate() {
     if (!content) return;
     if (!dragging) clamp();
     Vector2 value = normalizedPosition();
-    if (lastValue == Vector2{-1, -1}) { lastValue = value; return; }
+    if (lastValue == Vector2{-1, -1}) {
+        lastValue = value;
+        return;
+    }
     if (!(value == lastValue)) {
         lastValue = value;
         onValueChanged.Invoke(value);
@@ -152,7 +155,10 @@ void HorizontalScrollSnap::LayoutPages() {
 }
 
 void HorizontalScrollSnap::AddPage(GameObject* pageObject) {
-    if (!content) { Debug::LogWarning("HorizontalScrollSnap on '" + gameObject()->name() + "' has no content"); return; }
+    if (!content) {
+        Debug::LogWarning("HorizontalScrollSnap on '" + gameObject()->name() + "' has no content");
+        return;
+    }
     if (!pageObject) return;
     pageObject->SetParent(content->gameObject(), false);
     LayoutPages();

@@ -1,11 +1,11 @@
 #pragma once
 // Scroll views. A ScrollRect moves its content inside its viewport when dragged, clamped so the
 // content never leaves a gap; normalised positions are 0 at the left/bottom and 1 at the right/top.
-#include <vector>
-
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
+
+#include <vector>
 
 namespace Engine {
 
@@ -14,7 +14,7 @@ class Toggle;
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;        // null: this object's rectangle
+    RectTransform* viewport = nullptr;  // null: this object's rectangle
     bool horizontal = true;
     bool vertical = true;
     UiEvent<Vector2> onValueChanged;
@@ -35,13 +35,16 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct Bounds { Vector2 min, max; Vector2 size() const { return max - min; } };
+    struct Bounds {
+        Vector2 min, max;
+        Vector2 size() const { return max - min; }
+    };
     RectTransform* view() const;
     Bounds viewBounds() const;
-    Bounds contentBounds() const;            // in the viewport's space, grown to the view where smaller
+    Bounds contentBounds() const;  // in the viewport's space, grown to the view where smaller
     float normalized(int axis) const;
     void setNormalized(int axis, float v);
-    void moveContent(Vector2 viewDelta);     // by a distance in the viewport's space
+    void moveContent(Vector2 viewDelta);  // by a distance in the viewport's space
     void clamp();
     bool dragging = false;
     Vector2 lastValue{-1, -1};
@@ -51,12 +54,12 @@ private:
 // and shows the current page on its page-indicator toggles.
 class HorizontalScrollSnap : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    RectTransform* content = nullptr;        // holds the pages side by side
-    GameObject* pagination = nullptr;        // container of one indicator toggle per page
-    int startingPage = 0;                    // shown when the view starts
-    float transitionTime = 0.25f;            // seconds of a page move (unscaled time)
-    float swipeThreshold = 0.1f;             // fraction of a page a release must have moved to turn it
-    UiEvent<int> onPageChanged;              // the page now shown, once a move to it settles
+    RectTransform* content = nullptr;  // holds the pages side by side
+    GameObject* pagination = nullptr;  // container of one indicator toggle per page
+    int startingPage = 0;              // shown when the view starts
+    float transitionTime = 0.25f;      // seconds of a page move (unscaled time)
+    float swipeThreshold = 0.1f;       // fraction of a page a release must have moved to turn it
+    UiEvent<int> onPageChanged;        // the page now shown, once a move to it settles
 
     // Moves page under content as the last page and lays the pages out.
     void AddPage(GameObject* page);

@@ -10,12 +10,12 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    RectTransform* fillRect = nullptr;     // its anchor max x follows the normalised value
-    RectTransform* handleRect = nullptr;   // its anchors x follow the normalised value
+    RectTransform* fillRect = nullptr;    // its anchor max x follows the normalised value
+    RectTransform* handleRect = nullptr;  // its anchors x follow the normalised value
     UiEvent<float> onValueChanged;
 
     float value() const { return val; }
-    void SetValue(float v);                // clamped (and rounded for whole numbers); raises on a change
+    void SetValue(float v);  // clamped (and rounded for whole numbers); raises on a change
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float t);

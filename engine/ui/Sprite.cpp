@@ -1,16 +1,14 @@
 #include "engine/ui/Sprite.h"
 
-#include <cairo.h>
+#include "engine/Debug.h"
 
+#include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-
 #include <jpeglib.h>
-
-#include "engine/Debug.h"
+#include <map>
 
 namespace Engine {
 
@@ -47,7 +45,10 @@ TexturePtr decodePng(std::string_view bytes) {
         return nullptr;
     }
     int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) { cairo_surface_destroy(img); return nullptr; }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        cairo_surface_destroy(img);
+        return nullptr;
+    }
     // Draw onto an ARGB32 surface so every PNG colour type ends up in one format.
     cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(argb);
@@ -60,7 +61,8 @@ TexturePtr decodePng(std::string_view bytes) {
     const unsigned char* data = cairo_image_surface_get_data(argb);
     int stride = cairo_image_surface_get_stride(argb);
     for (int y = 0; y < h; ++y)
-        std::memcpy(tex->pixels().data() + static_cast<size_t>(y) * w, data + static_cast<size_t>(y) * stride, static_cast<size_t>(w) * 4);
+        std::memcpy(tex->pixels().data() + static_cast<size_t>(y) * w, data + static_cast<size_t>(y) * stride,
+                    static_cast<size_t>(w) * 4);
     cairo_surface_destroy(argb);
     cairo_surface_destroy(img);
     return tex;
@@ -89,7 +91,10 @@ bool decodeJpegRgb(const unsigned char* bytes, size_t size, int* outW, int* outH
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) { jpeg_destroy_decompress(&info); return false; }
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
@@ -98,7 +103,10 @@ bool decodeJpegRgb(const unsigned char* bytes, size_t size, int* outW, int* outH
         return false;
     }
     rgb = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(w) * h * 3));
-    if (!rgb) { jpeg_destroy_decompress(&info); return false; }
+    if (!rgb) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         unsigned char* row = rgb + static_cast<size_t>(info.output_scanline) * w * 3;
         jpeg_read_scanlines(&info, &row, 1);
@@ -114,7 +122,8 @@ bool decodeJpegRgb(const unsigned char* bytes, size_t size, int* outW, int* outH
 TexturePtr decodeJpeg(std::string_view bytes) {
     int w = 0, h = 0;
     unsigned char* rgb = nullptr;
-    if (!decodeJpegRgb(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &w, &h, &rgb)) return nullptr;
+    if (!decodeJpegRgb(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &w, &h, &rgb))
+        return nullptr;
     auto tex = std::make_shared<Texture2D>(w, h);
     auto& px = tex->pixels();
     for (size_t i = 0; i < px.size(); ++i)
@@ -129,7 +138,8 @@ TexturePtr Texture2D::LoadImage(std::string_view bytes) {
     TexturePtr tex;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) tex = decodePng(bytes);
     else if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0) tex = decodeJpeg(bytes);
-    if (!tex) Debug::LogWarning("image data is not a readable PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
+    if (!tex)
+        Debug::LogWarning("image data is not a readable PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
     return tex;
 }
 
@@ -164,7 +174,10 @@ void Sprites::Register(const std::string& name, PlaceholderArt art, Vector2 size
 }
 
 void Sprites::Register(const std::string& name, SpritePtr sprite) {
-    if (!sprite) { registry().erase(name); return; }
+    if (!sprite) {
+        registry().erase(name);
+        return;
+    }
     if (sprite->name != name) {
         auto copy = std::make_shared<Sprite>(*sprite);
         copy->name = name;

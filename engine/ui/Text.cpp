@@ -1,10 +1,9 @@
 #include "engine/ui/Text.h"
 
-#include <cairo.h>
-
-#include <unordered_map>
-
 #include "engine/ui/RectTransform.h"
+
+#include <cairo.h>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -24,7 +23,10 @@ size_t applyTag(std::string_view s, Style& st) {
     auto close = s.find('>');
     if (close == std::string_view::npos) return 0;
     std::string_view body = s.substr(1, close - 1);
-    if (body == "b") { ++st.bold; return close + 1; }
+    if (body == "b") {
+        ++st.bold;
+        return close + 1;
+    }
     if (body == "/b") {
         if (st.bold == 0) return 0;
         --st.bold;
@@ -75,7 +77,8 @@ std::vector<TextRun> ParseRichText(std::string_view text) {
         if (cur.text.empty()) return;
         if (!runs.empty()) {
             auto& last = runs.back();
-            if (last.bold == cur.bold && last.hasColor == cur.hasColor && (!cur.hasColor || last.color == cur.color) && last.link == cur.link) {
+            if (last.bold == cur.bold && last.hasColor == cur.hasColor && (!cur.hasColor || last.color == cur.color) &&
+                last.link == cur.link) {
                 last.text += cur.text;
                 cur.text.clear();
                 return;
@@ -125,7 +128,8 @@ float advanceOf(std::string_view ch, bool bold) {
     if (auto it = c.find(key); it != c.end()) return it->second;
     static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     static cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, kRefSize);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, key.c_str(), &ext);
@@ -133,7 +137,6 @@ float advanceOf(std::string_view ch, bool bold) {
     c.emplace(std::move(key), adv);
     return adv;
 }
-
 
 }  // namespace
 
@@ -176,7 +179,11 @@ std::vector<TextPiece> Text::layout(int* lineCount, float* widest, bool wrapLine
         bool bold = boldAll || rs[r].bold;
         size_t i = 0;
         while (i < s.size()) {
-            if (s[i] == '\n') { tokens.push_back({r, "", 0, false, true}); ++i; continue; }
+            if (s[i] == '\n') {
+                tokens.push_back({r, "", 0, false, true});
+                ++i;
+                continue;
+            }
             bool space = s[i] == ' ';
             size_t j = i;
             while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
@@ -189,17 +196,26 @@ std::vector<TextPiece> Text::layout(int* lineCount, float* widest, bool wrapLine
     Rect box = rt ? rt->rect() : Rect{};
     float maxWidth = wrapLines && box.width > 0 ? box.width : 1e30f;
 
-    struct Line { std::vector<Token> toks; float width = 0; };
+    struct Line {
+        std::vector<Token> toks;
+        float width = 0;
+    };
     std::vector<Line> lines(1);
     for (auto& t : tokens) {
-        if (t.newline) { lines.emplace_back(); continue; }
+        if (t.newline) {
+            lines.emplace_back();
+            continue;
+        }
         Line& ln = lines.back();
         if (!t.space && ln.width > 0 && ln.width + t.width > maxWidth) {
-            while (!ln.toks.empty() && ln.toks.back().space) { ln.width -= ln.toks.back().width; ln.toks.pop_back(); }
+            while (!ln.toks.empty() && ln.toks.back().space) {
+                ln.width -= ln.toks.back().width;
+                ln.toks.pop_back();
+            }
             lines.emplace_back();
         }
         Line& target = lines.back();
-        if (t.space && target.toks.empty() && lines.size() > 1) continue;   // no leading space after a wrap
+        if (t.space && target.toks.empty() && lines.size() > 1) continue;  // no leading space after a wrap
         target.toks.push_back(t);
         target.width += t.width;
     }

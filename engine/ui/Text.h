@@ -1,12 +1,12 @@
 #pragma once
 // Text labels with rich-text tags: <b>..</b>, <color=#RRGGBB[AA]>..</color> and
 // <link="id">..</link> (or <link=id>). Tags that are not these, or malformed, show as typed.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/ui/Graphic.h"
-#include "engine/ui/TextAnchor.h"
 
 namespace Engine {
 
@@ -40,19 +40,19 @@ std::string StripRichText(std::string_view text);
 struct TextPiece {
     size_t run;
     std::string text;
-    Rect box;                   // local coordinates (relative to the pivot)
+    Rect box;  // local coordinates (relative to the pivot)
 };
 
 class Text : public Graphic {
 public:
     std::string text;
-    std::string font;             // empty: the default face
-    int fontSize = 36;            // canvas units
+    std::string font;   // empty: the default face
+    int fontSize = 36;  // canvas units
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;             // wrap at the rectangle's width
-    float lineSpacing = 1;        // multiple of the line height
+    bool wrap = true;       // wrap at the rectangle's width
+    float lineSpacing = 1;  // multiple of the line height
 
     void SetText(std::string t) { text = std::move(t); }
     std::string shownText() const { return richText ? StripRichText(text) : text; }
@@ -61,7 +61,7 @@ public:
     std::vector<TextPiece> Layout() const;
     // The link id under the screen point, or "" when there is none.
     std::string FindLinkAt(Vector2 screenPoint) const;
-    Vector2 PreferredSize() const override;       // unwrapped width, height of the wrapped lines
+    Vector2 PreferredSize() const override;  // unwrapped width, height of the wrapped lines
     const char* Kind() const override { return "Text"; }
 
     // Width of a string in canvas units at a font size.

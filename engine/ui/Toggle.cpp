@@ -63,7 +63,8 @@ bool ToggleGroup::AnyTogglesOn() const {
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
-    for (Toggle* t : list) if (t->isOn()) out.push_back(t);
+    for (Toggle* t : list)
+        if (t->isOn()) out.push_back(t);
     return out;
 }
 

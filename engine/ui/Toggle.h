@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "engine/ui/Selectable.h"
+
+#include <vector>
 
 namespace Engine {
 
@@ -11,10 +11,10 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<bool> onValueChanged;
-    GameObject* graphic = nullptr;       // the check mark: shown while on
+    GameObject* graphic = nullptr;  // the check mark: shown while on
 
     bool isOn() const { return on; }
-    void SetIsOn(bool value);            // raises onValueChanged on a change
+    void SetIsOn(bool value);  // raises onValueChanged on a change
     void SetIsOnWithoutNotify(bool value);
     ToggleGroup* group() const { return grp; }
     void SetGroup(ToggleGroup* g);
@@ -40,7 +40,7 @@ public:
 
     void RegisterToggle(Toggle* t);
     void UnregisterToggle(Toggle* t);
-    void NotifyToggleOn(Toggle* t);       // switches the others off
+    void NotifyToggleOn(Toggle* t);  // switches the others off
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff();

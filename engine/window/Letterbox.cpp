@@ -28,7 +28,8 @@ Vector2 Letterbox::ToScreen(Vector2 w) const {
 
 Vector2 Letterbox::ToWindow(Vector2 s) const {
     if (screenWidth <= 0 || screenHeight <= 0) return {};
-    return {x + s.x * width / static_cast<float>(screenWidth), y + (screenHeight - s.y) * height / static_cast<float>(screenHeight)};
+    return {x + s.x * width / static_cast<float>(screenWidth),
+            y + (screenHeight - s.y) * height / static_cast<float>(screenHeight)};
 }
 
 bool Letterbox::Contains(Vector2 w) const { return w.x >= x && w.x < x + width && w.y >= y && w.y < y + height; }

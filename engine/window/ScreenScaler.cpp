@@ -9,7 +9,7 @@ namespace Engine {
 
 std::vector<std::vector<ScreenScaler::Tap>> ScreenScaler::taps(int n, int m) {
     std::vector<std::vector<Tap>> all(static_cast<size_t>(m));
-    double scale = static_cast<double>(m) / n;   // output pixels per source pixel
+    double scale = static_cast<double>(m) / n;  // output pixels per source pixel
     for (int o = 0; o < m; ++o) {
         std::vector<std::pair<int, double>> w;
         if (scale <= 1) {
@@ -37,7 +37,8 @@ std::vector<std::vector<ScreenScaler::Tap>> ScreenScaler::taps(int n, int m) {
         }
         if (t.empty()) t.push_back({std::clamp(static_cast<int>(o / scale), 0, n - 1), 0});
         // Rounding leftovers go to the heaviest tap, so a flat colour stays exactly that colour.
-        auto heaviest = std::max_element(t.begin(), t.end(), [](const Tap& x, const Tap& y) { return x.weight < y.weight; });
+        auto heaviest =
+            std::max_element(t.begin(), t.end(), [](const Tap& x, const Tap& y) { return x.weight < y.weight; });
         heaviest->weight += kOne - total;
     }
     return all;
@@ -79,7 +80,8 @@ void ScreenScaler::makeRow(const uint32_t* source, int y) {
             for (int k = 0; k < 4; ++k) a[k] += uint64_t(s[k]) * c.weight;
         }
         uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<uint32_t>(std::min<uint64_t>(255, (a[k] + half) / (uint64_t(kOne) * kOne)));
+        for (int k = 0; k < 4; ++k)
+            v = v << 8 | static_cast<uint32_t>(std::min<uint64_t>(255, (a[k] + half) / (uint64_t(kOne) * kOne)));
         o[x] = v;
     }
 }
@@ -91,7 +93,8 @@ ScreenScaler::Rows ScreenScaler::Update(const uint32_t* source) {
     const size_t rowBytes = static_cast<size_t>(srcW) * sizeof(uint32_t);
     if (!whole)
         for (int y = 0; y < srcH; ++y)
-            dirty[static_cast<size_t>(y)] = std::memcmp(source + static_cast<size_t>(y) * srcW, last.data() + static_cast<size_t>(y) * srcW, rowBytes) != 0;
+            dirty[static_cast<size_t>(y)] = std::memcmp(source + static_cast<size_t>(y) * srcW,
+                                                        last.data() + static_cast<size_t>(y) * srcW, rowBytes) != 0;
     for (int y = 0; y < outH; ++y) {
         bool remake = false;
         for (const Tap& r : rows[static_cast<size_t>(y)]) remake = remake || dirty[static_cast<size_t>(r.index)];

@@ -22,14 +22,14 @@ public:
     // the source) and brings the output up to date.
     Rows Update(const uint32_t* source);
 
-    const std::vector<uint32_t>& output() const { return out; }   // ARGB32, rows top to bottom
+    const std::vector<uint32_t>& output() const { return out; }  // ARGB32, rows top to bottom
     int width() const { return outW; }
     int height() const { return outH; }
 
 private:
     struct Tap {
         int index;
-        uint32_t weight;   // of kOne
+        uint32_t weight;  // of kOne
     };
     static constexpr uint32_t kOne = 1 << 12;
     // For each output position, the source positions it reads and their weights (summing to kOne).
@@ -38,10 +38,10 @@ private:
 
     int srcW = 0, srcH = 0, outW = 0, outH = 0;
     std::vector<std::vector<Tap>> columns, rows;
-    std::vector<uint32_t> last;         // the previous source picture
+    std::vector<uint32_t> last;  // the previous source picture
     std::vector<uint32_t> out;
-    std::vector<uint32_t> sums;         // one source row's channels weighted vertically
-    bool whole = true;                  // the next Update makes every row
+    std::vector<uint32_t> sums;  // one source row's channels weighted vertically
+    bool whole = true;           // the next Update makes every row
 };
 
 }  // namespace Engine

@@ -3,11 +3,11 @@
 // window never maps SDL or the display, sound and input libraries it brings.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-
 #include <string>
 
 namespace Engine::detail {
 
+// clang-format off
 #define ENGINE_SDL_FUNCTIONS(F)                                                                        \
     F(SDL_CaptureMouse) F(SDL_CreateRenderer) F(SDL_CreateTexture) F(SDL_CreateWindow)                 \
     F(SDL_DestroyRenderer) F(SDL_DestroyTexture) F(SDL_DestroyWindow) F(SDL_GetCurrentVideoDriver)     \
@@ -15,6 +15,7 @@ namespace Engine::detail {
     F(SDL_GetWindowSize) F(SDL_InitSubSystem) F(SDL_PollEvent) F(SDL_QuitSubSystem) F(SDL_RenderClear) \
     F(SDL_RenderCopy) F(SDL_RenderPresent) F(SDL_SetHint) F(SDL_SetMainReady) F(SDL_SetRenderDrawColor) \
     F(SDL_SetTextureBlendMode) F(SDL_UpdateTexture)
+// clang-format on
 
 // The SDL functions the front-end calls, by their SDL names.
 struct SdlLibrary {

@@ -1,19 +1,19 @@
 #include "engine/window/WindowFrontEnd.h"
 
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/automation/Console.h"
+#include "engine/automation/LineReader.h"
+#include "engine/input/Input.h"
+#include "engine/render/detail/DrawService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/window/ScreenScaler.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <optional>
-
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "engine/automation/Console.h"
-#include "engine/automation/LineReader.h"
-#include "engine/render/detail/DrawService.h"
-#include "engine/ui/Canvas.h"
-#include "engine/input/Input.h"
-#include "engine/window/ScreenScaler.h"
 
 #if ENGINE_HAVE_SDL2
 #include "engine/window/SdlLibrary.h"
@@ -44,8 +44,10 @@ KeyCode keyOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_TAB: return KeyCode::Tab;
@@ -70,14 +72,14 @@ struct WindowFrontEnd::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;   // the picture's size in the window
-    int sourceWidth = 0, sourceHeight = 0;     // the screen's
+    int textureWidth = 0, textureHeight = 0;  // the picture's size in the window
+    int sourceWidth = 0, sourceHeight = 0;    // the screen's
     ScreenScaler scaler;
     Letterbox box;
-    uint64_t shown = 0;        // FrameSignature of the picture in the texture
+    uint64_t shown = 0;  // FrameSignature of the picture in the texture
     bool drawn = false;
-    bool pressed = false;      // pointer 0 is down (a press that began on the picture)
-    Vector2 pointer;           // its last screen position
+    bool pressed = false;  // pointer 0 is down (a press that began on the picture)
+    Vector2 pointer;       // its last screen position
     int redraws = 0, frames = 0;
 
     ~State() {
@@ -91,7 +93,7 @@ struct WindowFrontEnd::State {
         int w = 0, h = 0;
         if (sdl().SDL_GetRendererOutputSize(renderer, &w, &h) != 0) sdl().SDL_GetWindowSize(window, &w, &h);
         Letterbox next = Letterbox::Fit(w, h, Screen::width(), Screen::height());
-        if (next.width != box.width || next.height != box.height) drawn = false;   // a new picture at the new size
+        if (next.width != box.width || next.height != box.height) drawn = false;  // a new picture at the new size
         box = next;
     }
 
@@ -112,14 +114,15 @@ struct WindowFrontEnd::State {
         uint64_t signature = ui.FrameSignature();
         if (drawn && signature == shown) return;
         const Texture2D& image = ui.Draw();
-        if (box.screenWidth != image.width() || box.screenHeight != image.height()) layout();   // the screen was resized
+        if (box.screenWidth != image.width() || box.screenHeight != image.height()) layout();  // the screen was resized
         if (!texture || textureWidth != box.width || textureHeight != box.height || image.width() != sourceWidth ||
             image.height() != sourceHeight) {
             if (texture) sdl().SDL_DestroyTexture(texture);
             textureWidth = textureHeight = 0;
             // Cairo's ARGB32 is premultiplied, native-endian 0xAARRGGBB: shown as it is, the
             // picture appears over black wherever it is transparent.
-            texture = sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.width, box.height);
+            texture = sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                              box.width, box.height);
             if (!texture) {
                 Debug::LogError("[WINDOW] " + sdlError("texture"));
                 return;
@@ -134,10 +137,11 @@ struct WindowFrontEnd::State {
         shown = signature;
         drawn = true;
         ScreenScaler::Rows rows = scaler.Update(image.pixels().data());
-        if (rows.empty()) return;   // the same picture after all
+        if (rows.empty()) return;  // the same picture after all
         SDL_Rect band{0, rows.first, scaler.width(), rows.last - rows.first};
-        sdl().SDL_UpdateTexture(texture, &band, scaler.output().data() + static_cast<size_t>(rows.first) * scaler.width(),
-                          scaler.width() * 4);
+        sdl().SDL_UpdateTexture(texture, &band,
+                                scaler.output().data() + static_cast<size_t>(rows.first) * scaler.width(),
+                                scaler.width() * 4);
         ++redraws;
         present();
     }
@@ -153,9 +157,7 @@ struct WindowFrontEnd::State {
 
     void windowEvent(Runtime& rt, const SDL_WindowEvent& e) {
         switch (e.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                rt.RequestQuit();
-                break;
+            case SDL_WINDOWEVENT_CLOSE: rt.RequestQuit(); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 release();
                 if (rt.focused()) rt.SetFocus(false);
@@ -172,11 +174,8 @@ struct WindowFrontEnd::State {
                 layout();
                 present();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
-                present();
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT_EXPOSED: present(); break;
+            default: break;
         }
     }
 
@@ -186,18 +185,17 @@ struct WindowFrontEnd::State {
         SDL_Event e;
         while (sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT:
-                    rt.RequestQuit();
-                    break;
+                case SDL_QUIT: rt.RequestQuit(); break;
                 case SDL_WINDOWEVENT:
                     if (e.window.windowID == id) windowEvent(rt, e.window);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !pressed && box.Contains({e.button.x + 0.5f, e.button.y + 0.5f})) {
+                    if (e.button.button == SDL_BUTTON_LEFT && !pressed &&
+                        box.Contains({e.button.x + 0.5f, e.button.y + 0.5f})) {
                         pressed = true;
                         pointer = screenPoint(e.button.x, e.button.y);
                         Input::PointerDown(pointer, 0);
-                        sdl().SDL_CaptureMouse(SDL_TRUE);   // a drag may leave the window and come back
+                        sdl().SDL_CaptureMouse(SDL_TRUE);  // a drag may leave the window and come back
                     }
                     break;
                 case SDL_MOUSEMOTION:
@@ -218,11 +216,8 @@ struct WindowFrontEnd::State {
                 case SDL_KEYUP:
                     if (KeyCode k = keyOf(e.key.keysym.sym); k != KeyCode::None) Input::KeyUp(k);
                     break;
-                case SDL_TEXTINPUT:
-                    Input::TypeText(e.text.text);
-                    break;
-                default:
-                    break;
+                case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
+                default: break;
             }
         }
     }
@@ -267,10 +262,10 @@ bool WindowFrontEnd::Open(std::string* why) {
     sdl().SDL_SetMainReady();
     if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("SDL video"));
     s->videoStarted = true;
-    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");   // only for the moment a resize takes
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // only for the moment a resize takes
     uint32_t flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
     s->window = sdl().SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 settings.width, settings.height, flags);
+                                       settings.width, settings.height, flags);
     if (!s->window) return fail(sdlError("window"));
     // The picture arrives scaled to its size in the window, so showing it is a plain copy: the
     // software renderer on the window's own framebuffer does that without a GL context (which on
@@ -294,7 +289,7 @@ bool WindowFrontEnd::Open(std::string* why) {
 
 uint32_t WindowFrontEnd::windowId() const { return s && s->window ? sdl().SDL_GetWindowID(s->window) : 0; }
 
-#else   // built without SDL2: no window, the console front-end is the only one
+#else  // built without SDL2: no window, the console front-end is the only one
 
 struct WindowFrontEnd::State {
     Letterbox box;
@@ -340,7 +335,8 @@ int WindowFrontEnd::Run(Runtime& rt) {
     Automation::Console console;
     std::deque<std::string> lines;
     std::optional<Automation::LineReader> reader;
-    if (settings.consoleFd >= 0) reader.emplace(settings.consoleFd, [&lines](const std::string& l) { lines.push_back(l); });
+    if (settings.consoleFd >= 0)
+        reader.emplace(settings.consoleFd, [&lines](const std::string& l) { lines.push_back(l); });
     std::ostream& out = settings.consoleOut ? *settings.consoleOut : std::cout;
 
     rt.RunRealtime([&] {
@@ -355,7 +351,8 @@ int WindowFrontEnd::Run(Runtime& rt) {
     reader.reset();
     drawing->RemoveWatcher(watcher);
     rt.RemoveHook(input);
-    Debug::Log("[WINDOW] closed after " + std::to_string(st.frames) + " frames, " + std::to_string(st.redraws) + " pictures");
+    Debug::Log("[WINDOW] closed after " + std::to_string(st.frames) + " frames, " + std::to_string(st.redraws) +
+               " pictures");
     return 0;
 }
 

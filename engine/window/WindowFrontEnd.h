@@ -11,24 +11,24 @@
 //   lost then pause, regaining it resume then focus;
 // - console commands (automation/Console.h), one a line from a file descriptor (standard input),
 //   run between frames; their answers go to standard output.
+#include "engine/window/Letterbox.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/window/Letterbox.h"
-
 namespace Engine {
 
 class Runtime;
 
 struct WindowSettings {
-    int width = 540, height = 960;        // window pixels
-    std::string title;                    // the window's caption
+    int width = 540, height = 960;  // window pixels
+    std::string title;              // the window's caption
     bool resizable = true;
-    int consoleFd = 0;                    // console commands, one a line; -1 for none
-    std::ostream* consoleOut = nullptr;   // their answers; standard output when null
+    int consoleFd = 0;                   // console commands, one a line; -1 for none
+    std::ostream* consoleOut = nullptr;  // their answers; standard output when null
 };
 
 class WindowFrontEnd {
@@ -52,10 +52,10 @@ public:
     // Opens a window with these settings and runs the runtime with it.
     static int Run(Runtime& runtime, const WindowSettings& settings);
 
-    int redraws() const;                  // pictures drawn and shown so far
-    int frames() const;                   // frames run with the window
-    Letterbox letterbox() const;          // where the screen is in the window now
-    uint32_t windowId() const;            // SDL's id of the window (0 when not open)
+    int redraws() const;          // pictures drawn and shown so far
+    int frames() const;           // frames run with the window
+    Letterbox letterbox() const;  // where the screen is in the window now
+    uint32_t windowId() const;    // SDL's id of the window (0 when not open)
 
     struct State;
 

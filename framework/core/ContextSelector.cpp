@@ -6,8 +6,7 @@ namespace Zelto::Common {
 
 ContextSelector::ContextSelector(std::vector<ModuleContextOption> defaults, std::vector<ModuleContextOption> possible,
                                  std::vector<ModuleContextOption> debug)
-    : defaultContextOptions(std::move(defaults)),
-      possibleContextOptions(std::move(possible)),
+    : defaultContextOptions(std::move(defaults)), possibleContextOptions(std::move(possible)),
       debugContextOptions(std::move(debug)) {}
 
 void ContextSelector::Awake() {

@@ -1,11 +1,12 @@
 #pragma once
+#include "framework/core/ModuleSettings.h"
+
+#include "engine/Object.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Object.h"
-#include "framework/core/ModuleSettings.h"
 
 namespace Zelto::Common {
 

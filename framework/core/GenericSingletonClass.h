@@ -1,13 +1,12 @@
 #pragma once
-#include <cxxabi.h>
+#include "engine/Object.h"
+#include "engine/Scene.h"
 
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <string>
 #include <typeinfo>
-
-#include "engine/Object.h"
-#include "engine/Scene.h"
 
 namespace Zelto::Common {
 

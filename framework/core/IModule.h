@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "framework/core/platform/ConcurrentEvent.h"
+
+#include <memory>
 
 namespace Zelto::Common {
 
@@ -17,8 +17,8 @@ public:
     virtual bool IsInitRequested() = 0;
     virtual bool IsInitCompleted() = 0;
     virtual void Dispose() = 0;
-    virtual void Update(float deltaTime) = 0;          // seconds since the previous frame
-    virtual void OnPauseChanged(bool pause) = 0;       // true when the application goes to the background
+    virtual void Update(float deltaTime) = 0;     // seconds since the previous frame
+    virtual void OnPauseChanged(bool pause) = 0;  // true when the application goes to the background
     virtual void OnQuitting() = 0;
     // The start-up step whose completion the module waits for (its settings' step).
     virtual std::shared_ptr<SDKInitializationStep> GetInitializationStep() = 0;

@@ -6,7 +6,7 @@ namespace Zelto::Common {
 
 namespace {
 std::mutex rootMu;
-std::shared_ptr<Engine::MainThreadQueue> rootQueue;   // guarded by rootMu
+std::shared_ptr<Engine::MainThreadQueue> rootQueue;  // guarded by rootMu
 }  // namespace
 
 void DispatchToMainThread(std::function<void()> action, float delay, bool useScaledTime) {

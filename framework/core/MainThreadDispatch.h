@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/MainThreadQueue.h"
+
 #include <functional>
 #include <memory>
-
-#include "engine/MainThreadQueue.h"
 
 namespace Zelto::Common {
 

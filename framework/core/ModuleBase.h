@@ -1,11 +1,12 @@
 #pragma once
+#include "framework/core/IModule.h"
+#include "framework/core/SDKInitializationStep.h"
+
+#include "engine/Debug.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
-
-#include "engine/Debug.h"
-#include "framework/core/IModule.h"
-#include "framework/core/SDKInitializationStep.h"
 
 namespace Zelto::Common {
 
@@ -34,7 +35,7 @@ protected:
         OnInitCompleted();
         initCompletedEvent.Raise();
     }
-    virtual void OnInitCompleted() {}       // before InitCompleted is raised
+    virtual void OnInitCompleted() {}  // before InitCompleted is raised
 
     std::shared_ptr<ISettings> settings;
     bool initRequested = false;
@@ -63,8 +64,8 @@ public:
 
 protected:
     explicit StepBoundModule(const char* moduleKey) : moduleKey(moduleKey) {}
-    virtual void OnInitialize() {}          // after the settings are kept, before waiting for the step
-    virtual void OnStepFinished() { this->CompleteInitialization(); }   // unsubscribed from the step
+    virtual void OnInitialize() {}  // after the settings are kept, before waiting for the step
+    virtual void OnStepFinished() { this->CompleteInitialization(); }  // unsubscribed from the step
 
     // Calls OnStepFinished once the settings' step has finished (at once when it has already);
     // without a step, logs that the module will not complete.

@@ -1,9 +1,9 @@
 #include "framework/core/ModuleFactory.h"
 
+#include "engine/Device.h"
+
 #include <algorithm>
 #include <functional>
-
-#include "engine/Device.h"
 
 namespace Zelto::Common {
 
@@ -13,7 +13,7 @@ bool onIOS() { return Engine::Device::platform() == Engine::RuntimePlatform::IPh
 struct ModuleContexts {
     const char* key;
     std::vector<std::string> names;
-    std::function<std::string()> current;    // the name that applies on this device
+    std::function<std::string()> current;  // the name that applies on this device
 };
 
 const std::vector<ModuleContexts>& table() {
@@ -28,8 +28,9 @@ const std::vector<ModuleContexts>& table() {
         m.push_back({ModuleKeys::Advertisement, {"Android", "IOS"}, platform});
         m.push_back({ModuleKeys::Consent, {"Android", "IOS"}, platform});
         // Android builds know one device class; iOS builds start from the default class.
-        m.push_back({ModuleKeys::UI, {"AndroidDefault", "Galaxy_S10", "IOSDefault", "IOS_X"},
-                     [] { return std::string(onIOS() ? "IOSDefault" : "AndroidDefault"); }});
+        m.push_back({ModuleKeys::UI, {"AndroidDefault", "Galaxy_S10", "IOSDefault", "IOS_X"}, [] {
+                         return std::string(onIOS() ? "IOSDefault" : "AndroidDefault");
+                     }});
         return m;
     }();
     return t;

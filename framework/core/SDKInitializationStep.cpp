@@ -1,10 +1,11 @@
 #include "framework/core/SDKInitializationStep.h"
 
-#include <algorithm>
-#include <set>
+#include "framework/core/MainThreadDispatch.h"
 
 #include "engine/Debug.h"
-#include "framework/core/MainThreadDispatch.h"
+
+#include <algorithm>
+#include <set>
 
 namespace Zelto::Common {
 
@@ -51,9 +52,10 @@ void SDKInitializationStep::onDependencyInitialized(size_t index) {
     Debug::Log("[INITIALIZER] " + std::to_string(ThreadId()) + " " + _name + " afterInit");
     auto& entry = _dependencyInitStatus[index];
     _dependencies[index]->Initialized.Remove(entry.second);
-    if (entry.first) return;   // already counted
+    if (entry.first) return;  // already counted
     entry.first = _dependencies[index]->IsInitialized();
-    bool allDone = std::all_of(_dependencyInitStatus.begin(), _dependencyInitStatus.end(), [](auto& e) { return e.first; });
+    bool allDone =
+        std::all_of(_dependencyInitStatus.begin(), _dependencyInitStatus.end(), [](auto& e) { return e.first; });
     if (allDone) InternalStep();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
+#include "framework/core/platform/ConcurrentEvent.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "framework/core/platform/ConcurrentEvent.h"
 
 namespace Zelto::Common {
 

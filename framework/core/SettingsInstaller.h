@@ -1,12 +1,13 @@
 #pragma once
+#include "framework/core/ContextSelector.h"
+#include "framework/core/ModuleSettings.h"
+
+#include "engine/Container.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Container.h"
-#include "framework/core/ContextSelector.h"
-#include "framework/core/ModuleSettings.h"
 
 namespace Zelto::Common {
 

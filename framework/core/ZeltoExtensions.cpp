@@ -1,13 +1,13 @@
 #include "framework/core/ZeltoExtensions.h"
 
+#include "engine/Format.h"
+#include "engine/Object.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include "engine/Format.h"
-#include "engine/Object.h"
 
 namespace Zelto::Common {
 
@@ -57,7 +57,8 @@ std::string ZeltoExtensions::GetTimerText(double seconds) {
 
 std::string ZeltoExtensions::GetFormettedTimeSpan(const Engine::TimeSpan& ts) {
     auto n = [](int v) { return std::to_string(v); };
-    if (ts.Days() >= 1) return n(ts.Days()) + " d " + n(ts.Hours()) + " h " + n(ts.Minutes()) + " m " + n(ts.Seconds()) + " s";
+    if (ts.Days() >= 1)
+        return n(ts.Days()) + " d " + n(ts.Hours()) + " h " + n(ts.Minutes()) + " m " + n(ts.Seconds()) + " s";
     if (ts.Hours() >= 1) return n(ts.Hours()) + " h " + n(ts.Minutes()) + " m " + n(ts.Seconds()) + " s";
     if (ts.Minutes() >= 1) return n(ts.Minutes()) + " m " + n(ts.Seconds()) + " s";
     return n(ts.Seconds()) + " s";
@@ -97,7 +98,10 @@ std::string fixedPoint(double v, int significant) {
     if (exponent >= 0) {
         size_t wholeLen = static_cast<size_t>(exponent) + 1;
         if (digits.size() <= wholeLen) whole = digits + std::string(wholeLen - digits.size(), '0');
-        else { whole = digits.substr(0, wholeLen); frac = digits.substr(wholeLen); }
+        else {
+            whole = digits.substr(0, wholeLen);
+            frac = digits.substr(wholeLen);
+        }
     } else {
         whole = "0";
         frac = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;

@@ -1,12 +1,14 @@
 #pragma once
+#include "engine/DateTime.h"
+#include "engine/Math.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/Math.h"
-
-namespace Engine { class Transform; }
+namespace Engine {
+class Transform;
+}
 
 namespace Zelto::Common {
 
@@ -19,8 +21,8 @@ public:
     static Engine::Vector3 Clip(Engine::Vector3 v, Engine::Vector3 minClip, Engine::Vector3 maxClip);
     // Re-parents every direct child of source (collected first) to destination.
     static void TransferAllChildren(Engine::Transform* source, Engine::Transform* destination);
-    static void DestroyAllChildren(Engine::Transform* transform);            // at the end of the frame
-    static void DestroyAllChildrenImmediate(Engine::Transform* transform);   // at once
+    static void DestroyAllChildren(Engine::Transform* transform);           // at the end of the frame
+    static void DestroyAllChildrenImmediate(Engine::Transform* transform);  // at once
     // "True" or "False": how the framework writes a flag in logs and event data.
     static std::string BoolText(bool value);
     // Unix milliseconds to a UTC date-time.
@@ -45,7 +47,9 @@ public:
 class ZeltoCollectionExtensions {
 public:
     template <class T>
-    static std::vector<T> Clone(const std::vector<T>& list) { return list; }
+    static std::vector<T> Clone(const std::vector<T>& list) {
+        return list;
+    }
 };
 
 }  // namespace Zelto::Common

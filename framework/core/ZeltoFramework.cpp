@@ -1,11 +1,5 @@
 #include "framework/core/ZeltoFramework.h"
 
-#include <algorithm>
-#include <initializer_list>
-
-#include "engine/Json.h"
-
-#include "engine/Runtime.h"
 #include "framework/core/ContextSelector.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ZeltoGameInstaller.h"
@@ -26,6 +20,12 @@
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
+
+#include "engine/Json.h"
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace Zelto::Common {
 
@@ -68,17 +68,17 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
     }
 
     auto firebase = std::make_shared<FirebaseSDKInitializationStep>();
-    auto firebaseAnalytics = std::make_shared<FirebaseAnalyticsInitializationStep>("FirebaseAnalyticsInitializationStep",
-                                                                                  std::vector<StepPtr>{firebase});
+    auto firebaseAnalytics = std::make_shared<FirebaseAnalyticsInitializationStep>(
+        "FirebaseAnalyticsInitializationStep", std::vector<StepPtr>{firebase});
     auto remoteConfig = std::make_shared<FirebaseABTestingInitializationStep>("FirebaseABTestingInitializationStep",
-                                                                             std::vector<StepPtr>{firebase});
+                                                                              std::vector<StepPtr>{firebase});
     auto facebook = std::make_shared<FacebookSDKInitializationStep>();
     auto gameAnalytics = std::make_shared<GameAnalyticsSDKInitializationStep>();
     auto analytics = std::make_shared<SDKInitializationStep>(
         "AnalyticsInitializationStep", std::vector<StepPtr>{firebaseAnalytics, gameAnalytics, facebook});
     auto mediation = std::make_shared<MoPubSDKInitializationStep>();
-    auto ads = std::make_shared<AdManagerInitializationStep>("AdManagerInitializationStep", std::vector<StepPtr>{mediation},
-                                                             mediation);
+    auto ads = std::make_shared<AdManagerInitializationStep>("AdManagerInitializationStep",
+                                                             std::vector<StepPtr>{mediation}, mediation);
     auto consent = std::make_shared<ConsentInitializationStep>();
     auto core = std::make_shared<SDKInitializationStep>("CoreModulesInitializationStep");
 
@@ -119,12 +119,15 @@ namespace {
 struct FieldNames {
     std::vector<std::string_view> names;
     template <class F>
-    void operator()(const char* name, F&) { names.push_back(name); }
+    void operator()(const char* name, F&) {
+        names.push_back(name);
+    }
 };
 
 // The first member of obj that is neither a field of the record nor one of `extra`; "" when none.
 template <class Record>
-std::string unknownMember(const Engine::Json::Value& obj, Record& record, std::initializer_list<std::string_view> extra = {}) {
+std::string unknownMember(const Engine::Json::Value& obj, Record& record,
+                          std::initializer_list<std::string_view> extra = {}) {
     FieldNames fields{{extra.begin(), extra.end()}};
     RecordVisit(record, fields);
     for (auto it = obj.begin(); it != obj.end(); ++it)
@@ -163,7 +166,8 @@ bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSetti
 }
 
 // One adaptor object: its kind under "adaptor" and that kind's editor fields.
-std::shared_ptr<Attribution::AttributionAdaptor> readAttributionAdaptor(const Engine::Json::Value& entry, std::string& why) {
+std::shared_ptr<Attribution::AttributionAdaptor> readAttributionAdaptor(const Engine::Json::Value& entry,
+                                                                        std::string& why) {
     auto kind = entry.is_object() ? entry.find("adaptor") : entry.end();
     if (kind == entry.end() || !kind->is_string() || kind->get<std::string>() != "AdjustAttributionAdaptor") {
         why = "adaptor: expected \"AdjustAttributionAdaptor\"";

@@ -1,17 +1,18 @@
 #pragma once
 // The framework's way into a game: what the first scene sets up, and the call that builds it.
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "engine/Container.h"
-#include "engine/Object.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SDKInitializationStep.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/ZeltoGlobalConfig.h"
+
+#include "engine/Container.h"
+#include "engine/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Zelto::Common {
 

@@ -1,16 +1,17 @@
 #include "framework/core/ZeltoGameManager.h"
 
-#include <exception>
-#include <sstream>
+#include "framework/core/MainThreadDispatch.h"
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/platform/IPlatformFacade.h"
+#include "framework/measurement/AdminPanelController.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
-#include "framework/core/MainThreadDispatch.h"
-#include "framework/core/platform/IPlatformFacade.h"
-#include "framework/measurement/AdminPanelController.h"
-#include "framework/core/ZeltoExtensions.h"
+
+#include <exception>
+#include <sstream>
 
 namespace Zelto::Common {
 
@@ -83,7 +84,8 @@ void ZeltoGameManager::OnDestroy() {
 }
 
 template <class M, class S>
-void ZeltoGameManager::startModule(const std::shared_ptr<M>& module, const std::shared_ptr<S>& settings, const char* key) {
+void ZeltoGameManager::startModule(const std::shared_ptr<M>& module, const std::shared_ptr<S>& settings,
+                                   const char* key) {
     if (!module) {
         Debug::LogError(std::string("[INITIALIZER] No module is bound for ") + key + ".");
         return;
@@ -95,8 +97,10 @@ void ZeltoGameManager::startModule(const std::shared_ptr<M>& module, const std::
 
 void ZeltoGameManager::Start() {
     if (auto platform = ZeltoExternals::PlatformFacade())
-        idfaHandle = platform->IDFAResponseReceived().Add(
-            [this](const std::string& id, bool tracking, const std::string& err) { OnIDFAResponseReceived(id, tracking, err); });
+        idfaHandle =
+            platform->IDFAResponseReceived().Add([this](const std::string& id, bool tracking, const std::string& err) {
+                OnIDFAResponseReceived(id, tracking, err);
+            });
 
     startModule(mlManager, mlSettings, ModuleKeys::ML);
     startModule(gameEventManager, gameEventSettings, ModuleKeys::GameEvent);
@@ -184,7 +188,8 @@ void ZeltoGameManager::logStartupWait() {
     double now = Engine::Time::realtimeSinceStartup();
     nextWaitLog = now + StartupWaitLogInterval;
     std::string names;
-    for (auto* s : SDKInitializationStep::WaitingSteps(*_rootInitStep)) names += (names.empty() ? "" : ", ") + s->name();
+    for (auto* s : SDKInitializationStep::WaitingSteps(*_rootInitStep))
+        names += (names.empty() ? "" : ", ") + s->name();
     if (names.empty()) names = _rootInitStep->name();
     std::ostringstream seconds;
     seconds << static_cast<long long>(now - waitStartedAt + 0.5);
@@ -247,7 +252,8 @@ void ZeltoGameManager::OnIDFAResponseReceived(const std::string& advertisementId
     for (char ch : advertisementId)
         if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '1' && ch <= '9')) matched = true;
     _idfaReceived = !empty && matched;
-    Debug::Log(std::string("[IDFA] null:False:empty_string:") + ZeltoExtensions::BoolText(empty) + ":character_condition:" + ZeltoExtensions::BoolText(matched));
+    Debug::Log(std::string("[IDFA] null:False:empty_string:") + ZeltoExtensions::BoolText(empty) +
+               ":character_condition:" + ZeltoExtensions::BoolText(matched));
     Debug::Log(std::string("[IDFA] idfa received:") + ZeltoExtensions::BoolText(_idfaReceived));
     std::vector<std::string> eventData{advertisementId, ZeltoExtensions::BoolText(trackingEnabled), errorMsg};
     DoAfter([this] { return analyticsManager && analyticsManager->IsReadyToTrack(); },

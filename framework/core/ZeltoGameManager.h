@@ -1,14 +1,4 @@
 #pragma once
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "engine/Container.h"
-#include "engine/Object.h"
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SDKInitializationStep.h"
@@ -27,6 +17,17 @@
 #include "framework/core/modules/ml/IMachineLearningManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
 #include "framework/core/platform/ConcurrentEvent.h"
+
+#include "engine/Container.h"
+#include "engine/Object.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Zelto::Common {
 
@@ -64,11 +65,15 @@ public:
     std::shared_ptr<Modules::UI::IUIManager> UIManager() const { return uiManager; }
     std::shared_ptr<Modules::GameEvent::IGameEventManager> GameEventManager() const { return gameEventManager; }
     std::shared_ptr<Modules::GameMod::IGameModManager> GameModManager() const { return gameModManager; }
-    std::shared_ptr<Modules::GameEconomics::IGameEconomicsManager> GameEconomicsManager() const { return gameEconomicsManager; }
+    std::shared_ptr<Modules::GameEconomics::IGameEconomicsManager> GameEconomicsManager() const {
+        return gameEconomicsManager;
+    }
     std::shared_ptr<Modules::ML::IMachineLearningManager> MLManager() const { return mlManager; }
     std::shared_ptr<Modules::Consent::IConsentManager> ConsentManager() const { return consentManager; }
     const std::shared_ptr<Common::ZeltoGlobalConfig>& ZeltoGlobalConfig() const { return zeltoGlobalConfig; }
-    void SetZeltoGlobalConfig(std::shared_ptr<Common::ZeltoGlobalConfig> config) { zeltoGlobalConfig = std::move(config); }
+    void SetZeltoGlobalConfig(std::shared_ptr<Common::ZeltoGlobalConfig> config) {
+        zeltoGlobalConfig = std::move(config);
+    }
 
     // The modules with their settings, in start order.
     const std::vector<std::pair<std::shared_ptr<IModule>, std::shared_ptr<ModuleSettings>>>& AppModules() const {
@@ -123,10 +128,10 @@ private:
     // The framework-started listeners: kept under a lock so that a listener added during the raise
     // (from any thread) still runs once before Started is set.
     std::mutex startedMu;
-    std::vector<std::pair<StartedHandle, OnZeltoSDKStartedDelegate>> OnZeltoSDKStartedEvent;   // guarded
-    std::vector<std::pair<StartedHandle, OnZeltoSDKStartedDelegate>> addedWhileRaising;        // guarded
-    bool raisingStarted = false;                                                               // guarded
-    StartedHandle nextStartedHandle = 0;                                                       // guarded
+    std::vector<std::pair<StartedHandle, OnZeltoSDKStartedDelegate>> OnZeltoSDKStartedEvent;  // guarded
+    std::vector<std::pair<StartedHandle, OnZeltoSDKStartedDelegate>> addedWhileRaising;       // guarded
+    bool raisingStarted = false;                                                              // guarded
+    StartedHandle nextStartedHandle = 0;                                                      // guarded
 
     std::shared_ptr<Modules::ABTesting::IABTestingSettings> abTestingSettings;
     std::shared_ptr<Modules::ABTesting::IABTestingManager> abTestingManager;

@@ -18,7 +18,7 @@ inline constexpr char UIPopupItemTag[] = "zct_ui_popup";
 // Framework-wide switches; a switched-off module logs a warning and does nothing.
 struct ZeltoGlobalConfig {
     std::string iosAppId;
-    std::string buildNumber;            // a decimal integer, read by the platform start-up step
+    std::string buildNumber;  // a decimal integer, read by the platform start-up step
     bool analyticsEnabled = false;
     bool advertisementEnabled = false;
     bool attributionEnabled = false;

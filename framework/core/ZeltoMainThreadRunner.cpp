@@ -23,9 +23,7 @@ Engine::RoutineHandle ZeltoMainThreadRunner::DoAfter(std::function<bool()> condi
     return StartRoutine(WaitThenRun(std::move(condition), std::move(callback)));
 }
 
-void ZeltoMainThreadRunner::Update() {
-    queue->RunDue(Engine::Time::time(), Engine::Time::realtimeSinceStartup());
-}
+void ZeltoMainThreadRunner::Update() { queue->RunDue(Engine::Time::time(), Engine::Time::realtimeSinceStartup()); }
 
 void ZeltoMainThreadRunner::OnApplicationFocus(bool focused) { setPaused(!focused); }
 

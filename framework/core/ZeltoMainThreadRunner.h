@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-#include <memory>
-
 #include "engine/Event.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
 
 namespace Zelto::Common {
 
@@ -32,7 +32,7 @@ public:
     Engine::RoutineHandle DoAfter(std::function<bool()> condition, std::function<void()> callback);
 
     bool IsPaused() const { return _isPaused; }
-    Engine::Event<bool> PauseStatusChanged;      // (isPaused), raised when IsPaused changes
+    Engine::Event<bool> PauseStatusChanged;  // (isPaused), raised when IsPaused changes
     Engine::Event<> ApplicationQuitting;
 
     size_t PendingCallbacks() const { return queue->Pending(); }

@@ -1,11 +1,13 @@
 #include "framework/measurement/AdjustAttributionAdaptor.h"
 
-#include <cctype>
-#include <limits>
+#include "framework/core/ZeltoGameManager.h"
+
+#include "sdk/remoteconfig/RemoteConfig.h"
 
 #include "engine/Debug.h"
-#include "framework/core/ZeltoGameManager.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
+
+#include <cctype>
+#include <limits>
 
 namespace Zelto::Modules::Attribution {
 
@@ -65,8 +67,7 @@ void AdjustAttributionAdaptor::Initialize() {
     if (appSecret)
         config.setAppSecret(appSecret->appSecretID, appSecret->appSecretInfo1, appSecret->appSecretInfo2,
                             appSecret->appSecretInfo3, appSecret->appSecretInfo4);
-    else
-        Debug::LogWarning("[ATTRIBUTION] No app secret is configured: Adjust starts without one.");
+    else Debug::LogWarning("[ATTRIBUTION] No app secret is configured: Adjust starts without one.");
     config.setLogLevel(logLevel);
     config.setEventBufferingEnabled(eventBuffering);
     config.setSendInBackground(sendInBackground);
@@ -89,10 +90,11 @@ void AdjustAttributionAdaptor::Initialize() {
 
     auto* r = root();
     if (auto manager = r ? r->AttributionManager() : nullptr)
-        manager->SubscribeImpressionDataEvent([weak](const std::string& adUnitId, const Sdk::Mediation::ImpressionData& data) {
-            if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
-                self->OnImpressionData(adUnitId, data);
-        });
+        manager->SubscribeImpressionDataEvent(
+            [weak](const std::string& adUnitId, const Sdk::Mediation::ImpressionData& data) {
+                if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
+                    self->OnImpressionData(adUnitId, data);
+            });
     subscribeAdImpressions();
     if (auto bus = r ? r->GameEventManager() : nullptr) {
         bus->SubscribeGameEvent(GameEventType::OnLevelPassed, [weak](const GameEventData& data) {
@@ -114,8 +116,8 @@ void AdjustAttributionAdaptor::subscribeAdImpressions() {
     if (!ads) return;
     std::weak_ptr<AttributionAdaptor> weak = weak_from_this();
     ads->SubscribeRewardedAdImpression([weak](const std::string& rewardType, const std::string& adNetwork,
-                                              const std::string& placementId, double revenue, const std::string& adUnitID,
-                                              int priority) {
+                                              const std::string& placementId, double revenue,
+                                              const std::string& adUnitID, int priority) {
         if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
             self->OnRewardedImpression(rewardType, adNetwork, placementId, revenue, adUnitID, priority);
     });
@@ -150,10 +152,12 @@ void AdjustAttributionAdaptor::OnModulesLoaded() {
         });
     if (auto bus = r->GameEventManager()) {
         bus->SubscribeGameEvent(GameEventType::OnZeltoConsentPopupResult, [weak](const GameEventData& data) {
-            if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock())) self->OnPrePermissionResult(data);
+            if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
+                self->OnPrePermissionResult(data);
         });
         bus->SubscribeGameEvent(GameEventType::OnATTPopupResult, [weak](const GameEventData& data) {
-            if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock())) self->OnTrackingPromptResult(data);
+            if (auto self = std::static_pointer_cast<AdjustAttributionAdaptor>(weak.lock()))
+                self->OnTrackingPromptResult(data);
         });
     }
 }
@@ -165,7 +169,8 @@ void AdjustAttributionAdaptor::OnPauseChanged(bool pauseStatus) {
     else adjust->onResume();
 }
 
-void AdjustAttributionAdaptor::track(const std::string& token, std::vector<std::pair<std::string, std::string>> parameters) {
+void AdjustAttributionAdaptor::track(const std::string& token,
+                                     std::vector<std::pair<std::string, std::string>> parameters) {
     if (!adjust) return;
     Adjust::AdjustEvent event(token);
     for (auto& [key, value] : parameters) event.addCallbackParameter(std::move(key), std::move(value));
@@ -196,7 +201,8 @@ void AdjustAttributionAdaptor::OnRewardedImpression(const std::string&, const st
     if (!token.empty()) track(token);
 }
 
-void AdjustAttributionAdaptor::OnImpressionData(const std::string& adUnitId, const Sdk::Mediation::ImpressionData& data) {
+void AdjustAttributionAdaptor::OnImpressionData(const std::string& adUnitId,
+                                                const Sdk::Mediation::ImpressionData& data) {
     Debug::Log("[Adjust Adaptor] Impression data for adunit: " + adUnitId + " \n" + data.JsonRepresentation);
     if (!data.JsonRepresentation.empty() && adjust) adjust->trackAdRevenue("mopub", data.JsonRepresentation);
 }

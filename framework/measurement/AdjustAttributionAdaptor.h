@@ -2,17 +2,19 @@
 // The attribution adaptor of the attribution service: starts the service, reports ad revenue
 // and three kinds of events (the level-20 milestone, ad impressions, the consent and tracking
 // prompt results), and hands the service's attribution id to the ad module once it is known.
+#include "framework/core/modules/gameevent/GameEvent.h"
+#include "framework/measurement/AttributionAdaptor.h"
+
+#include "sdk/attribution/Adjust.h"
+#include "sdk/mediation/ImpressionData.h"
+
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
-#include "framework/core/modules/gameevent/GameEvent.h"
-#include "framework/measurement/AttributionAdaptor.h"
-#include "sdk/attribution/Adjust.h"
-#include "sdk/mediation/ImpressionData.h"
 
 namespace Zelto::Modules::Attribution {
 
@@ -58,7 +60,8 @@ private:
                                   const std::string& placementId, double revenue, const std::string& adUnitID,
                                   int priority);
     void OnRewardedImpression(const std::string& rewardType, const std::string& adNetwork,
-                              const std::string& placementId, double revenue, const std::string& adUnitID, int priority);
+                              const std::string& placementId, double revenue, const std::string& adUnitID,
+                              int priority);
     void OnImpressionData(const std::string& adUnitId, const Sdk::Mediation::ImpressionData& impressionData);
     void OnPrePermissionResult(const GameEvent::GameEventData& data);
     void OnTrackingPromptResult(const GameEvent::GameEventData& data);

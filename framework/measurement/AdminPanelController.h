@@ -15,7 +15,7 @@ public:
     // The one admin panel of the run; null while none has been made.
     static inline AdminPanelController* Instance = nullptr;
 
-    Engine::Ref<Engine::GameObject> AdminPanelParent;     // hidden
+    Engine::Ref<Engine::GameObject> AdminPanelParent;  // hidden
     Engine::Ref<Engine::Canvas> AdminPanelCanvas;
 
     // The panel's resource, registered under ResourceName unless a game registered its own.

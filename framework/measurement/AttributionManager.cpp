@@ -1,9 +1,10 @@
 #include "framework/measurement/AttributionManager.h"
 
-#include <typeinfo>
+#include "framework/core/ZeltoGameManager.h"
 
 #include "engine/Debug.h"
-#include "framework/core/ZeltoGameManager.h"
+
+#include <typeinfo>
 
 namespace Zelto::Modules::Attribution {
 
@@ -54,7 +55,8 @@ void AttributionManager::UnsubscribeImpressionDataEvent(ImpressionDataEvent::Han
     impressionDataEvent.Remove(handle);
 }
 
-void AttributionManager::DispatchImpressionDataEvent(const std::string& adUnitId, const Sdk::Mediation::ImpressionData& data) {
+void AttributionManager::DispatchImpressionDataEvent(const std::string& adUnitId,
+                                                     const Sdk::Mediation::ImpressionData& data) {
     if (impressionDataEvent.Count() > 0) impressionDataEvent.Raise(adUnitId, data);
 }
 

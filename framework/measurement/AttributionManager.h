@@ -3,11 +3,11 @@
 // Initialize (attribution switched on), tells them when its start-up step has finished, passes
 // consent and pause to them, and relays impression-level ad revenue data to its listeners. With
 // attribution switched off it starts no adaptor and never completes.
-#include <memory>
-#include <string_view>
-
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/attribution/IAttributionManager.h"
+
+#include <memory>
+#include <string_view>
 
 namespace Zelto::Modules::Attribution {
 
@@ -33,7 +33,7 @@ public:
     bool IsAdaptersReady();
 
 protected:
-    void OnStepFinished() override;   // the adaptors' OnModulesLoaded, then complete
+    void OnStepFinished() override;  // the adaptors' OnModulesLoaded, then complete
 
 private:
     static bool attributionEnabled();

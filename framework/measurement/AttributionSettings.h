@@ -1,10 +1,10 @@
 #pragma once
+#include "framework/core/ModuleSettings.h"
+#include "framework/measurement/AttributionAdaptor.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "framework/core/ModuleSettings.h"
-#include "framework/measurement/AttributionAdaptor.h"
 
 namespace Zelto::Modules::Attribution {
 
@@ -30,7 +30,9 @@ public:
     const std::string& GetRewardedImpressionToken() const override { return rewardedImpressionToken; }
     const std::string& GetInterstitialImpressionToken() const override { return interstitialImpressionToken; }
 
-    void SetAttributionAdaptors(std::vector<std::shared_ptr<AttributionAdaptor>> a) { attributionAdaptors = std::move(a); }
+    void SetAttributionAdaptors(std::vector<std::shared_ptr<AttributionAdaptor>> a) {
+        attributionAdaptors = std::move(a);
+    }
     void SetLevel20PassedToken(std::string t) { level20PassedToken = std::move(t); }
     void SetRewardedImpressionToken(std::string t) { rewardedImpressionToken = std::move(t); }
     void SetInterstitialImpressionToken(std::string t) { interstitialImpressionToken = std::move(t); }

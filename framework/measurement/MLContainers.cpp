@@ -1,11 +1,12 @@
 #include "framework/measurement/MLContainers.h"
 
-#include <thread>
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/modules/data/IDataManager.h"
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
-#include "framework/core/modules/data/IDataManager.h"
-#include "framework/core/ZeltoExtensions.h"
+
+#include <thread>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -51,7 +52,8 @@ int64_t BaseCollectionContainer::Load() {
             pending = false;
             return count + static_cast<int64_t>(TextLength(text) + TextLength(key));
         }
-        Debug::LogError("[ML] The timeline stored under \"" + key + "\" cannot be read (" + why + "); it starts fresh.");
+        Debug::LogError("[ML] The timeline stored under \"" + key + "\" cannot be read (" + why +
+                        "); it starts fresh.");
     }
     collection = MLDataCollection{};
     collection.AddEntry(CreateEntry());
@@ -90,7 +92,7 @@ void BaseCollectionContainer::Flush() {
             MLDataCollection::AppendEntryJson(added, *entries[i]);
         }
         if (written == 0) added.erase(0, 1);
-        text.insert(text.size() - 2, added);   // before the closing "]}"
+        text.insert(text.size() - 2, added);  // before the closing "]}"
     }
     written = entries.size();
     Engine::PlayerPrefs::SetString(key, text);
@@ -262,7 +264,8 @@ void LevelContainer::ChurnAtLevel(int64_t instant) {
     auto& t = timer(entry);
     auto& state = detailOf<LevelDetail>(entry);
     if (t._startedAt <= 0) Debug::LogError("[ML] Churn at level called for a level whose timer was not started.");
-    if (state._levelState != LevelState::Running) Debug::LogError("[ML] Churn at level called for a level that was not running.");
+    if (state._levelState != LevelState::Running)
+        Debug::LogError("[ML] Churn at level called for a level that was not running.");
     t._finishedAt = instant;
     state._levelState = LevelState::Churned;
     entry.SaveDetails();
@@ -351,7 +354,8 @@ void BaseAdContainer::logError(const std::string& pattern, const AdvertisementDe
     Debug::LogError(format("[ML] {0} " + pattern, Name(detail._adType), Name(detail._adState)));
 }
 
-void BaseAdContainer::startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail, const std::string& pattern) const {
+void BaseAdContainer::startIfNotStarted(TimeDetail& t, const AdvertisementDetail& detail,
+                                        const std::string& pattern) const {
     if (t.IsStarted()) return;
     logError(pattern, detail);
     t.Start();
@@ -424,8 +428,8 @@ void BaseAdContainer::AdFailed() {
 }
 
 void BaseAdContainer::AdTriggered(const std::string& context) {
-    auto& entry =
-        advance(AdState::LoadingSuccessful, AdState::Triggered, &AdvertisementDetail::_triggeredAt, "ad triggered", false);
+    auto& entry = advance(AdState::LoadingSuccessful, AdState::Triggered, &AdvertisementDetail::_triggeredAt,
+                          "ad triggered", false);
     ad(entry)._context = context;
     saveEntry(entry);
 }
@@ -447,11 +451,13 @@ void BaseAdContainer::AdClicked() {
 }
 
 void BaseVideoAdContainer::AdExpired() {
-    saveEntry(advance(AdState::LoadingSuccessful, AdState::Expired, &AdvertisementDetail::_expiredAt, "ad expired", true));
+    saveEntry(
+        advance(AdState::LoadingSuccessful, AdState::Expired, &AdvertisementDetail::_expiredAt, "ad expired", true));
 }
 
 void BaseVideoAdContainer::AdDismissed() {
-    saveEntry(advance(AdState::Impression, AdState::Dismissed, &AdvertisementDetail::_dismissedAt, "ad dismissed", true));
+    saveEntry(
+        advance(AdState::Impression, AdState::Dismissed, &AdvertisementDetail::_dismissedAt, "ad dismissed", true));
 }
 
 void RewardedAdContainer::AdRewarded() {
@@ -509,7 +515,8 @@ void BannerAdContainer::AdImpression(const std::string& networkName, const std::
 }
 
 void BannerAdContainer::AutoStartBannerEntry(const CollectionEntry& previous) {
-    std::string adUnitId = previous.GetDetail<AdvertisementDetail>() ? previous.GetDetail<AdvertisementDetail>()->_adUnitID : "";
+    std::string adUnitId =
+        previous.GetDetail<AdvertisementDetail>() ? previous.GetDetail<AdvertisementDetail>()->_adUnitID : "";
     auto& entry = appendEntry();
     auto& a = ad(entry);
     a._adState = AdState::Requested;

@@ -6,24 +6,24 @@
 // and extended by each new entry; it is written to the store by Flush, which the ML module runs
 // every FlushInterval of its frame updates, so that a change costs the same at any size. Main
 // thread only.
+#include "framework/measurement/MLData.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/measurement/MLData.h"
-
 namespace Zelto::Common::Classes::ML {
 
 class BaseCollectionContainer {
 public:
-    static constexpr double FlushInterval = 0.25;   // seconds
+    static constexpr double FlushInterval = 0.25;  // seconds
 
     BaseCollectionContainer() = default;
     BaseCollectionContainer(const BaseCollectionContainer&) = delete;
     BaseCollectionContainer& operator=(const BaseCollectionContainer&) = delete;
-    virtual ~BaseCollectionContainer();   // writes what is pending
+    virtual ~BaseCollectionContainer();  // writes what is pending
 
     virtual MLDataCollection& Collection() { return collection; }
     virtual void SetCollection(MLDataCollection value);
@@ -40,16 +40,16 @@ public:
     bool HasPendingWrite() const { return pending; }
 
 protected:
-    CollectionEntry& newestEntry();                      // a fresh entry is made when there is none
-    CollectionEntry& appendEntry();                      // CreateEntry, appended with its details saved
-    static TimeDetail& timer(CollectionEntry& entry);    // made when the entry lacks one
-    void saveEntry(CollectionEntry& entry);              // its details, then the container
+    CollectionEntry& newestEntry();                    // a fresh entry is made when there is none
+    CollectionEntry& appendEntry();                    // CreateEntry, appended with its details saved
+    static TimeDetail& timer(CollectionEntry& entry);  // made when the entry lacks one
+    void saveEntry(CollectionEntry& entry);            // its details, then the container
 
     MLDataCollection collection;
 
 private:
-    std::string key;                  // ContainerKey, kept for the destructor's write
-    std::string text;                 // the collection's JSON up to `written` entries
+    std::string key;   // ContainerKey, kept for the destructor's write
+    std::string text;  // the collection's JSON up to `written` entries
     size_t written = 0;
     bool textValid = false;
     bool pending = false;
@@ -74,7 +74,7 @@ public:
     std::string ContainerKey() const override { return "session-container"; }
     std::unique_ptr<CollectionEntry> CreateEntry() override;
 
-    void StartSession(int64_t sessionId, int64_t instant);   // the timer starts at now
+    void StartSession(int64_t sessionId, int64_t instant);  // the timer starts at now
     void PauseSession(int64_t sessionId, int64_t instant);
     void ContinueSession(int64_t sessionId, int64_t instant);
     void EndSession(int64_t sessionId, int64_t instant);

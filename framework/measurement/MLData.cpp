@@ -1,5 +1,15 @@
 #include "framework/measurement/MLData.h"
 
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/platform/ZeltoPlatformClient.h"
+
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/DeviceClock.h"
+#include "engine/Format.h"
+#include "engine/Json.h"
+#include "engine/PlayerPrefs.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,15 +19,6 @@
 #include <thread>
 #include <type_traits>
 
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "engine/Device.h"
-#include "engine/Format.h"
-#include "engine/Json.h"
-#include "engine/PlayerPrefs.h"
-#include "framework/core/platform/ZeltoPlatformClient.h"
-#include "framework/core/ZeltoExtensions.h"
-
 namespace Zelto::Common::Classes::ML {
 
 using Engine::Debug;
@@ -26,9 +27,9 @@ JSON_RECORD(MLDataDetail, _detailTag, _entryGUID)
 JSON_RECORD(TimeDetail, _detailTag, _entryGUID, _startedAt, _finishedAt, _pausedAt, _continuedAt, _onlineAt, _offlineAt)
 JSON_RECORD(IdentifierDetail, _detailTag, _entryGUID, _entryID)
 JSON_RECORD(LevelDetail, _detailTag, _entryGUID, _levelState, _retried, _skipped)
-JSON_RECORD(AdvertisementDetail, _detailTag, _entryGUID, _adType, _adState, _adUnitID, _networkName, _placementID, _priority,
-            _price, _clicked, _rewarded, _churned, _context, _ruledOutTriggerCount, _requestedAt, _loadSuccessAt,
-            _loadFailAt, _expiredAt, _triggeredAt, _impressionAt, _dismissedAt, _autoRefresh)
+JSON_RECORD(AdvertisementDetail, _detailTag, _entryGUID, _adType, _adState, _adUnitID, _networkName, _placementID,
+            _priority, _price, _clicked, _rewarded, _churned, _context, _ruledOutTriggerCount, _requestedAt,
+            _loadSuccessAt, _loadFailAt, _expiredAt, _triggeredAt, _impressionAt, _dismissedAt, _autoRefresh)
 
 namespace {
 struct StoredEntry {
@@ -88,7 +89,7 @@ private:
         if (p == e) return false;
         const char* d = *p == '-' ? p + 1 : p;
         if (d == e || *d < '0' || *d > '9') return false;
-        return !(*d == '0' && d + 1 < e && d[1] >= '0' && d[1] <= '9');   // no leading zeros
+        return !(*d == '0' && d + 1 < e && d[1] >= '0' && d[1] <= '9');  // no leading zeros
     }
     template <class I>
     bool integer(I& v) {
@@ -101,7 +102,7 @@ private:
     bool value(int64_t& v) { return integer(v); }
     bool value(int32_t& v) { return integer(v); }
     template <class En>
-        requires std::is_enum_v<En>
+    requires std::is_enum_v<En>
     bool value(En& v) {
         std::underlying_type_t<En> u{};
         if (!integer(u)) return false;
@@ -149,7 +150,7 @@ private:
         v.clear();
         if (lit(']')) return true;
         if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-            size_t n = 1;   // one allocation: the elements hold no brackets
+            size_t n = 1;  // one allocation: the elements hold no brackets
             for (const char* q = p; q < e && *q != ']'; ++q) n += *q == ',';
             v.reserve(n);
         }
@@ -160,8 +161,7 @@ private:
         return lit(']');
     }
     template <class T>
-        requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>)
-    bool value(T& record) { return record_(record); }
+    requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T>) bool value(T& record) { return record_(record); }
 
     const char* p;
     const char* e;
@@ -193,21 +193,23 @@ const char* Name(AdType type) {
 }
 
 const char* Name(AdState state) {
-    static constexpr std::array<const char*, 9> names = {"NotStarted", "Requested",  "LoadingSuccessful",
-                                                         "LoadingFailed", "Expired", "Triggered",
-                                                         "Impression", "FailedToWatched", "Dismissed"};
+    static constexpr std::array<const char*, 9> names = {"NotStarted",    "Requested",       "LoadingSuccessful",
+                                                         "LoadingFailed", "Expired",         "Triggered",
+                                                         "Impression",    "FailedToWatched", "Dismissed"};
     auto i = static_cast<size_t>(state);
     return i < names.size() ? names[i] : "Unknown";
 }
 
 const char* Name(LevelState state) {
-    static constexpr std::array<const char*, 6> names = {"NotStarted", "Running", "Success", "Failed", "Churned", "Unknown"};
+    static constexpr std::array<const char*, 6> names = {"NotStarted", "Running", "Success",
+                                                         "Failed",     "Churned", "Unknown"};
     auto i = static_cast<size_t>(state);
     return i < names.size() ? names[i] : "Unknown";
 }
 
 int64_t NowMs() {
-    return ZeltoExternals::ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoExternals::ZeltoPlatformClient::ServerTime());
+    return ZeltoExternals::ZeltoPlatformUtils::ToUnixTimeMilliseconds(
+        ZeltoExternals::ZeltoPlatformClient::ServerTime());
 }
 
 int64_t DeviceNowMs() { return Engine::DeviceClock::UtcNowMs(); }
@@ -268,7 +270,7 @@ void TimeDetail::StartAt(int64_t instant) {
 
 void TimeDetail::PauseAt(int64_t instant) {
     int64_t lastPause = lastOf(_pausedAt), lastContinue = lastOf(_continuedAt);
-    if (lastPause != -1 && lastPause >= lastContinue) return;   // already paused
+    if (lastPause != -1 && lastPause >= lastContinue) return;  // already paused
     if (std::fabs(static_cast<float>(instant - lastContinue)) < CancelThresholdMs) {
         if (!_continuedAt.empty()) _continuedAt.pop_back();
         return;
@@ -278,7 +280,7 @@ void TimeDetail::PauseAt(int64_t instant) {
 
 void TimeDetail::ContinueAt(int64_t instant) {
     int64_t lastPause = lastOf(_pausedAt), lastContinue = lastOf(_continuedAt);
-    if (!_continuedAt.empty() && lastContinue != -1 && lastContinue >= lastPause) return;   // already continued
+    if (!_continuedAt.empty() && lastContinue != -1 && lastContinue >= lastPause) return;  // already continued
     if (std::fabs(static_cast<float>(instant - lastPause)) < CancelThresholdMs) {
         if (!_pausedAt.empty()) _pausedAt.pop_back();
         return;
@@ -307,8 +309,8 @@ bool TimeDetail::IsPaused() const {
     int64_t lastPause = _pausedAt.back();
     int64_t lastActive = _continuedAt.empty() ? _startedAt : _continuedAt.back();
     bool paused = lastActive < lastPause;
-    Debug::Log("[MLVerbose] last pause: " + std::to_string(lastPause) + " | last active: " + std::to_string(lastActive) +
-               " | paused: " + ZeltoExtensions::BoolText(paused) + " ");
+    Debug::Log("[MLVerbose] last pause: " + std::to_string(lastPause) + " | last active: " +
+               std::to_string(lastActive) + " | paused: " + ZeltoExtensions::BoolText(paused) + " ");
     return paused;
 }
 
@@ -326,7 +328,8 @@ struct Durations {
 Durations sweep(const TimeDetail& t) {
     Durations out;
     if (t.GetTotalDuration() == 0) return out;
-    const std::array<const std::vector<int64_t>*, 4> lists = {&t._pausedAt, &t._continuedAt, &t._onlineAt, &t._offlineAt};
+    const std::array<const std::vector<int64_t>*, 4> lists = {&t._pausedAt, &t._continuedAt, &t._onlineAt,
+                                                              &t._offlineAt};
     std::array<size_t, 4> next{};
     const int64_t end = t._finishedAt == -1 ? NowMs() : t._finishedAt;
     int64_t previous = t._startedAt;
@@ -336,7 +339,7 @@ Durations sweep(const TimeDetail& t) {
         int64_t instant = 0;
         for (size_t k = 0; k < lists.size(); ++k) {
             int64_t candidate = next[k] < lists[k]->size() ? (*lists[k])[next[k]] : end;
-            if (k == 0 || candidate < instant) {   // ties go to the earlier kind
+            if (k == 0 || candidate < instant) {  // ties go to the earlier kind
                 kind = k;
                 instant = candidate;
             }
@@ -432,7 +435,7 @@ int64_t attachDetails(CollectionEntry& entry, const std::vector<std::string>& te
     return count;
 }
 
-constexpr size_t kParallelFrom = 4096;   // entries; fewer are read on the calling thread alone
+constexpr size_t kParallelFrom = 4096;  // entries; fewer are read on the calling thread alone
 }  // namespace
 
 int64_t CollectionEntry::LoadDetails() {
@@ -459,10 +462,12 @@ int64_t MLDataCollection::LoadEntries() {
         count += detailKeys(*e, keys);
     }
     const std::vector<std::string> texts = Engine::PlayerPrefs::GetStrings(keys);
-    size_t workers = _entries.size() < kParallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    size_t workers =
+        _entries.size() < kParallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<int64_t> counts(workers, 0);
     auto work = [&](size_t w) {
-        for (size_t i = w; i < _entries.size(); i += workers) counts[w] += attachDetails(*_entries[i], texts, firstKey[i]);
+        for (size_t i = w; i < _entries.size(); i += workers)
+            counts[w] += attachDetails(*_entries[i], texts, firstKey[i]);
     };
     std::vector<std::thread> threads;
     for (size_t w = 1; w < workers; ++w) threads.emplace_back(work, w);

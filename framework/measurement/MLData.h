@@ -34,7 +34,6 @@ const char* Name(LevelState state);
 int64_t NowMs();
 int64_t DeviceNowMs();
 
-
 // The length of text in UTF-16 units, as the stored-size counts give it.
 size_t TextLength(std::string_view text);
 
@@ -61,7 +60,7 @@ protected:
 class TimeDetail : public MLDataDetail {
 public:
     static constexpr char DefaultDetailTag[] = "zelto-time-detail";
-    static constexpr float CancelThresholdMs = 100;   // a pause and continue this close cancel out
+    static constexpr float CancelThresholdMs = 100;  // a pause and continue this close cancel out
     static constexpr int MaxSweepSteps = 999;
     enum class StepType : int32_t { PAUSE = 0, CONTINUE = 1, TO_ONLINE = 2, TO_OFFLINE = 3 };
 
@@ -75,7 +74,7 @@ public:
     std::vector<int64_t> _offlineAt;
 
     void Start() { StartAt(NowMs()); }
-    void StartAt(int64_t instant);              // then the online status is recorded
+    void StartAt(int64_t instant);  // then the online status is recorded
     void Stop() { StopAt(NowMs()); }
     void StopAt(int64_t instant) { _finishedAt = instant; }
     void Pause() { PauseAt(NowMs()); }
@@ -88,14 +87,14 @@ public:
     bool IsStarted() const { return _startedAt > 0; }
     bool IsRunning() const { return _startedAt > 0 && (_finishedAt <= 0 || _finishedAt < _startedAt); }
     bool IsStopped() const { return _finishedAt > 0 && _finishedAt >= _startedAt; }
-    bool IsPaused() const;                      // logs its reasoning as [MLVerbose]
+    bool IsPaused() const;  // logs its reasoning as [MLVerbose]
 
     int64_t GetTotalDuration() const;
     // The active time spent online (or offline) between the start and the finish (now while running).
     int64_t GetDuration(bool online) const;
     int64_t GetOnlineDuration() const { return GetDuration(true); }
     int64_t GetOfflineDuration() const { return GetDuration(false); }
-    int64_t GetActiveDuration() const;   // online + offline, in one sweep
+    int64_t GetActiveDuration() const;  // online + offline, in one sweep
     int64_t GetInactiveDuration() const { return GetTotalDuration() - GetOnlineDuration() - GetOfflineDuration(); }
     // Whether an active stretch of the timer meets the window [startFrom, startFrom + duration].
     bool ActiveIn(int64_t startFrom, int32_t duration) const;
@@ -116,7 +115,7 @@ public:
     static constexpr char DefaultDetailTag[] = "zelto-identifier-detail";
     IdentifierDetail() { _detailTag = DefaultDetailTag; }
 
-    int64_t _entryID = -1;   // the session id or the level number
+    int64_t _entryID = -1;  // the session id or the level number
 
     int64_t EntryID() const { return _entryID; }
     void SetEntryID(int64_t id) { _entryID = id; }
@@ -161,7 +160,7 @@ public:
     std::string _networkName;
     std::string _placementID;
     int32_t _priority = 0;
-    float _price = 0;   // revenue of the impression
+    float _price = 0;  // revenue of the impression
     bool _clicked = false;
     bool _rewarded = false;
     bool _churned = false;
@@ -184,7 +183,7 @@ protected:
 
 class CollectionEntry {
 public:
-    CollectionEntry();                                  // with a new GUID
+    CollectionEntry();  // with a new GUID
     explicit CollectionEntry(std::string guid, std::vector<std::string> tags = {});
 
     std::vector<std::unique_ptr<MLDataDetail>> _details;
@@ -214,7 +213,7 @@ public:
 
 class MLDataCollection {
 public:
-    std::vector<std::unique_ptr<CollectionEntry>> _entries;   // oldest first
+    std::vector<std::unique_ptr<CollectionEntry>> _entries;  // oldest first
 
     const std::vector<std::unique_ptr<CollectionEntry>>& Entries() const { return _entries; }
     // Appends the entry and saves its details.

@@ -1,26 +1,51 @@
 #include "framework/measurement/MLFeatures.h"
 
-#include <algorithm>
-#include <cmath>
-#include <thread>
-
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/modules/ml/IMachineLearningManager.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/measurement/MLContainers.h"
+
 #include "wire/platform/ModelConfigFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
 
 namespace Zelto::Common::Classes::ML {
 
 namespace {
 
 constexpr const char* kNames[FeatureCount] = {
-    "ScoreUpto", "LevelsAttemptedUpto", "LevelsFailedUpto", "LevelsCompletedUpto", "LevelsUnknownUpto",
-    "LevelsChurnedUpto", "LevelsReachedUpto", "InterstitialCountUpto", "RewardedCountUpto",
-    "LevelTimeDifferenceUpto", "LevelDurationUpto", "AvgLevelDurationUpto", "AvgDailyLevelsUpto", "H1_Playtime",
-    "H1_24_Playtime", "D1_Playtime", "H1_GamePlays", "H1_24_GamePlays", "D1_GamePlays", "H1_CompletedLevels",
-    "H1_24_CompletedLevels", "D1_CompletedLevels", "BannerRevenueUpto", "InterstitialRevenueUpto",
-    "RewardedRevenueUpto", "reserved", "TotalRevenueUpto", "PadChurnMin", "PadChurnMax", "PadChurnNoReturnMin",
+    "ScoreUpto",
+    "LevelsAttemptedUpto",
+    "LevelsFailedUpto",
+    "LevelsCompletedUpto",
+    "LevelsUnknownUpto",
+    "LevelsChurnedUpto",
+    "LevelsReachedUpto",
+    "InterstitialCountUpto",
+    "RewardedCountUpto",
+    "LevelTimeDifferenceUpto",
+    "LevelDurationUpto",
+    "AvgLevelDurationUpto",
+    "AvgDailyLevelsUpto",
+    "H1_Playtime",
+    "H1_24_Playtime",
+    "D1_Playtime",
+    "H1_GamePlays",
+    "H1_24_GamePlays",
+    "D1_GamePlays",
+    "H1_CompletedLevels",
+    "H1_24_CompletedLevels",
+    "D1_CompletedLevels",
+    "BannerRevenueUpto",
+    "InterstitialRevenueUpto",
+    "RewardedRevenueUpto",
+    "reserved",
+    "TotalRevenueUpto",
+    "PadChurnMin",
+    "PadChurnMax",
+    "PadChurnNoReturnMin",
     "PadChurnNoReturnMax",
 };
 constexpr const char* kReservedWeight = "UnusedWeight";
@@ -84,7 +109,8 @@ constexpr size_t kSessionTimer = 1, kLevelId = 0, kLevelTimer = 1, kLevelState =
 template <class T>
 const T* detailIn(const CollectionEntry& entry, size_t slot) {
     if (slot < entry._details.size())
-        if (const MLDataDetail* d = entry._details[slot].get(); d && &typeid(*d) == &typeid(T)) return static_cast<const T*>(d);
+        if (const MLDataDetail* d = entry._details[slot].get(); d && &typeid(*d) == &typeid(T))
+            return static_cast<const T*>(d);
     return entry.GetDetail<T>();
 }
 
@@ -101,7 +127,8 @@ void prefetchAhead(const EntryList& entries, size_t i, size_t firstSlot, size_t 
         const auto& details = entries[i + 4]->_details;
         for (size_t d = firstSlot; d <= lastSlot && d < details.size(); ++d)
             for (unsigned line = 0; line < 8; ++line)
-                if (lines & (1u << line)) __builtin_prefetch(reinterpret_cast<const char*>(details[d].get()) + 64 * line);
+                if (lines & (1u << line))
+                    __builtin_prefetch(reinterpret_cast<const char*>(details[d].get()) + 64 * line);
     }
     if (timerSlot != kNoTimer && i + 2 < n)
         if (const auto* t = detailIn<TimeDetail>(*entries[i + 2], timerSlot))
@@ -141,8 +168,12 @@ int32_t distinctCount(std::vector<int32_t>& values) {
     return static_cast<int32_t>(std::unique(values.begin(), values.end()) - values.begin());
 }
 
-float ratio(int32_t part, int32_t whole) { return whole == 0 ? 0.0f : static_cast<float>(part) / static_cast<float>(whole); }
-float notBack(int32_t back, int32_t exited) { return exited == 0 ? 0.0f : 1.0f - static_cast<float>(back) / static_cast<float>(exited); }
+float ratio(int32_t part, int32_t whole) {
+    return whole == 0 ? 0.0f : static_cast<float>(part) / static_cast<float>(whole);
+}
+float notBack(int32_t back, int32_t exited) {
+    return exited == 0 ? 0.0f : 1.0f - static_cast<float>(back) / static_cast<float>(exited);
+}
 
 }  // namespace
 
@@ -153,7 +184,8 @@ float Coefficient(const Oskel::ModelConfig& config, HardcodedFeatureKeys key) {
     static const std::array<Field, FeatureCount> fields = [] {
         std::array<Field, FeatureCount> out{};
         for (int32_t k = 0; k < FeatureCount; ++k) {
-            std::string_view wanted = k == static_cast<int32_t>(HardcodedFeatureKeys::reserved) ? kReservedWeight : kNames[k];
+            std::string_view wanted =
+                k == static_cast<int32_t>(HardcodedFeatureKeys::reserved) ? kReservedWeight : kNames[k];
             for (const auto& f : Oskel::ModelConfigFields())
                 if (f.name == wanted) out[k] = f.value;
         }
@@ -175,9 +207,9 @@ struct MLFeaturesMVP::Reading::Levels {
 };
 
 struct MLFeaturesMVP::Reading::Ads {
-    int32_t count = 0;                  // triggered
-    std::vector<int64_t> exitedAt;      // the triggers of those never closed
-    std::optional<int32_t> cameBack;    // of the exited ones, once asked
+    int32_t count = 0;                // triggered
+    std::vector<int64_t> exitedAt;    // the triggers of those never closed
+    std::optional<int32_t> cameBack;  // of the exited ones, once asked
     float revenue = 0;
     int32_t exited() const { return static_cast<int32_t>(exitedAt.size()); }
 };
@@ -191,7 +223,7 @@ struct MLFeaturesMVP::Reading::Sessions {
     };
     std::vector<Finished> finished;
     std::vector<int64_t> latestFinish;
-    std::vector<const TimeDetail*> open;   // not finished: may meet any later window
+    std::vector<const TimeDetail*> open;  // not finished: may meet any later window
 
     explicit Sessions(const std::vector<std::unique_ptr<CollectionEntry>>& entries) {
         finished.reserve(entries.size());
@@ -240,7 +272,7 @@ struct MLFeaturesMVP::Reading::LevelRow {
     LevelState state;
     int32_t id;
     int64_t start;
-    float active;   // ms
+    float active;  // ms
 };
 
 namespace {
@@ -311,7 +343,7 @@ const MLFeaturesMVP::Reading::Ads& MLFeaturesMVP::Reading::ads(AdType type) {
     const bool churnCounted = type != AdType::Banner;
     const EntryList& entries = adEntries(type);
     for (size_t i = 0; i < entries.size(); ++i) {
-        prefetchAhead(entries, i, kAdRecord, kAdRecord, 0b10101);   // the kind, price, trigger and dismissal
+        prefetchAhead(entries, i, kAdRecord, kAdRecord, 0b10101);  // the kind, price, trigger and dismissal
         const auto& e = entries[i];
         const auto* ad = detailIn<AdvertisementDetail>(*e, kAdRecord);
         if (!ad) continue;
@@ -420,12 +452,13 @@ float MLFeaturesMVP::Reading::Value(HardcodedFeatureKeys key) {
             for (const auto& e : sessionEntries()) {
                 const int64_t start = startOf(*e);
                 if (start <= 0) continue;
-                const float days = std::nearbyint(static_cast<float>(DeviceNowMs() - start) / kDayMs);   // half to even
+                const float days = std::nearbyint(static_cast<float>(DeviceNowMs() - start) / kDayMs);  // half to even
                 return reached / std::max(1.0f, days);
             }
             return reached * 0.5f;
         }
-        case K::H1_Playtime: return std::clamp(levels().windows[0].playtime, 0.0f, static_cast<float>(MILLISECONDS_IN_ONE_HOUR));
+        case K::H1_Playtime:
+            return std::clamp(levels().windows[0].playtime, 0.0f, static_cast<float>(MILLISECONDS_IN_ONE_HOUR));
         case K::H1_24_Playtime: return levels().windows[1].playtime;
         case K::D1_Playtime: return levels().windows[2].playtime;
         case K::H1_GamePlays: return f(levels().windows[0].attempted);
@@ -505,7 +538,9 @@ float MLFeaturesMVP::ProbabilityOfNotComingBackAfterInterstitialAdChurn() {
 float MLFeaturesMVP::ProbabilityOfNotComingBackAfterRewardedAdChurn() {
     return Reading().ProbabilityOfNotComingBackAfterRewardedAdChurn();
 }
-float MLFeaturesMVP::ProbabilityOfNotComingBackAfterAdChurn() { return Reading().ProbabilityOfNotComingBackAfterAdChurn(); }
+float MLFeaturesMVP::ProbabilityOfNotComingBackAfterAdChurn() {
+    return Reading().ProbabilityOfNotComingBackAfterAdChurn();
+}
 
 namespace {
 MLFeaturesMVP::Entries exited(AdType type) {

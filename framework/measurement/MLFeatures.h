@@ -3,14 +3,15 @@
 // object's ML module and the login answer's ML configuration (through the platform facade). Every
 // read computes afresh over the whole timelines; nothing is kept between reads. Float arithmetic,
 // counts as 32-bit integers. Main thread only.
+#include "framework/measurement/MLData.h"
+
+#include "wire/platform/Oskel_types.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "framework/measurement/MLData.h"
-#include "wire/platform/Oskel_types.h"
 
 namespace Zelto::Common::Classes::ML {
 
@@ -76,8 +77,8 @@ public:
         float Value(HardcodedFeatureKeys key);
         // Reads every timeline now (side by side when they are long), for a reader of all features.
         void ReadAll();
-        static constexpr size_t kParallelFrom = 20000;   // entries in all
-        struct LevelRow;   // what the level features take of one entry
+        static constexpr size_t kParallelFrom = 20000;  // entries in all
+        struct LevelRow;                                // what the level features take of one entry
         const Oskel::MLConfig& Configuration() const { return *config; }
 
         float ProbabilityOfInterstitialAdChurn();
@@ -93,8 +94,8 @@ public:
         struct Sessions;
         const Levels& levels();
         const Ads& ads(AdType type);
-        int32_t cameBack(AdType type);   // the exited ads of the kind after which the player came back
-        void foldRows(const std::vector<LevelRow>& rows);   // the level features, summed in timeline order
+        int32_t cameBack(AdType type);  // the exited ads of the kind after which the player came back
+        void foldRows(const std::vector<LevelRow>& rows);  // the level features, summed in timeline order
         const Sessions& sessions();
         int64_t installTime();
 
@@ -102,7 +103,7 @@ public:
         std::optional<int64_t> install;
         std::unique_ptr<Levels> levelStats;
         std::unique_ptr<Sessions> sessionIndex;
-        std::array<std::unique_ptr<Ads>, 3> adStats;   // by AdType
+        std::array<std::unique_ptr<Ads>, 3> adStats;  // by AdType
     };
 
     static float GetFeatureValue(HardcodedFeatureKeys featureKey);

@@ -1,8 +1,8 @@
 #include "framework/measurement/MLModels.h"
 
-#include <cmath>
-
 #include "framework/core/ZeltoExtensions.h"
+
+#include <cmath>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -18,10 +18,10 @@ std::vector<HardcodedFeatureKeys> firstKeys(int32_t count) {
 // The verdict and the three features of a threshold model, in its Features order.
 std::vector<std::string> thresholdParameters(bool verdict, MLFeaturesMVP::Reading& reading,
                                              const std::vector<HardcodedFeatureKeys>& features) {
-    return {ZeltoExtensions::BoolText(verdict),
-            "intersitial_count", text(reading.Value(features[0])),
-            "p_int_ad_churn", text(reading.Value(features[1])),
-            "p_int_ad_churn_no_return", text(reading.Value(features[2]))};
+    return {ZeltoExtensions::BoolText(verdict), "intersitial_count",
+            text(reading.Value(features[0])),   "p_int_ad_churn",
+            text(reading.Value(features[1])),   "p_int_ad_churn_no_return",
+            text(reading.Value(features[2]))};
 }
 
 float threshold(double value) { return static_cast<float>(value); }

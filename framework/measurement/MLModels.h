@@ -3,20 +3,20 @@
 // 27 features with the login answer's coefficients, and two threshold rules (serial churner, ad
 // tolerator) over the interstitial count and churn features. Every read evaluates afresh. Main
 // thread only.
+#include "framework/measurement/MLFeatures.h"
+
 #include <string>
 #include <vector>
-
-#include "framework/measurement/MLFeatures.h"
 
 namespace Zelto::Common::Classes::ML {
 
 class LogisticModel {
 public:
     virtual ~LogisticModel() = default;
-    const std::vector<HardcodedFeatureKeys> Features;   // keys 0 to 26 in order
+    const std::vector<HardcodedFeatureKeys> Features;  // keys 0 to 26 in order
 
-    float Exponent() const;      // -(intercept + the weighted sum of the features)
-    float Probability() const;   // 1 / (1 + e^Exponent)
+    float Exponent() const;     // -(intercept + the weighted sum of the features)
+    float Probability() const;  // 1 / (1 + e^Exponent)
     // The probability, then each feature's name and value; numbers as invariant fixed-point texts.
     std::vector<std::string> EventParameters() const;
 

@@ -1,14 +1,15 @@
 #include "framework/measurement/MachineLearningManager.h"
 
-#include <charconv>
-#include <functional>
-#include <typeinfo>
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/ZeltoGameManager.h"
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "framework/core/ZeltoExtensions.h"
-#include "framework/core/ZeltoGameManager.h"
+
+#include <charconv>
+#include <functional>
+#include <typeinfo>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -32,10 +33,8 @@ bool number(const std::vector<std::string>& data, size_t index, const char* even
 }  // namespace
 
 MachineLearningManager::MachineLearningManager()
-    : StepBoundModule(Common::ModuleKeys::ML),
-      level(std::make_shared<ML::LevelContainer>()),
-      session(std::make_shared<ML::SessionContainer>()),
-      banner(std::make_shared<ML::BannerAdContainer>()),
+    : StepBoundModule(Common::ModuleKeys::ML), level(std::make_shared<ML::LevelContainer>()),
+      session(std::make_shared<ML::SessionContainer>()), banner(std::make_shared<ML::BannerAdContainer>()),
       interstitial(std::make_shared<ML::InterstitialAdContainer>()),
       rewarded(std::make_shared<ML::RewardedAdContainer>()) {}
 
@@ -66,7 +65,8 @@ void MachineLearningManager::loadInstallation() {
         installationTS = stamp;
     } else {
         // First start (or an unreadable stamp, logged): the device clock of now, never rewritten after.
-        if (!stored.empty()) Debug::LogError("[ML] The installation stamp \"" + stored + "\" is not a number; it is set anew.");
+        if (!stored.empty())
+            Debug::LogError("[ML] The installation stamp \"" + stored + "\" is not a number; it is set anew.");
         installationTS = DeviceNowMs();
         PlayerPrefs::SetString(InstallationKey, std::to_string(installationTS));
     }
@@ -192,7 +192,8 @@ void MachineLearningManager::DispatchChurnModels() {
     ML::MLFeaturesMVP::Reading r;
     auto text = [](float v) { return Common::ZeltoExtensions::ToInvariantFixedPointString(v); };
     dispatch(GameEventType::OnAdChurnerSegmentAssignmentReady,
-             {ZeltoExtensions::BoolText(churner), ZeltoExtensions::BoolText(tolerator), text(r.ProbabilityOfInterstitialAdChurn()),
+             {ZeltoExtensions::BoolText(churner), ZeltoExtensions::BoolText(tolerator),
+              text(r.ProbabilityOfInterstitialAdChurn()),
               text(r.ProbabilityOfNotComingBackAfterInterstitialAdChurn())});
 }
 
@@ -282,20 +283,26 @@ void MachineLearningManager::OnRewardedAdTriggered(const std::string& context, c
     rewarded->AdTriggered(context);
 }
 void MachineLearningManager::OnRewardedAdImpression(const std::string&, const std::string& adNetwork,
-                                                    const std::string& placementId, double revenue,
-                                                    const std::string&, int priority) {
+                                                    const std::string& placementId, double revenue, const std::string&,
+                                                    int priority) {
     rewarded->AdImpression(adNetwork, placementId, revenue, priority);
 }
 void MachineLearningManager::OnRewardedAdClicked(const std::string&, const std::string&) { rewarded->AdClicked(); }
-void MachineLearningManager::OnRewardedAdDismissed(const std::string&, const std::string&, bool) { rewarded->AdDismissed(); }
-void MachineLearningManager::OnRewardedAdRewarded(const std::string&, const std::string&, bool) { rewarded->AdRewarded(); }
+void MachineLearningManager::OnRewardedAdDismissed(const std::string&, const std::string&, bool) {
+    rewarded->AdDismissed();
+}
+void MachineLearningManager::OnRewardedAdRewarded(const std::string&, const std::string&, bool) {
+    rewarded->AdRewarded();
+}
 void MachineLearningManager::OnRewardedAdExpired(const std::string&) { rewarded->AdExpired(); }
 
 void MachineLearningManager::OnInterstitialAdRequested(const std::string&, const std::string& adUnitID,
                                                        const std::string&) {
     interstitial->AdRequested(adUnitID);
 }
-void MachineLearningManager::OnInterstitialAdLoaded(const std::string&, const std::string&) { interstitial->AdLoaded(); }
+void MachineLearningManager::OnInterstitialAdLoaded(const std::string&, const std::string&) {
+    interstitial->AdLoaded();
+}
 void MachineLearningManager::OnInterstitialAdFailed(const std::string&, const std::string&, const std::string&) {
     interstitial->AdFailed();
 }
@@ -307,11 +314,15 @@ void MachineLearningManager::OnInterstitialAdImpression(const std::string&, cons
                                                         const std::string&, int priority) {
     interstitial->AdImpression(adNetwork, placementId, revenue, priority);
 }
-void MachineLearningManager::OnInterstitialAdClicked(const std::string&, const std::string&) { interstitial->AdClicked(); }
+void MachineLearningManager::OnInterstitialAdClicked(const std::string&, const std::string&) {
+    interstitial->AdClicked();
+}
 void MachineLearningManager::OnInterstitialAdDismissed(const std::string&, const std::string&) {
     interstitial->AdDismissed();
 }
-void MachineLearningManager::OnInterstitialAdExpired(const std::string&, const std::string&) { interstitial->AdExpired(); }
+void MachineLearningManager::OnInterstitialAdExpired(const std::string&, const std::string&) {
+    interstitial->AdExpired();
+}
 
 void MachineLearningManager::OnBannerAdRequested(const std::string& adUnitID, bool autoRefresh, const std::string&) {
     banner->AdRequested(adUnitID, autoRefresh);

@@ -7,12 +7,6 @@
 // models: the two logistic results are sent on the bus once per installation, two days after its
 // first start with a platform login answer; the churn segments at every session start (at the
 // login when there is no answer yet).
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/gameevent/GameEvent.h"
 #include "framework/core/modules/gameevent/GameEventType.h"
@@ -20,6 +14,12 @@
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/measurement/MLContainers.h"
 #include "framework/measurement/MLModels.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -33,7 +33,7 @@ public:
     static constexpr char InstallationKey[] = "zelto_ml_module_installation_tstamp";
     static constexpr char HardcoreSentKey[] = "zelto_ml_module_hardcore_user_sent";
     static constexpr char HighValueSentKey[] = "zelto_ml_module_high_value_user_sent";
-    static constexpr int64_t ResultDelayMs = 172800000;   // two days after the installation stamp
+    static constexpr int64_t ResultDelayMs = 172800000;  // two days after the installation stamp
 
     MachineLearningManager();
     ~MachineLearningManager() override;
@@ -49,7 +49,9 @@ public:
         interstitial = std::move(c);
     }
     std::shared_ptr<ML::RewardedAdContainer> RewardedAdCollectionContainer() override { return rewarded; }
-    void SetRewardedAdCollectionContainer(std::shared_ptr<ML::RewardedAdContainer> c) override { rewarded = std::move(c); }
+    void SetRewardedAdCollectionContainer(std::shared_ptr<ML::RewardedAdContainer> c) override {
+        rewarded = std::move(c);
+    }
     std::shared_ptr<ML::HardcoreUserModel> HardcoreUserModel() override { return hardcore; }
     void SetHardcoreUserModel(std::shared_ptr<ML::HardcoreUserModel> m) override { hardcore = std::move(m); }
     std::shared_ptr<ML::HighValueUserModel> HighValueUserModel() override { return highValue; }
@@ -58,7 +60,9 @@ public:
     void SetAdToleratorModel(std::shared_ptr<ML::AdToleratorModel> m) override { adTolerator = std::move(m); }
     std::shared_ptr<ML::SerialChurnerModel> SerialChurnerModel() override { return serialChurner; }
     void SetSerialChurnerModel(std::shared_ptr<ML::SerialChurnerModel> m) override { serialChurner = std::move(m); }
-    float GetCoef(const Oskel::ModelConfig& config, HardcodedFeatureKeys key) override { return Coefficient(config, key); }
+    float GetCoef(const Oskel::ModelConfig& config, HardcodedFeatureKeys key) override {
+        return Coefficient(config, key);
+    }
 
     // The ad churn probabilities as fixed-point texts: all ads, interstitial, rewarded, then the
     // three no-return probabilities in the same order.
@@ -82,7 +86,8 @@ public:
     void OnRewardedAdDismissed(const std::string& context, const std::string& adUnitID, bool isSecondary);
     void OnRewardedAdRewarded(const std::string& context, const std::string& adUnitID, bool isSecondary);
     void OnRewardedAdExpired(const std::string& adUnitID);
-    void OnInterstitialAdRequested(const std::string& context, const std::string& adUnitID, const std::string& keywords);
+    void OnInterstitialAdRequested(const std::string& context, const std::string& adUnitID,
+                                   const std::string& keywords);
     void OnInterstitialAdLoaded(const std::string& context, const std::string& adUnitID);
     void OnInterstitialAdFailed(const std::string& context, const std::string& adUnitID, const std::string& reason);
     void OnInterstitialAdTriggered(const std::string& context, const std::string& adUnitID);
@@ -110,10 +115,11 @@ protected:
     void OnStepFinished() override;
 
 private:
-    void subscribe(Modules::GameEvent::GameEventType type, void (MachineLearningManager::*handler)(const std::vector<std::string>&));
+    void subscribe(Modules::GameEvent::GameEventType type,
+                   void (MachineLearningManager::*handler)(const std::vector<std::string>&));
     // The ad handlers on the root object's ad module, in the ad events' order.
     void subscribeAdEvents();
-    void flushAll();   // every timeline's pending collection text
+    void flushAll();  // every timeline's pending collection text
     void loadInstallation();
     void sendTimedResults();
     void dispatch(Modules::GameEvent::GameEventType type, std::vector<std::string> texts);
@@ -137,14 +143,14 @@ private:
     std::shared_ptr<ML::HighValueUserModel> highValue;
     std::shared_ptr<ML::AdToleratorModel> adTolerator;
     std::shared_ptr<ML::SerialChurnerModel> serialChurner;
-    double lastFlush = 0;   // real seconds since start-up
+    double lastFlush = 0;  // real seconds since start-up
     int64_t installationTS = 0;
     int32_t hardcoreUserSent = 0;
     int32_t highValueUserSent = 0;
     // Login listeners added by session starts without a login answer; removed with the module.
     std::weak_ptr<ZeltoExternals::IPlatformFacade> loginFacade;
     std::vector<uint64_t> loginListeners;
-    std::shared_ptr<int> alive = std::make_shared<int>(0);   // checked by callbacks queued for the main thread
+    std::shared_ptr<int> alive = std::make_shared<int>(0);  // checked by callbacks queued for the main thread
 };
 
 }  // namespace Zelto::Common::Classes::ML

@@ -1,6 +1,9 @@
 #pragma once
 // The attribution service as the framework's attribution adaptor uses it: a configuration, the
 // start, events with callback parameters, ad-revenue reports, pause and resume, and five callbacks.
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -8,9 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "sdk/common/DefaultService.h"
-#include "sdk/common/ScriptedCompletion.h"
 
 namespace Sdk::Attribution {
 
@@ -26,13 +26,25 @@ struct AdjustAttribution {
 };
 
 // The answers to a session or an event the service sent (or failed to send).
-struct AdjustSessionSuccess { std::string adid, message; };
-struct AdjustSessionFailure { std::string adid, message; bool willRetry = false; };
-struct AdjustEventSuccess { std::string adid, message, eventToken; };
-struct AdjustEventFailure { std::string adid, message, eventToken; bool willRetry = false; };
+struct AdjustSessionSuccess {
+    std::string adid, message;
+};
+struct AdjustSessionFailure {
+    std::string adid, message;
+    bool willRetry = false;
+};
+struct AdjustEventSuccess {
+    std::string adid, message, eventToken;
+};
+struct AdjustEventFailure {
+    std::string adid, message, eventToken;
+    bool willRetry = false;
+};
 
 // The app secret that signs the service's requests: an id and four info numbers.
-struct AdjustAppSecret { int64_t secretId = 0, info1 = 0, info2 = 0, info3 = 0, info4 = 0; };
+struct AdjustAppSecret {
+    int64_t secretId = 0, info1 = 0, info2 = 0, info3 = 0, info4 = 0;
+};
 
 // A callback and the name of the scene object it is delivered through.
 template <class T>
@@ -88,7 +100,7 @@ struct AdjustEvent {
         callbackParameters.emplace_back(std::move(key), std::move(value));
     }
     std::string eventToken;
-    std::vector<std::pair<std::string, std::string>> callbackParameters;   // in the order added
+    std::vector<std::pair<std::string, std::string>> callbackParameters;  // in the order added
     bool operator==(const AdjustEvent&) const = default;
 };
 
@@ -121,9 +133,9 @@ public:
     // What it was asked, in order, as logged without the tag ("start", "trackEvent ...", ...).
     std::vector<std::string> Calls() const;
     std::vector<AdjustEvent> TrackedEvents() const;
-    std::vector<std::pair<std::string, std::string>> AdRevenues() const;   // (source, payload)
+    std::vector<std::pair<std::string, std::string>> AdRevenues() const;  // (source, payload)
     std::optional<AdjustConfig> StartedConfig() const;
-    std::string Adid() const;   // the id its attribution carries
+    std::string Adid() const;  // the id its attribution carries
 
     CompletionScript sessionScript, eventScript;
     CompletionScript attributionScript{.delaySeconds = 1};
@@ -133,11 +145,11 @@ private:
     void record(std::string call);
 
     mutable std::mutex mu;
-    std::vector<std::string> calls;                              // guarded by mu
-    std::vector<AdjustEvent> events;                             // guarded by mu
-    std::vector<std::pair<std::string, std::string>> revenues;   // guarded by mu
-    std::optional<AdjustConfig> config;                          // guarded by mu
-    std::string adid;                                            // guarded by mu
+    std::vector<std::string> calls;                             // guarded by mu
+    std::vector<AdjustEvent> events;                            // guarded by mu
+    std::vector<std::pair<std::string, std::string>> revenues;  // guarded by mu
+    std::optional<AdjustConfig> config;                         // guarded by mu
+    std::string adid;                                           // guarded by mu
 };
 
 using Default = DefaultService<IAdjust, LocalAdjust>;

@@ -1,8 +1,9 @@
-#include <algorithm>
+#include "sdk/attribution/Adjust.h"
 
 #include "engine/Debug.h"
 #include "engine/Format.h"
-#include "sdk/attribution/Adjust.h"
+
+#include <algorithm>
 
 namespace Sdk::Attribution {
 

@@ -1,20 +1,19 @@
 #include "sdk/common/Crypto.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include "engine/Random.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <stdexcept>
-
-#include "engine/Random.h"
 
 namespace Sdk::Crypto {
 
 namespace {
 
-constexpr size_t kBlock = 64;   // SHA-256's block size
+constexpr size_t kBlock = 64;  // SHA-256's block size
 
 // The digest is fetched once and each thread keeps one context: OpenSSL's one-shot calls look the
 // algorithm up on every call, which costs more than hashing a short text.

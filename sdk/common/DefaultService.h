@@ -20,8 +20,14 @@ public:
     }
 
 private:
-    static std::mutex& mu() { static std::mutex m; return m; }
-    static std::shared_ptr<Interface>& slot() { static std::shared_ptr<Interface> s; return s; }
+    static std::mutex& mu() {
+        static std::mutex m;
+        return m;
+    }
+    static std::shared_ptr<Interface>& slot() {
+        static std::shared_ptr<Interface> s;
+        return s;
+    }
 };
 
 }  // namespace Sdk

@@ -9,8 +9,8 @@ namespace Sdk {
 // held completions (released later, from any thread).
 struct CompletionScript {
     bool fail = false;
-    double delaySeconds = 0;    // real time, counted on the main thread
-    bool hold = false;          // kept until ReleaseHeld
+    double delaySeconds = 0;  // real time, counted on the main thread
+    bool hold = false;        // kept until ReleaseHeld
 };
 
 // Delivers a local service's completions: on the main thread through the engine's queue (after the
@@ -25,7 +25,7 @@ public:
 
 private:
     mutable std::mutex mu;
-    std::vector<std::function<void()>> held;   // guarded by mu
+    std::vector<std::function<void()>> held;  // guarded by mu
 };
 
 }  // namespace Sdk

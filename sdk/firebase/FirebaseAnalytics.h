@@ -1,9 +1,9 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+
 #include <map>
 #include <mutex>
 #include <string>
-
-#include "sdk/common/DefaultService.h"
 
 namespace Sdk::Firebase {
 
@@ -22,7 +22,7 @@ public:
 
 private:
     mutable std::mutex mu;
-    std::map<std::string, std::string> userProperties;   // guarded by mu
+    std::map<std::string, std::string> userProperties;  // guarded by mu
 };
 
 using DefaultAnalytics = DefaultService<IFirebaseAnalytics, LocalFirebaseAnalytics>;

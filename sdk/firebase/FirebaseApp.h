@@ -1,10 +1,10 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
-
-#include "sdk/common/DefaultService.h"
-#include "sdk/common/ScriptedCompletion.h"
 
 namespace Sdk::Firebase {
 

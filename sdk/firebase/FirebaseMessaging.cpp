@@ -1,13 +1,14 @@
 #include "sdk/firebase/FirebaseMessaging.h"
 
-#include <filesystem>
-#include <fstream>
+#include "sdk/firebase/FirebaseApp.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/MainThreadQueue.h"
-#include "sdk/firebase/FirebaseApp.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace Sdk::Firebase {
 
@@ -48,7 +49,7 @@ void LocalFirebaseMessaging::Subscribe(TokenHandler onToken, MessageHandler onMe
         tokenHandler = std::move(onToken);
         messageHandler = std::move(onMessage);
     }
-    if (Default::Get()->DefaultInstance().empty()) return;   // the dependency check has not succeeded
+    if (Default::Get()->DefaultInstance().empty()) return;  // the dependency check has not succeeded
     std::string t = Token();
     post([t](LocalFirebaseMessaging& me) { me.deliverToken(t); }, tokenDelaySeconds);
 }

@@ -1,17 +1,17 @@
 #pragma once
 // The push-messaging service: the device's registration token and the push messages that arrive
 // while the game runs, both delivered on the main thread.
+#include "sdk/common/DefaultService.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "sdk/common/DefaultService.h"
-
 namespace Sdk::Firebase {
 
 struct PushMessage {
-    std::string from;   // the sender
+    std::string from;  // the sender
     std::string body;
 };
 
@@ -29,13 +29,12 @@ public:
 // `tokenDelaySeconds` (real time) after a subscription while the app's dependency check has
 // succeeded (none otherwise). Tests and scripts refresh the token or deliver a message. Made as a
 // shared instance: deliveries still queued when it goes are dropped.
-class LocalFirebaseMessaging : public IFirebaseMessaging,
-                               public std::enable_shared_from_this<LocalFirebaseMessaging> {
+class LocalFirebaseMessaging : public IFirebaseMessaging, public std::enable_shared_from_this<LocalFirebaseMessaging> {
 public:
     static constexpr const char* TokenFileName = "push-token";
 
     double tokenDelaySeconds = 0.5;
-    std::string tokenFile;   // empty: TokenFileName in the device's data folder
+    std::string tokenFile;  // empty: TokenFileName in the device's data folder
 
     void Subscribe(TokenHandler onToken, MessageHandler onMessage) override;
     void Unsubscribe() override;
@@ -53,9 +52,9 @@ private:
     void post(std::function<void(LocalFirebaseMessaging&)> fn, double delaySeconds);
 
     std::mutex mu;
-    TokenHandler tokenHandler;       // guarded by mu
-    MessageHandler messageHandler;   // guarded by mu
-    std::string token;               // guarded by mu
+    TokenHandler tokenHandler;      // guarded by mu
+    MessageHandler messageHandler;  // guarded by mu
+    std::string token;              // guarded by mu
 };
 
 using DefaultMessaging = DefaultService<IFirebaseMessaging, LocalFirebaseMessaging>;

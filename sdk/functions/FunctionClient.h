@@ -1,14 +1,14 @@
 #pragma once
 // The serverless function service: invoke a function by name with a JSON payload and a qualifier,
 // under temporary credentials of an identity-pool identity. Results are delivered on the main thread.
+#include "sdk/functions/IdentityPoolClient.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "sdk/functions/IdentityPoolClient.h"
 
 namespace Sdk::Functions {
 
@@ -31,17 +31,17 @@ public:
     virtual ~IFunctionClient() = default;
 
     // Request-response invocation. Returns at once; `done` runs once, on the main thread.
-    virtual void Invoke(const std::string& functionName, const std::string& payloadJson,
-                        const std::string& qualifier, Callback done) = 0;
+    virtual void Invoke(const std::string& functionName, const std::string& payloadJson, const std::string& qualifier,
+                        Callback done) = 0;
 
     // Identity-pool credentials.
     virtual void SetIdentityPool(const std::string& poolId, const std::string& region) = 0;
     virtual void AddLogin(const std::string& provider, const std::string& token) = 0;
     virtual void RemoveLogin(const std::string& provider) = 0;
     virtual bool HasLogin(const std::string& provider) const = 0;
-    virtual void ClearCachedIdentityId() = 0;   // the next call obtains a fresh identity
-    virtual void ClearCredentials() = 0;        // drops cached temporary credentials
-    virtual std::string IdentityId() const = 0; // "" until a call obtained one (or one is kept)
+    virtual void ClearCachedIdentityId() = 0;    // the next call obtains a fresh identity
+    virtual void ClearCredentials() = 0;         // drops cached temporary credentials
+    virtual std::string IdentityId() const = 0;  // "" until a call obtained one (or one is kept)
 
     // Request times are device time plus this correction (for signing on a device with a wrong clock).
     virtual void SetClockCorrectionMs(int64_t ms) = 0;
@@ -79,7 +79,7 @@ protected:
         std::string functionName;
         std::string payload;
         std::string qualifier;
-        std::string invocationId;   // one per call, the same for each of its attempts
+        std::string invocationId;  // one per call, the same for each of its attempts
         int64_t requestTimeMs = 0;
         Credentials credentials;
     };
@@ -88,7 +88,7 @@ protected:
     // credentials as expired.
     virtual void Send(const Attempt& attempt, SendCallback done) = 0;
 
-    int64_t RequestTimeMs() const;   // device time plus the clock correction
+    int64_t RequestTimeMs() const;  // device time plus the clock correction
 
 private:
     void attempt(std::shared_ptr<Attempt> a, int tries, Callback done);
@@ -96,8 +96,8 @@ private:
     IdentityPoolClient identity;
     std::function<int64_t()> clock;
     mutable std::mutex mu;
-    std::string region;               // guarded by mu
-    int64_t clockCorrectionMs = 0;    // guarded by mu
+    std::string region;             // guarded by mu
+    int64_t clockCorrectionMs = 0;  // guarded by mu
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -1,10 +1,11 @@
 #include "sdk/functions/HttpFunctionClient.h"
 
-#include <cctype>
-#include <utility>
+#include "sdk/functions/SigV4.h"
 
 #include "engine/DeviceClock.h"
-#include "sdk/functions/SigV4.h"
+
+#include <cctype>
+#include <utility>
 
 namespace Sdk::Functions {
 
@@ -42,7 +43,8 @@ void splitUrl(const std::string& url, std::string& host, std::string& path) {
 
 }  // namespace
 
-HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s) : HttpFunctionClient(withDefaults(std::move(s)), 0) {}
+HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s)
+    : HttpFunctionClient(withDefaults(std::move(s)), 0) {}
 
 HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s, int)
     : FunctionClientBase(std::make_shared<HttpIdentityService>(s.identityEndpoint, s.timeoutSeconds), poolSettings(s),
@@ -50,7 +52,8 @@ HttpFunctionClient::HttpFunctionClient(HttpFunctionClientSettings s, int)
       settings(std::move(s)) {}
 
 std::string HttpFunctionClient::InvokeUrl(const std::string& functionName, const std::string& qualifier) const {
-    std::string url = settings.endpoint + "/2015-03-31/functions/" + SigV4::UriEncode(functionName, false) + "/invocations";
+    std::string url =
+        settings.endpoint + "/2015-03-31/functions/" + SigV4::UriEncode(functionName, false) + "/invocations";
     if (!qualifier.empty()) url += "?Qualifier=" + SigV4::UriEncode(qualifier, false);
     return url;
 }
@@ -80,8 +83,8 @@ void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
                       {"X-Amz-Security-Token", a.credentials.sessionToken},
                       {"amz-sdk-invocation-id", a.invocationId}};
     toSign.body = req.body;
-    auto signing = SigV4::Sign(toSign, {a.credentials.accessKeyId, a.credentials.secretKey}, amzDate, Region(), "lambda",
-                               signingKeys.get());
+    auto signing = SigV4::Sign(toSign, {a.credentials.accessKeyId, a.credentials.secretKey}, amzDate, Region(),
+                               "lambda", signingKeys.get());
     req.headers = std::move(toSign.headers);
     req.headers.emplace_back("Authorization", signing.authorization);
 
@@ -98,8 +101,8 @@ void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
         } else {
             const std::string type = r.Header("x-amzn-ErrorType");
             expired = r.status == 403 && type == "ExpiredTokenException";
-            out.transportError = "HTTP " + std::to_string(r.status) + (type.empty() ? "" : " " + type) + ": " +
-                                 r.body.substr(0, 200);
+            out.transportError =
+                "HTTP " + std::to_string(r.status) + (type.empty() ? "" : " " + type) + ": " + r.body.substr(0, 200);
         }
         done(out, expired);
     });

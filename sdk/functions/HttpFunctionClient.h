@@ -4,24 +4,25 @@
 // under the identity pool's temporary credentials, which come from the identity service at the same
 // endpoint. The reply body is the function's result; X-Amz-Function-Error flags a function error;
 // any other status than 2xx is a transport failure.
+#include "sdk/functions/FunctionClient.h"
+#include "sdk/functions/SigV4.h"
+
+#include "engine/Http.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/Http.h"
-#include "sdk/functions/FunctionClient.h"
-#include "sdk/functions/SigV4.h"
-
 namespace Sdk::Functions {
 
 struct HttpFunctionClientSettings {
-    std::string endpoint;                 // "http://127.0.0.1:8080"; a trailing "/" is allowed
-    std::string identityEndpoint;         // the identity service; "" = the endpoint
-    std::string poolId;                   // usually set by the game (SetIdentityPool)
+    std::string endpoint;          // "http://127.0.0.1:8080"; a trailing "/" is allowed
+    std::string identityEndpoint;  // the identity service; "" = the endpoint
+    std::string poolId;            // usually set by the game (SetIdentityPool)
     std::string region = "eu-west-2";
-    std::string identityFile;             // keeps the identity id across runs; "" = in memory only
+    std::string identityFile;  // keeps the identity id across runs; "" = in memory only
     double connectTimeoutSeconds = 10;
-    double timeoutSeconds = 30;           // whole request; then a transport failure
+    double timeoutSeconds = 30;  // whole request; then a transport failure
     // Device time, Unix ms. Default: Engine::DeviceClock::UtcNowMs.
     std::function<int64_t()> clock;
 };

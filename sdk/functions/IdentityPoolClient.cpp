@@ -1,18 +1,18 @@
 #include "sdk/functions/IdentityPoolClient.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "sdk/functions/IdentityRecords.h"
 
 #include "engine/Debug.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
-#include "sdk/functions/IdentityRecords.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sdk::Functions {
 
@@ -76,7 +76,8 @@ void HttpIdentityService::GetCredentialsForIdentity(const std::string& identityI
              Credentials c;
              if (!f) {
                  c = {out.IdentityId, out.Credentials.AccessKeyId, out.Credentials.SecretKey,
-                      out.Credentials.SessionToken, static_cast<int64_t>(std::llround(out.Credentials.Expiration * 1000))};
+                      out.Credentials.SessionToken,
+                      static_cast<int64_t>(std::llround(out.Credentials.Expiration * 1000))};
              }
              done(c, f);
          });
@@ -235,7 +236,7 @@ void IdentityPoolClient::SetPool(const std::string& poolId) {
 void IdentityPoolClient::AddLogin(const std::string& provider, const std::string& token) {
     std::lock_guard lock(mu);
     logins[provider] = token;
-    held.reset();   // the next credentials link the login
+    held.reset();  // the next credentials link the login
     ++generation;
 }
 

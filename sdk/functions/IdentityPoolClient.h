@@ -13,7 +13,7 @@
 
 namespace Sdk::Functions {
 
-using Logins = std::map<std::string, std::string>;   // provider name -> token (a secret)
+using Logins = std::map<std::string, std::string>;  // provider name -> token (a secret)
 
 // Temporary credentials of an identity. The secret key and the session token are never logged.
 struct Credentials {
@@ -21,7 +21,7 @@ struct Credentials {
     std::string accessKeyId;
     std::string secretKey;
     std::string sessionToken;
-    int64_t expirationMs = 0;   // Unix ms, by the service's clock
+    int64_t expirationMs = 0;  // Unix ms, by the service's clock
 };
 
 // Why the identity service gave no answer: its error type ("NotAuthorizedException", ...), or an
@@ -59,11 +59,11 @@ private:
 };
 
 struct IdentityPoolSettings {
-    std::string poolId;                          // "<region>:<uuid>"
+    std::string poolId;  // "<region>:<uuid>"
     // Keeps the identity id across runs, written with owner-only permissions; "" keeps it in memory.
     std::string identityFile;
-    std::string identityKey;                     // names the backend in the file: an entry per backend and pool
-    int64_t refreshMarginMs = 5 * 60 * 1000;     // credentials this close to their expiry are renewed first
+    std::string identityKey;                  // names the backend in the file: an entry per backend and pool
+    int64_t refreshMarginMs = 5 * 60 * 1000;  // credentials this close to their expiry are renewed first
 };
 
 // Temporary credentials for the pool's identity, on first use and again before they expire. The
@@ -81,12 +81,12 @@ public:
     // The service refused these credentials as expired: the next Get obtains new ones.
     void Expired(const std::string& accessKeyId);
 
-    void SetPool(const std::string& poolId);     // a change drops the identity and the credentials
-    void AddLogin(const std::string& provider, const std::string& token);   // drops the credentials
+    void SetPool(const std::string& poolId);  // a change drops the identity and the credentials
+    void AddLogin(const std::string& provider, const std::string& token);  // drops the credentials
     void RemoveLogin(const std::string& provider);
     bool HasLogin(const std::string& provider) const;
     Logins CurrentLogins() const;
-    void ClearCachedIdentityId();                // the next credentials belong to a new identity
+    void ClearCachedIdentityId();  // the next credentials belong to a new identity
     void ClearCredentials();
     std::string IdentityId() const;
 
@@ -95,21 +95,21 @@ private:
     void obtainIdentity(uint64_t generation);
     void credentialsFor(uint64_t generation, bool identityIsFresh);
     void finish(uint64_t generation, const Credentials* c, const IdentityFailure* f);
-    void setIdentity(const std::string& id);     // mu held
-    void loadIdentity() const;                   // mu held
-    std::string fileKey() const;                 // mu held
+    void setIdentity(const std::string& id);  // mu held
+    void loadIdentity() const;                // mu held
+    std::string fileKey() const;              // mu held
 
     std::shared_ptr<IIdentityService> service;
     IdentityPoolSettings settings;
     mutable std::mutex mu;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    mutable bool loaded = false;           // guarded by mu: the identity file was read
-    mutable std::string identityId;        // guarded by mu
-    Logins logins;                         // guarded by mu
-    std::optional<Credentials> held;       // guarded by mu
-    uint64_t generation = 0;               // guarded by mu: bumped by every change of identity or logins
-    bool fetching = false;                 // guarded by mu
-    std::vector<Callback> waiting;         // guarded by mu
+    mutable bool loaded = false;      // guarded by mu: the identity file was read
+    mutable std::string identityId;   // guarded by mu
+    Logins logins;                    // guarded by mu
+    std::optional<Credentials> held;  // guarded by mu
+    uint64_t generation = 0;          // guarded by mu: bumped by every change of identity or logins
+    bool fetching = false;            // guarded by mu
+    std::vector<Callback> waiting;    // guarded by mu
 };
 
 }  // namespace Sdk::Functions

@@ -1,10 +1,10 @@
 #pragma once
 // The identity service's JSON 1.1 protocol: POST / with X-Amz-Target "AWSCognitoIdentityService.<op>"
 // and Content-Type application/x-amz-json-1.1; errors answer status 400 with {"__type", "message"}.
+#include "engine/Json.h"
+
 #include <map>
 #include <string>
-
-#include "engine/Json.h"
 
 namespace Sdk::Functions::IdentityRecords {
 
@@ -14,7 +14,7 @@ inline constexpr const char* ContentType = "application/x-amz-json-1.1";
 struct GetIdRequest {
     std::string AccountId;
     std::string IdentityPoolId;
-    std::map<std::string, std::string> Logins;   // provider -> token
+    std::map<std::string, std::string> Logins;  // provider -> token
 };
 JSON_RECORD(GetIdRequest, AccountId, IdentityPoolId, Logins)
 
@@ -32,9 +32,9 @@ JSON_RECORD(GetCredentialsForIdentityRequest, IdentityId, Logins, CustomRoleArn)
 
 struct CredentialsRecord {
     std::string AccessKeyId;
-    std::string SecretKey;      // secret: never logged
-    std::string SessionToken;   // secret: never logged
-    double Expiration = 0;      // Unix seconds
+    std::string SecretKey;     // secret: never logged
+    std::string SessionToken;  // secret: never logged
+    double Expiration = 0;     // Unix seconds
 };
 JSON_RECORD(CredentialsRecord, AccessKeyId, SecretKey, SessionToken, Expiration)
 

@@ -1,10 +1,10 @@
 #include "sdk/functions/SigV4.h"
 
+#include "sdk/common/Crypto.h"
+
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-
-#include "sdk/common/Crypto.h"
 
 namespace Sdk::Functions::SigV4 {
 
@@ -233,8 +233,9 @@ Signing Sign(const Request& request, const Key& key, std::string_view amzDate, s
     CanonicalRequest(request, names, s.canonicalRequest);
     const std::string scope = Scope(date, region, service);
     s.stringToSign = StringToSign(amzDate, scope, s.canonicalRequest);
-    s.signature = Signature(cache ? cache->Get(key, date, region, service) : SigningKey(key.secretKey, date, region, service),
-                            s.stringToSign);
+    s.signature =
+        Signature(cache ? cache->Get(key, date, region, service) : SigningKey(key.secretKey, date, region, service),
+                  s.stringToSign);
     std::string signedNames;
     for (const auto& n : names) signedNames += (signedNames.empty() ? "" : ";") + n;
     s.authorization = std::string(Algorithm) + " Credential=" + key.accessKeyId + "/" + scope +

@@ -2,14 +2,14 @@
 // Signature Version 4 of HTTP requests: the canonical request, the string to sign, the signing key
 // chain (date, region, service, "aws4_request") and the Authorization header, for the signer of the
 // function client and the checker of the server alike.
+#include "engine/Http.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/Http.h"
 
 namespace Sdk::Functions::SigV4 {
 
@@ -18,8 +18,8 @@ inline constexpr std::string_view Algorithm = "AWS4-HMAC-SHA256";
 // A request as it goes on the wire.
 struct Request {
     std::string method;
-    std::string path;            // before "?", as sent (already percent-encoded or not)
-    std::string query;           // after "?", without it; "" when none
+    std::string path;   // before "?", as sent (already percent-encoded or not)
+    std::string query;  // after "?", without it; "" when none
     Engine::HttpHeaders headers;
     std::string body;
 };
@@ -50,7 +50,7 @@ std::string Scope(std::string_view date, std::string_view region, std::string_vi
 std::string StringToSign(std::string_view amzDate, std::string_view scope, std::string_view canonicalRequest);
 std::string SigningKey(std::string_view secretKey, std::string_view date, std::string_view region,
                        std::string_view service);
-std::string Signature(std::string_view signingKey, std::string_view stringToSign);   // lowercase hex
+std::string Signature(std::string_view signingKey, std::string_view stringToSign);  // lowercase hex
 
 // Signing keys by access key id, day, region and service: deriving one takes four keyed hashes, and
 // a key pair signs every request of its hour with the same. Bounded; thread-safe. The keys are
@@ -63,14 +63,14 @@ public:
 private:
     const size_t capacity;
     std::mutex mu;
-    std::unordered_map<std::string, std::string> keys;   // guarded by mu
+    std::unordered_map<std::string, std::string> keys;  // guarded by mu
 };
 
 struct Signing {
     std::string canonicalRequest;
     std::string stringToSign;
     std::string signature;
-    std::string authorization;   // the Authorization header's value
+    std::string authorization;  // the Authorization header's value
 };
 // Signs every header the request carries; `amzDate` is its X-Amz-Date ("20150830T123600Z").
 Signing Sign(const Request& request, const Key& key, std::string_view amzDate, std::string_view region,
@@ -79,7 +79,7 @@ Signing Sign(const Request& request, const Key& key, std::string_view amzDate, s
 // The parts of an Authorization header.
 struct Authorization {
     std::string accessKeyId;
-    std::string date;                      // of the credential scope, "20150830"
+    std::string date;  // of the credential scope, "20150830"
     std::string region;
     std::string service;
     std::vector<std::string> signedHeaders;
@@ -88,7 +88,7 @@ struct Authorization {
 // False with a reason when the header is not a Signature Version 4 authorization.
 bool ParseAuthorization(std::string_view header, Authorization& out, std::string& why);
 
-std::string AmzDate(int64_t unixMs);                           // "20150830T123600Z"
-bool ParseAmzDate(std::string_view text, int64_t& unixMs);    // false unless of that exact form
+std::string AmzDate(int64_t unixMs);                        // "20150830T123600Z"
+bool ParseAmzDate(std::string_view text, int64_t& unixMs);  // false unless of that exact form
 
 }  // namespace Sdk::Functions::SigV4

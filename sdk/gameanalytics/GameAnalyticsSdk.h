@@ -1,8 +1,8 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+
 #include <mutex>
 #include <string>
-
-#include "sdk/common/DefaultService.h"
 
 namespace Sdk::GameAnalytics {
 
@@ -24,8 +24,8 @@ public:
 
 private:
     mutable std::mutex mu;
-    std::string build;          // guarded by mu
-    bool initialized = false;   // guarded by mu
+    std::string build;         // guarded by mu
+    bool initialized = false;  // guarded by mu
 };
 
 using Default = DefaultService<IGameAnalyticsSdk, LocalGameAnalyticsSdk>;

@@ -62,10 +62,10 @@ public:
 
 private:
     std::mutex mu;
-    SuccessHandler onSuccess;   // guarded by mu
-    FailureHandler onFailure;   // guarded by mu
-    bool autoRefresh = false;   // guarded by mu
-    int refreshSeconds = 0;     // guarded by mu
+    SuccessHandler onSuccess;  // guarded by mu
+    FailureHandler onFailure;  // guarded by mu
+    bool autoRefresh = false;  // guarded by mu
+    int refreshSeconds = 0;    // guarded by mu
     uint64_t refreshGeneration = 0;
 };
 
@@ -80,12 +80,30 @@ void LocalHeaderBiddingSdk::Initialize(const std::string& apiKey) {
     Engine::Debug::Log("[APS] Header bidding initialized");
 }
 
-bool LocalHeaderBiddingSdk::IsInitialized() { std::lock_guard lock(mu); return state.initialized; }
-void LocalHeaderBiddingSdk::SetTestMode(bool on) { std::lock_guard lock(mu); state.testMode = on; }
-void LocalHeaderBiddingSdk::EnableLogging(bool on) { std::lock_guard lock(mu); state.logging = on; }
-void LocalHeaderBiddingSdk::UseGeoLocation(bool on) { std::lock_guard lock(mu); state.geoLocation = on; }
-void LocalHeaderBiddingSdk::SetMRAIDPolicy(MraidPolicy policy) { std::lock_guard lock(mu); state.mraidPolicy = policy; }
-void LocalHeaderBiddingSdk::SetCMPFlavor(CmpFlavor flavor) { std::lock_guard lock(mu); state.cmpFlavor = static_cast<int>(flavor); }
+bool LocalHeaderBiddingSdk::IsInitialized() {
+    std::lock_guard lock(mu);
+    return state.initialized;
+}
+void LocalHeaderBiddingSdk::SetTestMode(bool on) {
+    std::lock_guard lock(mu);
+    state.testMode = on;
+}
+void LocalHeaderBiddingSdk::EnableLogging(bool on) {
+    std::lock_guard lock(mu);
+    state.logging = on;
+}
+void LocalHeaderBiddingSdk::UseGeoLocation(bool on) {
+    std::lock_guard lock(mu);
+    state.geoLocation = on;
+}
+void LocalHeaderBiddingSdk::SetMRAIDPolicy(MraidPolicy policy) {
+    std::lock_guard lock(mu);
+    state.mraidPolicy = policy;
+}
+void LocalHeaderBiddingSdk::SetCMPFlavor(CmpFlavor flavor) {
+    std::lock_guard lock(mu);
+    state.cmpFlavor = static_cast<int>(flavor);
+}
 void LocalHeaderBiddingSdk::SetConsentStatus(ConsentStatus status) {
     std::lock_guard lock(mu);
     state.consentStatus = static_cast<int>(status);
@@ -96,7 +114,8 @@ LocalHeaderBiddingSdk::State LocalHeaderBiddingSdk::Current() const {
     return state;
 }
 
-std::shared_ptr<IBidRequest> LocalHeaderBiddingSdk::CreateBannerRequest(int width, int height, const std::string& slotId) {
+std::shared_ptr<IBidRequest> LocalHeaderBiddingSdk::CreateBannerRequest(int width, int height,
+                                                                        const std::string& slotId) {
     std::lock_guard lock(mu);
     ++requestsCreated;
     return std::make_shared<Request>(weak_from_this(), slotId,

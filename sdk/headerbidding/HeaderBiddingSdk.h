@@ -1,4 +1,6 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -7,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "sdk/common/DefaultService.h"
 
 namespace Sdk::HeaderBidding {
 
@@ -59,7 +59,7 @@ public:
 // keywords naming the slot).
 struct BidAnswer {
     bool win = true;
-    std::string text;   // the keywords of a win, the message of a failure
+    std::string text;  // the keywords of a win, the message of a failure
 };
 
 // Local stand-in: keeps what it was told; every LoadAd answers on a worker thread of its own.
@@ -70,7 +70,7 @@ public:
         std::string apiKey;
         bool testMode = false, logging = false, geoLocation = false;
         MraidPolicy mraidPolicy = MraidPolicy::Default;
-        int cmpFlavor = 0, consentStatus = 0;   // 0: not set
+        int cmpFlavor = 0, consentStatus = 0;  // 0: not set
     };
     ~LocalHeaderBiddingSdk() override;
     void Initialize(const std::string& apiKey) override;

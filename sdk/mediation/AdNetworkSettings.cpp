@@ -1,9 +1,9 @@
 #include "sdk/mediation/AdNetworkSettings.h"
 
+#include "engine/Json.h"
+
 #include <initializer_list>
 #include <string_view>
-
-#include "engine/Json.h"
 
 namespace Sdk::Mediation {
 

@@ -10,12 +10,12 @@
 //                                                 "adGroupName": "local-group"}}},
 //    "bids": {"<slot id>": [{"win": false, "text": "No bid"}]}}
 // Other members of the document belong to other readers and are not looked at here.
+#include "sdk/headerbidding/HeaderBiddingSdk.h"
+#include "sdk/mediation/MediationSdk.h"
+
 #include <deque>
 #include <map>
 #include <string>
-
-#include "sdk/headerbidding/HeaderBiddingSdk.h"
-#include "sdk/mediation/MediationSdk.h"
 
 namespace Sdk::Mediation {
 

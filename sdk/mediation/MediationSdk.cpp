@@ -1,12 +1,12 @@
 #include "sdk/mediation/MediationSdk.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/Debug.h"
 #include "engine/Json.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Sdk::Mediation {
 
@@ -245,7 +245,7 @@ void LocalMediationSdk::show(Kind kind, const std::string& adUnitId) {
         if (u.state != State::Loaded) playError = "No ad loaded";
         else if (onScreen) playError = "Another ad is showing";
         else if (kind == Kind::Rewarded && !u.script.playError.empty()) {
-            playError = u.script.playError;   // the loaded ad is spent
+            playError = u.script.playError;  // the loaded ad is spent
             u.state = State::Empty;
             ++u.generation;
         }
@@ -378,7 +378,7 @@ void LocalMediationSdk::impressionOnWorker(const std::string& adUnitId, Impressi
         data.JsonRepresentation = Engine::Json::ToJson(
             std::map<std::string, std::string>{{"adunit_id", adUnitId}, {"network_name", data.NetworkName}});
     std::lock_guard lock(mu);
-    auto pending = std::make_shared<Engine::PendingOperation>();   // simulated frames wait for the report
+    auto pending = std::make_shared<Engine::PendingOperation>();  // simulated frames wait for the report
     workers.emplace_back([this, adUnitId, data, pending]() mutable {
         OnImpressionTrackedEventBg.Raise(adUnitId, data);
         pending.reset();

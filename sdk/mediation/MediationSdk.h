@@ -1,4 +1,10 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
+#include "sdk/mediation/ImpressionData.h"
+
+#include "engine/Event.h"
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -8,11 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/Event.h"
-#include "sdk/common/DefaultService.h"
-#include "sdk/common/ScriptedCompletion.h"
-#include "sdk/mediation/ImpressionData.h"
 
 namespace Sdk::Mediation {
 
@@ -24,7 +25,7 @@ enum class ConsentStatus { Unknown, Denied, Consented };
 // One mediated ad network: its adapter configuration class (empty: the SDK's default for the
 // network), its mediation settings class (may be empty) and its network configuration.
 struct MediatedNetwork {
-    std::string network;                         // "Vungle", "IronSource", ...
+    std::string network;  // "Vungle", "IronSource", ...
     std::string adapterConfigurationClassName;
     std::string mediationSettingsClassName;
     std::map<std::string, std::string> networkConfiguration;
@@ -39,9 +40,20 @@ struct SdkConfiguration {
 
 // Where a banner sits and its greatest size, in the order the ad module's types give them.
 enum class AdPosition { TopLeft, TopCenter, TopRight, Centered, BottomLeft, BottomCenter, BottomRight };
-enum class MaxAdSize { Width300Height50, Width300Height250, Width320Height50, Width336Height280, Width468Height60,
-                       Width728Height90, Width970Height90, Width970Height250, ScreenWidthHeight50,
-                       ScreenWidthHeight90, ScreenWidthHeight250, ScreenWidthHeight280 };
+enum class MaxAdSize {
+    Width300Height50,
+    Width300Height250,
+    Width320Height50,
+    Width336Height280,
+    Width468Height60,
+    Width728Height90,
+    Width970Height90,
+    Width970Height250,
+    ScreenWidthHeight50,
+    ScreenWidthHeight90,
+    ScreenWidthHeight250,
+    ScreenWidthHeight280
+};
 
 // Latitude and longitude of a request made without a location.
 inline constexpr double LatLongSentinel = 99999.0;
@@ -57,7 +69,7 @@ public:
     // Initializes; SdkInitialized is raised on the main thread when done.
     virtual void InitializeSdk(const SdkConfiguration& configuration) = 0;
     virtual bool IsSdkInitialized() = 0;
-    Engine::Event<const std::string&> SdkInitialized;    // (the initialization ad unit id)
+    Engine::Event<const std::string&> SdkInitialized;  // (the initialization ad unit id)
 
     // Consent: the status held, whether consent rules apply to the player (none: not known yet),
     // whether the service wants its consent dialog shown, and the partner consent's grant and revoke.
@@ -76,8 +88,8 @@ public:
     virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;
     virtual void ShowInterstitialAd(const std::string& adUnitId) = 0;
     virtual void RequestRewardedVideo(const std::string& adUnitId, const std::vector<std::string>& mediationSettings,
-                                      const std::string& keywords, const std::string& userDataKeywords,
-                                      double latitude, double longitude, const std::string& customerId) = 0;
+                                      const std::string& keywords, const std::string& userDataKeywords, double latitude,
+                                      double longitude, const std::string& customerId) = 0;
     virtual bool HasRewardedVideo(const std::string& adUnitId) = 0;
     virtual void ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) = 0;
     virtual void RequestBanner(const std::string& adUnitId, AdPosition position, MaxAdSize maxAdSize,
@@ -89,7 +101,7 @@ public:
 
     // The 19 callbacks, each with its ad unit id first.
     Engine::Event<const std::string&> OnInterstitialLoadedEvent;
-    Engine::Event<const std::string&, const std::string&> OnInterstitialFailedEvent;   // (unit, error)
+    Engine::Event<const std::string&, const std::string&> OnInterstitialFailedEvent;  // (unit, error)
     Engine::Event<const std::string&> OnInterstitialShownEvent;
     Engine::Event<const std::string&> OnInterstitialClickedEvent;
     Engine::Event<const std::string&> OnInterstitialDismissedEvent;
@@ -98,15 +110,15 @@ public:
     Engine::Event<const std::string&, const std::string&> OnRewardedVideoFailedEvent;
     Engine::Event<const std::string&> OnRewardedVideoShownEvent;
     Engine::Event<const std::string&> OnRewardedVideoClickedEvent;
-    Engine::Event<const std::string&, const std::string&, float> OnRewardedVideoReceivedRewardEvent;   // label, amount
+    Engine::Event<const std::string&, const std::string&, float> OnRewardedVideoReceivedRewardEvent;  // label, amount
     Engine::Event<const std::string&> OnRewardedVideoClosedEvent;
     Engine::Event<const std::string&, const std::string&> OnRewardedVideoFailedToPlayEvent;
     Engine::Event<const std::string&> OnRewardedVideoExpiredEvent;
     Engine::Event<const std::string&> OnRewardedVideoLeavingApplicationEvent;
-    Engine::Event<const std::string&, float> OnAdLoadedEvent;                          // banner (unit, height)
-    Engine::Event<const std::string&, const std::string&> OnAdFailedEvent;             // banner
-    Engine::Event<const std::string&> OnAdClickedEvent;                                // banner
-    Engine::Event<const std::string&, const ImpressionData&> OnImpressionTrackedEventBg;   // worker thread
+    Engine::Event<const std::string&, float> OnAdLoadedEvent;                             // banner (unit, height)
+    Engine::Event<const std::string&, const std::string&> OnAdFailedEvent;                // banner
+    Engine::Event<const std::string&> OnAdClickedEvent;                                   // banner
+    Engine::Event<const std::string&, const ImpressionData&> OnImpressionTrackedEventBg;  // worker thread
 };
 
 // How the local network answers for one ad unit. Requests take the outcomes in order; with none
@@ -114,17 +126,17 @@ public:
 struct AdUnitScript {
     struct Outcome {
         bool fill = true;
-        std::string error = "No fill";   // the failure's error text
+        std::string error = "No fill";  // the failure's error text
     };
     std::deque<Outcome> outcomes;
     Outcome otherwise;
-    double latencySeconds = 0.5;      // from request to answer, real time
-    double expirySeconds = 1800;      // a loaded full-screen ad expires unless shown; 0: never
-    double showSeconds = 5;           // a shown ad closes by itself after this long
-    std::string playError;            // not empty: a rewarded show fails to play with it
+    double latencySeconds = 0.5;  // from request to answer, real time
+    double expirySeconds = 1800;  // a loaded full-screen ad expires unless shown; 0: never
+    double showSeconds = 5;       // a shown ad closes by itself after this long
+    std::string playError;        // not empty: a rewarded show fails to play with it
     std::string rewardLabel = "coins";
     float rewardAmount = 1;
-    double bannerRefreshSeconds = 30; // with auto refresh on, a shown banner reloads this often
+    double bannerRefreshSeconds = 30;  // with auto refresh on, a shown banner reloads this often
     ImpressionData impression{"", "LocalNetwork", 0.01, 1, "local-group", ""};
 };
 
@@ -133,7 +145,7 @@ struct ShownAd {
     std::string adUnitId;
     std::string network;
     bool rewarded = false;
-    double secondsLeft = 0;   // until it closes by itself (rewarded: until the reward)
+    double secondsLeft = 0;  // until it closes by itself (rewarded: until the reward)
 };
 
 // Local stand-in: keeps the configuration; initialization completes through the main-thread queue
@@ -151,8 +163,8 @@ public:
     ConsentStatus CurrentConsentStatus() override;
     std::optional<bool> IsGDPRApplicable() override;
     bool ShouldShowConsentDialog() override;
-    void GrantConsent() override;     // status Consented
-    void RevokeConsent() override;    // status Denied
+    void GrantConsent() override;   // status Consented
+    void RevokeConsent() override;  // status Denied
     // Scripting: the applicability and the dialog wish answered; the grants and revokes made, in
     // order ("grant", "revoke").
     void SetGDPRApplicable(std::optional<bool> applicable);
@@ -201,13 +213,13 @@ private:
     struct Unit {
         AdUnitScript script;
         State state = State::Empty;
-        uint64_t generation = 0;         // bumped when a loaded ad is used or goes; stale timers compare it
+        uint64_t generation = 0;  // bumped when a loaded ad is used or goes; stale timers compare it
         double shownAt = 0;
         bool bannerVisible = false, bannerAutoRefresh = true, bannerLoaded = false;
         uint64_t refreshGeneration = 0;
     };
     void record(std::string call);
-    Unit& unit(const std::string& adUnitId);   // mu held
+    Unit& unit(const std::string& adUnitId);  // mu held
     // Posts fn to the main thread after seconds; skipped when this service has gone.
     void later(double seconds, std::function<void(LocalMediationSdk&)> fn);
     void request(Kind kind, const std::string& adUnitId);
@@ -217,17 +229,17 @@ private:
     void scheduleBannerRefresh(const std::string& adUnitId);
     void impressionOnWorker(const std::string& adUnitId, ImpressionData data);
 
-    std::optional<std::pair<std::string, Kind>> onScreen;   // guarded by mu: the unit shown and its kind
-    std::map<std::string, Unit> units;       // guarded by mu
-    std::vector<std::string> calls;          // guarded by mu
-    std::vector<std::thread> workers;        // guarded by mu
+    std::optional<std::pair<std::string, Kind>> onScreen;  // guarded by mu: the unit shown and its kind
+    std::map<std::string, Unit> units;                     // guarded by mu
+    std::vector<std::string> calls;                        // guarded by mu
+    std::vector<std::thread> workers;                      // guarded by mu
 
     mutable std::mutex mu;
-    std::optional<SdkConfiguration> configuration;   // guarded by mu
-    ConsentStatus consentStatus = ConsentStatus::Unknown;   // guarded by mu
-    std::optional<bool> gdprApplicable;                      // guarded by mu
-    bool showConsentDialog = false;                          // guarded by mu
-    std::vector<std::string> consentCalls;                   // guarded by mu
+    std::optional<SdkConfiguration> configuration;         // guarded by mu
+    ConsentStatus consentStatus = ConsentStatus::Unknown;  // guarded by mu
+    std::optional<bool> gdprApplicable;                    // guarded by mu
+    bool showConsentDialog = false;                        // guarded by mu
+    std::vector<std::string> consentCalls;                 // guarded by mu
     std::atomic<bool> initialized{false};
 };
 

@@ -1,5 +1,10 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/DeviceClock.h"
+#include "engine/Json.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,11 +13,6 @@
 #include <iterator>
 #include <set>
 #include <system_error>
-
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/DeviceClock.h"
-#include "engine/Json.h"
 
 namespace Sdk::RemoteConfig {
 
@@ -67,7 +67,8 @@ std::optional<int64_t> ParseLong(std::string_view text, std::string* why) {
     std::string digits = (negative ? "-" : "") + std::string(s);
     int64_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return failed<int64_t>(why, text, "a 64-bit integer");
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return failed<int64_t>(why, text, "a 64-bit integer");
     return value;
 }
 
@@ -114,7 +115,9 @@ std::optional<bool> ParseBoolean(std::string_view text, std::string* why) {
 
 namespace {
 const std::string& dataOf(const ConfigValue& v, const char* view) {
-    if (!v.Data) throw ValueError("The service holds no value for the key", std::string("at Sdk::RemoteConfig::ConfigValue::") + view + "()");
+    if (!v.Data)
+        throw ValueError("The service holds no value for the key",
+                         std::string("at Sdk::RemoteConfig::ConfigValue::") + view + "()");
     return *v.Data;
 }
 
@@ -137,9 +140,10 @@ bool ConfigValue::BooleanValue() const { return parsed<bool>(*this, "BooleanValu
 LocalRemoteConfig::LocalRemoteConfig(std::string path) : explicitPath(std::move(path)) {}
 
 void LocalRemoteConfig::loadActivated() {
-    std::string path = explicitPath.empty() ? Engine::Device::persistentDataPath() + "/remote-config.json" : explicitPath;
+    std::string path =
+        explicitPath.empty() ? Engine::Device::persistentDataPath() + "/remote-config.json" : explicitPath;
     if (path == activatedPath) return;
-    activatedPath = path;   // a new data folder: its own activated values
+    activatedPath = path;  // a new data folder: its own activated values
     active.clear();
     std::ifstream file(activatedPath);
     if (!file) return;
@@ -161,7 +165,9 @@ void LocalRemoteConfig::saveActivated() {
         if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) std::filesystem::rename(tmp, activatedPath, ec);
-    if (ec) Engine::Debug::LogWarning("[REMOTE CONF] The activated values cannot be kept in " + activatedPath + ": " + ec.message());
+    if (ec)
+        Engine::Debug::LogWarning("[REMOTE CONF] The activated values cannot be kept in " + activatedPath + ": " +
+                                  ec.message());
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(const std::map<std::string, Value>& d) {
@@ -179,7 +185,7 @@ void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<
         std::lock_guard lock(mu);
         cached = lastFetchMs && static_cast<double>(now - *lastFetchMs) < cacheExpirationSeconds * 1000;
     }
-    if (cached) {   // the last fetch is young enough: it stands, nothing is asked of the server
+    if (cached) {  // the last fetch is young enough: it stands, nothing is asked of the server
         completions.Complete(CompletionScript{}, [continuation = std::move(continuation)] {
             if (continuation) continuation(true);
         });
@@ -260,10 +266,12 @@ bool ParseRemoteConfigSettings(const std::string& json, RemoteConfigSettings& ou
                 const auto& x = e.value();
                 if (x.is_string()) parsed.values[e.key()] = x.get<std::string>();
                 else if (x.is_boolean()) parsed.values[e.key()] = x.get<bool>();
-                else if (x.is_number()) parsed.values[e.key()] = x.dump();   // the service keeps texts
+                else if (x.is_number()) parsed.values[e.key()] = x.dump();  // the service keeps texts
                 else
                     return fail("member 'values." + e.key() + "': the service holds texts, numbers and booleans, not " +
-                                (x.is_null() ? "null" : x.is_array() ? "an array" : "an object"));
+                                (x.is_null()    ? "null"
+                                 : x.is_array() ? "an array"
+                                                : "an object"));
             }
         } else {
             return fail("unknown member '" + member + "' (values, fetch)");

@@ -1,4 +1,7 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,9 +13,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "sdk/common/DefaultService.h"
-#include "sdk/common/ScriptedCompletion.h"
 
 namespace Sdk::RemoteConfig {
 
@@ -28,8 +28,7 @@ const char* ToString(ValueSource source);
 // A value view that cannot read its text.
 class ValueError : public std::runtime_error {
 public:
-    ValueError(const std::string& message, std::string where)
-        : std::runtime_error(message), where(std::move(where)) {}
+    ValueError(const std::string& message, std::string where) : std::runtime_error(message), where(std::move(where)) {}
     // The service that raised it.
     static const char* Source() { return "Sdk::RemoteConfig"; }
     // The operation that failed ("at Sdk::RemoteConfig::ConfigValue::LongValue()").
@@ -95,22 +94,22 @@ public:
     // What the next fetches deliver.
     void SetRemoteValues(const std::map<std::string, Value>& values);
     std::map<std::string, std::string> Defaults() const;
-    int FetchCount() const { return fetches; }               // fetches asked for
-    int ServerFetchCount() const { return serverFetches; }   // fetches that reached the remote values
+    int FetchCount() const { return fetches; }              // fetches asked for
+    int ServerFetchCount() const { return serverFetches; }  // fetches that reached the remote values
     double LastCacheExpiration() const { return lastCacheExpiration; }
 
     CompletionScript fetchScript;
     ScriptedCompletion completions;
 
 private:
-    void loadActivated();   // under mu; (re)reads when the file to use has changed
-    void saveActivated();   // under mu
+    void loadActivated();  // under mu; (re)reads when the file to use has changed
+    void saveActivated();  // under mu
 
     mutable std::mutex mu;
     const std::string explicitPath;
-    std::string activatedPath;                                  // the file `active` came from; mu
-    std::map<std::string, std::string> defaults, remote, fetched, active;   // guarded by mu
-    std::optional<int64_t> lastFetchMs;                         // device time of the last completed fetch; mu
+    std::string activatedPath;                                             // the file `active` came from; mu
+    std::map<std::string, std::string> defaults, remote, fetched, active;  // guarded by mu
+    std::optional<int64_t> lastFetchMs;  // device time of the last completed fetch; mu
     std::atomic<int> fetches{0}, serverFetches{0};
     std::atomic<double> lastCacheExpiration{-1};
 };

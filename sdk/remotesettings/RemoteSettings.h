@@ -1,11 +1,11 @@
 #pragma once
+#include "sdk/common/DefaultService.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <variant>
-
-#include "sdk/common/DefaultService.h"
 
 namespace Sdk::RemoteSettings {
 
@@ -37,10 +37,10 @@ public:
 
 private:
     template <class T>
-    const T* find(const std::string& key) const;   // under mu
+    const T* find(const std::string& key) const;  // under mu
 
     mutable std::mutex mu;
-    std::map<std::string, Value> values;   // guarded by mu
+    std::map<std::string, Value> values;  // guarded by mu
 };
 
 using Default = DefaultService<IRemoteSettings, LocalRemoteSettings>;

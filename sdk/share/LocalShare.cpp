@@ -1,6 +1,7 @@
-#include "engine/Debug.h"
 #include "sdk/common/DefaultService.h"
 #include "sdk/share/Share.h"
+
+#include "engine/Debug.h"
 
 namespace Sdk::Share {
 

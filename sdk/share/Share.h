@@ -11,8 +11,8 @@ namespace Sdk::Share {
 
 struct ShareRequest {
     std::string body;
-    std::optional<std::string> filePath;   // none: nothing attached
-    std::optional<std::string> link;       // none: no link
+    std::optional<std::string> filePath;  // none: nothing attached
+    std::optional<std::string> link;      // none: no link
     std::string subject;
     std::string mimeType;
     bool showChooser = false;
@@ -44,6 +44,6 @@ private:
 
 // The service the game uses: a LocalShare until one is set.
 std::shared_ptr<IShare> Service();
-void SetService(std::shared_ptr<IShare> service);   // null: a fresh default on next use
+void SetService(std::shared_ptr<IShare> service);  // null: a fresh default on next use
 
 }  // namespace Sdk::Share

@@ -8,9 +8,9 @@
 namespace Sdk::Social {
 
 struct AppleSignInResult {
-    std::string UserId;        // set when the sign-in succeeded
-    std::string Error;         // set when it failed
-    bool Cancelled = false;    // the player closed the sheet
+    std::string UserId;      // set when the sign-in succeeded
+    std::string Error;       // set when it failed
+    bool Cancelled = false;  // the player closed the sheet
 
     bool Succeeded() const { return !UserId.empty() && Error.empty() && !Cancelled; }
 };
@@ -20,13 +20,13 @@ public:
     using Callback = std::function<void(const AppleSignInResult&)>;
     virtual ~IAppleSignIn() = default;
 
-    virtual bool IsAvailable() const = 0;        // the platform has the sign-in at all
+    virtual bool IsAvailable() const = 0;  // the platform has the sign-in at all
     // Starts the sign-in. Where it is not available, it answers with an error.
     virtual void SignIn(Callback done) = 0;
 };
 
 // The service the game uses: a LocalAppleSignIn with default settings until one is set.
 std::shared_ptr<IAppleSignIn> AppleSignIn();
-void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service);   // null: a fresh default on next use
+void SetAppleSignIn(std::shared_ptr<IAppleSignIn> service);  // null: a fresh default on next use
 
 }  // namespace Sdk::Social

@@ -1,13 +1,14 @@
 #include "sdk/social/LocalSocial.h"
 
-#include <memory>
-#include <utility>
+#include "sdk/social/SocialTokens.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
 #include "engine/MainThreadQueue.h"
-#include "sdk/social/SocialTokens.h"
+
+#include <memory>
+#include <utility>
 
 namespace Sdk::Social {
 
@@ -123,9 +124,8 @@ void LocalFacebook::API(const std::string& query, GraphCallback done) {
         if (!p.pictureError.empty()) {
             fail(p.pictureError);
         } else {
-            const std::string url = p.picture.empty()
-                                        ? "http://127.0.0.1/facebook/" + token->UserId + "/picture.png"
-                                        : p.picture;
+            const std::string url =
+                p.picture.empty() ? "http://127.0.0.1/facebook/" + token->UserId + "/picture.png" : p.picture;
             r.ResultDictionary["picture"]["data"] = {{"url", url}, {"is_silhouette", false}};
         }
     } else {

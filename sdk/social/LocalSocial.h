@@ -7,6 +7,14 @@
 //   {"facebook": {"session": {"userId": "1001"}, "login": "cancel",
 //                 "profile": {"email": "anna@example.com", "first_name": "Anna", "last_name": "Smith"}},
 //    "apple": {"available": true, "userId": "apple-7"}}
+#include "sdk/common/DefaultService.h"
+#include "sdk/common/ScriptedCompletion.h"
+#include "sdk/social/AppleSignIn.h"
+#include "sdk/social/Facebook.h"
+#include "sdk/social/SocialTokens.h"
+
+#include "engine/Json.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -14,48 +22,41 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
-#include "sdk/common/DefaultService.h"
-#include "sdk/common/ScriptedCompletion.h"
-#include "sdk/social/AppleSignIn.h"
-#include "sdk/social/Facebook.h"
-#include "sdk/social/SocialTokens.h"
-
 namespace Sdk::Social {
 
 // A token held by the library (at start, or after a granted login).
 struct FacebookSession {
     std::string userId;
-    std::string token;     // empty: one signed with the service's token key is made
-    bool valid = true;     // false: the token is held but its session has expired
+    std::string token;  // empty: one signed with the service's token key is made
+    bool valid = true;  // false: the token is held but its session has expired
 };
 JSON_RECORD(FacebookSession, userId, token, valid)
 
 // What the Graph queries answer. An error text makes that query fail.
 struct FacebookProfile {
-    std::optional<std::string> email;   // none: the reply carries no e-mail
+    std::optional<std::string> email;  // none: the reply carries no e-mail
     std::string first_name;
     std::string last_name;
-    std::string picture;                // picture address; empty: a placeholder address
+    std::string picture;  // picture address; empty: a placeholder address
     std::string emailError, first_nameError, last_nameError, pictureError;
 };
-JSON_RECORD(FacebookProfile, email, first_name, last_name, picture, emailError, first_nameError,
-               last_nameError, pictureError)
+JSON_RECORD(FacebookProfile, email, first_name, last_name, picture, emailError, first_nameError, last_nameError,
+            pictureError)
 
 struct FacebookSettings {
-    bool initFails = false;                     // the client library does not initialise
-    std::optional<FacebookSession> session;     // a token held at start
-    std::string login = "grant";                // what a login dialog ends with: "grant", "error", "cancel"
+    bool initFails = false;                  // the client library does not initialise
+    std::optional<FacebookSession> session;  // a token held at start
+    std::string login = "grant";             // what a login dialog ends with: "grant", "error", "cancel"
     std::string loginError = "The user denied the login";
-    std::string loginUserId = "100000000000001";   // the user id a granted login gives
+    std::string loginUserId = "100000000000001";  // the user id a granted login gives
     FacebookProfile profile;
-    std::string tokenKey = DefaultFacebookTokenKey;   // signs the tokens this service makes (a secret)
+    std::string tokenKey = DefaultFacebookTokenKey;  // signs the tokens this service makes (a secret)
 };
 JSON_RECORD(FacebookSettings, initFails, session, login, loginError, loginUserId, profile, tokenKey)
 
 struct AppleSettings {
-    std::optional<bool> available;   // none: available on iOS only (Engine::Device::platform)
-    std::string outcome = "grant";   // "grant", "error", "cancel"
+    std::optional<bool> available;  // none: available on iOS only (Engine::Device::platform)
+    std::string outcome = "grant";  // "grant", "error", "cancel"
     std::string userId = "000001.apple.local";
     std::string error = "The sign-in failed";
 };
@@ -104,8 +105,8 @@ private:
     bool sessionValid = false;
     HideCallback onHide;
     mutable std::mutex callsMu;
-    std::vector<std::string> calls;   // guarded by callsMu (app activations may come from the service's thread)
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);   // answers queued after destruction are dropped
+    std::vector<std::string> calls;  // guarded by callsMu (app activations may come from the service's thread)
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // answers queued after destruction are dropped
 };
 
 class LocalAppleSignIn : public IAppleSignIn {

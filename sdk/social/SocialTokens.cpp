@@ -1,7 +1,8 @@
 #include "sdk/social/SocialTokens.h"
 
-#include "engine/Json.h"
 #include "sdk/common/Crypto.h"
+
+#include "engine/Json.h"
 
 namespace Sdk::Social {
 
@@ -22,7 +23,8 @@ std::string mac(const std::string& signedPart, const std::string& key) {
 }  // namespace
 
 std::string MakeFacebookToken(const std::string& userId, const std::string& key, int64_t issuedUnixMs) {
-    std::string signedPart = std::string(kPrefix) + Crypto::Base64UrlEncode(Engine::Json::ToJson(TokenClaims{userId, issuedUnixMs}));
+    std::string signedPart =
+        std::string(kPrefix) + Crypto::Base64UrlEncode(Engine::Json::ToJson(TokenClaims{userId, issuedUnixMs}));
     return signedPart + "." + mac(signedPart, key);
 }
 

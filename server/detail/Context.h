@@ -1,5 +1,13 @@
 #pragma once
 // Internal: what a server function works with, and the helpers every function shares.
+#include "server/Config.h"
+#include "server/Random.h"
+#include "server/Store.h"
+
+#include "wire/backend/AWSRecords.h"
+
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -7,12 +15,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "wire/backend/AWSRecords.h"
-#include "engine/Json.h"
-#include "server/Config.h"
-#include "server/Random.h"
-#include "server/Store.h"
 
 namespace Server::detail {
 
@@ -84,10 +86,14 @@ struct Visitor {
     }
 };
 
-template <class T> struct IsVec : std::false_type {};
-template <class T, class A> struct IsVec<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsOpt : std::false_type {};
-template <class T> struct IsOpt<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVec : std::false_type {};
+template <class T, class A>
+struct IsVec<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOpt : std::false_type {};
+template <class T>
+struct IsOpt<std::optional<T>> : std::true_type {};
 
 // Integers must fit their field: the JSON reader would otherwise narrow them silently.
 template <class F>
@@ -179,7 +185,7 @@ struct Player {
 
 // In a write transaction the player found counts as touched.
 std::optional<Player> FindPlayer(Ctx& c, const std::string& uid);
-Player RequirePlayer(Ctx& c, const std::string& uid);   // refuses "unknown player"
+Player RequirePlayer(Ctx& c, const std::string& uid);  // refuses "unknown player"
 
 // Adds `delta` tokens (negative: a charge, refused when the balance is short); the balance never
 // exceeds the 32-bit range of the wire. Returns the new balance.

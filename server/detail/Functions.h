@@ -1,9 +1,9 @@
 #pragma once
 // Internal: the table of server functions.
+#include "server/detail/Context.h"
+
 #include <string>
 #include <vector>
-
-#include "server/detail/Context.h"
 
 namespace Server::detail {
 

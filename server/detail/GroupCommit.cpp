@@ -1,8 +1,8 @@
 #include "server/detail/GroupCommit.h"
 
-#include <algorithm>
-
 #include "engine/Debug.h"
+
+#include <algorithm>
 
 namespace Server::detail {
 

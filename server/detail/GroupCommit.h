@@ -5,6 +5,8 @@
 // and only then answers every writer of the batch; it leads the next batches too while writers
 // queue, up to kMaxRounds, then hands over to the front writer. A commit is durable as the store's
 // settings make it (WAL, synchronous=NORMAL: it survives a crash of the process).
+#include "server/Store.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,15 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "server/Store.h"
-
 namespace Server::detail {
 
 struct WriteResult {
     enum class Kind { Done, Refused, Failed };
     Kind kind = Kind::Failed;
-    std::string body;                 // the reply; for Refused and Failed the error message
-    std::vector<int64_t> touched;     // Done: the players the work may have changed
+    std::string body;              // the reply; for Refused and Failed the error message
+    std::vector<int64_t> touched;  // Done: the players the work may have changed
     bool touchedAll = false;
 };
 
@@ -44,7 +44,7 @@ public:
     size_t Queued() const;
 
     static constexpr size_t kMaxBatch = 64;
-    static constexpr int kMaxRounds = 8;   // batches one writer leads before it hands over
+    static constexpr int kMaxRounds = 8;  // batches one writer leads before it hands over
 
 private:
     struct Job {
@@ -57,11 +57,11 @@ private:
     // Runs the works in one transaction; false when SQLite ended it at `failed` (whose result is kept).
     bool tryBatch(const std::vector<Job*>& jobs, size_t& failed);
 
-    std::unique_ptr<Connection> db;   // used by the leading writer only
+    std::unique_ptr<Connection> db;  // used by the leading writer only
     Committed committed;
     mutable std::mutex mu;
-    std::deque<Job*> queue;   // guarded by mu; the front leads when no one does
-    bool leading = false;     // guarded by mu
+    std::deque<Job*> queue;  // guarded by mu; the front leads when no one does
+    bool leading = false;    // guarded by mu
 };
 
 }  // namespace Server::detail

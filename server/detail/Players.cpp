@@ -1,14 +1,14 @@
+#include "server/detail/Context.h"
+
 #include <algorithm>
 #include <limits>
-
-#include "server/detail/Context.h"
 
 namespace Server::detail {
 
 std::optional<Player> FindPlayer(Ctx& c, const std::string& uid) {
-    auto q = c.db.Prepare(
-        "SELECT id, uid, name, profile_pic, currency, country, tokens, vip_until_ms, vip_signup_granted, "
-        "vip_bonus_day, no_ads_start_ms FROM players WHERE uid = ?");
+    auto q =
+        c.db.Prepare("SELECT id, uid, name, profile_pic, currency, country, tokens, vip_until_ms, vip_signup_granted, "
+                     "vip_bonus_day, no_ads_start_ms FROM players WHERE uid = ?");
     q->Bind(1, uid);
     if (!q->Step()) return std::nullopt;
     Player p;

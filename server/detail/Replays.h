@@ -30,7 +30,7 @@ public:
     void Put(const std::string& key, int64_t until, Reply reply) {
         auto [it, fresh] = entries.try_emplace(key, std::move(reply));
         if (!fresh) return;
-        order.emplace_back(until, key);   // requests arrive in about their time order
+        order.emplace_back(until, key);  // requests arrive in about their time order
         replies.push_back(key);
         if (replies.size() > KeptReplies) {
             auto old = entries.find(replies.front());
@@ -41,8 +41,8 @@ public:
 
 private:
     std::unordered_map<std::string, std::optional<Reply>> entries;
-    std::deque<std::pair<int64_t, std::string>> order;   // (until, key), oldest first
-    std::deque<std::string> replies;                     // keys whose reply is kept, oldest first
+    std::deque<std::pair<int64_t, std::string>> order;  // (until, key), oldest first
+    std::deque<std::string> replies;                    // keys whose reply is kept, oldest first
 };
 
 }  // namespace Server::detail

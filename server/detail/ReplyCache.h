@@ -32,7 +32,7 @@ public:
     // After a commit and before it is answered: replies of these players (of all when `all`) are stale.
     void Committed(const std::vector<int64_t>& players, bool all);
 
-    size_t Bytes() const;                    // what the kept entries cost
+    size_t Bytes() const;  // what the kept entries cost
     size_t MaxBytes() const { return maxBytes; }
     // What one entry costs: its key, its reply and a fixed amount for the bookkeeping.
     static size_t Cost(std::string_view key, std::string_view body) { return key.size() + body.size() + kOverhead; }
@@ -40,19 +40,19 @@ public:
 private:
     struct Entry {
         std::string key;
-        std::shared_ptr<const std::string> body;   // copied out of the lock by Find
+        std::shared_ptr<const std::string> body;  // copied out of the lock by Find
         int64_t playerId;
         uint64_t epoch;
         int64_t from, until;
     };
     struct Shard {
         mutable std::mutex mu;
-        std::list<Entry> lru;   // most recently used first
-        std::unordered_map<std::string_view, std::list<Entry>::iterator> index;   // keys point into lru
+        std::list<Entry> lru;                                                    // most recently used first
+        std::unordered_map<std::string_view, std::list<Entry>::iterator> index;  // keys point into lru
         size_t bytes = 0;
     };
     static constexpr size_t kShards = 16;
-    static constexpr size_t kStripes = 4096;   // players share a commit stamp by id modulo this
+    static constexpr size_t kStripes = 4096;  // players share a commit stamp by id modulo this
     static constexpr size_t kOverhead = 160;
 
     Shard& shard(const std::string& key) { return shards[std::hash<std::string>{}(key) % kShards]; }

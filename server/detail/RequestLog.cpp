@@ -51,16 +51,21 @@ void RememberAnswered(Connection& db, const RequestKey& key, const std::string& 
     {
         auto q = db.Prepare(
             "INSERT INTO request_log(request_id, player, function, digest, reply, at_ms) VALUES(?, ?, ?, ?, ?, ?)");
-        q->Bind(1, key.id).Bind(2, key.player).Bind(3, key.function).Bind(4, key.digest).Bind(5, reply).Bind(6, now).Run();
+        q->Bind(1, key.id)
+            .Bind(2, key.player)
+            .Bind(3, key.function)
+            .Bind(4, key.digest)
+            .Bind(5, reply)
+            .Bind(6, now)
+            .Run();
     }
     {
         auto q = db.Prepare("DELETE FROM request_log WHERE at_ms < ?");
         q->Bind(1, now - RequestLogKeepMs).Run();
     }
     {
-        auto q = db.Prepare(
-            "DELETE FROM request_log WHERE player = ?1 AND seq <= "
-            "(SELECT seq FROM request_log WHERE player = ?1 ORDER BY seq DESC LIMIT 1 OFFSET ?2)");
+        auto q = db.Prepare("DELETE FROM request_log WHERE player = ?1 AND seq <= "
+                            "(SELECT seq FROM request_log WHERE player = ?1 ORDER BY seq DESC LIMIT 1 OFFSET ?2)");
         q->Bind(1, key.player).Bind(2, RequestLogPerPlayer).Run();
     }
 }

@@ -3,20 +3,20 @@
 // is remembered with its reply in the write's own transaction; the same request sent again (a retry
 // after a lost reply) answers that reply and applies nothing twice. Entries are kept for a day and
 // for the latest writes of each player.
+#include "server/detail/Context.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "server/detail/Context.h"
-
 namespace Server::detail {
 
 struct RequestKey {
     std::string id;
-    std::string player;     // the request's FBid or UID (an event batch: its first event's)
+    std::string player;  // the request's FBid or UID (an event batch: its first event's)
     std::string function;
-    std::string digest;     // of the request without its id
+    std::string digest;  // of the request without its id
 };
 
 inline constexpr const char* RequestIdMember = "requestId";

@@ -1,9 +1,10 @@
 #include "server/detail/Scoring.h"
 
-#include <utility>
+#include "server/Draws.h"
 
 #include "wire/draws/PrizeTable.h"
-#include "server/Draws.h"
+
+#include <utility>
 
 namespace Server::detail {
 
@@ -77,9 +78,8 @@ void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
     };
     std::vector<Scored> entries;
     {
-        auto q = c.db.Prepare(
-            "SELECT e.player_id, p.currency FROM entries e JOIN players p ON p.id = e.player_id "
-            "WHERE e.draw_id = ? AND e.at_ms = ? AND e.scored = 0 AND e.lines > 0");
+        auto q = c.db.Prepare("SELECT e.player_id, p.currency FROM entries e JOIN players p ON p.id = e.player_id "
+                              "WHERE e.draw_id = ? AND e.at_ms = ? AND e.scored = 0 AND e.lines > 0");
         q->Bind(1, drawId).Bind(2, atMs);
         while (q->Step()) {
             entries.push_back({q->Int(0), q->Text(1)});
@@ -141,8 +141,8 @@ void ScoreOccurrence(Ctx& c, const std::string& drawId, int64_t atMs) {
             q->Bind(6, atMs).Run();
         }
         if (e.cash > 0) {
-            auto q = c.db.Prepare(
-                "INSERT INTO winners(player_id, draw, amount, currency, date_ms) VALUES(?, ?, ?, ?, ?)");
+            auto q =
+                c.db.Prepare("INSERT INTO winners(player_id, draw, amount, currency, date_ms) VALUES(?, ?, ?, ?, ?)");
             q->Bind(1, e.playerId).Bind(2, drawId).Bind(3, e.cash).Bind(4, CashCurrency(c.cfg, e.currency));
             q->Bind(5, atMs).Run();
         }

@@ -1,14 +1,15 @@
 #pragma once
 // Internal: drawing due occurrences and scoring every entry of them, once.
+#include "server/detail/Context.h"
+
+#include "wire/draws/LinesRecords.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "wire/draws/LinesRecords.h"
-#include "server/detail/Context.h"
 
 namespace Server::detail {
 

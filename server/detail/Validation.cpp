@@ -1,8 +1,7 @@
-#include <openssl/evp.h>
+#include "server/detail/Context.h"
 
 #include <algorithm>
-
-#include "server/detail/Context.h"
+#include <openssl/evp.h>
 
 namespace Server::detail {
 

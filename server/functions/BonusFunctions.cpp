@@ -1,7 +1,9 @@
 // The bonus scratch cards: the daily batch whose outcomes the server decides when it deals it.
-#include "wire/bonus/ScratchRecords.h"
-#include "engine/Debug.h"
 #include "server/detail/Functions.h"
+
+#include "wire/bonus/ScratchRecords.h"
+
+#include "engine/Debug.h"
 
 namespace Server::detail {
 
@@ -28,8 +30,8 @@ std::vector<ScratchCard> OpenCards(Ctx& c, int64_t playerId, int64_t period) {
         "ORDER BY id");
     q->Bind(1, playerId).Bind(2, period);
     while (q->Step())
-        out.push_back({static_cast<int>(q->Int(0)), q->Int(1) != 0, static_cast<int>(q->Int(2)),
-                       static_cast<int>(q->Int(3))});
+        out.push_back(
+            {static_cast<int>(q->Int(0)), q->Int(1) != 0, static_cast<int>(q->Int(2)), static_cast<int>(q->Int(3))});
     return out;
 }
 

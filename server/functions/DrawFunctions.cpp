@@ -1,7 +1,7 @@
 // The draw game's functions: rules, state, lines, slots, claims, history and winners.
-#include <algorithm>
-#include <limits>
-#include <set>
+#include "server/Draws.h"
+#include "server/detail/Functions.h"
+#include "server/detail/Scoring.h"
 
 #include "wire/draws/BonusType.h"
 #include "wire/draws/CashOutRecords.h"
@@ -9,10 +9,12 @@
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
+
 #include "engine/Debug.h"
-#include "server/Draws.h"
-#include "server/detail/Functions.h"
-#include "server/detail/Scoring.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
 
 namespace Server::detail {
 
@@ -38,10 +40,9 @@ struct PendingEntry {
 // The drawn, unclaimed entry of the player in a draw (at most one: no line enters a draw before its
 // last result is claimed).
 std::optional<PendingEntry> FindPending(Ctx& c, int64_t playerId, const std::string& drawId) {
-    auto q = c.db.Prepare(
-        "SELECT at_ms, slots, cash, tokens, jackpot, scored FROM entries INDEXED BY entries_pending "
-        "WHERE player_id = ? AND draw_id = ? AND "
-        "claimed = 0 AND lines > 0 AND at_ms <= ? ORDER BY at_ms LIMIT 1");
+    auto q = c.db.Prepare("SELECT at_ms, slots, cash, tokens, jackpot, scored FROM entries INDEXED BY entries_pending "
+                          "WHERE player_id = ? AND draw_id = ? AND "
+                          "claimed = 0 AND lines > 0 AND at_ms <= ? ORDER BY at_ms LIMIT 1");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, c.now);
     if (!q->Step()) return std::nullopt;
     return PendingEntry{q->Int(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4) != 0, q->Int(5) != 0};
@@ -67,9 +68,9 @@ struct Entry {
     std::string linesText = kNoLines;
 };
 Entry EntryAt(Ctx& c, int64_t playerId, const std::string& drawId, int64_t atMs) {
-    auto q = c.db.Prepare(
-        "SELECT e.slots, e.lines, coalesce(l.lines_json, '[]') FROM entries e LEFT JOIN entry_lines l "
-        "USING(player_id, draw_id, at_ms) WHERE e.player_id = ? AND e.draw_id = ? AND e.at_ms = ?");
+    auto q =
+        c.db.Prepare("SELECT e.slots, e.lines, coalesce(l.lines_json, '[]') FROM entries e LEFT JOIN entry_lines l "
+                     "USING(player_id, draw_id, at_ms) WHERE e.player_id = ? AND e.draw_id = ? AND e.at_ms = ?");
     q->Bind(1, playerId).Bind(2, drawId).Bind(3, atMs);
     if (!q->Step()) return {false, c.cfg.players.startingSlots, 0};
     return {true, q->Int(0), q->Int(1), q->Text(2)};
@@ -257,8 +258,8 @@ std::string addLine(Ctx& c, const Value& req) {
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, slots).Bind(5, c.now).Run();
     } else if (entry.lines == 0) {
         // Its first line: the entry now has something to score.
-        auto q = c.db.Prepare(
-            "UPDATE entries SET lines = 1, scored = 0 WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+        auto q =
+            c.db.Prepare("UPDATE entries SET lines = 1, scored = 0 WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Run();
     } else {
         auto q = c.db.Prepare("UPDATE entries SET lines = lines + 1 WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
@@ -268,7 +269,8 @@ std::string addLine(Ctx& c, const Value& req) {
         auto q = c.db.Prepare("INSERT INTO entry_lines(player_id, draw_id, at_ms, lines_json) VALUES(?, ?, ?, ?)");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, lines).Run();
     } else {
-        auto q = c.db.Prepare("UPDATE entry_lines SET lines_json = ? WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
+        auto q =
+            c.db.Prepare("UPDATE entry_lines SET lines_json = ? WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
         q->Bind(1, lines).Bind(2, p.id).Bind(3, d.id).Bind(4, at).Run();
     }
     {
@@ -302,8 +304,8 @@ std::string addMoreLines(Ctx& c, const Value& req) {
         auto q = c.db.Prepare("UPDATE entries SET slots = ? WHERE player_id = ? AND draw_id = ? AND at_ms = ?");
         q->Bind(1, next).Bind(2, p.id).Bind(3, d.id).Bind(4, at).Run();
     } else {
-        auto q = c.db.Prepare(
-            "INSERT INTO entries(player_id, draw_id, at_ms, slots, lines, created_ms, scored) VALUES(?, ?, ?, ?, 0, ?, 1)");
+        auto q = c.db.Prepare("INSERT INTO entries(player_id, draw_id, at_ms, slots, lines, created_ms, scored) "
+                              "VALUES(?, ?, ?, ?, 0, ?, 1)");
         q->Bind(1, p.id).Bind(2, d.id).Bind(3, at).Bind(4, next).Bind(5, c.now).Run();
     }
     PickNumbersRecords::SaveLineResponse out;
@@ -319,17 +321,17 @@ std::string adCount(Ctx& c, const Value& req) {
     if (r.start < 0 || r.start > 1 || r.finished < 0 || r.finished > 1) Refuse("start and finished must be 0 or 1");
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
-    auto q = c.db.Prepare(
-        "UPDATE players SET ads_started = ads_started + ?, ads_finished = ads_finished + ? WHERE id = ?");
+    auto q =
+        c.db.Prepare("UPDATE players SET ads_started = ads_started + ?, ads_finished = ads_finished + ? WHERE id = ?");
     q->Bind(1, r.start).Bind(2, r.finished).Bind(3, p.id).Run();
     return EmptyReply();
 }
 
 void MarkClaimed(Ctx& c, int64_t playerId, const std::string& drawId, int64_t atMs, const char* kind,
                  int64_t multiplier, int64_t credited) {
-    auto q = c.db.Prepare(
-        "UPDATE entries SET claimed = 1, claim_kind = ?, multiplier = ?, credited = ?, claimed_ms = ? "
-        "WHERE player_id = ? AND draw_id = ? AND at_ms = ? AND claimed = 0");
+    auto q =
+        c.db.Prepare("UPDATE entries SET claimed = 1, claim_kind = ?, multiplier = ?, credited = ?, claimed_ms = ? "
+                     "WHERE player_id = ? AND draw_id = ? AND at_ms = ? AND claimed = 0");
     q->Bind(1, kind).Bind(2, multiplier).Bind(3, credited).Bind(4, c.now).Bind(5, playerId).Bind(6, drawId);
     q->Bind(7, atMs).Run();
     if (c.db.Changes() != 1) Refuse("the result of draw '" + drawId + "' has already been claimed");
@@ -448,7 +450,7 @@ std::string getDrawHistory(Ctx& c, const Value& req) {
         q->Bind(1, p.id).Bind(2, c.cfg.limits.historyDraws);
         while (q->Step()) rows.push_back({q->Text(0), q->Int(1), q->Int(2), q->Int(3), q->Int(4), q->Int(5)});
     }
-    std::reverse(rows.begin(), rows.end());   // oldest first: the page opens on the last
+    std::reverse(rows.begin(), rows.end());  // oldest first: the page opens on the last
     DrawResultsRecords::GetHistoryResponse out;
     for (const auto& row : rows) {
         auto o = FindOccurrence(c, row.draw, row.at);
@@ -464,7 +466,8 @@ std::string getDrawHistory(Ctx& c, const Value& req) {
         d.number5 = o->numbers[4];
         d.id = row.draw;
         DrawResultsRecords::StateResponse s;
-        for (auto& l : LinesOf(c, p.id, row.draw, row.at)) s.lines.push_back({std::move(l.numbers), std::move(l.bonus)});
+        for (auto& l : LinesOf(c, p.id, row.draw, row.at))
+            s.lines.push_back({std::move(l.numbers), std::move(l.bonus)});
         s.timeCreated = row.created;
         s.winnings = {static_cast<int32_t>(row.cash), static_cast<int32_t>(row.tokens),
                       static_cast<int32_t>(row.jackpot)};
@@ -479,9 +482,8 @@ std::string GetWinners(Ctx& c, const Value& req) {
     DrawAllDue(c);
     WinnersGalleryControllerRecords::GetWinnersResponse out;
     {
-        auto q = c.db.Prepare(
-            "SELECT p.name, p.profile_pic, w.amount, w.currency, w.date_ms, w.draw FROM winners w "
-            "JOIN players p ON p.id = w.player_id ORDER BY w.date_ms DESC, w.id DESC LIMIT ?");
+        auto q = c.db.Prepare("SELECT p.name, p.profile_pic, w.amount, w.currency, w.date_ms, w.draw FROM winners w "
+                              "JOIN players p ON p.id = w.player_id ORDER BY w.date_ms DESC, w.id DESC LIMIT ?");
         q->Bind(1, c.cfg.limits.winners);
         while (q->Step()) {
             WinnersGalleryControllerRecords::WinnerData w;

@@ -1,11 +1,13 @@
 // The shared services: the event log and the message service.
-#include <algorithm>
-#include <map>
+#include "server/detail/Functions.h"
 
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/MessageRecords.h"
+
 #include "engine/Debug.h"
-#include "server/detail/Functions.h"
+
+#include <algorithm>
+#include <map>
 
 namespace Server::detail {
 
@@ -51,8 +53,8 @@ void ChargeEventQuota(Ctx& c, const std::vector<AWSRecords::EventInfo>& events,
         }
         if (used.events + add.events > quota.events || used.bytes + add.bytes > quota.bytes) {
             const std::string whose = holder.empty() ? std::string("unregistered ids") : "player " + LogId(holder);
-            const std::string bound = std::to_string(quota.events) + " events and " + std::to_string(quota.bytes) +
-                                      " bytes";
+            const std::string bound =
+                std::to_string(quota.events) + " events and " + std::to_string(quota.bytes) + " bytes";
             const std::string window = std::to_string(quota.windowSeconds) + " s";
             Engine::Debug::LogWarning("[SERVER] Framework-RecordEventBatch: refused " + std::to_string(events.size()) +
                                       " events of " + whose + ": over the quota of " + bound + " in " + window);
@@ -94,9 +96,8 @@ std::string Messages(Ctx& c, const Value& req) {
     if (req.contains("lastSeenMessageID") && !req["lastSeenMessageID"].is_null()) {
         if (r.lastSeenMessageID < 0) Refuse("field 'lastSeenMessageID': must not be negative");
         c.RequireWrite();
-        auto q = c.db.Prepare(
-            "INSERT INTO message_seen(game, uid, last_seen) VALUES(?, ?, ?) ON CONFLICT(game, uid) "
-            "DO UPDATE SET last_seen = max(last_seen, excluded.last_seen)");
+        auto q = c.db.Prepare("INSERT INTO message_seen(game, uid, last_seen) VALUES(?, ?, ?) ON CONFLICT(game, uid) "
+                              "DO UPDATE SET last_seen = max(last_seen, excluded.last_seen)");
         q->Bind(1, r.gameName).Bind(2, r.UID).Bind(3, r.lastSeenMessageID).Run();
         return EmptyReply();
     }

@@ -1,13 +1,14 @@
 // Players: registration, the guest-to-social merge, push token, currency, VIP and no-ads.
-#include <cctype>
-#include <string_view>
+#include "server/detail/Functions.h"
 
 #include "wire/backend/AccountRecords.h"
 #include "wire/backend/LoadingRecords.h"
 #include "wire/backend/MessageRecords.h"
 #include "wire/bonus/VIPRecords.h"
 #include "wire/bonus/WalletRecords.h"
-#include "server/detail/Functions.h"
+
+#include <cctype>
+#include <string_view>
 
 namespace Server::detail {
 
@@ -43,10 +44,9 @@ std::string doInitChecks(Ctx& c, const Value& req) {
     {
         // Profile values are kept as last sent; an unset (or refused) picture or an unset name keeps
         // the stored one.
-        auto q = c.db.Prepare(
-            "UPDATE players SET email = ?, version = ?, platform = ?, idfa = ?, "
-            "profile_pic = CASE WHEN ? = '' THEN profile_pic ELSE ? END, "
-            "name = CASE WHEN ? = '' THEN name ELSE ? END WHERE uid = ?");
+        auto q = c.db.Prepare("UPDATE players SET email = ?, version = ?, platform = ?, idfa = ?, "
+                              "profile_pic = CASE WHEN ? = '' THEN profile_pic ELSE ? END, "
+                              "name = CASE WHEN ? = '' THEN name ELSE ? END WHERE uid = ?");
         q->Bind(1, r.email).Bind(2, r.version).Bind(3, r.platform).Bind(4, r.idfa).Bind(5, pic).Bind(6, pic);
         q->Bind(7, name).Bind(8, name).Bind(9, r.FBid).Run();
     }
@@ -57,7 +57,7 @@ std::string doInitChecks(Ctx& c, const Value& req) {
     out.DBID = std::to_string(p.id);
     auto v = Engine::Json::ToValue(out);
     if (p.country) v["country"] = *p.country;
-    else v.erase("country");   // absent: the client asks the geo lookup
+    else v.erase("country");  // absent: the client asks the geo lookup
     return v.dump();
 }
 

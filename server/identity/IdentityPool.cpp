@@ -1,12 +1,14 @@
 #include "server/identity/IdentityPool.h"
 
-#include <set>
+#include "server/Store.h"
+
+#include "sdk/common/Crypto.h"
+#include "sdk/social/SocialTokens.h"
 
 #include "engine/Format.h"
 #include "engine/Random.h"
-#include "sdk/common/Crypto.h"
-#include "sdk/social/SocialTokens.h"
-#include "server/Store.h"
+
+#include <set>
 
 namespace Server {
 
@@ -77,8 +79,8 @@ bool IdentityPool::verify(const Logins& logins, std::vector<Verified>& out, Iden
             error = invalid("The provider '" + provider.substr(0, 64) + "' is not configured for this identity pool.");
             return false;
         }
-        auto user = token.size() <= kMaxTokenBytes ? Sdk::Social::FacebookTokenUser(token, p->second.tokenKey)
-                                                   : std::nullopt;
+        auto user =
+            token.size() <= kMaxTokenBytes ? Sdk::Social::FacebookTokenUser(token, p->second.tokenKey) : std::nullopt;
         if (!user) {
             error = {"NotAuthorizedException", "Invalid login token. Not a valid " + provider + " token."};
             return false;
@@ -128,7 +130,8 @@ std::optional<IssuedCredentials> IdentityPool::GetCredentialsForIdentity(const s
         for (const auto& u : users) {
             std::string owner = linkedIdentity(db, u.provider, u.userId);
             if (!owner.empty() && owner != identityId) {
-                error = {"ResourceConflictException", "The login for " + u.provider + " is already linked to another identity."};
+                error = {"ResourceConflictException",
+                         "The login for " + u.provider + " is already linked to another identity."};
                 return std::nullopt;
             }
             holdsOne = holdsOne || owner == identityId;
@@ -191,7 +194,7 @@ std::optional<AccessKey> IdentityPool::Find(const std::string& accessKeyId) {
 
 void IdentityPool::remember(const std::string& accessKeyId, const AccessKey& key) {
     std::lock_guard lock(keysMu);
-    if (keys.size() >= 100000) keys.clear();   // bounded; refilled from the store
+    if (keys.size() >= 100000) keys.clear();  // bounded; refilled from the store
     keys[accessKeyId] = key;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The identity pool of the local backend: identities ("<region>:<uuid>"), the provider logins
 // linked to them, and the temporary credentials that sign function invocations. Thread-safe.
+#include "server/Config.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,8 +11,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "server/Config.h"
 
 namespace Server {
 
@@ -32,8 +32,8 @@ struct IdentityError {
 struct IssuedCredentials {
     std::string identityId;
     std::string accessKeyId;
-    std::string secretKey;      // secret: never logged
-    std::string sessionToken;   // secret: never logged
+    std::string secretKey;     // secret: never logged
+    std::string sessionToken;  // secret: never logged
     int64_t expirationMs = 0;
 };
 
@@ -41,13 +41,13 @@ struct IssuedCredentials {
 struct AccessKey {
     std::string identityId;
     std::string secretKey;
-    std::string sessionTokenSha256;   // hex
+    std::string sessionTokenSha256;  // hex
     int64_t expiresMs = 0;
 };
 
 class IdentityPool {
 public:
-    static constexpr int64_t CredentialLifetimeMs = 3'600'000;   // one hour, by the server's clock
+    static constexpr int64_t CredentialLifetimeMs = 3'600'000;  // one hour, by the server's clock
 
     // `write` runs a body as one of the backend's write transactions (it may run the body more than
     // once, and throws when the write is undone).
@@ -78,7 +78,7 @@ private:
     IdentitySettings settings;
     std::function<int64_t()> clock;
     std::mutex keysMu;
-    std::unordered_map<std::string, AccessKey> keys;   // guarded by keysMu; issued by this process or read once
+    std::unordered_map<std::string, AccessKey> keys;  // guarded by keysMu; issued by this process or read once
 };
 
 }  // namespace Server

@@ -1,9 +1,9 @@
 #include "server/identity/RequestCheck.h"
 
-#include <algorithm>
-
 #include "sdk/common/Crypto.h"
 #include "sdk/functions/SigV4.h"
+
+#include <algorithm>
 
 namespace Server {
 
@@ -72,8 +72,7 @@ SignatureCheck CheckSignature(const ServiceRequest& req, IdentityPool& pool, int
     int64_t at = 0;
     if (req.HeaderCount("X-Amz-Date") != 1 || !SigV4::ParseAmzDate(amzDate, at))
         return badSignature("X-Amz-Date must be one date of the form 20150830T123600Z.");
-    if (amzDate.substr(0, 8) != auth.date)
-        return badSignature("The credential's date does not match X-Amz-Date.");
+    if (amzDate.substr(0, 8) != auth.date) return badSignature("The credential's date does not match X-Amz-Date.");
     if (at < now - MaxRequestSkewMs)
         return badSignature("Signature expired: " + amzDate + " is now earlier than " +
                             SigV4::AmzDate(now - MaxRequestSkewMs) + " (" + SigV4::AmzDate(now) + " - 5 min.)");
@@ -83,7 +82,8 @@ SignatureCheck CheckSignature(const ServiceRequest& req, IdentityPool& pool, int
 
     AccessKey key;
     if (req.HeaderCount("X-Amz-Security-Token") > 1) return unknownToken();
-    SignatureCheck credentials = CheckCredentials(pool, auth.accessKeyId, req.Header("X-Amz-Security-Token"), now, &key);
+    SignatureCheck credentials =
+        CheckCredentials(pool, auth.accessKeyId, req.Header("X-Amz-Security-Token"), now, &key);
     if (!credentials.ok) return credentials;
 
     SigV4::Request r{req.method, req.path, req.query, req.headers, req.body};

@@ -2,11 +2,11 @@
 // The check of a signed invocation: a Signature Version 4 signature by credentials the identity
 // pool issued and that have not expired, for the pool's region and the function service, with a
 // request time within five minutes of the server's clock.
-#include <cstdint>
-#include <string>
-
 #include "server/ServiceCall.h"
 #include "server/identity/IdentityPool.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Server {
 
@@ -15,14 +15,14 @@ inline constexpr const char* FunctionService = "lambda";
 
 struct SignatureCheck {
     bool ok = false;
-    std::string identityId;     // the signer's identity
-    std::string signature;      // the request's signature (lowercase hex)
+    std::string identityId;  // the signer's identity
+    std::string signature;   // the request's signature (lowercase hex)
     int64_t requestTimeMs = 0;
     // A refusal: the function service's own error type and message (status 403).
-    std::string errorType;      // InvalidSignatureException, UnrecognizedClientException, ExpiredTokenException
+    std::string errorType;  // InvalidSignatureException, UnrecognizedClientException, ExpiredTokenException
     std::string message;
 
-    ServiceReply Refusal() const;   // 403, header x-amzn-ErrorType, body {"message": ...}
+    ServiceReply Refusal() const;  // 403, header x-amzn-ErrorType, body {"message": ...}
 };
 
 SignatureCheck CheckSignature(const ServiceRequest& request, IdentityPool& pool, int64_t nowMs);

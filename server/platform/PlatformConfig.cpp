@@ -1,11 +1,12 @@
 #include "server/platform/PlatformConfig.h"
 
-#include <limits>
-#include <stdexcept>
+#include "wire/platform/ModelConfigFields.h"
 
 #include "engine/Debug.h"
 #include "engine/Json.h"
-#include "wire/platform/ModelConfigFields.h"
+
+#include <limits>
+#include <stdexcept>
 
 namespace Server::Embedded {
 extern const char PlatformConfigJson[];
@@ -59,7 +60,8 @@ Oskel::MLConfig mlConfig(const Value& v, const std::string& where) {
         if (name == "stdDevLevelDuration") out.__set_stdDevLevelDuration(integer(item, at));
         else if (name == "avgLevelDurationAll") out.__set_avgLevelDurationAll(integer(item, at));
         else if (name == "avgSumLevelTimesAll") out.__set_avgSumLevelTimesAll(integer(item, at));
-        else if (name == "avgLevelDurationAllUsersPerLevel") out.__set_avgLevelDurationAllUsersPerLevel(integer(item, at));
+        else if (name == "avgLevelDurationAllUsersPerLevel")
+            out.__set_avgLevelDurationAllUsersPerLevel(integer(item, at));
         else if (name == "intercept") out.__set_intercept(number(item, at));
         else if (name == "featureConstants") {
             std::map<std::string, double> constants;
@@ -88,7 +90,8 @@ bool ReadPlatformConfig(std::string_view json, Oskel::Config& out, std::string& 
         for (const auto& [name, item] : object(root, "the configuration").items()) {
             if (name != "mlConfig") throw Invalid(name + " is not a field of the configuration");
             std::map<std::string, Oskel::MLConfig> configs;
-            for (const auto& [key, ml] : object(item, "mlConfig").items()) configs[key] = mlConfig(ml, "mlConfig." + key);
+            for (const auto& [key, ml] : object(item, "mlConfig").items())
+                configs[key] = mlConfig(ml, "mlConfig." + key);
             config.__set_mlConfig(configs);
         }
         out = std::move(config);
@@ -102,7 +105,8 @@ bool ReadPlatformConfig(std::string_view json, Oskel::Config& out, std::string& 
 Oskel::Config ShippedPlatformConfig() {
     Oskel::Config config;
     std::string why;
-    if (!ReadPlatformConfig(std::string_view(Embedded::PlatformConfigJson, Embedded::PlatformConfigJsonSize), config, why))
+    if (!ReadPlatformConfig(std::string_view(Embedded::PlatformConfigJson, Embedded::PlatformConfigJsonSize), config,
+                            why))
         Engine::Debug::LogError("[ZELTO-PLATFORM] the shipped platform configuration does not read: " + why);
     return config;
 }

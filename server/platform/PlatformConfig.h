@@ -5,10 +5,10 @@
 //    "featureConstants": {NAME: number}, "Hardcore" | "HighValue" | "SerialChurner" |
 //    "AdTolerator" | "ChurnReduction": {WEIGHT: number}}}}
 // with the weights named as on the wire ("intercept", "ScoreUpto", ...).
+#include "wire/platform/Oskel_types.h"
+
 #include <string>
 #include <string_view>
-
-#include "wire/platform/Oskel_types.h"
 
 namespace Server::Platform {
 

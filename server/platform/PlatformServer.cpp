@@ -1,13 +1,15 @@
 #include "server/platform/PlatformServer.h"
 
-#include <thrift/protocol/TBinaryProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
+#include "server/HttpServer.h"
+
+#include "wire/platform/BoundedProtocol.h"
+#include "wire/platform/Oskel.h"
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
-#include "wire/platform/BoundedProtocol.h"
-#include "server/HttpServer.h"
-#include "wire/platform/Oskel.h"
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 
 namespace Server::Platform {
 namespace {
@@ -50,10 +52,12 @@ public:
     void login(Oskel::LoginResponse& ret, const Oskel::LoginRequest& req) override {
         record({Call::Login, {}, {}, req});
         if (forced && forced->kind == Outcome::Kind::Error) throw error(forced->code, "Scripted error");
-        if (forced && forced->kind == Outcome::Kind::Fail) throw error(Oskel::ErrorCode::UnknownError, "Service failure");
+        if (forced && forced->kind == Outcome::Kind::Fail)
+            throw error(Oskel::ErrorCode::UnknownError, "Service failure");
         PlatformServerSettings s = settings();
-        bool keyOk = req.__isset.apiKey && !req.apiKey.empty() &&
-                     (s.apiKeys.empty() || std::find(s.apiKeys.begin(), s.apiKeys.end(), req.apiKey) != s.apiKeys.end());
+        bool keyOk =
+            req.__isset.apiKey && !req.apiKey.empty() &&
+            (s.apiKeys.empty() || std::find(s.apiKeys.begin(), s.apiKeys.end(), req.apiKey) != s.apiKeys.end());
         if (!keyOk) throw error(Oskel::ErrorCode::InvalidSDKAPIKey, "Unknown SDK API key");
         auto& store = server.store;
         int64_t now = nowMs();
@@ -122,7 +126,8 @@ private:
         }
         auto user = server.store.SessionUser(sessionID);
         if (!user) throw error(Oskel::ErrorCode::InvalidSession, "Session expired or unknown");
-        bool contact = (params.__isset.email && !params.email.empty()) || (params.__isset.phone && !params.phone.empty());
+        bool contact =
+            (params.__isset.email && !params.email.empty()) || (params.__isset.phone && !params.phone.empty());
         if (!contact) {
             ret.__set_ok(false);
             return;
@@ -166,7 +171,7 @@ bool PlatformServer::Start() {
     AddRoutes(routes);
     HttpServerSettings hs;
     hs.port = settings.port;
-    hs.threads = 4;   // a scripted delay holds one
+    hs.threads = 4;  // a scripted delay holds one
     hs.maxBodyBytes = MaxBodyBytes;
     hs.keepAliveMaxCount = 1000;
     hs.keepAliveTimeoutMs = 1000;

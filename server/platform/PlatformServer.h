@@ -1,4 +1,9 @@
 #pragma once
+#include "server/platform/PlatformStore.h"
+
+#include "wire/platform/BoundedProtocol.h"
+#include "wire/platform/Oskel_types.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -10,10 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "wire/platform/BoundedProtocol.h"
-#include "wire/platform/Oskel_types.h"
-#include "server/platform/PlatformStore.h"
 
 namespace Server {
 class HttpServer;
@@ -31,18 +32,18 @@ enum class Call { Login, TrackEvents, DataDownload, DataRemoval };
 // A scripted answer to the next calls of one kind (test switches).
 struct Outcome {
     enum class Kind {
-        Error,           // the call fails with an OskelError of `code`
-        Fail,            // trackEvents answers false, data requests ok=false, login UnknownError
-        HttpError,       // HTTP 500 without a body
-        MissingResult,   // a reply whose result struct holds neither success nor error
-        Delay,           // answered normally after `delayMs`
+        Error,          // the call fails with an OskelError of `code`
+        Fail,           // trackEvents answers false, data requests ok=false, login UnknownError
+        HttpError,      // HTTP 500 without a body
+        MissingResult,  // a reply whose result struct holds neither success nor error
+        Delay,          // answered normally after `delayMs`
     };
     Kind kind = Kind::Fail;
     int code = 1;
     int delayMs = 0;
 
     static Outcome Error(int code) { return {Kind::Error, code, 0}; }
-    static Outcome Refuse() { return Error(3); }   // refused as invalid (InvalidCredentials)
+    static Outcome Refuse() { return Error(3); }  // refused as invalid (InvalidCredentials)
     static Outcome Failure() { return {Kind::Fail, 1, 0}; }
     static Outcome Http500() { return {Kind::HttpError, 1, 0}; }
     static Outcome NoResult() { return {Kind::MissingResult, 1, 0}; }
@@ -50,24 +51,24 @@ struct Outcome {
 };
 
 struct PlatformServerSettings {
-    int port = 0;                            // loopback port; 0 takes a free one
-    std::string databasePath = ":memory:";   // SQLite file of users, sessions, events, data requests
-    std::vector<std::string> apiKeys;        // accepted SDK API keys; empty accepts any non-empty key
-    int batchSize = 10;                      // batch size announced at login
+    int port = 0;                           // loopback port; 0 takes a free one
+    std::string databasePath = ":memory:";  // SQLite file of users, sessions, events, data requests
+    std::vector<std::string> apiKeys;       // accepted SDK API keys; empty accepts any non-empty key
+    int batchSize = 10;                     // batch size announced at login
     bool debugPanel = false;
-    size_t keptCalls = 1000;                 // the most recent received calls kept for Received()
-    bool sendServerTime = true;              // login answers carry the server time
-    int64_t clockOffsetMs = 0;               // server clock = device clock + offset
-    Oskel::Config config;                    // configuration handed out at login
-    Oskel::WireLimits limits;                // what a request's declared sizes may ask for
+    size_t keptCalls = 1000;     // the most recent received calls kept for Received()
+    bool sendServerTime = true;  // login answers carry the server time
+    int64_t clockOffsetMs = 0;   // server clock = device clock + offset
+    Oskel::Config config;        // configuration handed out at login
+    Oskel::WireLimits limits;    // what a request's declared sizes may ask for
 };
 
 // What the server was asked (tests read it; tokens stay in memory only).
 struct ReceivedCall {
     Call call;
     std::string sessionId;
-    std::vector<std::string> replayIds;   // trackEvents
-    Oskel::LoginRequest login;            // login
+    std::vector<std::string> replayIds;  // trackEvents
+    Oskel::LoginRequest login;           // login
 };
 
 // The publisher platform service on 127.0.0.1: Thrift binary protocol over HTTP POST "/rpc".
@@ -84,21 +85,21 @@ public:
     // Serves on its own loopback port.
     bool Start();
     void Stop();
-    bool StoreOk() { return store.Ok(); }   // Handle can answer (with or without Start)
+    bool StoreOk() { return store.Ok(); }  // Handle can answer (with or without Start)
     // Serves on another server instead: adds the route answering POST `path`.
     void AddRoutes(Http::Routes& routes, std::string_view path = "/rpc");
-    bool StoreOpen() const { return store.Ok(); }   // the store is usable (also without Start)
+    bool StoreOpen() const { return store.Ok(); }  // the store is usable (also without Start)
     int Port() const { return port; }
-    std::string Url() const;              // "http://127.0.0.1:<port>/rpc"
+    std::string Url() const;  // "http://127.0.0.1:<port>/rpc"
 
     // Test switches.
-    void Script(Call call, Outcome outcome, int times = 1);   // times < 0: every call from now on
+    void Script(Call call, Outcome outcome, int times = 1);  // times < 0: every call from now on
     void ClearScripts();
-    void ExpireSessions();                                     // every session issued so far ends
+    void ExpireSessions();  // every session issued so far ends
     void SetBatchSize(int batchSize);
     void SetSendServerTime(bool on);
 
-    std::vector<ReceivedCall> Received() const;   // the most recent `keptCalls`, oldest first
+    std::vector<ReceivedCall> Received() const;  // the most recent `keptCalls`, oldest first
     std::vector<StoredEvent> StoredEvents() { return store.Events(); }
     std::vector<DataRequestRecord> DataRequests() { return store.DataRequests(); }
     int UserCount() { return store.UserCount(); }
@@ -117,7 +118,7 @@ private:
 
     PlatformServerSettings settings;
     PlatformStore store;
-    mutable std::mutex mu;                      // scripts, received calls, settings switches
+    mutable std::mutex mu;  // scripts, received calls, settings switches
     std::map<Call, std::vector<Script_>> scripts;
     std::deque<ReceivedCall> received;
     std::unique_ptr<HttpServer> http;

@@ -1,13 +1,12 @@
 #include "server/platform/PlatformStore.h"
 
+#include "engine/Debug.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
-
 #include <stdexcept>
-
-#include "engine/Debug.h"
 
 namespace Server::Platform {
 namespace {
@@ -61,7 +60,8 @@ PlatformStore::PlatformStore(const std::string& path) {
          "device_hash TEXT NOT NULL, created_ms INTEGER NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS sessions(session_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
          "created_ms INTEGER NOT NULL, expired INTEGER NOT NULL DEFAULT 0)");
-    exec("CREATE TABLE IF NOT EXISTS events(replay_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, session_id TEXT NOT NULL, "
+    exec("CREATE TABLE IF NOT EXISTS events(replay_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, session_id TEXT NOT "
+         "NULL, "
          "name TEXT NOT NULL, timestamp_ms INTEGER, data TEXT, game_session_id INTEGER, is_offline INTEGER, "
          "received_ms INTEGER NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS data_requests(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
@@ -97,7 +97,11 @@ void PlatformStore::AddUser(const std::string& userId, const std::string& authTo
                             int64_t nowMs) {
     std::lock_guard lock(mu);
     Statement(db, "INSERT INTO users(user_id, auth_hash, device_hash, created_ms) VALUES(?,?,?,?)")
-        .text(1, userId).text(2, Hash(authToken)).text(3, Hash(deviceToken)).integer(4, nowMs).run();
+        .text(1, userId)
+        .text(2, Hash(authToken))
+        .text(3, Hash(deviceToken))
+        .integer(4, nowMs)
+        .run();
 }
 
 bool PlatformStore::UserExists(const std::string& userId) {
@@ -114,7 +118,10 @@ bool PlatformStore::CheckAuthToken(const std::string& userId, const std::string&
 
 void PlatformStore::SetDeviceToken(const std::string& userId, const std::string& deviceToken) {
     std::lock_guard lock(mu);
-    Statement(db, "UPDATE users SET device_hash = ? WHERE user_id = ?").text(1, Hash(deviceToken)).text(2, userId).run();
+    Statement(db, "UPDATE users SET device_hash = ? WHERE user_id = ?")
+        .text(1, Hash(deviceToken))
+        .text(2, userId)
+        .run();
 }
 
 int PlatformStore::UserCount() {
@@ -126,7 +133,10 @@ int PlatformStore::UserCount() {
 void PlatformStore::AddSession(const std::string& sessionId, const std::string& userId, int64_t nowMs) {
     std::lock_guard lock(mu);
     Statement(db, "INSERT INTO sessions(session_id, user_id, created_ms) VALUES(?,?,?)")
-        .text(1, sessionId).text(2, userId).integer(3, nowMs).run();
+        .text(1, sessionId)
+        .text(2, userId)
+        .integer(3, nowMs)
+        .run();
 }
 
 std::optional<std::string> PlatformStore::SessionUser(const std::string& sessionId) {
@@ -148,12 +158,19 @@ bool PlatformStore::AddEvents(const std::vector<StoredEvent>& events, int64_t no
     bool ok = true;
     for (const auto& e : events) {
         nlohmann::json data = e.data;
-        ok = ok && Statement(db,
-                             "INSERT OR IGNORE INTO events(replay_id, user_id, session_id, name, timestamp_ms, data, "
-                             "game_session_id, is_offline, received_ms) VALUES(?,?,?,?,?,?,?,?,?)")
-                       .text(1, e.replayId).text(2, e.userId).text(3, e.sessionId).text(4, e.name)
-                       .integer(5, e.timestamp).text(6, data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).integer(7, e.gameSessionId)
-                       .integer(8, e.isOffline ? 1 : 0).integer(9, nowMs).run();
+        ok = ok &&
+             Statement(db, "INSERT OR IGNORE INTO events(replay_id, user_id, session_id, name, timestamp_ms, data, "
+                           "game_session_id, is_offline, received_ms) VALUES(?,?,?,?,?,?,?,?,?)")
+                 .text(1, e.replayId)
+                 .text(2, e.userId)
+                 .text(3, e.sessionId)
+                 .text(4, e.name)
+                 .integer(5, e.timestamp)
+                 .text(6, data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                 .integer(7, e.gameSessionId)
+                 .integer(8, e.isOffline ? 1 : 0)
+                 .integer(9, nowMs)
+                 .run();
     }
     exec(ok ? "COMMIT" : "ROLLBACK");
     return ok;
@@ -165,8 +182,8 @@ std::vector<StoredEvent> PlatformStore::Events() {
     Statement st(db, "SELECT replay_id, user_id, session_id, name, timestamp_ms, data, game_session_id, is_offline "
                      "FROM events ORDER BY rowid");
     while (st.step()) {
-        StoredEvent e{st.column(0), st.column(1), st.column(2), st.column(3), st.columnInt(4), {}, st.columnInt(6),
-                      st.columnInt(7) != 0};
+        StoredEvent e{st.column(0),    st.column(1), st.column(2),    st.column(3),
+                      st.columnInt(4), {},           st.columnInt(6), st.columnInt(7) != 0};
         auto data = nlohmann::json::parse(st.column(5), nullptr, false);
         if (data.is_object())
             for (auto& [k, v] : data.items())
@@ -185,7 +202,12 @@ int PlatformStore::RemoveEventsOf(const std::string& userId) {
 void PlatformStore::AddDataRequest(const DataRequestRecord& r, int64_t nowMs) {
     std::lock_guard lock(mu);
     Statement(db, "INSERT INTO data_requests(kind, user_id, email, phone, received_ms) VALUES(?,?,?,?,?)")
-        .text(1, r.kind).text(2, r.userId).text(3, r.email).text(4, r.phone).integer(5, nowMs).run();
+        .text(1, r.kind)
+        .text(2, r.userId)
+        .text(3, r.email)
+        .text(4, r.phone)
+        .integer(5, nowMs)
+        .run();
 }
 
 std::vector<DataRequestRecord> PlatformStore::DataRequests() {

@@ -23,7 +23,7 @@ struct StoredEvent {
 };
 
 struct DataRequestRecord {
-    std::string kind;      // "download" or "removal"
+    std::string kind;  // "download" or "removal"
     std::string userId;
     std::string email;
     std::string phone;
@@ -34,14 +34,15 @@ struct DataRequestRecord {
 // Safe from any thread (one connection behind a mutex).
 class PlatformStore {
 public:
-    explicit PlatformStore(const std::string& path);   // ":memory:" for a private store
+    explicit PlatformStore(const std::string& path);  // ":memory:" for a private store
     ~PlatformStore();
     PlatformStore(const PlatformStore&) = delete;
     PlatformStore& operator=(const PlatformStore&) = delete;
 
     bool Ok() const { return db != nullptr; }
 
-    void AddUser(const std::string& userId, const std::string& authToken, const std::string& deviceToken, int64_t nowMs);
+    void AddUser(const std::string& userId, const std::string& authToken, const std::string& deviceToken,
+                 int64_t nowMs);
     bool UserExists(const std::string& userId);
     bool CheckAuthToken(const std::string& userId, const std::string& authToken);
     void SetDeviceToken(const std::string& userId, const std::string& deviceToken);
@@ -60,8 +61,8 @@ public:
     void AddDataRequest(const DataRequestRecord& r, int64_t nowMs);
     std::vector<DataRequestRecord> DataRequests();
 
-    static std::string Hash(const std::string& secret);   // SHA-256, hex
-    static std::string RandomId(int bytes);                // cryptographic random bytes, hex
+    static std::string Hash(const std::string& secret);  // SHA-256, hex
+    static std::string RandomId(int bytes);              // cryptographic random bytes, hex
 
 private:
     bool exec(const char* sql);

@@ -1,20 +1,21 @@
 #include "shell/popups/ClaimPopups.h"
 
-#include <string>
-#include <utility>
-
 #include "draws/CashOutForm.h"
 #include "draws/ReelAnimation.h"
 #include "draws/TickingPrize.h"
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+#include "shell/popups/PopupParts.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/PopupParts.h"
+
+#include <string>
+#include <utility>
 
 using namespace Engine;
 using namespace PopupParts;
@@ -28,9 +29,11 @@ InputField* Field(const std::string& name, GameObject* body, float y, const std:
     auto* field = image->gameObject()->AddComponent<InputField>();
     field->targetGraphic = image;
     field->contentType = type;
-    field->textComponent = UiBuilder::Label("Text", image->gameObject(), {.size = {720, 100}, .fontSize = 40, .color = C::Ink});
-    field->placeholder = UiBuilder::Label("Placeholder", image->gameObject(),
-                                          {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.6f, 0.6f, 0.65f, 1}});
+    field->textComponent =
+        UiBuilder::Label("Text", image->gameObject(), {.size = {720, 100}, .fontSize = 40, .color = C::Ink});
+    field->placeholder =
+        UiBuilder::Label("Placeholder", image->gameObject(),
+                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.6f, 0.6f, 0.65f, 1}});
     return field;
 }
 
@@ -69,8 +72,9 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     reel->reel = UiBuilder::Rect("ReelStrip", window, {0, 0}, {400, 420});
     reel->reel->AddComponent<CanvasGroup>();
     for (int i = 0; i < 5; ++i) {
-        reel->numbers[i] = UiBuilder::Label("Cell" + std::to_string(i), reel->reel,
-                                            {.text = "x1", .size = {400, 140}, .fontSize = 110, .color = Color::Black()});
+        reel->numbers[i] =
+            UiBuilder::Label("Cell" + std::to_string(i), reel->reel,
+                             {.text = "x1", .size = {400, 140}, .fontSize = 110, .color = Color::Black()});
         reel->numbers[i]->fontStyle = FontStyle::Bold;
     }
     const std::pair<const char*, float> shades[] = {{"ReelShadeTop", 175}, {"ReelShadeBottom", -175}};
@@ -82,7 +86,8 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-250, 0}, {60, 60}, C::Navy);
     reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {250, 0}, {60, 60}, C::Navy);
     reel->hideWhenChosen.insert(reel->hideWhenChosen.end(), {reel->leftArrow, reel->rightArrow});
-    reel->upToX = UiBuilder::Label("ReelUpTo", body, {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
+    reel->upToX = UiBuilder::Label("ReelUpTo", body,
+                                   {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
 
     Ref<ReelAnimation> self(reel);
     Ref<CashOutForm> claims(form);
@@ -117,8 +122,8 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
     // The claim-cash popup.
     Window cash = PopupWindow("ClaimCashPopup", parent, 1200, "CLAIM YOUR CASH");
     form->_cashoutPopup = cash.popup;
-    host->claimCash_amount = UiBuilder::Label("ClaimCashAmount", cash.body,
-                                              {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Gold});
+    host->claimCash_amount = UiBuilder::Label(
+        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Gold});
     host->claimCash_amount->fontStyle = FontStyle::Bold;
     Message("ClaimCashMessage", cash.body, "Tell us where to send your prize.", 250);
     form->_emailField = Field("EmailField", cash.body, 110, "E-MAIL", InputField::ContentType::EmailAddress);
@@ -126,8 +131,11 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
         if (self) self->OnTextChanged(value);
     });
     auto* error = UiBuilder::Label("EmailError", cash.body,
-                                   {.text = "PLEASE ENTER A VALID E-MAIL ADDRESS", .position = {0, 25}, .size = {820, 50},
-                                    .fontSize = 32, .color = C::Red});
+                                   {.text = "PLEASE ENTER A VALID E-MAIL ADDRESS",
+                                    .position = {0, 25},
+                                    .size = {820, 50},
+                                    .fontSize = 32,
+                                    .color = C::Red});
     error->gameObject()->SetActive(false);
     form->_emailError = error->gameObject();
     form->_nameField = Field("NameField", cash.body, -80, "NAME", InputField::ContentType::Standard);
@@ -163,7 +171,8 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
 
     // The no-win popup's button settles the draw: the popup closes once the claim is answered.
     form->_noWinningsPopup = host->resultsNoWinPopup.get();
-    auto* noWin = form->_noWinningsPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")->GetComponent<Button>();
+    auto* noWin =
+        form->_noWinningsPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")->GetComponent<Button>();
     noWin->onClick.RemoveAllListeners();
     noWin->onClick.AddListener([self] {
         if (self) self->SendClaimNoWinningsRequest();

@@ -1,10 +1,11 @@
 #include "shell/popups/ErrorPopup.h"
 
+#include "shell/PopupFadeIn.h"
+#include "shell/UiBuilder.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupFadeIn.h"
-#include "shell/UiBuilder.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;

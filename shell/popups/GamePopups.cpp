@@ -1,13 +1,14 @@
 #include "shell/popups/GamePopups.h"
 
 #include "backend/FacebookManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "shell/MenuAndSettings.h"
 #include "shell/PopupsManager.h"
 #include "shell/UiBuilder.h"
 #include "shell/halloweenPopup.h"
 #include "shell/popups/PopupParts.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace Engine;
 using namespace PopupParts;
@@ -28,19 +29,22 @@ void BuildGamePopups(GameObject* parent, PopupsManager* host) {
     // How to win.
     Window how = PopupWindow("HowToWinPopup", parent, 1160, "HOW TO WIN");
     for (size_t i = 0; i < host->howToWin_prizes.size(); ++i)
-        host->howToWin_prizes[i] = UiBuilder::Label("HowToWinPrize" + std::to_string(i + 1), how.body,
-                                                    {.position = {0, 330 - 90.0f * static_cast<float>(i)},
-                                                     .size = {800, 80},
-                                                     .fontSize = 52,
-                                                     .color = C::Ink});
-    auto* tickBox = UiBuilder::Button("HowToWinTick", how.body, {.position = {-300, -90}, .size = {80, 80}, .color = Color::White()});
+        host->howToWin_prizes[i] = UiBuilder::Label(
+            "HowToWinPrize" + std::to_string(i + 1), how.body,
+            {.position = {0, 330 - 90.0f * static_cast<float>(i)}, .size = {800, 80}, .fontSize = 52, .color = C::Ink});
+    auto* tickBox = UiBuilder::Button("HowToWinTick", how.body,
+                                      {.position = {-300, -90}, .size = {80, 80}, .color = Color::White()});
     auto* tick = UiBuilder::Box("Check", tickBox->gameObject(), {0, 0}, {56, 56}, C::Purple);
     tick->raycastTarget = false;
     tick->gameObject()->SetActive(false);
     host->howToWin_check = tick->gameObject();
     tickBox->onClick.AddListener([host] { host->toggleHowToWinCheck(); });
     UiBuilder::Label("HowToWinTickCaption", how.body,
-                     {.text = "DON'T SHOW AGAIN", .position = {60, -90}, .size = {600, 80}, .fontSize = 40, .color = C::Ink,
+                     {.text = "DON'T SHOW AGAIN",
+                      .position = {60, -90},
+                      .size = {600, 80},
+                      .fontSize = 40,
+                      .color = C::Ink,
                       .alignment = TextAnchor::MiddleLeft});
     // The prize table and the terms open over the popup, which waits under them.
     Action("HowToWinPrizesButton", how.body, "ALL PRIZES", -220, [] {

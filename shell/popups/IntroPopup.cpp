@@ -1,9 +1,10 @@
 #include "shell/popups/IntroPopup.h"
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "shell/PopupFadeIn.h"
 #include "shell/UiBuilder.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;

@@ -2,13 +2,14 @@
 
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+#include "shell/popups/PopupParts.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/PopupParts.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -20,14 +21,14 @@ void BuildLinePopups(GameObject* parent, PopupsManager* host) {
     Window added = PopupWindow("NewLinePopup", parent, 860, "");
     host->newLinePopup = added.popup;
     host->newLineDrawLogo = Logo("NewLineDrawLogo", added.body, 280);
-    host->newLine_text1 = UiBuilder::Label("NewLineText1", added.body,
-                                           {.position = {0, 120}, .size = {820, 100}, .fontSize = 72, .color = C::Purple});
+    host->newLine_text1 = UiBuilder::Label(
+        "NewLineText1", added.body, {.position = {0, 120}, .size = {820, 100}, .fontSize = 72, .color = C::Purple});
     host->newLine_text1->fontStyle = FontStyle::Bold;
-    host->newLine_text2 = UiBuilder::Label("NewLineText2", added.body,
-                                           {.position = {0, 30}, .size = {820, 100}, .fontSize = 72, .color = C::Purple});
+    host->newLine_text2 = UiBuilder::Label(
+        "NewLineText2", added.body, {.position = {0, 30}, .size = {820, 100}, .fontSize = 72, .color = C::Purple});
     host->newLine_text2->fontStyle = FontStyle::Bold;
-    host->newLine_emptylines = UiBuilder::Label("NewLineEmptyLines", added.body,
-                                                {.position = {0, -90}, .size = {820, 80}, .fontSize = 44, .color = C::Ink});
+    host->newLine_emptylines = UiBuilder::Label(
+        "NewLineEmptyLines", added.body, {.position = {0, -90}, .size = {820, 80}, .fontSize = 44, .color = C::Ink});
     CloseButton("NewLineContinueButton", added.body, added.popup, "CONTINUE", -300);
 
     // All lines added.
@@ -51,10 +52,11 @@ void BuildLinePopups(GameObject* parent, PopupsManager* host) {
     WindowButton("OutOfLinesAdButton", out.body, "WATCH AN AD", -140)->onClick.AddListener([] {
         if (LinesManager::instance) LinesManager::instance->watchAdAndAddLines();
     });
-    WindowButton("OutOfLinesCloseButton", out.body, "NO THANKS", -320, Color{0.8f, 0.8f, 0.84f, 1})->onClick.AddListener([] {
-        if (PopupsManager::instance) PopupsManager::instance->hideOutOfLines();
-        if (PickNumbers::instance) PickNumbers::instance->dontWantLines();
-    });
+    WindowButton("OutOfLinesCloseButton", out.body, "NO THANKS", -320, Color{0.8f, 0.8f, 0.84f, 1})
+        ->onClick.AddListener([] {
+            if (PopupsManager::instance) PopupsManager::instance->hideOutOfLines();
+            if (PickNumbers::instance) PickNumbers::instance->dontWantLines();
+        });
 
     // Already in.
     Window in = PopupWindow("AlreadyInPopup", parent, 700, "ALREADY IN!");

@@ -1,9 +1,10 @@
 #include "shell/popups/LoadingPopup.h"
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "shell/PopupsManager.h"
 #include "shell/UiBuilder.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace Engine;
 

@@ -1,18 +1,19 @@
 #include "shell/popups/OnboardingLayer.h"
 
-#include <memory>
-
 #include "draws/Draw.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Toggle.h"
 #include "shell/Onboarding.h"
 #include "shell/OnboardingController.h"
 #include "shell/PopupFadeIn.h"
 #include "shell/TutorialBlocker.h"
 #include "shell/UiBuilder.h"
 #include "shell/showIfiOS.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+
+#include <memory>
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -29,9 +30,11 @@ GameObject* Step(const std::string& name, GameObject* parent, const std::string&
     auto* step = UiBuilder::Stretch(name, parent);
     UiBuilder::Panel("Dim", step, C::Dim);
     auto* window = UiBuilder::Box(name + "Window", step, {0, 0}, {900, 640}, C::Panel)->gameObject();
-    UiBuilder::Label("Title", window, {.text = title, .position = {0, 200}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
+    UiBuilder::Label("Title", window,
+                     {.text = title, .position = {0, 200}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
         ->fontStyle = FontStyle::Bold;
-    UiBuilder::Label("Text", window, {.text = text, .position = {0, 20}, .size = {800, 200}, .fontSize = 44, .color = C::Ink});
+    UiBuilder::Label("Text", window,
+                     {.text = text, .position = {0, 20}, .size = {800, 200}, .fontSize = 44, .color = C::Ink});
     Click(UiBuilder::Button(name + "Button", window, {.caption = caption, .position = {0, -210}, .size = {560, 130}}),
           std::move(pressed));
     step->SetActive(false);
@@ -77,23 +80,28 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
     c->onboardingParent = layer;
     c->ready = Step("Ready", layer, "WELCOME!", "Enter your first line for FREE. Ready?", "LET'S GO",
                     [c] { c->ReadyClicked(); });
-    c->drawsImage = UiBuilder::Box("DrawsImage", c->ready->FindChild("ReadyWindow"), {0, 420}, {300, 150}, Color::White());
+    c->drawsImage =
+        UiBuilder::Box("DrawsImage", c->ready->FindChild("ReadyWindow"), {0, 420}, {300, 150}, Color::White());
     c->drawsImage->sprite = Sprites::Get("Draws/logoTwohours");
     c->drawsImage->raycastTarget = false;
     c->dollarDraws = Sprites::Get("Draws/logoTwohours_dollars");
     GameObject* container = t.drawsContainer;
-    c->blockerDraws = Overlay("BlockerDraws", layer, [container] { return FirstCard(container); }, "TAP THE DRAW");
-    c->blockerDraws2 = Overlay("BlockerDraws2", layer, [container] { return FirstCard(container); },
-                               "THE DRAW CLOSES SOON: TAP IT");
+    c->blockerDraws = Overlay(
+        "BlockerDraws", layer, [container] { return FirstCard(container); }, "TAP THE DRAW");
+    c->blockerDraws2 = Overlay(
+        "BlockerDraws2", layer, [container] { return FirstCard(container); }, "THE DRAW CLOSES SOON: TAP IT");
     GameObject* add = t.addLineButton;
-    c->blockerLines = Overlay("BlockerLines", layer, [add] { return add; }, "ADD YOUR FIRST LINE");
-    c->chooseWisely = Step("ChooseWisely", layer, "CHOOSE WISELY",
-                           "Pick 5 numbers and 2 bonus symbols, or let us pick at random.", "GOT IT",
-                           [c] { c->chooseWiselyClicked(); });
+    c->blockerLines = Overlay(
+        "BlockerLines", layer, [add] { return add; }, "ADD YOUR FIRST LINE");
+    c->chooseWisely =
+        Step("ChooseWisely", layer, "CHOOSE WISELY", "Pick 5 numbers and 2 bonus symbols, or let us pick at random.",
+             "GOT IT", [c] { c->chooseWiselyClicked(); });
     GameObject* random = t.randomButton;
-    c->blockerRandom = Overlay("BlockerRandom", layer, [random] { return random; }, "TRY A RANDOM LINE");
+    c->blockerRandom = Overlay(
+        "BlockerRandom", layer, [random] { return random; }, "TRY A RANDOM LINE");
     GameObject* submit = t.submitButton;
-    c->blockerSubmit = Overlay("BlockerSubmit", layer, [submit] { return submit; }, "NOW SUBMIT IT");
+    c->blockerSubmit = Overlay(
+        "BlockerSubmit", layer, [submit] { return submit; }, "NOW SUBMIT IT");
     auto yours = std::make_shared<Ref<GameObject>>();
     c->YoureInTheDraw = Step("YoureInTheDraw", layer, "YOU'RE IN THE DRAW!",
                              "Come back when the draw is done to see if you won.", "GREAT", [yours] {
@@ -111,8 +119,9 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
     // The login suggestion.
     auto* suggestion = PopupFadeIn::Panel("LoginSuggestionPopup", layer, C::Dim);
     auto* window = UiBuilder::Box("LoginSuggestionWindow", suggestion, {0, 0}, {900, 900}, C::Panel)->gameObject();
-    UiBuilder::Label("Title", window,
-                     {.text = "SAVE YOUR PROGRESS", .position = {0, 330}, .size = {820, 110}, .fontSize = 64, .color = C::Purple})
+    UiBuilder::Label(
+        "Title", window,
+        {.text = "SAVE YOUR PROGRESS", .position = {0, 330}, .size = {820, 110}, .fontSize = 64, .color = C::Purple})
         ->fontStyle = FontStyle::Bold;
     UiBuilder::Label("Text", window,
                      {.text = "Log in to keep your lines and winnings on every device.",
@@ -120,20 +129,23 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
                       .size = {800, 180},
                       .fontSize = 44,
                       .color = C::Ink});
-    Click(UiBuilder::Button("FacebookConnectButton", window,
-                            {.caption = "CONNECT WITH FACEBOOK", .position = {0, 0}, .size = {760, 130}, .color = C::Navy}),
+    Click(UiBuilder::Button(
+              "FacebookConnectButton", window,
+              {.caption = "CONNECT WITH FACEBOOK", .position = {0, 0}, .size = {760, 130}, .color = C::Navy}),
           [c] { c->FacebookConnect(); })
         ->gameObject()
         ->FindChild("Label")
         ->GetComponent<Text>()
         ->color = Color::White();
-    auto* apple = UiBuilder::Button("AppleConnectButton", window,
-                                    {.caption = "SIGN IN WITH APPLE", .position = {0, -160}, .size = {760, 130}, .color = C::Ink});
+    auto* apple = UiBuilder::Button(
+        "AppleConnectButton", window,
+        {.caption = "SIGN IN WITH APPLE", .position = {0, -160}, .size = {760, 130}, .color = C::Ink});
     apple->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
     Click(apple, [c] { c->AppleConnect(); });
     apple->gameObject()->AddComponent<showIfiOS>();
     Ref<GameObject> popup(suggestion);
-    Click(UiBuilder::Button("FacebookDismissButton", window, {.caption = "NOT NOW", .position = {0, -330}, .size = {560, 120}}),
+    Click(UiBuilder::Button("FacebookDismissButton", window,
+                            {.caption = "NOT NOW", .position = {0, -330}, .size = {560, 120}}),
           [c, popup] {
               c->FacebookDismiss();
               if (popup) popup->SetActive(false);
@@ -167,22 +179,29 @@ GameObject* BuildHelpPopup(GameObject* parent) {
     for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
         auto* page = UiBuilder::Stretch("Page" + std::to_string(i + 1), strip);
         RectOf(page)->SetAnchors({static_cast<float>(i), 0}, {static_cast<float>(i + 1), 1});
-        UiBuilder::Label("Title", page,
-                         {.text = pages[i].title, .position = {0, 200}, .size = {860, 110}, .fontSize = 72, .color = C::Purple})
+        UiBuilder::Label(
+            "Title", page,
+            {.text = pages[i].title, .position = {0, 200}, .size = {860, 110}, .fontSize = 72, .color = C::Purple})
             ->fontStyle = FontStyle::Bold;
-        UiBuilder::Label("Text", page,
-                         {.text = pages[i].text, .position = {0, -20}, .size = {820, 300}, .fontSize = 46, .color = C::Ink});
-        auto* dot = UiBuilder::Box("Dot" + std::to_string(i + 1), dots, {(i - 1) * 80.0f, 0}, {40, 40}, Color{0.7f, 0.7f, 0.75f, 1});
+        UiBuilder::Label(
+            "Text", page,
+            {.text = pages[i].text, .position = {0, -20}, .size = {820, 300}, .fontSize = 46, .color = C::Ink});
+        auto* dot = UiBuilder::Box("Dot" + std::to_string(i + 1), dots, {(i - 1) * 80.0f, 0}, {40, 40},
+                                   Color{0.7f, 0.7f, 0.75f, 1});
         auto* toggle = dot->gameObject()->AddComponent<Toggle>();
-        toggle->interactable = false;   // the dots only show the page
+        toggle->interactable = false;  // the dots only show the page
         toggle->graphic = UiBuilder::Box("On", dot->gameObject(), {0, 0}, {40, 40}, C::Purple)->gameObject();
         toggle->graphic->GetComponent<Image>()->raycastTarget = false;
         help->_pageToggles.push_back(toggle);
     }
-    help->_prevButton = UiBuilder::Button("HelpPrevButton", window, {.caption = "BACK", .position = {-240, -420}, .size = {380, 120}});
-    help->_nextButton = UiBuilder::Button("HelpNextButton", window, {.caption = "NEXT", .position = {240, -420}, .size = {380, 120}});
-    help->_playButton = UiBuilder::Button("HelpPlayButton", window, {.caption = "PLAY", .position = {240, -420}, .size = {380, 120}});
-    help->_skipButton = UiBuilder::Button("HelpSkipButton", window,
-                                          {.caption = "SKIP", .position = {0, -560}, .size = {300, 100}, .color = Color{0.8f, 0.8f, 0.84f, 1}});
+    help->_prevButton =
+        UiBuilder::Button("HelpPrevButton", window, {.caption = "BACK", .position = {-240, -420}, .size = {380, 120}});
+    help->_nextButton =
+        UiBuilder::Button("HelpNextButton", window, {.caption = "NEXT", .position = {240, -420}, .size = {380, 120}});
+    help->_playButton =
+        UiBuilder::Button("HelpPlayButton", window, {.caption = "PLAY", .position = {240, -420}, .size = {380, 120}});
+    help->_skipButton = UiBuilder::Button(
+        "HelpSkipButton", window,
+        {.caption = "SKIP", .position = {0, -560}, .size = {300, 100}, .color = Color{0.8f, 0.8f, 0.84f, 1}});
     return popup;
 }

@@ -11,11 +11,11 @@ struct OnboardingTargets {
     Engine::GameObject* drawsScreen = nullptr;
     Engine::GameObject* linesScreen = nullptr;
     Engine::GameObject* numbersScreen = nullptr;
-    Engine::GameObject* drawsContainer = nullptr;   // the first draw card in it is left free
+    Engine::GameObject* drawsContainer = nullptr;  // the first draw card in it is left free
     Engine::GameObject* addLineButton = nullptr;
     Engine::GameObject* randomButton = nullptr;
     Engine::GameObject* submitButton = nullptr;
-    Engine::GameObject* popupParent = nullptr;      // where the help popup opens
+    Engine::GameObject* popupParent = nullptr;  // where the help popup opens
     Loading* init = nullptr;
 };
 

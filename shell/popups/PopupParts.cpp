@@ -1,9 +1,10 @@
 #include "shell/popups/PopupParts.h"
 
+#include "shell/PopupFadeIn.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupFadeIn.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -14,15 +15,17 @@ Window PopupWindow(const std::string& name, GameObject* parent, float height, co
     auto* popup = PopupFadeIn::Panel(name, parent, C::Dim);
     auto* body = UiBuilder::Box(name + "Window", popup, {0, 0}, {900, height}, C::Panel)->gameObject();
     if (!title.empty())
-        UiBuilder::Label(name + "Title", body,
-                         {.text = title, .position = {0, height / 2 - 90}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
+        UiBuilder::Label(
+            name + "Title", body,
+            {.text = title, .position = {0, height / 2 - 90}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
             ->fontStyle = FontStyle::Bold;
     popup->SetActive(false);
     return {popup, body};
 }
 
 Text* Message(const std::string& name, GameObject* body, const std::string& text, float y) {
-    auto* label = UiBuilder::Label(name, body, {.text = text, .position = {0, y}, .size = {800, 180}, .fontSize = 44, .color = C::Ink});
+    auto* label = UiBuilder::Label(
+        name, body, {.text = text, .position = {0, y}, .size = {800, 180}, .fontSize = 44, .color = C::Ink});
     label->wrap = true;
     return label;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The parts the game's popups are made of: a dimmed popup with its window, message, buttons and logo.
-#include <string>
+#include "shell/UiBuilder.h"
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "shell/UiBuilder.h"
+
+#include <string>
 
 namespace Engine {
 class Button;
@@ -15,8 +16,8 @@ class Text;
 namespace PopupParts {
 
 struct Window {
-    Engine::GameObject* popup;   // "<name>", built inactive; fades in when it opens
-    Engine::GameObject* body;    // "<name>Window"
+    Engine::GameObject* popup;  // "<name>", built inactive; fades in when it opens
+    Engine::GameObject* body;   // "<name>Window"
 };
 
 // A dimmed popup with a window of the given height and, unless empty, a title at its top.

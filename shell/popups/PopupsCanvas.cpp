@@ -1,7 +1,5 @@
 #include "shell/popups/PopupsCanvas.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
 #include "shell/popups/ClaimPopups.h"
@@ -11,6 +9,9 @@
 #include "shell/popups/LinePopups.h"
 #include "shell/popups/LoadingPopup.h"
 #include "shell/popups/ResultsPopups.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 
 using namespace Engine;
 

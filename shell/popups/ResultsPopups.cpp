@@ -1,16 +1,17 @@
 #include "shell/popups/ResultsPopups.h"
 
-#include <string>
-
 #include "draws/Line.h"
 #include "draws/scenes/LinePrefab.h"
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+#include "shell/popups/PopupParts.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/PopupParts.h"
+
+#include <string>
 
 using namespace Engine;
 using namespace PopupParts;
@@ -19,7 +20,8 @@ namespace C = UiBuilder::Colors;
 namespace {
 
 Text* Caption(const std::string& name, GameObject* body, const std::string& text, Vector2 at, int size = 36) {
-    return UiBuilder::Label(name, body, {.text = text, .position = at, .size = {420, 60}, .fontSize = size, .color = C::Ink});
+    return UiBuilder::Label(name, body,
+                            {.text = text, .position = at, .size = {420, 60}, .fontSize = size, .color = C::Ink});
 }
 
 Text* Figure(const std::string& name, GameObject* body, Vector2 at, Color color = C::Purple) {
@@ -120,7 +122,8 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     Window none = PopupWindow("ResultsNoWinPopup", parent, 1000, "NO WIN THIS TIME");
     host->resultsNoWinPopup = none.popup;
     host->resultsNoWinDrawLogo = Logo("ResultsNoWinDrawLogo", none.body, 240);
-    DrawnRow("ResultsNoWin", none.body, 60, host->resultsNoWin_number, host->resultsNoWin_bonus1, host->resultsNoWin_bonus2);
+    DrawnRow("ResultsNoWin", none.body, 60, host->resultsNoWin_number, host->resultsNoWin_bonus1,
+             host->resultsNoWin_bonus2);
     Message("ResultsNoWinMessage", none.body, "None of your lines won in this draw. Good luck in the next one!", -120);
     CloseButton("ResultsNoWinCloseButton", none.body, none.popup, "CLOSE", -380);
 
@@ -130,8 +133,8 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     host->tokensWinMultiply_amount =
         WinPopup("TokensWinMultiplyPopup", parent, "YOU WON TOKENS!", host->tokensWinMultiplyPopup);
     host->jackpotWin_amountCash = WinPopup("JackpotWinPopup", parent, "JACKPOT!", host->jackpotWinPopup);
-    host->jackpotWin_amountPlayers = Caption("JackpotWinPopupPlayers", host->jackpotWinPopup->FindChild("JackpotWinPopupWindow"),
-                                             "", {0, 20}, 40);
+    host->jackpotWin_amountPlayers =
+        Caption("JackpotWinPopupPlayers", host->jackpotWinPopup->FindChild("JackpotWinPopupWindow"), "", {0, 20}, 40);
     RectOf(host->jackpotWin_amountPlayers->gameObject())->SetSizeDelta({820, 70});
 
     host->coinDrop = CoinShower(parent);

@@ -1,27 +1,28 @@
 #include "shell/screens/SideMenu.h"
 
 #include "ads/AdController.h"
+#include "shell/AnimationSequence.h"
+#include "shell/Disclaimer.h"
+#include "shell/HeaderButtonsController.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/OnboardingController.h"
+#include "shell/SettingsController.h"
+#include "shell/TextLinkHandler.h"
+#include "shell/UI_TextFileDisplayer.h"
+#include "shell/UiBuilder.h"
+#include "shell/UiStateMachine.h"
+
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/StateMachine.h"
-#include "shell/AnimationSequence.h"
-#include "shell/Disclaimer.h"
-#include "shell/TextLinkHandler.h"
-#include "shell/HeaderButtonsController.h"
-#include "shell/MenuAndSettings.h"
-#include "shell/OnboardingController.h"
-#include "shell/SettingsController.h"
-#include "shell/UI_TextFileDisplayer.h"
-#include "shell/UiBuilder.h"
-#include "shell/UiStateMachine.h"
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
 
 namespace {
-constexpr float Top = 780;   // the page's upper edge (pages are 1560 high)
+constexpr float Top = 780;  // the page's upper edge (pages are 1560 high)
 constexpr float SlideSeconds = 0.25f;
 
 constexpr const char* TermsText =
@@ -49,7 +50,9 @@ State* Page(const std::string& name, GameObject* machine, const std::string& tit
     auto* page = UiBuilder::Stretch(name, machine);
     UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
     if (!title.empty())
-        UiBuilder::Label("Title", page, {.text = title, .position = {0, Top - 60}, .size = {1000, 80}, .fontSize = 56, .color = C::Gold})
+        UiBuilder::Label(
+            "Title", page,
+            {.text = title, .position = {0, Top - 60}, .size = {1000, 80}, .fontSize = 56, .color = C::Gold})
             ->fontStyle = FontStyle::Bold;
     // In from the right; a back step plays it backwards.
     SlideIn(page, {1080, 0});
@@ -58,7 +61,8 @@ State* Page(const std::string& name, GameObject* machine, const std::string& tit
 
 Engine::Button* Entry(const std::string& name, GameObject* parent, const std::string& caption, float y,
                       std::function<void()> pressed) {
-    auto* b = UiBuilder::Button(name, parent, {.caption = caption, .position = {0, y}, .size = {820, 96}, .color = C::Purple});
+    auto* b = UiBuilder::Button(name, parent,
+                                {.caption = caption, .position = {0, y}, .size = {820, 96}, .color = C::Purple});
     b->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
     b->onClick.AddListener(std::move(pressed));
     return b;
@@ -71,13 +75,19 @@ void TextPage(GameObject* page, const std::string& resource) {
     text->_scrollRect = scroll;
     text->_textFileName = resource;
     text->titleTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionTitle", parent, 44, C::Gold); };
-    text->bodyTemplate = [](GameObject* parent) { return UiBuilder::TextRow("SectionBody", parent, 34, Color::White()); };
+    text->bodyTemplate = [](GameObject* parent) {
+        return UiBuilder::TextRow("SectionBody", parent, 34, Color::White());
+    };
 }
 
 // A settings row: its caption and the control on the right.
 Engine::Button* Row(const std::string& name, GameObject* page, const std::string& caption, float y) {
     UiBuilder::Label(name + "Caption", page,
-                     {.text = caption, .position = {-220, y}, .size = {560, 90}, .fontSize = 44, .alignment = TextAnchor::MiddleLeft});
+                     {.text = caption,
+                      .position = {-220, y},
+                      .size = {560, 90},
+                      .fontSize = 44,
+                      .alignment = TextAnchor::MiddleLeft});
     return UiBuilder::Button(name, page, {.position = {330, y}, .size = {260, 100}, .color = Color::White()});
 }
 
@@ -107,25 +117,32 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     out.list = list;
     pages->defaultState = list;
     GameObject* l = list->gameObject();
-    menu->gameID = UiBuilder::Label("GameID", l,
-                                    {.position = {-120, Top - 70}, .size = {800, 70}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
-    menu->gameID->wrap = false;   // a device id is 36 characters
+    menu->gameID = UiBuilder::Label(
+        "GameID", l,
+        {.position = {-120, Top - 70}, .size = {800, 70}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
+    menu->gameID->wrap = false;  // a device id is 36 characters
     UiBuilder::Button("CopyIdButton", l, {.caption = "COPY", .position = {400, Top - 70}, .size = {200, 80}})
         ->onClick.AddListener([menu] { menu->copyIdToClipboard(); });
-    menu->gameVersion = UiBuilder::Label("Version", l,
-                                         {.position = {-120, Top - 130}, .size = {760, 50}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
+    menu->gameVersion = UiBuilder::Label(
+        "Version", l,
+        {.position = {-120, Top - 130}, .size = {760, 50}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
     // The notice shows under the copy button, clear of the id and the greeting.
     auto* copied = UiBuilder::Box("CopiedNotice", l, {400, Top - 148}, {240, 56}, C::Gold);
     copied->gameObject()->AddComponent<CanvasGroup>();
-    UiBuilder::Label("Label", copied->gameObject(), {.text = "COPIED!", .size = {240, 56}, .fontSize = 34, .color = C::Ink});
+    UiBuilder::Label("Label", copied->gameObject(),
+                     {.text = "COPIED!", .size = {240, 56}, .fontSize = 34, .color = C::Ink});
     copied->gameObject()->SetActive(false);
     menu->_copiedPopup = copied->gameObject();
     // The player's picture and greeting, set by the login manager.
     out.profilePicture = UiBuilder::Box("ProfilePicture", l, {-464, Top - 200}, {72, 72}, Color::White());
     out.profilePicture->raycastTarget = false;
     out.greeting = UiBuilder::Label("Greeting", l,
-                                    {.position = {0, Top - 200}, .size = {800, 70}, .fontSize = 40, .color = C::Gold, .alignment = TextAnchor::MiddleLeft});
-    copied->transform()->SetAsLastSibling();   // over a long greeting while it shows
+                                    {.position = {0, Top - 200},
+                                     .size = {800, 70},
+                                     .fontSize = 40,
+                                     .color = C::Gold,
+                                     .alignment = TextAnchor::MiddleLeft});
+    copied->transform()->SetAsLastSibling();  // over a long greeting while it shows
 
     // The pages.
     State* information = Page("Information", machineObject, "");
@@ -147,7 +164,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     out.zozPage = zoz;
 
     float y = Top - 300;
-    auto next = [&y] { return y -= 106, y + 106; };   // 96-high entries, 10 apart
+    auto next = [&y] { return y -= 106, y + 106; };  // 96-high entries, 10 apart
     Entry("HowToPlayEntry", l, "HOW TO PLAY", next(), [] {
         if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
     });
@@ -162,12 +179,13 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     Entry("PrivacyEntry", l, "PRIVACY POLICY", next(), [menu] { menu->PrivacyPolicy(); });
     Entry("MoreGamesEntry", l, "MORE GAMES", next(), [menu] { menu->MoreGamesClicked(); });
     auto* disclaimer = UiBuilder::Label("Disclaimer", l, {.position = {0, -700}, .size = {1000, 150}, .fontSize = 26});
-    disclaimer->gameObject()->SetActive(false);   // its text is set as it wakes
+    disclaimer->gameObject()->SetActive(false);  // its text is set as it wakes
     disclaimer->gameObject()->AddComponent<Disclaimer>();
     disclaimer->gameObject()->SetActive(true);
 
     // A page opened from a popup has its own back button.
-    auto* single = UiBuilder::Button("SinglePageBackButton", root, {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
+    auto* single = UiBuilder::Button("SinglePageBackButton", root,
+                                     {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
     single->onClick.AddListener([menu] { menu->backFromSinglePage(); });
     single->gameObject()->SetActive(false);
     menu->singlePageBackButton = single->gameObject();
@@ -187,13 +205,15 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         auto* sound = Row("SoundToggle", settingsPage->gameObject(), "SOUND", Top - 550);
         settings->SoundToggle = sound->GetComponent<Image>();
         sound->onClick.AddListener([settings] { settings->SoundTogglePressed(); });
-        auto* privacy = UiBuilder::Label("PrivacyText", settingsPage->gameObject(),
-                                         {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
-                                          .position = {0, Top - 700},
-                                          .size = {1000, 70},
-                                          .fontSize = 36});
+        auto* privacy =
+            UiBuilder::Label("PrivacyText", settingsPage->gameObject(),
+                             {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
+                              .position = {0, Top - 700},
+                              .size = {1000, 70},
+                              .fontSize = 36});
         privacy->raycastTarget = true;
-        privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {{"privacy", menu->privacyPolicyPage}};
+        privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {
+            {"privacy", menu->privacyPolicyPage}};
     }
 
     // Header buttons: CLOSE on the list, BACK (one menu step back) on a page.
@@ -206,7 +226,8 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         pages->writeToHistory = true;
         pages->_stateHistory.clear();
     });
-    for (State* page : {information, combos, history, zoz, settingsPage}) page->onEnter.Add([buttons] { buttons->menuItem(); });
+    for (State* page : {information, combos, history, zoz, settingsPage})
+        page->onEnter.Add([buttons] { buttons->menuItem(); });
     if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
         back->onClick.AddListener([pages] { pages->GoBack(); });
     return out;

@@ -9,7 +9,7 @@ namespace Engine {
 class Image;
 class State;
 class Text;
-}
+}  // namespace Engine
 class HeaderButtonsController;
 class MenuAndSettings;
 class SettingsController;
@@ -21,11 +21,11 @@ struct SideMenuObjects {
     Engine::State* list = nullptr;             // the menu's own list, the machine's default
     Engine::GameObject* combosPage = nullptr;  // for the prize table and rules
     Engine::GameObject* settingsPage = nullptr;
-    Engine::State* historyPage = nullptr;      // the draw history, opened by its entry
+    Engine::State* historyPage = nullptr;  // the draw history, opened by its entry
     Engine::State* zozPage = nullptr;
-    Engine::GameObject* zozEntry = nullptr;    // the list's ZOZ button
-    Engine::Image* profilePicture = nullptr;   // the player's picture on the list
-    Engine::Text* greeting = nullptr;          // beside it
+    Engine::GameObject* zozEntry = nullptr;   // the list's ZOZ button
+    Engine::Image* profilePicture = nullptr;  // the player's picture on the list
+    Engine::Text* greeting = nullptr;         // beside it
 };
 
 // The built-in text of the terms page.
@@ -33,4 +33,5 @@ inline constexpr const char* TermsResource = "TermsAndConditions";
 
 // Builds the menu on the menu screen's object. settings (may be null) is moved onto the settings
 // page and given its rows.
-SideMenuObjects BuildSideMenu(Engine::State* menuScreen, HeaderButtonsController* buttons, SettingsController* settings);
+SideMenuObjects BuildSideMenu(Engine::State* menuScreen, HeaderButtonsController* buttons,
+                              SettingsController* settings);

@@ -1,10 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "ads/AdController.h"
+
+#include "tests/draws/LobbyTestSupport.h"
+
 #include "ads/ScriptedAdvert.h"
+
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -30,11 +33,12 @@ TEST_F(AdControllerTest, NoAdIsEverReadyAndARewardedRequestFailsAtOnce) {
     ads->ShowRewardedAd([&] { success++; }, [&] { fail++; });
     EXPECT_EQ(fail, 1);
     EXPECT_TRUE(log.Contains("No Video Loaded"));
-    ads->ShowRewardedAd([&] { success++; }, {});   // no fail action given: nothing runs
-    ads->WaitForAdAndShow(false, [&] { success++; }, [&] { fail++; });
+    ads->ShowRewardedAd([&] { success++; }, {});  // no fail action given: nothing runs
+    ads->WaitForAdAndShow(
+        false, [&] { success++; }, [&] { fail++; });
     EXPECT_EQ(fail, 2);
     EXPECT_EQ(success, 0);
-    EXPECT_FALSE(LoadingShown());                  // no wait behind the loading popup
+    EXPECT_FALSE(LoadingShown());  // no wait behind the loading popup
 }
 
 TEST_F(AdControllerTest, AnInterstitialThatCannotShowRecordsItsFailureAndSkipsItsAction) {
@@ -46,7 +50,8 @@ TEST_F(AdControllerTest, AnInterstitialThatCannotShowRecordsItsFailureAndSkipsIt
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(CountEvents("Inter_Request_Failed"), 1);
     int failed = 0;
-    ads->WaitForAdAndShow(true, [&] { completed++; }, [&] { failed++; });
+    ads->WaitForAdAndShow(
+        true, [&] { completed++; }, [&] { failed++; });
     rt->RunFrames(2);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(failed, 1);
@@ -78,7 +83,12 @@ TEST_F(ProvidedAds, LoadsOnlyWhatIsNotReady) {
 
 TEST_F(ProvidedAds, AnInterstitialCompletesOnItsDismissalOrReportsItsFailure) {
     using Outcome = ScriptedAdvert::Outcome;
-    struct Case { Outcome outcome; bool loaded; int completed, failed; const char* reason; };
+    struct Case {
+        Outcome outcome;
+        bool loaded;
+        int completed, failed;
+        const char* reason;
+    };
     for (const auto& c : {Case{Outcome::Dismiss, true, 1, 0, nullptr}, Case{Outcome::Fail, true, 0, 1, "no fill"},
                           Case{Outcome::Dismiss, false, 0, 1, "no interstitial loaded"}}) {
         provider->interstitial.loaded = c.loaded;
@@ -101,7 +111,12 @@ TEST_F(ProvidedAds, AnInterstitialCompletesOnItsDismissalOrReportsItsFailure) {
 
 TEST_F(ProvidedAds, ARewardedAdRewardsDismissesOrFails) {
     using Outcome = ScriptedAdvert::Outcome;
-    struct Case { Outcome outcome; bool loaded; int success, fail; bool failureEvent; };
+    struct Case {
+        Outcome outcome;
+        bool loaded;
+        int success, fail;
+        bool failureEvent;
+    };
     for (const auto& c : {Case{Outcome::Reward, true, 1, 0, false}, Case{Outcome::NoReward, true, 0, 1, false},
                           Case{Outcome::Fail, true, 0, 1, true}, Case{Outcome::Reward, false, 0, 1, false}}) {
         provider->rewarded.loaded = c.loaded;
@@ -119,7 +134,8 @@ TEST_F(ProvidedAds, ARewardedAdRewardsDismissesOrFails) {
 TEST_F(ProvidedAds, WaitAndShowBehindTheLoadingPopupUntilReadyOrTheTimeOut) {
     provider->rewarded.readyAfter = 1;
     int success = 0, fail = 0;
-    ads->WaitForAdAndShow(false, [&] { success++; }, [&] { fail++; });
+    ads->WaitForAdAndShow(
+        false, [&] { success++; }, [&] { fail++; });
     EXPECT_TRUE(LoadingShown());
     EXPECT_EQ(provider->rewarded.loads, 1);
     rt->RunFor(1.2);
@@ -130,7 +146,8 @@ TEST_F(ProvidedAds, WaitAndShowBehindTheLoadingPopupUntilReadyOrTheTimeOut) {
     EXPECT_EQ(fail, 0);
 
     provider->interstitial.readyAfter = -1;
-    ads->WaitForAdAndShow(true, [&] { success++; }, [&] { fail++; });
+    ads->WaitForAdAndShow(
+        true, [&] { success++; }, [&] { fail++; });
     rt->RunFor(ads->adWaitSeconds - 1);
     EXPECT_TRUE(LoadingShown());
     rt->RunFor(1.5);
@@ -143,7 +160,7 @@ TEST_F(AdControllerTest, ARandomInterstitialWithNoAdReadyAttemptsNothing) {
     Engine::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         ads->showRandomInterstitial();
-        rt->RunFor(100);   // past the 90-s spacing each time
+        rt->RunFor(100);  // past the 90-s spacing each time
     }
     EXPECT_FALSE(log.Contains("Attempting Display of interstitial"));
     EXPECT_EQ(CountEvents("Inter_Request_Failed"), 0) << "no failed display is recorded for an ad never shown";
@@ -180,18 +197,22 @@ TEST(AdsSettings, ReadyTimesAndOutcomesFromAFile) {
     EXPECT_EQ(ads.interstitial.outcome, ScriptedAdvert::Outcome::Fail);
     EXPECT_EQ(ads.interstitial.failReason, "no fill");
 
-    struct Bad { const char* json; const char* why; };
-    for (const Bad& b : {Bad{R"({"rewarded": {"outcome": "dismiss"}})", "unknown rewarded outcome 'dismiss'"},
-                         Bad{R"({"interstitial": {"outcome": "reward"}})", "unknown interstitial outcome 'reward'"},
-                         Bad{R"({"rewarded": {"readyAfter": -1}})", "rewarded times"},
-                         Bad{R"({"rewarded": {"readyAfter": "soon"}})", "readyAfter"}, Bad{"[", "ad settings"},
-                         Bad{R"({"rewarded": {"outcomme": "reward"}})", "rewarded.outcomme: unknown setting"},
-                         Bad{R"({"network": {}})", "network: unknown setting"},
-                         Bad{R"({"networks": {"u": {"latency": 1}}})", "networks.u.latency: unknown setting"},
-                         Bad{R"({"networks": {"u": {"impression": {"priority": 1}}}})", "networks.u.impression.priority: unknown"},
-                         Bad{R"({"networks": {"u": {"expirySeconds": -1}}})", "networks.u.expirySeconds: expected seconds"},
-                         Bad{R"({"networks": {"u": {"outcomes": [{"fill": "no"}]}}})", "networks.u.outcomes[0].fill"},
-                         Bad{R"({"bids": {"s": {"win": true}}})", "bids.s: expected a list"}}) {
+    struct Bad {
+        const char* json;
+        const char* why;
+    };
+    for (const Bad& b :
+         {Bad{R"({"rewarded": {"outcome": "dismiss"}})", "unknown rewarded outcome 'dismiss'"},
+          Bad{R"({"interstitial": {"outcome": "reward"}})", "unknown interstitial outcome 'reward'"},
+          Bad{R"({"rewarded": {"readyAfter": -1}})", "rewarded times"},
+          Bad{R"({"rewarded": {"readyAfter": "soon"}})", "readyAfter"}, Bad{"[", "ad settings"},
+          Bad{R"({"rewarded": {"outcomme": "reward"}})", "rewarded.outcomme: unknown setting"},
+          Bad{R"({"network": {}})", "network: unknown setting"},
+          Bad{R"({"networks": {"u": {"latency": 1}}})", "networks.u.latency: unknown setting"},
+          Bad{R"({"networks": {"u": {"impression": {"priority": 1}}}})", "networks.u.impression.priority: unknown"},
+          Bad{R"({"networks": {"u": {"expirySeconds": -1}}})", "networks.u.expirySeconds: expected seconds"},
+          Bad{R"({"networks": {"u": {"outcomes": [{"fill": "no"}]}}})", "networks.u.outcomes[0].fill"},
+          Bad{R"({"bids": {"s": {"win": true}}})", "bids.s: expected a list"}}) {
         EXPECT_FALSE(ParseAdsSettings(b.json, settings, &why)) << b.json;
         EXPECT_NE(why.find(b.why), std::string::npos) << why;
     }
@@ -200,13 +221,14 @@ TEST(AdsSettings, ReadyTimesAndOutcomesFromAFile) {
 TEST(AdsSettings, ScriptsTheLocalAdNetworksPerUnitBesideTheProvider) {
     AdsSettings settings;
     std::string why;
-    ASSERT_TRUE(ParseAdsSettings(R"({"networks": {"int-1": {"outcomes": [{"fill": false, "error": "timeout"}, {"fill": true}],
+    ASSERT_TRUE(
+        ParseAdsSettings(R"({"networks": {"int-1": {"outcomes": [{"fill": false, "error": "timeout"}, {"fill": true}],
                                                             "otherwise": {"fill": false}, "latencySeconds": 2,
                                                             "impression": {"networkName": "NetB", "adGroupPriority": null}}},
                                      "bids": {"slot-1": [{"win": false, "text": "no bid"}]}})",
-                                 settings, &why))
+                         settings, &why))
         << why;
-    EXPECT_FALSE(settings.scriptsAdvert);   // no provider kind named: the game's provider stays as it is
+    EXPECT_FALSE(settings.scriptsAdvert);  // no provider kind named: the game's provider stays as it is
     auto& unit = settings.networks.units.at("int-1");
     ASSERT_EQ(unit.outcomes.size(), 2u);
     EXPECT_FALSE(unit.outcomes[0].fill);
@@ -216,7 +238,7 @@ TEST(AdsSettings, ScriptsTheLocalAdNetworksPerUnitBesideTheProvider) {
     EXPECT_EQ(unit.latencySeconds, 2);
     EXPECT_EQ(unit.impression.NetworkName, "NetB");
     EXPECT_FALSE(unit.impression.AdGroupPriority.has_value());
-    EXPECT_EQ(unit.impression.PublisherRevenue, 0.01);   // the default kept
+    EXPECT_EQ(unit.impression.PublisherRevenue, 0.01);  // the default kept
     ASSERT_EQ(settings.networks.bids.at("slot-1").size(), 1u);
     EXPECT_FALSE(settings.networks.bids.at("slot-1")[0].win);
     ASSERT_TRUE(ParseAdsSettings(R"({"rewarded": {"outcome": "reward"}})", settings, &why)) << why;

@@ -1,12 +1,14 @@
 // The screen of a full-screen ad of the local mediation service.
-#include <gtest/gtest.h>
-
 #include "ads/ShownAdScreen.h"
+
+#include "sdk/mediation/MediationSdk.h"
+
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "sdk/mediation/MediationSdk.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 std::string textOf(const char* path) {
@@ -28,7 +30,7 @@ TEST(ShownAdScreen, ShowsTheAdAboveEverythingWithItsTimeLeftAndClosesIt) {
     sdk->OnRewardedVideoClosedEvent.Add([&](auto&) { ++closed; });
     sdk->OnRewardedVideoReceivedRewardEvent.Add([&](auto&, auto&, float) { ++rewards; });
     ShownAdScreen::Attach();
-    ShownAdScreen::Attach();   // one screen only
+    ShownAdScreen::Attach();  // one screen only
 
     sdk->RequestRewardedVideo("rw", {}, "", "", Sdk::Mediation::LatLongSentinel, Sdk::Mediation::LatLongSentinel, "");
     rt.RunFor(1);
@@ -45,7 +47,7 @@ TEST(ShownAdScreen, ShowsTheAdAboveEverythingWithItsTimeLeftAndClosesIt) {
     Engine::GameObject::Find("ShownAdCanvas/ShownAd/AdClose")->GetComponent<Engine::Button>()->onClick.Invoke();
     rt.RunFrames(3);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(rewards, 0);   // closed before its end
+    EXPECT_EQ(rewards, 0);  // closed before its end
     EXPECT_EQ(Engine::GameObject::Find("ShownAdCanvas"), nullptr);
     sdk->JoinWorkers();
     Sdk::Mediation::Default::Set(nullptr);

@@ -1,13 +1,14 @@
 // The backend client's identity steps: the identity kept across runs, guest, Apple and Facebook logins
 // and the identity-ready event's timing, logout and the clock correction.
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
+
 #include "engine/DateTime.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace BackendTest;
 
@@ -17,7 +18,7 @@ class Identity : public GameFixture {
 protected:
     AWS* aws = nullptr;
     int raised = 0;
-    std::vector<std::string> recordedAtRaise;   // event names sent before each raise
+    std::vector<std::string> recordedAtRaise;  // event names sent before each raise
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -45,7 +46,7 @@ TEST_F(Identity, EveryRunKeepsTheIdentityWithFreshCredentials) {
     };
     Restart();
     newClient();
-    CreateAWS();   // "App_Initialised" obtains the identity
+    CreateAWS();  // "App_Initialised" obtains the identity
     std::string first = client->IdentityId();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
@@ -66,7 +67,8 @@ TEST_F(Identity, GuestAndAppleLoginsRaiseTheEventAfterOneSecondThenRecordTheLogi
         const char* event;
         int guestFlag;
     };
-    for (const Case& c : {Case{"guest", &AWS::GuestLogin, "Login_Guest", 1}, Case{"apple", &AWS::AppleLogin, "Login_Apple", 0}}) {
+    for (const Case& c :
+         {Case{"guest", &AWS::GuestLogin, "Login_Guest", 1}, Case{"apple", &AWS::AppleLogin, "Login_Apple", 0}}) {
         SCOPED_TRACE(c.what);
         Engine::PlayerPrefs::DeleteKey("GuestLogin");
         raised = 0;

@@ -1,10 +1,11 @@
 // A guest's upgrade to a Facebook or Apple account against the local backend: the login manager's,
 // the settings page's (no e-mail from Facebook) and the Apple variant, each with the account found,
 // not found (merged) and a merge the backend refuses.
-#include <gtest/gtest.h>
+#include "tests/backend/LoginTestSupport.h"
 
 #include "shell/SettingsController.h"
-#include "tests/backend/LoginTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LoginTest;
 using Engine::PlayerPrefs;
@@ -14,18 +15,21 @@ namespace {
 enum class Variant { Facebook, Settings, Apple };
 enum class Outcome { Merged, Found, MergeRefused };
 
-const char* name(Variant v) { return v == Variant::Facebook ? "facebook" : v == Variant::Settings ? "settings" : "apple"; }
+const char* name(Variant v) {
+    return v == Variant::Facebook ? "facebook" : v == Variant::Settings ? "settings" : "apple";
+}
 const char* name(Outcome o) { return o == Outcome::Merged ? "merged" : o == Outcome::Found ? "found" : "refused"; }
 
 class Upgrade : public LoginFixture {
 protected:
-    bool loadingAtCheck = false;   // the loading popup was up when the account check was sent
+    bool loadingAtCheck = false;  // the loading popup was up when the account check was sent
 
     // A guest player in the lobby (the loading popup down). Unregistered: the start-up checks never
     // reach the backend, which then does not know the guest.
     void playAsGuest(bool registered) {
         auto forward = client->responder;
-        client->responder = [this, forward, registered](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+        client->responder = [this, forward, registered](
+                                const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
             if (!registered && c.function == "Trevolo-doInitChecks") return std::nullopt;
             if (c.function == "Trevolo-CheckForFBAccount") loadingAtCheck = loadingPopup->activeSelf();
             return forward(c);
@@ -75,7 +79,7 @@ TEST_F(Upgrade, EveryVariantAgainstTheBackend) {
             NewRun();
             loadingAtCheck = false;
             if (o == Outcome::Found) Register("social-1");
-            playAsGuest(o != Outcome::MergeRefused);   // the backend refuses to merge a guest it does not know
+            playAsGuest(o != Outcome::MergeRefused);  // the backend refuses to merge a guest it does not know
             const int guestTokens = tokenSaved;
             start(v);
 
@@ -97,7 +101,8 @@ TEST_F(Upgrade, EveryVariantAgainstTheBackend) {
                 EXPECT_TRUE(HasAccount("social-1"));
                 EXPECT_FALSE(HasAccount("device-1")) << "the guest's account became the social one";
                 EXPECT_EQ(FacebookManager::FBid(), "social-1");
-                EXPECT_TRUE(loadingPopup->activeSelf() && loadingBG->activeSelf()) << "loading with text and background";
+                EXPECT_TRUE(loadingPopup->activeSelf() && loadingBG->activeSelf())
+                    << "loading with text and background";
                 if (v == Variant::Apple) {
                     EXPECT_EQ(PlayerPrefs::GetInt("AppleLogin"), 1);
                     EXPECT_TRUE(Logged("Login_Apple"));
@@ -126,7 +131,7 @@ TEST_F(Upgrade, NoTokenBeforeTheMergeIsAnError) {
     playAsGuest(true);
     auto forward = client->responder;
     client->responder = [this, forward](const BackendTest::Invocation& c) {
-        if (c.function == "Trevolo-CheckForFBAccount") facebook->LogOut();   // the token goes during the check
+        if (c.function == "Trevolo-CheckForFBAccount") facebook->LogOut();  // the token goes during the check
         return forward(c);
     };
     facebook->settings().loginUserId = "social-1";

@@ -1,16 +1,17 @@
 #pragma once
 // Test support for the backend client: a scripted function client whose calls a test answers (or
 // never answers), and a fixture with a simulated runtime, a fresh preference store and device.
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
+#include "tests/server/ServerTestSupport.h"
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include "server/InProcessFunctionClient.h"
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
+
+#include "sdk/functions/FunctionClient.h"
+#include "sdk/social/LocalSocial.h"
+
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
 #include "engine/Format.h"
@@ -18,11 +19,13 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "sdk/functions/FunctionClient.h"
-#include "sdk/social/LocalSocial.h"
-#include "server/InProcessFunctionClient.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace BackendTest {
 
@@ -30,7 +33,7 @@ struct Invocation {
     std::string function;
     std::string payload;
     std::string qualifier;
-    std::string identityId;   // the identity of the call's credentials
+    std::string identityId;  // the identity of the call's credentials
     Sdk::Functions::IFunctionClient::Callback done;
 };
 

@@ -1,12 +1,14 @@
 // The game's event log: stamps, batching by the rules' event settings, immediate events, timed
 // sends, "BatchedEvents" across a restart and failed sends.
-#include <gtest/gtest.h>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "backend/DeviceChecker.h"
 #include "draws/GameRules.h"
+
 #include "engine/Debug.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace BackendTest;
 using Names = std::vector<std::string>;
@@ -16,10 +18,10 @@ namespace {
 
 class EventLog : public GameFixture {
 protected:
-    bool offline = false;            // event batches fail as transport failures
-    bool refused = false;            // event batches are refused by the backend
-    bool silent = false;             // event batches go unanswered
-    Names delivered;                 // the events of the batches answered with success, in order
+    bool offline = false;  // event batches fail as transport failures
+    bool refused = false;  // event batches are refused by the backend
+    bool silent = false;   // event batches go unanswered
+    Names delivered;       // the events of the batches answered with success, in order
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -96,11 +98,11 @@ TEST_F(EventLog, BeforeTheRulesEveryEventIsSentAloneAtOnce) {
 }
 
 TEST_F(EventLog, BatchingWaitsForTheIntervalAndImmediateEventsSendEverythingWaiting) {
-    auto* aws = CreateAWS();   // at t = 0; the timer counts from here
+    auto* aws = CreateAWS();  // at t = 0; the timer counts from here
     SetRules(true, 60, {"Line_Submitted"});
     client->calls.clear();
     aws->RecordEvent("A", "x");
-    aws->RecordEvent("line_submitted", "x");   // names match exactly
+    aws->RecordEvent("line_submitted", "x");  // names match exactly
     rt->RunFor(10);
     EXPECT_TRUE(Batches(*client).empty());
     EXPECT_EQ(StoredEventNames(), (Names{"A", "line_submitted"}));
@@ -135,10 +137,10 @@ TEST_F(EventLog, EventsLeftByARunAreSentInTheirOwnBatchFiveSecondsAfterTheNextSt
     aws->RecordEvent("A", "x");
     aws->RecordEvent("B", "x");
     rt->Frame();
-    Restart();   // quit before the timed send
+    Restart();  // quit before the timed send
 
     Engine::LogCapture log;
-    CreateAWS();   // no rules in this run yet
+    CreateAWS();  // no rules in this run yet
     EXPECT_EQ(Batches(*client), (BatchList{{"App_Initialised"}}));
     rt->Frame();
     EXPECT_EQ(StoredEventNames(), (Names{"A", "B"})) << "kept until their batch is delivered";
@@ -194,7 +196,7 @@ TEST_F(EventLog, AFailedBatchIsKeptAndSentAgainAsTheSameBatchOnceItsBackOffIsOve
 TEST_F(EventLog, FailedSendsBackOffWhateverTheRulesSayAndKeepEveryEvent) {
     struct Case {
         const char* what;
-        std::optional<AwsEventSettings> settings;   // none: no rules loaded
+        std::optional<AwsEventSettings> settings;  // none: no rules loaded
     };
     for (const Case& c : {Case{"no rules", std::nullopt}, Case{"rules without event settings", AwsEventSettings{}},
                           Case{"a send interval of 0", AwsEventSettings{true, 0, {}}},

@@ -1,12 +1,14 @@
 #pragma once
 // The framework root as the first scene builds it, with the consent module's step and the root
 // step finished by the test.
-#include <memory>
-
 #include "backend/Zelto.h"
-#include "engine/Runtime.h"
+
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/consent/IConsentManager.h"
+
+#include "engine/Runtime.h"
+
+#include <memory>
 
 namespace GameTest {
 

@@ -1,14 +1,15 @@
 // The game's framework settings file, as the splash scene builds the framework from it.
-#include <gtest/gtest.h>
+#include "backend/scenes/SplashScene.h"
 
+#include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/measurement/AdjustAttributionAdaptor.h"
+
+#include "engine/Debug.h"
+
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "backend/scenes/SplashScene.h"
-#include "engine/Debug.h"
-#include "framework/core/modules/abtesting/ABTestingManager.h"
-#include "framework/measurement/AdjustAttributionAdaptor.h"
 
 using namespace Zelto::Modules::ABTesting;
 
@@ -26,25 +27,28 @@ TEST(GameFrameworkSettings, SwitchABTestingOnAndDeclareEveryRemoteConfigKeyWithI
 
     Engine::LogCapture log;
     ABTestingManager manager;
-    auto off = std::make_shared<Zelto::Common::ZeltoGlobalConfig>();   // the declared defaults only
+    auto off = std::make_shared<Zelto::Common::ZeltoGlobalConfig>();  // the declared defaults only
     manager.SetGlobalConfig(off);
     manager.Initialize(settings);
     using Strings = std::vector<std::string>;
-    for (const auto& key : Strings{"useMLConfigs", "showZeltoConsentFirst", "notificationActive", "localTimeNotificationActive",
-                                   "skipAfterRewarded", "useBannerAutorefresh", "showInterstitialInsteadOfRewarded"})
+    for (const auto& key :
+         Strings{"useMLConfigs", "showZeltoConsentFirst", "notificationActive", "localTimeNotificationActive",
+                 "skipAfterRewarded", "useBannerAutorefresh", "showInterstitialInsteadOfRewarded"})
         EXPECT_TRUE(manager.HasBool(key)) << key;
-    for (const auto& key : Strings{"retentionNotification_delay", "interstitialAdFrequency", "interstitialAfterLevel",
-                                   "maxInterstitialPerSession", "maxInterstitialsPerDay", "secondsBeforeFirstInterstitial",
-                                   "secondsBeforeFirstInterstitialFirstSession", "secondsNeededForNextInterstitial",
-                                   "secondsBeforeLoadingFirstInterstitial", "secondsBeforeLoadingNextInterstitial",
-                                   "secondsBeforeLoadingFirstRewarded", "secondsBeforeLoadingNextRewarded", "tooManyAdCount"})
+    for (const auto& key :
+         Strings{"retentionNotification_delay", "interstitialAdFrequency", "interstitialAfterLevel",
+                 "maxInterstitialPerSession", "maxInterstitialsPerDay", "secondsBeforeFirstInterstitial",
+                 "secondsBeforeFirstInterstitialFirstSession", "secondsNeededForNextInterstitial",
+                 "secondsBeforeLoadingFirstInterstitial", "secondsBeforeLoadingNextInterstitial",
+                 "secondsBeforeLoadingFirstRewarded", "secondsBeforeLoadingNextRewarded", "tooManyAdCount"})
         EXPECT_TRUE(manager.HasInt(key)) << key;
-    for (const auto& key : Strings{"skipInterstitialBelowProgress", "delaySecondsAfterLevelFail", "bannerRefreshInterval"})
+    for (const auto& key :
+         Strings{"skipInterstitialBelowProgress", "delaySecondsAfterLevelFail", "bannerRefreshInterval"})
         EXPECT_TRUE(manager.HasFloat(key)) << key;
-    for (const auto& key : Strings{"mlAdToleratorTrue", "mlAdToleratorFalse", "excludedLevels", "zeltoConsentPopupContent",
-                                   "localNotificationTime", "localNotificationToleranceTime", "retentionNotification1_content",
-                                   "retentionNotification2_content", "retentionNotification3_content",
-                                   "retentionNotification4_content"})
+    for (const auto& key :
+         Strings{"mlAdToleratorTrue", "mlAdToleratorFalse", "excludedLevels", "zeltoConsentPopupContent",
+                 "localNotificationTime", "localNotificationToleranceTime", "retentionNotification1_content",
+                 "retentionNotification2_content", "retentionNotification3_content", "retentionNotification4_content"})
         EXPECT_TRUE(manager.HasString(key)) << key;
     // The shipped override sets are objects; the draw game reports no levels, so the level rules
     // are shipped open.
@@ -63,14 +67,16 @@ TEST(GameFrameworkSettings, SwitchAttributionOnWithOneAdaptorOfTheLocalServiceAn
     EXPECT_TRUE(setup.globalConfig->attributionEnabled);
     std::shared_ptr<Zelto::Modules::Attribution::AttributionSettings> settings;
     for (auto& i : setup.installers)
-        if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i)) settings = a->settings;
+        if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i))
+            settings = a->settings;
     ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->GetAttributionAdaptors().size(), 1u);
-    auto adjust = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AdjustAttributionAdaptor>(settings->GetAttributionAdaptors()[0]);
+    auto adjust = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AdjustAttributionAdaptor>(
+        settings->GetAttributionAdaptors()[0]);
     ASSERT_NE(adjust, nullptr);
     EXPECT_EQ(adjust->appToken, "trv0local0ap");
     EXPECT_EQ(adjust->environment, Sdk::Attribution::AdjustEnvironment::Sandbox);
-    EXPECT_FALSE(adjust->appSecret.has_value());   // it comes from a local settings file
+    EXPECT_FALSE(adjust->appSecret.has_value());  // it comes from a local settings file
     for (const std::string* token : {&settings->GetLevel20PassedToken(), &settings->GetRewardedImpressionToken(),
                                      &settings->GetInterstitialImpressionToken()})
         EXPECT_FALSE(token->empty());

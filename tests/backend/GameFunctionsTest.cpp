@@ -1,9 +1,10 @@
 // What the game relies on of each server function, through the backend client and the shape the
 // game calls it with, against the local backend in-process: one player's road from the start-up
 // checks to a claim.
-#include <gtest/gtest.h>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
+
 #include "wire/backend/AccountRecords.h"
 #include "wire/backend/LoadingRecords.h"
 #include "wire/backend/MessageRecords.h"
@@ -13,7 +14,8 @@
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace BackendTest;
 
@@ -25,7 +27,8 @@ protected:
     template <class Reply, class Request>
     std::pair<AWS::ErrorText, Reply> Typed(const std::string& fn, const Request& req) {
         std::optional<std::pair<AWS::ErrorText, Reply>> got;
-        aws->CallLambdaFunctionWithTypedCallback<Reply>(fn, req, [&](const AWS::ErrorText& e, const Reply& r) { got.emplace(e, r); });
+        aws->CallLambdaFunctionWithTypedCallback<Reply>(
+            fn, req, [&](const AWS::ErrorText& e, const Reply& r) { got.emplace(e, r); });
         EXPECT_TRUE(rt->RunUntil([&] { return got.has_value(); }, 5)) << fn;
         return got.value_or(std::pair<AWS::ErrorText, Reply>{"no answer", Reply{}});
     }
@@ -37,7 +40,8 @@ protected:
         return got.value_or("no answer");
     }
     LinesManagerRecords::DrawResponse Draw(const std::string& id) {
-        auto [error, state] = Typed<LinesManagerRecords::GetStateResponse>("Trevolo-getState", LinesManagerRecords::GetStateRequest{"p"});
+        auto [error, state] =
+            Typed<LinesManagerRecords::GetStateResponse>("Trevolo-getState", LinesManagerRecords::GetStateRequest{"p"});
         EXPECT_FALSE(AWS::IsError(error)) << *error;
         for (const auto& d : state.draws)
             if (d.id == id) return d;
@@ -55,7 +59,8 @@ TEST_F(GameFunctions, OnePlayersRoadThroughTheFunctions) {
     EXPECT_TRUE(checks.newUser);
     EXPECT_FALSE(checks.DBID.empty());
 
-    auto [rulesError, rules] = Typed<GameRulesResponse>("Trevolo-getGameRules", GameRulesRecords::GameRulesRequest{"1.0.0", "p", ""});
+    auto [rulesError, rules] =
+        Typed<GameRulesResponse>("Trevolo-getGameRules", GameRulesRecords::GameRulesRequest{"1.0.0", "p", ""});
     ASSERT_FALSE(AWS::IsError(rulesError)) << *rulesError;
     EXPECT_EQ(rules.draws.size(), 3u);
     EXPECT_EQ(rules.prizeAmounts.size(), 15u);
@@ -71,7 +76,8 @@ TEST_F(GameFunctions, OnePlayersRoadThroughTheFunctions) {
 
     // More slots for tokens: an error text only, then the state shows them.
     const int slots = Draw("sixhours").maxLines;
-    EXPECT_FALSE(AWS::IsError(ErrorOnly("Trevolo-addMoreLines", LinesManagerRecords::AddLinesRequest{"p", true, "sixhours"})));
+    EXPECT_FALSE(
+        AWS::IsError(ErrorOnly("Trevolo-addMoreLines", LinesManagerRecords::AddLinesRequest{"p", true, "sixhours"})));
     EXPECT_GT(Draw("sixhours").maxLines, slots);
     aws->CallLambdaFunctionWithoutCallback("Trevolo-adCount", LinesManagerRecords::AdCountRequest{"p", 1, 1});
 
@@ -79,25 +85,33 @@ TEST_F(GameFunctions, OnePlayersRoadThroughTheFunctions) {
     using namespace FacebookManagerRecords;
     init.FBid = "guest-2";
     ASSERT_FALSE(AWS::IsError(Typed<LoadingRecords::InitChecksResponse>("Trevolo-doInitChecks", init).first));
-    EXPECT_FALSE(Typed<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).second.accountFound);
-    EXPECT_FALSE(AWS::IsError(ErrorOnly("Trevolo-GuestToFBLogin", MergeAccountRequest{"fb-1", "guest-2", "g@example.com"})));
-    EXPECT_TRUE(Typed<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).second.accountFound);
+    EXPECT_FALSE(
+        Typed<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).second.accountFound);
+    EXPECT_FALSE(
+        AWS::IsError(ErrorOnly("Trevolo-GuestToFBLogin", MergeAccountRequest{"fb-1", "guest-2", "g@example.com"})));
+    EXPECT_TRUE(
+        Typed<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).second.accountFound);
     EXPECT_FALSE(AWS::IsError(ErrorOnly("Trevolo-savePushToken", setPushTokenRequest{"fb-1", "push-1"})));
 
-    auto [messagesError, messages] = Typed<Halvo::UserMessage>("Framework-Messages", Halvo::MessagePayload{"trevolo", "fb-1"});
+    auto [messagesError, messages] =
+        Typed<Halvo::UserMessage>("Framework-Messages", Halvo::MessagePayload{"trevolo", "fb-1"});
     EXPECT_FALSE(AWS::IsError(messagesError)) << *messagesError;
     aws->CallLambdaFunctionWithoutCallback("Framework-Messages", Halvo::MessageSeenPayload{"trevolo", "fb-1", 3});
-    rt->Frame();   // the report is in before the next call
-    EXPECT_EQ(Typed<Halvo::UserMessage>("Framework-Messages", Halvo::MessagePayload{"trevolo", "fb-1"}).second.lastSeenMessageId, 3);
+    rt->Frame();  // the report is in before the next call
+    EXPECT_EQ(Typed<Halvo::UserMessage>("Framework-Messages", Halvo::MessagePayload{"trevolo", "fb-1"})
+                  .second.lastSeenMessageId,
+              3);
 
     // After the draw has run: the drawn result in the state, the history, the winners and a claim.
     backend.Advance(2 * ServerTest::kHourMs);
     auto drawn = Draw("twohours");
     EXPECT_FALSE(drawn.bonus1.empty()) << "drawn symbols once drawn";
     EXPECT_GE(drawn.number1, 1);
-    auto [historyError, history] = Typed<DrawResultsRecords::GetHistoryResponse>("Trevolo-getDrawHistory", DrawResultsRecords::GetHistoryRequest{"p"});
+    auto [historyError, history] = Typed<DrawResultsRecords::GetHistoryResponse>(
+        "Trevolo-getDrawHistory", DrawResultsRecords::GetHistoryRequest{"p"});
     EXPECT_FALSE(AWS::IsError(historyError)) << *historyError;
-    auto [winnersError, winners] = Typed<WinnersGalleryControllerRecords::GetWinnersResponse>("Trevolo-GetWinners", WinnersGalleryControllerRecords::GetWinnersRequest{});
+    auto [winnersError, winners] = Typed<WinnersGalleryControllerRecords::GetWinnersResponse>(
+        "Trevolo-GetWinners", WinnersGalleryControllerRecords::GetWinnersRequest{});
     EXPECT_FALSE(AWS::IsError(winnersError)) << *winnersError;
     CashOutFormRecords::CashoutRequest claim;
     claim.FBid = "p";

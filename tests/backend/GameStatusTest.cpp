@@ -1,15 +1,17 @@
 // The status file and the loading gate: the file's table, the fetch retries gated by reachability,
 // the loading bar's timing and the four conditions that close the loading screen; the connection
 // screens.
-#include <gtest/gtest.h>
+#include "tests/backend/LoginTestSupport.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include "backend/ConnectionChecker.h"
 #include "backend/ConnectionIndicator.h"
 #include "bonus/CurrencyController.h"
+
 #include "engine/Debug.h"
 #include "engine/ui/EventSystem.h"
-#include "tests/backend/LoginTestSupport.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LoginTest;
 using Reply = Engine::ScriptedTransport::Reply;
@@ -36,19 +38,19 @@ TEST_F(GameStatus, StatusFileTable) {
     struct Case {
         const char* file;
         bool down, update, loaded;
-        const char* qualifier;   // the backend qualifier afterwards
+        const char* qualifier;  // the backend qualifier afterwards
     };
     // Each row follows the ones above it (loaded never goes back).
-    for (auto c : {Case{R"({"isLive":"0","mustUpdate":"1"})", true, false, false, "multidraw"},   // the live test comes first
-                   Case{R"({"isLive":true,"mustUpdate":"0"})", true, false, false, "multidraw"},   // a JSON boolean: not live
-                   Case{R"({"isLive":"true"})", true, false, false, "multidraw"},
-                   Case{R"({"mustUpdate":"0"})", true, false, false, "multidraw"},                 // missing: not live
-                   Case{R"({"isLive":"1","mustUpdate":"1","awsQualifier":"q9"})", true, true, false, "multidraw"},
-                   Case{R"({"isLive":"1","mustUpdate":"0","awsQualifier":""})", false, false, true, "multidraw"},
-                   Case{R"({"isLive":"1","mustUpdate":"no","awsQualifier":"v2"})", false, false, true, "v2"},
-                   Case{"not a status file", false, false, true, "v2"},                               // unreadable: nothing changes
-                   Case{R"(["isLive"])", false, false, true, "v2"},
-                   Case{R"({"isLive":"0"})", true, false, true, "v2"}}) {
+    for (auto c :
+         {Case{R"({"isLive":"0","mustUpdate":"1"})", true, false, false, "multidraw"},   // the live test comes first
+          Case{R"({"isLive":true,"mustUpdate":"0"})", true, false, false, "multidraw"},  // a JSON boolean: not live
+          Case{R"({"isLive":"true"})", true, false, false, "multidraw"},
+          Case{R"({"mustUpdate":"0"})", true, false, false, "multidraw"},  // missing: not live
+          Case{R"({"isLive":"1","mustUpdate":"1","awsQualifier":"q9"})", true, true, false, "multidraw"},
+          Case{R"({"isLive":"1","mustUpdate":"0","awsQualifier":""})", false, false, true, "multidraw"},
+          Case{R"({"isLive":"1","mustUpdate":"no","awsQualifier":"v2"})", false, false, true, "v2"},
+          Case{"not a status file", false, false, true, "v2"},  // unreadable: nothing changes
+          Case{R"(["isLive"])", false, false, true, "v2"}, Case{R"({"isLive":"0"})", true, false, true, "v2"}}) {
         login.gate->ProcessConfig(c.file);
         EXPECT_EQ(serversDown(), c.down) << c.file;
         EXPECT_EQ(mustUpdate(), c.update) << c.file;
@@ -175,7 +177,7 @@ TEST_F(GameStatus, ConnectionIndicatorFollowsThePlatformLogin) {
 TEST_F(GameStatus, TheServersDownAndMustUpdateScreensCoverEveryPopup) {
     struct Case {
         const char* file;
-        bool down;   // else must update
+        bool down;  // else must update
     };
     for (const Case& c : {Case{R"({"isLive":"0"})", true}, Case{R"({"isLive":"1","mustUpdate":"1"})", false}}) {
         const char* file = c.file;
@@ -184,7 +186,7 @@ TEST_F(GameStatus, TheServersDownAndMustUpdateScreensCoverEveryPopup) {
         http->SetFallback(Reply::Ok(file));
         Build();
         RunToLoginDecision();
-        rt->RunFor(1.5);   // a new guest: the start-up checks open the currency choice
+        rt->RunFor(1.5);  // a new guest: the start-up checks open the currency choice
         login.currency->setCurrencies({{"GBP", "£"}});
         rt->Frame();
         popups->showError();
@@ -193,7 +195,7 @@ TEST_F(GameStatus, TheServersDownAndMustUpdateScreensCoverEveryPopup) {
         ASSERT_TRUE(screen->activeSelf());
         std::string why;
         for (Engine::GameObject* target : {login.currency->scrollViewContent->FindChild("GBP"),
-                             errorPopup->FindPath("ErrorWindow/ErrorCloseButton")}) {
+                                           errorPopup->FindPath("ErrorWindow/ErrorCloseButton")}) {
             EXPECT_FALSE(Engine::EventSystem::Tap(target, &why)) << target->name();
             EXPECT_NE(why.find(screen->name()), std::string::npos) << why;
         }

@@ -1,13 +1,17 @@
 // The player id, the login decision at the loading bar's 0.95, the Facebook login and logout.
-#include <gtest/gtest.h>
+#include "tests/backend/LoginTestSupport.h"
+
+#include "server/Config.h"
 
 #include "backend/PictureDownload.h"
 #include "bonus/BannersController.h"
-#include "engine/Scene.h"
-#include "framework/core/ZeltoFramework.h"
-#include "server/Config.h"
 #include "shell/SettingsController.h"
-#include "tests/backend/LoginTestSupport.h"
+
+#include "framework/core/ZeltoFramework.h"
+
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
 
 using namespace LoginTest;
 using Engine::PlayerPrefs;
@@ -27,17 +31,17 @@ TEST_F(Login, PlayerIdPriority) {
     struct Case {
         int appleLogin;
         const char* appleId;
-        int guest;          // "GuestLogin"; -1 absent
+        int guest;  // "GuestLogin"; -1 absent
         bool token;
         const char* expected;
     };
-    for (const Case& c : {Case{1, "apple-1", 0, true, "apple-1"},    // Apple wins over a held token
-                          Case{1, "apple-1", 1, false, "apple-1"},
-                          Case{1, "", -1, true, "fb-1"},              // no Apple id: the next rule
-                          Case{0, "apple-1", -1, true, "fb-1"},       // an id without the flag counts for nothing
-                          Case{0, "", 1, true, "device-1"},           // a guest holding a token stays a guest
-                          Case{0, "", 2, true, "fb-1"},               // only 1 is the guest flag
-                          Case{0, "", -1, false, "device-1"}}) {
+    for (const Case& c :
+         {Case{1, "apple-1", 0, true, "apple-1"},                                  // Apple wins over a held token
+          Case{1, "apple-1", 1, false, "apple-1"}, Case{1, "", -1, true, "fb-1"},  // no Apple id: the next rule
+          Case{0, "apple-1", -1, true, "fb-1"},  // an id without the flag counts for nothing
+          Case{0, "", 1, true, "device-1"},      // a guest holding a token stays a guest
+          Case{0, "", 2, true, "fb-1"},          // only 1 is the guest flag
+          Case{0, "", -1, false, "device-1"}}) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("AppleLogin", c.appleLogin);
         PlayerPrefs::SetString("AppleID", c.appleId);
@@ -52,37 +56,52 @@ TEST_F(Login, DecisionTable) {
     struct Case {
         const char* what;
         std::function<void()> arrange;
-        const char* loginEvent;       // the login recorded
-        const char* playerId;         // FBid afterwards
-        int guestFlag;                // "GuestLogin" afterwards (-1: absent)
-        int appleFlag;                // "AppleLogin" afterwards (-1: absent)
+        const char* loginEvent;  // the login recorded
+        const char* playerId;    // FBid afterwards
+        int guestFlag;           // "GuestLogin" afterwards (-1: absent)
+        int appleFlag;           // "AppleLogin" afterwards (-1: absent)
     };
     const std::vector<Case> cases = {
-        {"new player", []  {}, "Login_Guest", "device-1", 1, -1},
+        {"new player", [] {}, "Login_Guest", "device-1", 1, -1},
         {"valid Facebook session", [this] { holdSession("fb-1"); }, "Login_Facebook", "fb-1", -1, -1},
-        {"guest holding a token", [this] { holdSession("fb-1"); PlayerPrefs::SetInt("GuestLogin", 1); },
+        {"guest holding a token",
+         [this] {
+             holdSession("fb-1");
+             PlayerPrefs::SetInt("GuestLogin", 1);
+         },
          "Login_Guest", "device-1", 1, -1},
         {"expired Facebook session", [this] { holdSession("fb-1", false); }, "Login_Guest", "device-1", 1, -1},
-        {"Facebook library fails", [this] { holdSession("fb-1"); facebook->initScript.fail = true; },
+        {"Facebook library fails",
+         [this] {
+             holdSession("fb-1");
+             facebook->initScript.fail = true;
+         },
          "Login_Guest", "device-1", 1, -1},
         {"library up already, no token", [this] { facebook->Init({}); }, "Login_Guest", "device-1", 1, -1},
-        {"library up already, session", [this] { holdSession("fb-1"); facebook->Init({}); },
+        {"library up already, session",
+         [this] {
+             holdSession("fb-1");
+             facebook->Init({});
+         },
          "Login_Facebook", "fb-1", -1, -1},
-        {"stored Apple login", [this] {
+        {"stored Apple login",
+         [this] {
              holdSession("fb-1");
              PlayerPrefs::SetInt("AppleLogin", 1);
              PlayerPrefs::SetString("AppleID", "apple-1");
          },
          "Login_Apple", "apple-1", -1, 1},
-        {"Apple login without id, no sign-in here", []  { PlayerPrefs::SetInt("AppleLogin", 1); },
-         "Login_Guest", "device-1", 1, 0},
-        {"Apple login without id, sign-in granted", [this] {
+        {"Apple login without id, no sign-in here", [] { PlayerPrefs::SetInt("AppleLogin", 1); }, "Login_Guest",
+         "device-1", 1, 0},
+        {"Apple login without id, sign-in granted",
+         [this] {
              PlayerPrefs::SetInt("AppleLogin", 1);
              apple->settings().available = true;
              apple->settings().userId = "apple-9";
          },
          "Login_Apple", "apple-9", -1, 1},
-        {"Apple login without id, sign-in cancelled", [this] {
+        {"Apple login without id, sign-in cancelled",
+         [this] {
              PlayerPrefs::SetInt("AppleLogin", 1);
              apple->settings().available = true;
              apple->settings().outcome = "cancel";
@@ -146,10 +165,10 @@ TEST_F(Login, TheProfilePictureIsShownOnlyFromAnAllowedAddressAndWithinTheLimit)
         size_t requests;
         bool shown;
     };
-    for (const Case& c : {Case{"http://pictures.test/ok.png", 0, false},   // plain http to another machine
-                          Case{"https://pictures.test/big.png", 1, false},
-                          Case{"https://pictures.test/broken.png", 1, false},
-                          Case{"https://pictures.test/ok.png", 1, true}}) {
+    for (const Case& c :
+         {Case{"http://pictures.test/ok.png", 0, false},  // plain http to another machine
+          Case{"https://pictures.test/big.png", 1, false}, Case{"https://pictures.test/broken.png", 1, false},
+          Case{"https://pictures.test/ok.png", 1, true}}) {
         NewRun();
         Engine::Http::Route("http://pictures.test", pictures);
         Engine::Http::Route("https://pictures.test", pictures);

@@ -2,11 +2,11 @@
 // Test support for the login, the start-up checks and the loading gate: the main scene's login
 // objects over a local backend (the scripted function client forwards every call to it and keeps
 // it), scripted Facebook and Apple services, and scripted static files (status file, geo lookup).
-#include <gtest/gtest.h>
+#include "tests/backend/BackendTestSupport.h"
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "server/Backend.h"
+
+#include "backend/scenes/LoginObjects.h"
 
 #include "backend/AWS.h"
 #include "backend/AppleLoginController.h"
@@ -15,7 +15,11 @@
 #include "backend/Loading.h"
 #include "backend/ProfileVariables.h"
 #include "backend/Zelto.h"
-#include "backend/scenes/LoginObjects.h"
+#include "shell/PopupsManager.h"
+#include "shell/popups/PopupsCanvas.h"
+
+#include "sdk/social/LocalSocial.h"
+
 #include "engine/Debug.h"
 #include "engine/Http.h"
 #include "engine/http/ScriptedTransport.h"
@@ -23,11 +27,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "sdk/social/LocalSocial.h"
-#include "server/Backend.h"
-#include "shell/PopupsManager.h"
-#include "shell/popups/PopupsCanvas.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace LoginTest {
 
@@ -81,7 +85,8 @@ protected:
         backend = Server::Backend::Open(std::move(s), &error);
         ASSERT_TRUE(backend) << error;
         client = std::make_shared<BackendTest::ScriptedFunctionClient>();
-        client->responder = [b = backend](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+        client->responder =
+            [b = backend](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
             // As the identity of the call's credentials: the backend's player-id binding holds.
             auto r = b->Invoke(c.function, c.payload, c.qualifier, Server::Caller{c.identityId, "", 0});
             Sdk::Functions::InvokeResult out;
@@ -128,7 +133,8 @@ protected:
             introPopup = popups->introPopup.get();
             auto* startup = Engine::CreateCanvas("StartupLoadingCanvas", 50);
             startupScreen = Engine::GameObject::Create<Engine::RectTransform>("LoadingScreen", startup);
-            bar = Engine::GameObject::Create<Engine::RectTransform>("LoadingBar", startupScreen)->AddComponent<Engine::Image>();
+            bar = Engine::GameObject::Create<Engine::RectTransform>("LoadingBar", startupScreen)
+                      ->AddComponent<Engine::Image>();
             bar->type = Engine::Image::Type::Filled;
             login = BuildLoginObjects({StatusBase, GeoHost, 60, 2}, aws, startupScreen, bar);
         });
@@ -154,7 +160,8 @@ protected:
         return r.body.find("true") != std::string::npos;
     }
     void Register(const std::string& id) const {
-        auto r = backend->Invoke("Trevolo-doInitChecks", R"({"FBid":")" + id + R"(","email":"x@example.com"})", "multidraw");
+        auto r =
+            backend->Invoke("Trevolo-doInitChecks", R"({"FBid":")" + id + R"(","email":"x@example.com"})", "multidraw");
         ASSERT_FALSE(r.functionError) << r.body;
     }
 };

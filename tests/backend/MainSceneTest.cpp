@@ -1,18 +1,20 @@
-#include <gtest/gtest.h>
+#include "tests/backend/BackendTestSupport.h"
 
-#include <string>
-#include <vector>
+#include "backend/scenes/GameScenes.h"
 
 #include "backend/AWS.h"
-#include "backend/scenes/GameScenes.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/Http.h"
 #include "engine/Json.h"
-#include "engine/http/ScriptedTransport.h"
 #include "engine/Scene.h"
 #include "engine/automation/Console.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/ui/Canvas.h"
-#include "shell/PopupsManager.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using BatchList = std::vector<std::vector<std::string>>;
@@ -38,13 +40,13 @@ struct MainScene : BackendTest::GameFixture {
 
 TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     AWS::EventInfo left;
-    left.eventDescription = "Lobby_Ready";   // a previous run's event that was never sent
+    left.eventDescription = "Lobby_Ready";  // a previous run's event that was never sent
     PlayerPrefs::SetString("BatchedEvents", Json::ToJson(std::vector<AWS::EventInfo>{left}));
     ASSERT_EQ(client->IdentityId(), "");
 
     GameScenes::Register();
     SceneManager::LoadScene(GameScenes::Main);
-    rt->Frame();   // the scene's objects are made and wake at the end of this frame
+    rt->Frame();  // the scene's objects are made and wake at the end of this frame
     ASSERT_NE(AWS::Instance, nullptr);
     ASSERT_NE(PopupsManager::instance, nullptr);
     // "App_Initialised" went out at once, under the identity obtained on first use, then the loading
@@ -56,8 +58,8 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     // then the status notices over everything; only the loading screen is up.
     std::vector<std::string> canvases;
     for (auto* c : Canvas::RootsBottomToTop()) canvases.push_back(c->gameObject()->name());
-    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "OnboardingCanvas", "PopupsCanvas", "AccountCanvas",
-                                                  "CoverCanvas", "StatusCanvas"}));
+    EXPECT_EQ(canvases, (std::vector<std::string>{"MainCanvas", "StartupLoadingCanvas", "OnboardingCanvas",
+                                                  "PopupsCanvas", "AccountCanvas", "CoverCanvas", "StatusCanvas"}));
     size_t statusFetches = 0;
     for (const auto& r : files->Requests())
         statusFetches += r.url.find("/live/") == std::string::npos && !r.url.ends_with("/ZOZInfo.csv");
@@ -76,9 +78,10 @@ TEST_F(MainScene, StartsInTheOrderOfTheStartUp) {
     rt->RunFor(0.1);
     EXPECT_EQ(Automation::Console::ScreenText().find("CoverCanvas/"), std::string::npos);
 
-    rt->RunFor(4.8);   // the lobby's first screen, then the guest login at the loading bar's 0.95 (3.2 s), recorded 1 s later
+    rt->RunFor(
+        4.8);  // the lobby's first screen, then the guest login at the loading bar's 0.95 (3.2 s), recorded 1 s later
     EXPECT_EQ(BackendTest::Batches(*client),
               (BatchList{{"App_Initialised"}, {"Transition"}, {"Transition"}, {"Login_Guest"}}));
-    rt->RunFor(0.3);   // the previous run's events, 5 s after the start, in a batch of their own
+    rt->RunFor(0.3);  // the previous run's events, 5 s after the start, in a batch of their own
     EXPECT_EQ(BackendTest::Batches(*client).back(), (std::vector<std::string>{"Lobby_Ready"}));
 }

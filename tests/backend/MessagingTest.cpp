@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "backend/Messaging.h"
+
+#include "tests/backend/BackendTestSupport.h"
+
+#include "server/Config.h"
+
 #include "backend/screens/MessagePopupScreen.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Http.h"
@@ -14,8 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
-#include "server/Config.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using Engine::ScriptedTransport;
 using Halvo::Message;
@@ -54,7 +57,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Engine::Http::Route(Pictures, pictures);
-        pictures->On(std::string(Pictures) + "/ok.png", ScriptedTransport::Reply::Ok(Server::PlaceholderPictureBytes()));
+        pictures->On(std::string(Pictures) + "/ok.png",
+                     ScriptedTransport::Reply::Ok(Server::PlaceholderPictureBytes()));
         pictures->On(std::string(Pictures) + "/missing.png", ScriptedTransport::Reply::Status(404));
         client->responder = [this](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
             if (c.function == "Framework-RecordEventBatch") return BackendTest::Replied("{}");
@@ -87,7 +91,8 @@ protected:
     }
     size_t Fetches() const {
         size_t n = 0;
-        for (const auto& c : client->Of("Framework-Messages")) n += c.payload.find("lastSeenMessageID") == std::string::npos;
+        for (const auto& c : client->Of("Framework-Messages"))
+            n += c.payload.find("lastSeenMessageID") == std::string::npos;
         return n;
     }
     std::vector<std::string> SeenReports() const {
@@ -103,7 +108,7 @@ protected:
         return out;
     }
     std::vector<AWS::EventInfo> Events(const std::string& name) {
-        rt->RunFor(6);   // the event log's batch goes out
+        rt->RunFor(6);  // the event log's batch goes out
         return BackendTest::SentEvents(*client, name);
     }
     void Enter(Engine::State* s) {
@@ -150,7 +155,8 @@ TEST_F(MessagingFixture, FetchesOnTheDrawsPageAtMostOncePerInterval) {
     EXPECT_EQ(Fetches(), 0u) << "the other screen asks for nothing";
     Enter(draws);
     EXPECT_EQ(Fetches(), 1u);
-    EXPECT_NE(client->Of("Framework-Messages")[0].payload.find(R"("UID":")" + FacebookManager::FBid()), std::string::npos);
+    EXPECT_NE(client->Of("Framework-Messages")[0].payload.find(R"("UID":")" + FacebookManager::FBid()),
+              std::string::npos);
     Enter(other);
     rt->RunFor(200);
     Enter(draws);
@@ -165,10 +171,11 @@ TEST_F(MessagingFixture, ShowsOnTheDrawsPageLogsAndReportsItSeen) {
     Message m = FullScreen(9, "", std::string(Pictures) + "/ok.png");
     m.buttons = {{"image", "", "https://trevolo.test/first"}, {"image", "", "https://trevolo.test/offer"}};
     Enter(draws);
-    Enter(other);   // the reply lands while the player is elsewhere: it waits
+    Enter(other);  // the reply lands while the player is elsewhere: it waits
     for (size_t i = client->calls.size(); i-- > 0;)
         if (client->calls[i].function == "Framework-Messages") {
-            client->Answer(i, BackendTest::Replied(Engine::Json::ToJson(UserMessage{7, {}, {FullScreen(5), m, FullScreen(8)}})));
+            client->Answer(
+                i, BackendTest::Replied(Engine::Json::ToJson(UserMessage{7, {}, {FullScreen(5), m, FullScreen(8)}})));
             break;
         }
     rt->RunFrames(5);
@@ -182,7 +189,8 @@ TEST_F(MessagingFixture, ShowsOnTheDrawsPageLogsAndReportsItSeen) {
     EXPECT_EQ(popups[0]->_messageID, 9);
     ASSERT_TRUE(popups[0]->_image->sprite && popups[0]->_image->sprite->texture);
     ASSERT_EQ(SeenReports().size(), 1u);
-    EXPECT_EQ(SeenReports()[0], R"({"gameName":"trevolo","UID":")" + FacebookManager::FBid() + R"(","lastSeenMessageID":9})");
+    EXPECT_EQ(SeenReports()[0],
+              R"({"gameName":"trevolo","UID":")" + FacebookManager::FBid() + R"(","lastSeenMessageID":9})");
     auto served = Events("Popup_Served");
     ASSERT_EQ(served.size(), 1u);
     EXPECT_EQ(served[0].location, "");
@@ -221,7 +229,7 @@ TEST_F(MessagingFixture, ATextMessageCopiesItsButtonsInOrder) {
     layer->SetActive(true);
     auto* popup = Engine::Instantiate(MessagePopupScreen::Build, layer)->GetComponent<MessagePopup>();
     Message m;
-    m.id = 20'000'001;   // above 2^24
+    m.id = 20'000'001;  // above 2^24
     m.title = "Hello";
     m.body = "A body";
     m.buttons = {{"primary", "YES", "https://trevolo.test/yes"}, {"other", "LATER", ""}, {"primary", "MORE", ""}};
@@ -236,7 +244,7 @@ TEST_F(MessagingFixture, ATextMessageCopiesItsButtonsInOrder) {
     EXPECT_EQ(buttons, (std::vector<std::string>{"PrimaryButton YES", "SecondaryButton LATER", "PrimaryButton MORE"}));
     EXPECT_EQ(popup->_messageID, 20'000'001);
     const auto opened = Engine::Device::OpenedURLs().size();
-    popup->_buttonPanel->GetChild(1)->GetComponent<Engine::Button>()->Press();   // no link: only closes
+    popup->_buttonPanel->GetChild(1)->GetComponent<Engine::Button>()->Press();  // no link: only closes
     EXPECT_EQ(Engine::Device::OpenedURLs().size(), opened);
     rt->Frame();
     EXPECT_TRUE(Popups().empty());

@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/FirebaseController.h"
 #include "backend/Loading.h"
-#include "engine/Debug.h"
-#include "engine/Device.h"
+
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include "engine/Debug.h"
+#include "engine/Device.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -40,7 +42,8 @@ protected:
     FirebaseController* Create() { return Engine::GameObject::Create("Firebase")->AddComponent<FirebaseController>(); }
     std::vector<std::string> Registrations() const {
         std::vector<std::string> out;
-        for (const auto& c : client->Of("Trevolo-savePushToken")) out.push_back(BackendTest::WithoutRequestId(c.payload));
+        for (const auto& c : client->Of("Trevolo-savePushToken"))
+            out.push_back(BackendTest::WithoutRequestId(c.payload));
         return out;
     }
     std::string Expected(const std::string& token) const {
@@ -52,7 +55,7 @@ protected:
 
 TEST_F(PushToken, RegisteredOnlyAfterTheChecksAndAgainWhenRefreshed) {
     auto* firebase = Create();
-    rt->RunFor(10);   // the token arrives; the start-up checks have not answered
+    rt->RunFor(10);  // the token arrives; the start-up checks have not answered
     EXPECT_TRUE(FirebaseController::ready);
     EXPECT_TRUE(log.Contains("received a registration token"));
     EXPECT_TRUE(Registrations().empty());
@@ -60,7 +63,7 @@ TEST_F(PushToken, RegisteredOnlyAfterTheChecksAndAgainWhenRefreshed) {
     EXPECT_EQ(firebase->loaded, false);
 
     Loading::OnUserInitChecksComplete.Raise();
-    rt->RunFor(4.1);   // within 4 s of the checks
+    rt->RunFor(4.1);  // within 4 s of the checks
     EXPECT_EQ(Registrations(), (std::vector<std::string>{Expected(token)}));
     EXPECT_TRUE(log.Contains("sent push token to server = "));
 

@@ -1,11 +1,14 @@
 // Sessions: the grace period's boundary, "Session_end" with the length accumulated over all runs,
 // and unreadable or empty stored end times.
-#include <gtest/gtest.h>
+#include "backend/SessionTracker.h"
+
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
-#include "backend/SessionTracker.h"
+
 #include "engine/Debug.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace BackendTest;
 
@@ -16,7 +19,7 @@ protected:
     void StartGame() {
         CreateAWS();
         Engine::GameObject::Create("SessionTracker")->AddComponent<SessionTracker>();
-        rt->Frame();   // the tracker starts
+        rt->Frame();  // the tracker starts
     }
     // The "Session_end" events sent so far.
     std::vector<AWS::EventInfo> SessionEnds() { return SentEvents(*client, "Session_end"); }
@@ -47,14 +50,14 @@ TEST_F(Sessions, ExactlyTheGracePeriodAwayKeepsTheSessionOneSecondMoreRenewsIt) 
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].sessionID, first) << "recorded under the old session";
     EXPECT_EQ(ends[0].location, "");
-    EXPECT_NEAR(ends[0].numberInfo, 15, 0.2);   // foreground seconds only
+    EXPECT_NEAR(ends[0].numberInfo, 15, 0.2);  // foreground seconds only
     EXPECT_EQ(ends[0].numberInfo2, 0);
 }
 
 TEST_F(Sessions, SessionEndReportsTheLengthOfAllRuns) {
     StartGame();
     rt->RunFor(10);
-    Restart(2000);   // more than the grace period after the quit
+    Restart(2000);  // more than the grace period after the quit
     StartGame();
     auto ends = SessionEnds();
     ASSERT_EQ(ends.size(), 1u);
@@ -86,7 +89,7 @@ TEST_F(Sessions, StoredEndTimesThatAreEmptyOrUnreadable) {
 TEST_F(Sessions, TimeAwayRenewsTheSessionOnTheRealClockToo) {
     rt.reset();
     Engine::RuntimeSettings real;
-    real.simulated = false;   // the window's clock
+    real.simulated = false;  // the window's clock
     rt.emplace(real);
     StartGame();
     const std::string first = SessionTracker::CurrentSessionGUID();

@@ -1,17 +1,19 @@
-#include <gtest/gtest.h>
+#include "tests/backend/FrameworkFixture.h"
 
-#include <string>
+#include "backend/scenes/SplashScene.h"
 
 #include "backend/LogoAnimation.h"
 #include "backend/SceneLoader.h"
 #include "backend/Zelto.h"
-#include "backend/scenes/SplashScene.h"
+
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Slider.h"
-#include "tests/backend/FrameworkFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Engine;
 using GameTest::Framework;
@@ -24,7 +26,9 @@ struct Splash : ::testing::Test {
     Runtime rt;
     Framework fw;
 
-    void SetUp() override { SceneManager::RegisterScene(kNext, [] { GameObject::Create("NextSceneMarker"); }); }
+    void SetUp() override {
+        SceneManager::RegisterScene(kNext, [] { GameObject::Create("NextSceneMarker"); });
+    }
     // Loads a splash scene with these settings; the splash's first frame has not run yet. With
     // consentDone the consent module completes as the framework starts, before the splash's first frame.
     void loadSplash(bool logo, float staticTime, bool consentDone) {
@@ -36,7 +40,7 @@ struct Splash : ::testing::Test {
         SceneManager::RegisterScene("SplashTest", [s] { BuildSplashScene(s); });
         SceneManager::LoadScene("SplashTest");
         if (consentDone) fw.consentStep->Finish();
-        rt.Frame();   // loaded at the end of this frame
+        rt.Frame();  // loaded at the end of this frame
         ASSERT_EQ(SceneManager::GetActiveScene().name(), "SplashTest");
     }
     bool onNext() const { return SceneManager::GetActiveScene().name() == kNext; }
@@ -52,14 +56,14 @@ struct Splash : ::testing::Test {
 }  // namespace
 
 TEST_F(Splash, LogoClipThenConsentAlreadyCompleted) {
-    loadSplash(true, 99, true);    // with a logo the fixed time is not used
+    loadSplash(true, 99, true);  // with a logo the fixed time is not used
     ASSERT_NE(GameObject::Find("SplashCanvas/Logo"), nullptr);
     int frames = framesUntilNext();
     EXPECT_TRUE(Halvo::Zelto::ConsentApplied);
     // The clip's 2 s at 30 fps: the consent test runs as the clip ends and the load follows at
     // the end of that frame.
     EXPECT_EQ(frames, LogoClipSeconds * 30 + 1);
-    EXPECT_TRUE(Framework::Root() != nullptr);   // the framework root is kept across the load
+    EXPECT_TRUE(Framework::Root() != nullptr);  // the framework root is kept across the load
     EXPECT_NE(GameObject::Find("NextSceneMarker"), nullptr);
 }
 
@@ -71,16 +75,16 @@ TEST_F(Splash, FixedTimeWithoutLogo) {
 
 TEST_F(Splash, ZeroFixedTimeStillWaitsForTheNextFrame) {
     loadSplash(false, 0, true);
-    rt.Frame();                 // the splash's first frame: consent is seen, nothing loads yet
+    rt.Frame();  // the splash's first frame: consent is seen, nothing loads yet
     EXPECT_TRUE(Halvo::Zelto::ConsentApplied);
     EXPECT_FALSE(onNext());
-    rt.Frame();                 // the consent test, and the load at the end of this frame
+    rt.Frame();  // the consent test, and the load at the end of this frame
     EXPECT_TRUE(onNext());
 }
 
 TEST_F(Splash, StaysUntilTheConsentModuleCompletes) {
     loadSplash(true, 0, false);
-    rt.RunFor(10);              // long past the logo clip
+    rt.RunFor(10);  // long past the logo clip
     EXPECT_FALSE(onNext());
     EXPECT_FALSE(Halvo::Zelto::ConsentApplied);
     ASSERT_TRUE(fw.CompleteConsent(rt));
@@ -103,7 +107,9 @@ TEST_F(Splash, LogoRaisesItsCompletionOnceAfterTheClip) {
 // ---- SceneLoader ----
 
 TEST(SceneLoaderSlider, ProgressOverNineTenthsClamped) {
-    struct Case { float progress, shown; };
+    struct Case {
+        float progress, shown;
+    };
     for (auto c : {Case{0, 0}, {0.45f, 0.5f}, {0.9f, 1}, {1, 1}, {-0.1f, 0}})
         EXPECT_NEAR(SceneLoader::SliderValue(c.progress), c.shown, 1e-6) << c.progress;
 }
@@ -141,20 +147,20 @@ TEST_F(Loader, SliderFollowsTheLoadAndActivationWaitsForTheTransition) {
     EXPECT_TRUE(slider->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(slider->value(), 0);
     LogCapture log;
-    rt.RunFor(2.5);             // 1 s wait, then the load holds at 0.9
+    rt.RunFor(2.5);  // 1 s wait, then the load holds at 0.9
     EXPECT_FALSE(onMain());
     EXPECT_FLOAT_EQ(slider->value(), 1);
-    EXPECT_EQ(log.Messages().back(), "0.9");   // the raw progress
-    rt.RunFor(0.6);             // the transition has played through: activation
+    EXPECT_EQ(log.Messages().back(), "0.9");  // the raw progress
+    rt.RunFor(0.6);                           // the transition has played through: activation
     EXPECT_TRUE(rt.RunUntil([&] { return onMain(); }, 0.2));
 }
 
 TEST_F(Loader, WithoutSliderOnlyTheTransitionGates) {
-    build(false, 0.2f);         // played through before the background load starts
+    build(false, 0.2f);  // played through before the background load starts
     EXPECT_FALSE(slider->gameObject()->activeSelf());
     LogCapture log;
     rt.RunFor(1.0);
     EXPECT_FALSE(onMain());
-    EXPECT_TRUE(rt.RunUntil([&] { return onMain(); }, 0.5));   // allowed on the first pass
-    EXPECT_TRUE(log.Messages("0.").empty());   // no progress logged
+    EXPECT_TRUE(rt.RunUntil([&] { return onMain(); }, 0.5));  // allowed on the first pass
+    EXPECT_TRUE(log.Messages("0.").empty());                  // no progress logged
 }

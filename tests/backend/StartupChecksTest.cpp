@@ -1,12 +1,14 @@
 // The start-up checks on the identity-ready event: the request's fields, the answer's effects in
 // order, the geo lookup, and the device record.
-#include <gtest/gtest.h>
+#include "tests/backend/LoginTestSupport.h"
 
 #include "backend/DeviceChecker.h"
 #include "bonus/CurrencyController.h"
+
 #include "engine/Debug.h"
 #include "engine/ui/Button.h"
-#include "tests/backend/LoginTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LoginTest;
 using Engine::PlayerPrefs;
@@ -16,17 +18,19 @@ namespace {
 
 class StartupChecks : public LoginFixture {
 protected:
-    std::string initChecksReply;   // empty: the backend answers
-    bool initChecksLost = false;   // no answer at all
+    std::string initChecksReply;  // empty: the backend answers
+    bool initChecksLost = false;  // no answer at all
     void SetUp() override {
         LoginFixture::SetUp();
         Engine::Device::SetAdvertisingIdAnswer({true, "ad-1", true, ""});
     }
     void scriptInitChecks() {
         auto forward = client->responder;
-        client->responder = [this, forward](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+        client->responder = [this,
+                             forward](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
             if (c.function == "Trevolo-doInitChecks" && initChecksLost) return std::nullopt;
-            if (c.function == "Trevolo-doInitChecks" && !initChecksReply.empty()) return BackendTest::Replied(initChecksReply);
+            if (c.function == "Trevolo-doInitChecks" && !initChecksReply.empty())
+                return BackendTest::Replied(initChecksReply);
             return forward(c);
         };
     }
@@ -41,22 +45,30 @@ protected:
 
 TEST_F(StartupChecks, RequestFieldsInOrder) {
     auto& p = ProfileVariables::Shared();
-    p.email->SetValue(" ");   // what a Facebook profile without e-mail leaves
+    p.email->SetValue(" ");  // what a Facebook profile without e-mail leaves
     p.firstname->SetValue("Anna");
     p.surname->SetValue("Smith");
     loginAsGuest();
     auto calls = client->Of("Trevolo-doInitChecks");
     ASSERT_EQ(calls.size(), 1u);
     std::string requestId;
-    EXPECT_EQ(BackendTest::WithoutRequestId(calls[0].payload, &requestId),
-              R"({"FBid":"device-1","email":"guest","version":"1.0.0","platform":"Android","profilePic":"","name":"Anna S","idfa":"ad-1"})");
+    EXPECT_EQ(
+        BackendTest::WithoutRequestId(calls[0].payload, &requestId),
+        R"({"FBid":"device-1","email":"guest","version":"1.0.0","platform":"Android","profilePic":"","name":"Anna S","idfa":"ad-1"})");
     EXPECT_EQ(requestId.size(), 36u) << "a writing call carries its request id last";
 
-    struct Case { const char* email; const char* first; const char* surname; const char* pic; const char* sentEmail; const char* name; };
-    for (auto c : {Case{"", "Anna", "", "", "guest", ""},          // surname empty: no name
-                   Case{"a", "", "Smith", "", "guest", ""},
-                   Case{"ab", "Jo", "Bloggs", "http://127.0.0.1/p.png", "ab", "Jo B"},
-                   Case{"anna@example.com", "Anna", "Smith", "", "anna@example.com", "Anna S"}}) {
+    struct Case {
+        const char* email;
+        const char* first;
+        const char* surname;
+        const char* pic;
+        const char* sentEmail;
+        const char* name;
+    };
+    for (auto c :
+         {Case{"", "Anna", "", "", "guest", ""},  // surname empty: no name
+          Case{"a", "", "Smith", "", "guest", ""}, Case{"ab", "Jo", "Bloggs", "http://127.0.0.1/p.png", "ab", "Jo B"},
+          Case{"anna@example.com", "Anna", "Smith", "", "anna@example.com", "Anna S"}}) {
         p.email->SetValue(c.email);
         p.firstname->SetValue(c.first);
         p.surname->SetValue(c.surname);
@@ -69,12 +81,16 @@ TEST_F(StartupChecks, RequestFieldsInOrder) {
 }
 
 TEST_F(StartupChecks, AnswerEffectsInOrderAndTheGeoLookup) {
-    struct Seen { std::string dbid, country; bool countryStored, currencySet; size_t geoRequests; };
+    struct Seen {
+        std::string dbid, country;
+        bool countryStored, currencySet;
+        size_t geoRequests;
+    };
     struct Case {
         const char* reply;
-        const char* country;   // stored in the end; nullptr: absent
+        const char* country;  // stored in the end; nullptr: absent
         bool geo;
-        int currencySet;       // "CurrencySet" in the end; -1 absent
+        int currencySet;  // "CurrencySet" in the end; -1 absent
         bool currencyComplete;
     };
     const std::string geoUrl = std::string(GeoHost) + "/live/geo";
@@ -90,8 +106,9 @@ TEST_F(StartupChecks, AnswerEffectsInOrderAndTheGeoLookup) {
         std::vector<std::string> order;
         auto h1 = Loading::OnUserInitChecksComplete.Add([&] {
             order.push_back("checks");
-            seen.push_back({PlayerPrefs::GetString("DBID"), PlayerPrefs::GetString("Country"), PlayerPrefs::HasKey("Country"),
-                            PlayerPrefs::HasKey("CurrencySet"), http->RequestsTo(geoUrl).size()});
+            seen.push_back({PlayerPrefs::GetString("DBID"), PlayerPrefs::GetString("Country"),
+                            PlayerPrefs::HasKey("Country"), PlayerPrefs::HasKey("CurrencySet"),
+                            http->RequestsTo(geoUrl).size()});
         });
         auto h2 = CurrencyController::OnCurrencyComplete.Add([&] { order.push_back("currency"); });
         loginAsGuest();
@@ -107,7 +124,8 @@ TEST_F(StartupChecks, AnswerEffectsInOrderAndTheGeoLookup) {
         }
         EXPECT_FALSE(seen[0].currencySet) << "the currency is applied after the event";
         EXPECT_EQ(seen[0].geoRequests, 0u) << "the geo lookup starts after the event";
-        EXPECT_EQ(order, c.currencyComplete ? (std::vector<std::string>{"checks", "currency"}) : (std::vector<std::string>{"checks"}));
+        EXPECT_EQ(order, c.currencyComplete ? (std::vector<std::string>{"checks", "currency"})
+                                            : (std::vector<std::string>{"checks"}));
 
         EXPECT_EQ(login.loading->newUser, reply["newUser"].get<bool>());
         EXPECT_EQ(PlayerPrefs::GetString("DBID"), reply["DBID"].get<std::string>());
@@ -133,7 +151,7 @@ TEST_F(StartupChecks, ALostOrRefusedAnswerShowsTheErrorPopupAndTheChecksGoOnUnti
         return std::count(names.begin(), names.end(), std::string("Error_Popup_Shown"));
     };
     loginAsGuest();
-    rt->RunFor(30);   // a lost answer is a failure once the call times out
+    rt->RunFor(30);  // a lost answer is a failure once the call times out
     EXPECT_EQ(calls(), 1u);
     EXPECT_TRUE(errorPopup->activeSelf());
     EXPECT_EQ(raised, 0);

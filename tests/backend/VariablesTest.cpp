@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
 
 #include "backend/IntVar.h"
 #include "backend/ProfileVariables.h"
 #include "backend/StringVar.h"
+
 #include "engine/PlayerPrefs.h"
-#include "tests/engine/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 using Engine::PlayerPrefs;
 
@@ -69,11 +71,14 @@ TEST_F(Variables, IntPreviousValueAndLoading) {
     EXPECT_EQ(v.Value(), 3);
     EXPECT_EQ(v.PreviousValue, 4);
 
-    struct Case { bool save, sync; int expected; };
+    struct Case {
+        bool save, sync;
+        int expected;
+    };
     PlayerPrefs::SetInt("Stored", 9);
     for (auto c : {Case{true, false, 9}, {false, false, 5}, {true, true, 42}, {false, true, 42}}) {
         IntVar i("Stored");
-        i.SetValue(42);   // in memory only
+        i.SetValue(42);  // in memory only
         i.saveToPreferences = c.save;
         i.syncToCloud = c.sync;
         i.StartingValue = 5;

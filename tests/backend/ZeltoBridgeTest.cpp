@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/backend/FrameworkFixture.h"
 
 #include "backend/Zelto.h"
+
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
-#include "tests/backend/FrameworkFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using GameTest::Framework;
@@ -19,9 +20,11 @@ struct Bridge : ::testing::Test {
     Framework fw;
     void SetUp() override {
         ASSERT_NE(fw.Create(), nullptr);
-        rt.Frame();   // the root starts its modules
+        rt.Frame();  // the root starts its modules
     }
-    void applyConsent(bool ads) { Framework::Consent()->ApplyConsent(ConsentChangeReason::UserInitiated, true, ads, false); }
+    void applyConsent(bool ads) {
+        Framework::Consent()->ApplyConsent(ConsentChangeReason::UserInitiated, true, ads, false);
+    }
 };
 }  // namespace
 
@@ -31,7 +34,7 @@ TEST_F(Bridge, ConsentAppliedFollowsTheModulesCompletion) {
     EXPECT_FALSE(Halvo::Zelto::ConsentApplied);
     ASSERT_TRUE(fw.CompleteConsent(rt));
     EXPECT_TRUE(Halvo::Zelto::ConsentApplied);
-    EXPECT_EQ(Framework::Consent()->InitCompleted().Count(), 0);   // the bridge let go
+    EXPECT_EQ(Framework::Consent()->InitCompleted().Count(), 0);  // the bridge let go
 }
 
 TEST_F(Bridge, ConsentAlreadyCompletedIsSeenDuringTheCall) {
@@ -45,11 +48,11 @@ TEST_F(Bridge, AdConsentIsTheFirstApplicationHeardAfterEachCall) {
     Halvo::Zelto::WaitForConsent();
     applyConsent(true);
     EXPECT_TRUE(Halvo::Zelto::AdConsent);
-    applyConsent(false);                 // not listened to any more
+    applyConsent(false);  // not listened to any more
     EXPECT_TRUE(Halvo::Zelto::AdConsent);
     EXPECT_EQ(Framework::Consent()->ConsentApplied().Count(), 0);
 
-    Halvo::Zelto::WaitForConsent();             // a second loader listens again
+    Halvo::Zelto::WaitForConsent();  // a second loader listens again
     applyConsent(false);
     EXPECT_FALSE(Halvo::Zelto::AdConsent);
 }
@@ -67,21 +70,21 @@ TEST_F(Bridge, EarlyWaitForZeltoSdkCallersEachRunOnceInCallOrderAndALateConsentW
     std::vector<std::string> ran;
     Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("first"); });
     Halvo::Zelto::WaitForZeltoSDK(nullptr);
-    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("second"); });   // kept beside the first
+    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("second"); });  // kept beside the first
     rt.RunFrames(3);
     EXPECT_TRUE(ran.empty());
     ASSERT_TRUE(fw.CompleteConsent(rt));
-    applyConsent(true);                  // heard by nobody in the game yet
+    applyConsent(true);  // heard by nobody in the game yet
     ASSERT_TRUE(fw.StartFramework(rt));
     rt.RunFrames(2);
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
-    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("third"); });     // after the start: at once
+    Halvo::Zelto::WaitForZeltoSDK([&] { ran.push_back("third"); });  // after the start: at once
     EXPECT_EQ(ran.size(), 3u);
 
-    Halvo::Zelto::WaitForConsent();      // a loader that starts after consent was applied
+    Halvo::Zelto::WaitForConsent();  // a loader that starts after consent was applied
     EXPECT_TRUE(Halvo::Zelto::ConsentApplied);
     EXPECT_TRUE(Halvo::Zelto::AdConsent);
-    applyConsent(false);                 // the next application still counts for it
+    applyConsent(false);  // the next application still counts for it
     EXPECT_FALSE(Halvo::Zelto::AdConsent);
 }
 
@@ -90,7 +93,7 @@ TEST_F(Bridge, WaitForZeltoSdkAfterTheStartRunsBeforeReturning) {
     int ran = 0;
     Halvo::Zelto::WaitForZeltoSDK([&] { ++ran; });
     EXPECT_EQ(ran, 1);
-    Halvo::Zelto::WaitForZeltoSDK(nullptr);     // no action: nothing to run
+    Halvo::Zelto::WaitForZeltoSDK(nullptr);  // no action: nothing to run
     rt.RunFrames(2);
     EXPECT_EQ(ran, 1);
 }

@@ -1,11 +1,13 @@
 // The player's money currency: look-ups, the one-time choice popup and the choice sent to the
 // backend.
-#include <gtest/gtest.h>
-
 #include "bonus/CurrencyController.h"
+
+#include "tests/backend/LoginTestSupport.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "tests/backend/LoginTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LoginTest;
 using Engine::PlayerPrefs;
@@ -62,9 +64,17 @@ TEST_F(CurrencyChoice, LookUps) {
     EXPECT_EQ(currency->getCurrencySymbol(), "£") << "the list has not come yet";
     currency->setCurrencies({{"USD", "US$"}, {"GBP", "£"}, {"USD", "$"}});
     EXPECT_EQ(currency->getCurrencySymbol(), "US$") << "the first entry of that name";
-    struct Case { const char* code; const char* symbol; const char* icon; const char* flag; };
-    for (auto c : {Case{"USD", "US$", "DollarIcon", "FlagUSD"}, {"GBP", "£", "PoundIcon", "FlagGBP"},
-                   {"EUR", "£", "PoundIcon", "FlagGBP"}, {"usd", "£", "PoundIcon", "FlagGBP"}, {"", "£", "PoundIcon", "FlagGBP"}}) {
+    struct Case {
+        const char* code;
+        const char* symbol;
+        const char* icon;
+        const char* flag;
+    };
+    for (auto c : {Case{"USD", "US$", "DollarIcon", "FlagUSD"},
+                   {"GBP", "£", "PoundIcon", "FlagGBP"},
+                   {"EUR", "£", "PoundIcon", "FlagGBP"},
+                   {"usd", "£", "PoundIcon", "FlagGBP"},
+                   {"", "£", "PoundIcon", "FlagGBP"}}) {
         currency->currentCurrency = c.code;
         EXPECT_EQ(currency->getCurrencySymbol(), c.symbol) << c.code;
         EXPECT_EQ(currency->getCurrencyIcon()->name, c.icon) << c.code;
@@ -111,7 +121,8 @@ TEST_F(CurrencyChoice, NewPlayerChoosesInThePopup) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(BackendTest::WithoutRequestId(sent[0].payload), R"({"FBid":"device-1","currency":"USD"})");
     auto selected = events();
-    auto it = std::find_if(selected.begin(), selected.end(), [](const auto& e) { return e.eventDescription == "Currency_Selected"; });
+    auto it = std::find_if(selected.begin(), selected.end(),
+                           [](const auto& e) { return e.eventDescription == "Currency_Selected"; });
     ASSERT_NE(it, selected.end());
     EXPECT_EQ(it->location, "Currency Selection Page");
     EXPECT_EQ(it->eventDescription2, "USD");
@@ -129,7 +140,7 @@ TEST_F(CurrencyChoice, NewPlayerChoosesInThePopup) {
 
 TEST_F(CurrencyChoice, RefusedChoiceLeavesThePopupOpen) {
     playAsNewGuest();
-    currency->setCurrencies({{"EUR", "€"}});   // not a currency the backend pays in
+    currency->setCurrencies({{"EUR", "€"}});  // not a currency the backend pays in
     rt->Frame();
     currency->setSetected("EUR");
     currency->currencyConfirmed();

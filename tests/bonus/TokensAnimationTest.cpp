@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "bonus/TokensAnimation.h"
+
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -51,12 +51,12 @@ TEST_F(Counter, CountsInThirtyStepsThenShowsTheExactBalance) {
     for (int i = 0; i < 30; ++i) EXPECT_EQ(up[i], "1,0" + std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1));
     EXPECT_EQ(up.back(), "1,031");
 
-    auto flat = countTo(1051);   // step 20 / 31 = 0
+    auto flat = countTo(1051);  // step 20 / 31 = 0
     ASSERT_EQ(flat.size(), 31u);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(flat[i], "1,031");
     EXPECT_EQ(flat.back(), "1,051");
 
-    auto down = countTo(1051 - 62);   // step -2
+    auto down = countTo(1051 - 62);  // step -2
     EXPECT_EQ(down.front(), "1,049");
     EXPECT_EQ(down[29], "991");
     EXPECT_EQ(down.back(), "989");
@@ -67,7 +67,7 @@ TEST_F(Counter, ReadersSeeTheFinishedBalanceAndOverlapsBothFinish) {
     tokens->SetNewAmount(8100);
     rt.RunFrames(10);
     EXPECT_EQ(tokens->getTokens(), 5000) << "during a count-up the old balance stays";
-    tokens->SetNewAmount(2000);   // starts from 5000, the finished balance
+    tokens->SetNewAmount(2000);  // starts from 5000, the finished balance
     EXPECT_EQ(label->text, "4,904") << "5000 + (2000 - 5000) / 31, truncated";
     rt.RunFrames(21);
     EXPECT_EQ(tokens->getTokens(), 8100);

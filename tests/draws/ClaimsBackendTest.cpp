@@ -1,11 +1,13 @@
 // The claims against the local backend in-process: the backend pays a token claim and a multiply by
 // its own figures, refuses a second claim of a result, and a no-win claim settles its draw.
-#include <gtest/gtest.h>
-
-#include "server/InProcessFunctionClient.h"
 #include "tests/draws/ClaimsTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+
+#include "server/InProcessFunctionClient.h"
+
 #include "wire/draws/PickNumbersRecords.h"
+
+#include <gtest/gtest.h>
 
 using namespace ClaimsTest;
 
@@ -36,10 +38,12 @@ protected:
         ASSERT_TRUE(rt->RunUntil([&] { return !lines()->gettingState; }, 5));
     }
     // A line in the draw, then its draw run and scored.
-    void EnterAndDraw(const std::string& id, std::vector<int> numbers, std::vector<std::string> bonus, int64_t hoursLater) {
+    void EnterAndDraw(const std::string& id, std::vector<int> numbers, std::vector<std::string> bonus,
+                      int64_t hoursLater) {
         std::optional<AWS::ErrorText> saved;
         aws->CallLambdaFunctionWithTypedCallback<PickNumbersRecords::SaveLineResponse>(
-            "Trevolo-addLine", PickNumbersRecords::SaveLineRequest{FacebookManager::FBid(), std::move(numbers), std::move(bonus), id},
+            "Trevolo-addLine",
+            PickNumbersRecords::SaveLineRequest{FacebookManager::FBid(), std::move(numbers), std::move(bonus), id},
             [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { saved = e; });
         ASSERT_TRUE(rt->RunUntil([&] { return saved.has_value(); }, 5));
         ASSERT_FALSE(AWS::IsError(*saved)) << **saved;
@@ -57,7 +61,7 @@ protected:
 
 TEST_F(ClaimsOnTheBackend, TokensAreCreditedOnceAndMultipliedByTheServersMultiplier) {
     const int start = lines()->tokens;
-    EnterAndDraw("twohours", {7, 12, 23, 30, 31}, {"Star", "Car"}, 2);   // 3 + 2: 500,000 tokens
+    EnterAndDraw("twohours", {7, 12, 23, 30, 31}, {"Star", "Car"}, 2);  // 3 + 2: 500,000 tokens
     ASSERT_EQ(Stored("winningsT"), 500000);
     popups->ContinueResults();
     ASSERT_TRUE(Shown(popups->tokensWinMultiplyPopup));
@@ -91,24 +95,28 @@ TEST_F(ClaimsOnTheBackend, TokensAreCreditedOnceAndMultipliedByTheServersMultipl
 }
 
 TEST_F(ClaimsOnTheBackend, TheNoWinClaimSettlesTheDraw) {
-    EnterAndDraw("twohours", {1, 2, 3, 4, 5}, {"Paw", "Tree"}, 2);   // nothing matched
+    EnterAndDraw("twohours", {1, 2, 3, 4, 5}, {"Paw", "Tree"}, 2);  // nothing matched
     ASSERT_TRUE(Shown(popups->resultsNoWinPopup));
     // The draw waits for its result's claim: no line enters it.
     PickNumbersRecords::SaveLineRequest next{FacebookManager::FBid(), {1, 2, 3, 4, 6}, {"Paw", "Tree"}, "twohours"};
     std::optional<AWS::ErrorText> refused;
     aws->CallLambdaFunctionWithTypedCallback<PickNumbersRecords::SaveLineResponse>(
-        "Trevolo-addLine", next, [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { refused = e; });
+        "Trevolo-addLine", next,
+        [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { refused = e; });
     ASSERT_TRUE(rt->RunUntil([&] { return refused.has_value(); }, 5));
     EXPECT_TRUE(AWS::IsError(*refused));
 
     Claimed([&] {
-        popups->resultsNoWinPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")->GetComponent<Engine::Button>()->Press();
+        popups->resultsNoWinPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")
+            ->GetComponent<Engine::Button>()
+            ->Press();
     });
     EXPECT_FALSE(ErrorShown());
     EXPECT_FALSE(Shown(popups->resultsNoWinPopup));
     std::optional<AWS::ErrorText> entered;
     aws->CallLambdaFunctionWithTypedCallback<PickNumbersRecords::SaveLineResponse>(
-        "Trevolo-addLine", next, [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { entered = e; });
+        "Trevolo-addLine", next,
+        [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { entered = e; });
     ASSERT_TRUE(rt->RunUntil([&] { return entered.has_value(); }, 5));
     EXPECT_FALSE(AWS::IsError(*entered)) << **entered;
 }

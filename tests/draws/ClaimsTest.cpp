@@ -1,13 +1,13 @@
 // The claim form: each claim's request field by field, the replies' effects and events, success and
 // error, the random interstitial after a claim, the scratch card's cash-out, the e-mail check and
 // the name's formatting.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/draws/ClaimsTestSupport.h"
 
 #include "backend/FacebookManager.h"
-#include "tests/draws/ClaimsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ClaimsTest;
 
@@ -22,7 +22,9 @@ protected:
     // The player opens the claim-cash form from the cash popup, fills it and presses cash out.
     void CashOut(const std::string& email, const std::string& name) {
         popups->moneyWinPopup->SetActive(true);
-        popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupClaimButton")->GetComponent<Engine::Button>()->Press();
+        popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupClaimButton")
+            ->GetComponent<Engine::Button>()
+            ->Press();
         TypeEmail(email);
         form->_nameField->SetText(name);
         form->SendCashoutRequest();
@@ -33,8 +35,8 @@ protected:
         for (const auto& e : SentEvents())
             if (e.eventDescription.find("_Won") != std::string::npos || e.eventDescription.find("Money_") == 0 ||
                 e.eventDescription == "Tokens_Multiplied")
-                out.push_back(e.eventDescription + " " + e.location + " " + Engine::Format::Grouped(e.numberInfo) + " " +
-                              Engine::Format::Grouped(e.numberInfo2) + " [" + e.eventDescription2 + "]");
+                out.push_back(e.eventDescription + " " + e.location + " " + Engine::Format::Grouped(e.numberInfo) +
+                              " " + Engine::Format::Grouped(e.numberInfo2) + " [" + e.eventDescription2 + "]");
         return out;
     }
 };
@@ -42,9 +44,9 @@ protected:
 TEST_F(Claims, EachClaimsRequestFieldByField) {
     const std::string id = FacebookManager::FBid();
     auto expected = [&](int amount, const std::string& email, bool scratch, const std::string& name, bool multiply) {
-        return R"({"FBid":")" + id + R"(","amount":)" + std::to_string(amount) + R"(,"IsDebug":false,"email":")" + email +
-               R"(","vip":false,"scratchWinner":)" + (scratch ? "true" : "false") + R"(,"id":"twohours","name":")" + name +
-               R"(","multiply":)" + (multiply ? "true" : "false") + "}";
+        return R"({"FBid":")" + id + R"(","amount":)" + std::to_string(amount) + R"(,"IsDebug":false,"email":")" +
+               email + R"(","vip":false,"scratchWinner":)" + (scratch ? "true" : "false") +
+               R"(,"id":"twohours","name":")" + name + R"(","multiply":)" + (multiply ? "true" : "false") + "}";
     };
     struct Case {
         const char* what;
@@ -56,9 +58,14 @@ TEST_F(Claims, EachClaimsRequestFieldByField) {
     const Case cases[] = {
         {"cash-out", [&] { CashOut("Ab.C@mail.example.com", "ab  cd ef"); }, kCashout,
          expected(50, "Ab.C@mail.example.com", false, "Ab C", false), true},
-        {"cash-out without a name", [&] { CashOut("a@b.cd", ""); }, kCashout, expected(50, "a@b.cd", false, "", false), true},
-        {"scratch card's cash-out", [&] { scratch->winner = true; CashOut("a@b.cd", "x"); }, kCashout,
-         expected(50, "a@b.cd", true, "X", false), true},
+        {"cash-out without a name", [&] { CashOut("a@b.cd", ""); }, kCashout, expected(50, "a@b.cd", false, "", false),
+         true},
+        {"scratch card's cash-out",
+         [&] {
+             scratch->winner = true;
+             CashOut("a@b.cd", "x");
+         },
+         kCashout, expected(50, "a@b.cd", true, "X", false), true},
         {"tokens", [&] { form->SendClaimTokensRequest(); }, kTokens, expected(1200, " ", false, "", false), true},
         {"no win", [&] { form->SendClaimNoWinningsRequest(); }, kTokens, expected(0, " ", false, "", false), true},
         {"multiply", [&] { form->SendMultiplyTokensRequest(); }, kTokens, expected(1200, " ", false, "", true), false},
@@ -90,25 +97,52 @@ TEST_F(Claims, ASuccessRecordsClearsClosesAndReloads) {
         std::function<void()> send;
         const char* function;
         std::string reply;
-        Engine::GameObject* popup;          // shown before, hidden after
+        Engine::GameObject* popup;  // shown before, hidden after
         std::vector<std::string> events;
         bool cleared;
-        int reloads;                       // state loads by the reply itself
+        int reloads;  // state loads by the reply itself
         bool interstitial;
     };
     const Case cases[] = {
-        {"cash-out", [&] { CashOut("a@b.cd", "ab"); }, kCashout, Reply(0, 1), form->_cashoutPopup,
-         {"Money_Won VozovEdad 50 0 [£]", "Money_Cash_Out_Request Claim Cash Popup 50 0 [£]"}, true, 0, false},
-        {"tokens", [&] { form->_claimTokensPopup->SetActive(true); form->SendClaimTokensRequest(); }, kTokens,
-         Reply(101200, 1), form->_claimTokensPopup, {"Tokens_Won VozovEdad 1,200 101,200 []"}, true, 1, true},
-        {"no win", [&] { form->_noWinningsPopup->SetActive(true); form->SendClaimNoWinningsRequest(); }, kTokens,
-         Reply(100000, 1), form->_noWinningsPopup, {"Nothing_Won VozovEdad 0 0 []"}, false, 1, true},
+        {"cash-out",
+         [&] { CashOut("a@b.cd", "ab"); },
+         kCashout,
+         Reply(0, 1),
+         form->_cashoutPopup,
+         {"Money_Won VozovEdad 50 0 [£]", "Money_Cash_Out_Request Claim Cash Popup 50 0 [£]"},
+         true,
+         0,
+         false},
+        {"tokens",
+         [&] {
+             form->_claimTokensPopup->SetActive(true);
+             form->SendClaimTokensRequest();
+         },
+         kTokens,
+         Reply(101200, 1),
+         form->_claimTokensPopup,
+         {"Tokens_Won VozovEdad 1,200 101,200 []"},
+         true,
+         1,
+         true},
+        {"no win",
+         [&] {
+             form->_noWinningsPopup->SetActive(true);
+             form->SendClaimNoWinningsRequest();
+         },
+         kTokens,
+         Reply(100000, 1),
+         form->_noWinningsPopup,
+         {"Nothing_Won VozovEdad 0 0 []"},
+         false,
+         1,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::PlayerPrefs::SetInt("winningsM", 50);
         Engine::PlayerPrefs::SetInt("winningsT", 1200);
-        rt->RunFor(100);   // past the random interstitial's spacing
+        rt->RunFor(100);  // past the random interstitial's spacing
         provider->interstitial.loaded = true;
         const int shows = provider->interstitial.shows;
         const size_t loads = Calls("Trevolo-getState");
@@ -139,14 +173,21 @@ TEST_F(Claims, TheCashOutShowsItsSuccessPopupAndReloadsOnlyWhenItCloses) {
     EXPECT_TRUE(Shown(form->_successCashoutPopup));
     rt->RunFor(2);
     EXPECT_EQ(Calls("Trevolo-getState"), loads);
-    form->_successCashoutPopup->FindPath("CashOutSuccessPopupWindow/CashOutSuccessCloseButton")->GetComponent<Engine::Button>()->Press();
+    form->_successCashoutPopup->FindPath("CashOutSuccessPopupWindow/CashOutSuccessCloseButton")
+        ->GetComponent<Engine::Button>()
+        ->Press();
     rt->RunFrames(2);
     EXPECT_EQ(Calls("Trevolo-getState"), loads + 1);
     EXPECT_EQ(Calls("Trevolo-GetBonusScratch"), 0u) << "only a scratch card's cash-out fetches the cards";
 }
 
 TEST_F(Claims, AFailedClaimChangesNothingAndCanBeRepeatedWithTheSameAmounts) {
-    struct Case { const char* what; std::function<void()> send; const char* function; Engine::GameObject* popup; };
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        const char* function;
+        Engine::GameObject* popup;
+    };
     const Case cases[] = {
         {"cash-out", [&] { form->SendCashoutRequest(); }, kCashout, form->_cashoutPopup},
         {"tokens", [&] { form->SendClaimTokensRequest(); }, kTokens, form->_claimTokensPopup},
@@ -175,7 +216,8 @@ TEST_F(Claims, AFailedClaimChangesNothingAndCanBeRepeatedWithTheSameAmounts) {
         c.send();
         auto sent = Requests(c.function);
         ASSERT_GE(sent.size(), 2u);
-        EXPECT_EQ(Engine::Json::ToJson(sent.back()), Engine::Json::ToJson(sent[sent.size() - 2])) << "the same claim again";
+        EXPECT_EQ(Engine::Json::ToJson(sent.back()), Engine::Json::ToJson(sent[sent.size() - 2]))
+            << "the same claim again";
         Answer(c.function, LobbyTest::ErrorReply());
         PressErrorOk();
     }
@@ -183,7 +225,10 @@ TEST_F(Claims, AFailedClaimChangesNothingAndCanBeRepeatedWithTheSameAmounts) {
 
 TEST_F(Claims, ClaimingWithoutAnInterstitialHoldsForOneClaim) {
     UseProvider();
-    struct Step { bool noAd; int shows; };
+    struct Step {
+        bool noAd;
+        int shows;
+    };
     int shows = 0;
     for (const Step& s : {Step{true, 0}, Step{false, 1}, Step{false, 1}}) {
         rt->RunFor(100);
@@ -195,7 +240,7 @@ TEST_F(Claims, ClaimingWithoutAnInterstitialHoldsForOneClaim) {
         Answer(kTokens, Reply(1, 1));
         EXPECT_EQ(provider->interstitial.shows, shows + s.shows);
         EXPECT_TRUE(form->showAd);
-        rt->RunFor(2);   // the interstitial ends
+        rt->RunFor(2);  // the interstitial ends
     }
     // A failed claim without one keeps the choice for the next attempt.
     form->claimTokensNoAd();
@@ -235,7 +280,8 @@ TEST_F(Claims, AScratchCardsCashOutFetchesTheCardsAndOffersAnInterstitialOnceIts
     EXPECT_TRUE(scratch->cards.empty()) << "the cards held are dropped";
     EXPECT_EQ(provider->interstitial.shows, 1);
     // The cards' reply: rebuilt on success; an error opens the common error popup.
-    AnswerLast("Trevolo-GetBonusScratch", R"({"cards":[{"id":4,"win":false,"prize":0,"tokensWin":50}],"nextRefresh":0})");
+    AnswerLast("Trevolo-GetBonusScratch",
+               R"({"cards":[{"id":4,"win":false,"prize":0,"tokensWin":50}],"nextRefresh":0})");
     rt->RunFrames(2);
     ASSERT_EQ(scratch->cards.size(), 1u);
     EXPECT_EQ(scratch->cards[0].id, 4);
@@ -247,11 +293,13 @@ TEST_F(Claims, AScratchCardsCashOutFetchesTheCardsAndOffersAnInterstitialOnceIts
 
 TEST_F(Claims, TheEmailFieldTogglesItsMarkerAndTheButtonOnEveryChange) {
     popups->moneyWinPopup->SetActive(true);
-    popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupClaimButton")->GetComponent<Engine::Button>()->Press();
+    popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupClaimButton")
+        ->GetComponent<Engine::Button>()
+        ->Press();
     EXPECT_FALSE(Shown(popups->moneyWinPopup)) << "the form takes the cash popup's place";
     EXPECT_TRUE(Shown(form->_cashoutPopup));
     form->_emailField->ActivateInputField();
-    std::vector<std::pair<bool, bool>> seen;   // (marker, button) after each typed character
+    std::vector<std::pair<bool, bool>> seen;  // (marker, button) after each typed character
     form->_emailField->Type("a@b.c");
     for (const char* more : {"d", "."}) {
         seen.emplace_back(Shown(form->_emailError), Shown(form->_cashoutBtn));
@@ -266,7 +314,10 @@ TEST_F(Claims, TheEmailFieldTogglesItsMarkerAndTheButtonOnEveryChange) {
 }
 
 TEST(EmailCheck, ValidAndInvalidForms) {
-    struct Case { const char* email; bool valid; };
+    struct Case {
+        const char* email;
+        bool valid;
+    };
     const Case cases[] = {
         {"a@b.cd", true},
         {"A@B.CD", true},
@@ -276,8 +327,8 @@ TEST(EmailCheck, ValidAndInvalidForms) {
         {"user_name-1@sub-domain_x.example.museum", true},
         {"\"quoted local\"@example.com", true},
         {"\"a@b\"@example.com", true},
-        {"\"\"@example.com", false},                      // nothing between the quotes
-        {"\"ends in \\\"@example.com", false},            // the closing quote follows a backslash
+        {"\"\"@example.com", false},            // nothing between the quotes
+        {"\"ends in \\\"@example.com", false},  // the closing quote follows a backslash
         {"\"line\nfeed\"@example.com", false},
         {"a@[192.168.0.1]", true},
         {"a@[1.22.333.4]", true},
@@ -289,9 +340,9 @@ TEST(EmailCheck, ValidAndInvalidForms) {
         {"a.@example.com", false},
         {"-a@example.com", false},
         {"a-@example.com", false},
-        {"a@b.c", false},                                 // a top-level label of one character
-        {"a@b.abcdefghijklmnopqrstuvwx", true},           // 24
-        {"a@b.abcdefghijklmnopqrstuvwxy", false},         // 25
+        {"a@b.c", false},                          // a top-level label of one character
+        {"a@b.abcdefghijklmnopqrstuvwx", true},    // 24
+        {"a@b.abcdefghijklmnopqrstuvwxy", false},  // 25
         {"a@b.c-d", true},
         {"a@b.cd-", false},
         {"a@b_c.de", true},
@@ -306,8 +357,8 @@ TEST(EmailCheck, ValidAndInvalidForms) {
         {"a@b.cd\n", false},
         {"ab", false},
         {"", false},
-        {"j\xC3\xBCrgen@m\xC3\xBCller.de", true},         // word characters of another alphabet
-        {"j\xC3\xBC@b.de\xC3", false},                    // not UTF-8
+        {"j\xC3\xBCrgen@m\xC3\xBCller.de", true},  // word characters of another alphabet
+        {"j\xC3\xBC@b.de\xC3", false},             // not UTF-8
     };
     for (const auto& c : cases) EXPECT_EQ(CashOutForm::ValidateEmail(c.email), c.valid) << c.email;
     // At most 254 characters.
@@ -324,11 +375,16 @@ TEST(EmailCheck, TakesTimeLinearInTheText) {
 }
 
 TEST(NameFormatting, FirstWordAndTheSecondsInitial) {
-    struct Case { const char* name; const char* formatted; };
+    struct Case {
+        const char* name;
+        const char* formatted;
+    };
     const Case cases[] = {
-        {"x", "X"},          {"ab", "Ab"},            {"aBC", "ABC"},         {"ab cd ef", "Ab C"},
-        {"ab cd", "Ab C"},   {"  ab   cd ", "Ab C"},  {"ab ", "Ab"},          {"   ", ""},
-        {"x y", "X Y"},      {"ann \xC3\xA9mile", "Ann \xC3\xA9"},
+        {"x", "X"},        {"ab", "Ab"},
+        {"aBC", "ABC"},    {"ab cd ef", "Ab C"},
+        {"ab cd", "Ab C"}, {"  ab   cd ", "Ab C"},
+        {"ab ", "Ab"},     {"   ", ""},
+        {"x y", "X Y"},    {"ann \xC3\xA9mile", "Ann \xC3\xA9"},
     };
     for (const auto& c : cases) EXPECT_EQ(CashOutForm::getFormattedName(c.name), c.formatted) << c.name;
 }

@@ -1,16 +1,18 @@
 #pragma once
 // Test support for the claims: the lobby with its popup host (which carries the claim form and the
 // reel), the scratch cards' controller, a drawn two-hour draw selected, and the claims' replies.
-#include <string>
-#include <vector>
+#include "tests/draws/LinesTestSupport.h"
 
 #include "bonus/BonusScratchController.h"
 #include "draws/CashOutForm.h"
 #include "draws/ReelAnimation.h"
 #include "draws/TickingPrize.h"
+
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace ClaimsTest {
 
@@ -26,7 +28,7 @@ protected:
     CashOutForm* form = nullptr;
     ReelAnimation* reel = nullptr;
     BonusScratchController* scratch = nullptr;
-    bool scriptedLobby = true;   // the lobby opened on a scripted state with a line in the two-hour draw
+    bool scriptedLobby = true;  // the lobby opened on a scripted state with a line in the two-hour draw
 
     void SetUp() override {
         LinesFixture::SetUp();

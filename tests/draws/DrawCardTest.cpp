@@ -1,14 +1,16 @@
-#include <gtest/gtest.h>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "bonus/CurrencyController.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/scenes/DrawCardPrefab.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -41,7 +43,11 @@ protected:
 };
 
 TEST_F(DrawCardTest, EntryButtonsByLinesEntered) {
-    struct Case { int n; bool free, add, entered; const char* amount; };
+    struct Case {
+        int n;
+        bool free, add, entered;
+        const char* amount;
+    };
     for (auto c : {Case{0, true, false, false, ""}, Case{9, false, true, false, "9/10 LINES"},
                    Case{10, false, false, true, "10/10 LINES"}}) {
         Draw* d = Card(DateTime::FromParts(2026, 3, 10, 12, 0, 0), "sixhours", 15, c.n);
@@ -85,7 +91,7 @@ TEST_F(DrawCardTest, TheOverlayShowsInTheLastTenMinutesWithItsTimerAndBar) {
     Draw* d = Card(DateTime::FromParts(2026, 3, 10, 13, 50, 1), "twohours", 14, 3);
     EXPECT_TRUE(d->isCountDownTime);
     EXPECT_TRUE(Shown(d->_countdown));
-    EXPECT_FALSE(LoadingShown());   // the countdown takes the loading popup down
+    EXPECT_FALSE(LoadingShown());  // the countdown takes the loading popup down
     EXPECT_EQ(d->_timer->text, "09:59");
     EXPECT_NEAR(d->loadingBarMask->offsetMin().x, 10.2f, 1e-4);
     EXPECT_NEAR(d->loadingBarMask->offsetMax().x, -10.2f, 1e-4);
@@ -131,11 +137,11 @@ TEST_F(DrawCardTest, ACardWhoseReloadFailedAsksAgain) {
     EXPECT_EQ(Calls("Trevolo-getState"), 1u);
     EXPECT_TRUE(ErrorShown());
     rt->RunFor(10);
-    EXPECT_EQ(Calls("Trevolo-getState"), 2u);     // 10 s later
+    EXPECT_EQ(Calls("Trevolo-getState"), 2u);  // 10 s later
     rt->RunFor(18);
     EXPECT_EQ(Calls("Trevolo-getState"), 2u);
     rt->RunFor(2);
-    EXPECT_EQ(Calls("Trevolo-getState"), 3u);     // then 20 s later, doubling up to a minute
+    EXPECT_EQ(Calls("Trevolo-getState"), 3u);  // then 20 s later, doubling up to a minute
     EXPECT_FALSE(d->IsDestroyed());
 }
 
@@ -216,7 +222,10 @@ protected:
 };
 
 TEST_F(DrawsAssetsTest, ColoursByDraw) {
-    struct Case { const char* id; int r, g, b; };
+    struct Case {
+        const char* id;
+        int r, g, b;
+    };
     for (auto c : {Case{"twohours", 35, 193, 255}, Case{"morning", 35, 193, 255}, Case{"twelvehours", 115, 87, 210},
                    Case{"afternoon", 115, 87, 210}, Case{"scratch", 255, 187, 0}, Case{"sixhours", 215, 39, 39},
                    Case{"1", 215, 39, 39}, Case{"other", 215, 39, 39}}) {

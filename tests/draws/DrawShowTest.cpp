@@ -1,11 +1,5 @@
 // The draw show: the opening's balls, the reveal timeline, the drum wall, the propeller's kick, a
 // second show, and the live lines panel (count, best line, check marks, the toggle).
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "draws/BonusSprites.h"
 #include "draws/DrawAnimationController.h"
 #include "draws/DrawBall.h"
@@ -13,6 +7,7 @@
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
 #include "draws/scenes/DrawShowPopup.h"
+
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -23,6 +18,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using LineResponse = LinesManagerRecords::LineResponse;
@@ -71,9 +71,9 @@ TEST_F(DrawShow, TheBallsComeInTheirFixedOrderWithTheirNamesAndLabels) {
     EXPECT_EQ(names[4], "Ball 33");
     EXPECT_EQ(names[5], "Ball Star");
     EXPECT_EQ(names[6], "Ball Car");
-    EXPECT_EQ(names[7], "Ball 2");        // undrawn numbers ascending, 1 skipped
+    EXPECT_EQ(names[7], "Ball 2");  // undrawn numbers ascending, 1 skipped
     EXPECT_EQ(names[49], "Ball 47");
-    EXPECT_EQ(names[50], "Ball Paw");     // then the undrawn symbols in enumeration order
+    EXPECT_EQ(names[50], "Ball Paw");  // then the undrawn symbols in enumeration order
     EXPECT_EQ(names[51], "Ball Tree");
     EXPECT_EQ(names[52], "Ball Bear");
     EXPECT_EQ(names[55], "Ball Plane");
@@ -110,17 +110,25 @@ TEST_F(DrawShow, TheRevealsFollowTheTimeline) {
         std::function<bool()> happened;
         const char* what;
     };
-    auto leaving = [&](size_t ball) { return [&, ball] { return show->goDownBall->activeSelf() && !show->balls[ball]; }; };
+    auto leaving = [&](size_t ball) {
+        return [&, ball] { return show->goDownBall->activeSelf() && !show->balls[ball]; };
+    };
     auto landed = [&](GameObject* slot) { return [slot] { return slot->activeSelf(); }; };
     std::vector<Event> events = {
         {0.5, [&] { return show->rotation == 0.2f; }, "speed 0.2"},
         {3.0, [&] { return show->rotation == 1; }, "full speed"},
-        {5.0, leaving(0), "first number leaves"},     {5.3, landed(show->Number1), "Number1"},
-        {7.3, leaving(1), "second number leaves"},    {7.6, landed(show->Number2), "Number2"},
-        {9.9, landed(show->Number3), "Number3"},      {12.2, landed(show->Number4), "Number4"},
-        {14.2, leaving(4), "fifth number leaves"},    {14.5, landed(show->Number5), "Number5"},
-        {16.5, leaving(6), "second symbol leaves"},   {16.8, landed(show->Bonus2), "Bonus2"},
-        {18.8, leaving(5), "first symbol leaves"},    {19.1, landed(show->Bonus1), "Bonus1"},
+        {5.0, leaving(0), "first number leaves"},
+        {5.3, landed(show->Number1), "Number1"},
+        {7.3, leaving(1), "second number leaves"},
+        {7.6, landed(show->Number2), "Number2"},
+        {9.9, landed(show->Number3), "Number3"},
+        {12.2, landed(show->Number4), "Number4"},
+        {14.2, leaving(4), "fifth number leaves"},
+        {14.5, landed(show->Number5), "Number5"},
+        {16.5, leaving(6), "second symbol leaves"},
+        {16.8, landed(show->Bonus2), "Bonus2"},
+        {18.8, leaving(5), "first symbol leaves"},
+        {19.1, landed(show->Bonus1), "Bonus1"},
         {20.6, [&] { return show->continueButton->activeSelf(); }, "continue"},
     };
     const double frame = 1.0 / 30;
@@ -151,7 +159,7 @@ TEST_F(DrawShow, TheRevealsFollowTheTimeline) {
 TEST_F(DrawShow, ThePropellerSpeedsUpAndSlowsDownInItsSteps) {
     const double start = Now();
     Open({7, 12, 23, 34, 45}, {BonusType::Star, BonusType::Car});
-    std::vector<std::pair<double, float>> steps;   // (time after opening, new speed)
+    std::vector<std::pair<double, float>> steps;  // (time after opening, new speed)
     float last = show->rotation;
     while (Now() - start < 22) {
         rt.Frame();
@@ -159,7 +167,7 @@ TEST_F(DrawShow, ThePropellerSpeedsUpAndSlowsDownInItsSteps) {
         EXPECT_EQ(show->propellerRotate->speed, show->rotation);
     }
     const std::vector<float> speeds = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 1, 0.7f, 0.4f, 0.1f, 0};
-    ASSERT_EQ(steps.size(), speeds.size());   // the slow-down's first step (1) changes nothing
+    ASSERT_EQ(steps.size(), speeds.size());  // the slow-down's first step (1) changes nothing
     const double frame = 1.0 / 30;
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(steps[i].second, speeds[i]);
@@ -180,8 +188,8 @@ TEST_F(DrawShow, TheWallWidensOnNarrowScreensAndLeavesOneGap) {
     struct Case {
         float aspect, radius;
     };
-    for (auto c : {Case{0.47f, 355}, {0.4799f, 355}, {0.48f, 348}, {0.49f, 348}, {0.5f, 345}, {0.5001f, 330},
-                   {0.5625f, 330}})
+    for (auto c :
+         {Case{0.47f, 355}, {0.4799f, 355}, {0.48f, 348}, {0.49f, 348}, {0.5f, 345}, {0.5001f, 330}, {0.5625f, 330}})
         EXPECT_FLOAT_EQ(GenerateCollider::RadiusFor(330, c.aspect), c.radius) << c.aspect;
     auto ring = GenerateCollider::Ring(8, 100);
     ASSERT_EQ(ring.size(), 8u);
@@ -203,7 +211,9 @@ TEST_F(DrawShow, ThePropellersKick) {
         Vector2 ball, point;
         Vector2 kick;
     };
-    for (auto c : {Case{{10, 146}, {20, 146}, {4, 4}}, {{10, 147}, {20, 147}, {4, 0}}, {{0, 100}, {0, 90}, {0, -4}},
+    for (auto c : {Case{{10, 146}, {20, 146}, {4, 4}},
+                   {{10, 147}, {20, 147}, {4, 0}},
+                   {{0, 100}, {0, 90}, {0, -4}},
                    {{-10, 100}, {-10, 110}, {0, 4}}})
         EXPECT_EQ(DrawBall::Kick(c.ball, c.point, 1), c.kick) << c.ball.x << "," << c.ball.y;
     EXPECT_EQ(DrawBall::Kick({10, 146}, {20, 146}, 0.5f), (Vector2{2, 2}));
@@ -248,7 +258,7 @@ TEST_F(DrawShow, ThePropellersKick) {
 TEST_F(DrawShow, ASecondShowStartsClean) {
     std::vector<LineResponse> first = {{{1, 2, 3, 40, 41}, {"Paw", "Bear"}}, {{1, 9, 10, 11, 13}, {"Car", "Star"}}};
     Open({1, 2, 3, 4, 5}, {BonusType::Paw, BonusType::Tree}, first);
-    rt.RunFor(12);   // three numbers in
+    rt.RunFor(12);  // three numbers in
     ASSERT_TRUE(show->bestLine);
     std::vector<Ref<GameObject>> old(show->balls.begin(), show->balls.end());
     Ref<GameObject> oldRow(show->_linesContainer->GetChild(0));
@@ -278,18 +288,43 @@ TEST_F(DrawShow, TheBestLineAndTheCount) {
         std::vector<int> numbers;
         std::vector<std::string> symbols;
         int count;
-        int best;       // 1-based; 0 none
+        int best;  // 1-based; 0 none
         int maxM, maxT;
     };
     const std::vector<Case> cases = {
         {"nothing revealed", {{{1, 2, 3, 4, 5}, {"Paw", "Tree"}}}, {}, {}, 0, 0, 0, 0},
-        {"one number: rank 2, no win", {{{9, 8, 7, 6, 5}, {"Car", "Bear"}}, {{1, 9, 10, 11, 12}, {"Car", "Bear"}}}, {1}, {},
-         0, 2, 0, 2},
-        {"one symbol: rank 1", {{{9, 8, 7, 6, 5}, {"Car", "Bear"}}, {{20, 21, 22, 23, 24}, {"Paw", "Bear"}}}, {1}, {"Paw"}, 0, 2, 0, 1},
-        {"a tie in one refresh: the earlier line", {{{1, 2, 30, 31, 32}, {"Car", "Bear"}}, {{1, 2, 33, 34, 35}, {"Car", "Bear"}}},
-         {1, 2}, {}, 2, 1, 0, 500},
-        {"cash beats larger tokens", {{{1, 2, 3, 30, 31}, {"Paw", "Tree"}}, {{1, 2, 3, 4, 32}, {"Paw", "Bear"}}},
-         {1, 2, 3, 4, 5}, {"Paw", "Tree"}, 2, 2, 10, 500000},
+        {"one number: rank 2, no win",
+         {{{9, 8, 7, 6, 5}, {"Car", "Bear"}}, {{1, 9, 10, 11, 12}, {"Car", "Bear"}}},
+         {1},
+         {},
+         0,
+         2,
+         0,
+         2},
+        {"one symbol: rank 1",
+         {{{9, 8, 7, 6, 5}, {"Car", "Bear"}}, {{20, 21, 22, 23, 24}, {"Paw", "Bear"}}},
+         {1},
+         {"Paw"},
+         0,
+         2,
+         0,
+         1},
+        {"a tie in one refresh: the earlier line",
+         {{{1, 2, 30, 31, 32}, {"Car", "Bear"}}, {{1, 2, 33, 34, 35}, {"Car", "Bear"}}},
+         {1, 2},
+         {},
+         2,
+         1,
+         0,
+         500},
+        {"cash beats larger tokens",
+         {{{1, 2, 3, 30, 31}, {"Paw", "Tree"}}, {{1, 2, 3, 4, 32}, {"Paw", "Bear"}}},
+         {1, 2, 3, 4, 5},
+         {"Paw", "Tree"},
+         2,
+         2,
+         10,
+         500000},
         {"the whole jackpot", {{{1, 2, 3, 4, 5}, {"Paw", "Tree"}}}, {1, 2, 3, 4, 5}, {"Paw", "Tree"}, 1, 1, 1000, 0},
     };
     for (const auto& c : cases) {
@@ -298,7 +333,8 @@ TEST_F(DrawShow, TheBestLineAndTheCount) {
         show->AlreadyDrawnNumbers = c.numbers;
         show->AlreadyDrawnBonuses = c.symbols;
         show->RefreshBestLine();
-        EXPECT_EQ(show->winningLinesText->text, std::to_string(c.count) + "/" + std::to_string(c.lines.size())) << c.what;
+        EXPECT_EQ(show->winningLinesText->text, std::to_string(c.count) + "/" + std::to_string(c.lines.size()))
+            << c.what;
         EXPECT_EQ(show->bestLine.has_value(), c.best != 0) << c.what;
         if (c.best) {
             EXPECT_EQ(show->bestLine->numbers, c.lines[static_cast<size_t>(c.best - 1)].numbers) << c.what;
@@ -324,11 +360,11 @@ TEST_F(DrawShow, TheBestLineIsReplacedOnlyByAStrictlyGreaterValue) {
         return show->bestLineIndex + 1;
     };
     EXPECT_EQ(reveal({1, 2}, {}), 1);
-    EXPECT_EQ(reveal({1, 2, 3}, {}), 1);             // line 2 now 2 + 0 too
-    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {}), 2);   // 4 + 0 tokens
-    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {"Star"}), 2);   // 4 + 1 cash
+    EXPECT_EQ(reveal({1, 2, 3}, {}), 1);              // line 2 now 2 + 0 too
+    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {}), 2);        // 4 + 0 tokens
+    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {"Star"}), 2);  // 4 + 1 cash
     EXPECT_EQ(show->maxM, 10);
-    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {"Star", "Paw", "Tree"}), 2);   // line 3: 3 + 2 tokens
+    EXPECT_EQ(reveal({1, 2, 3, 4, 5}, {"Star", "Paw", "Tree"}), 2);  // line 3: 3 + 2 tokens
     EXPECT_EQ(show->winningLinesText->text, "3/3");
 }
 
@@ -363,12 +399,12 @@ TEST_F(DrawShow, RowsAreMarkedAtTheLinesOwnPositions) {
     Line* row2 = show->_lineObjects[1];
     EXPECT_FALSE(row1->check->gameObject()->activeSelf());
     EXPECT_EQ(show->winningLinesText->text, "0/2");
-    rt.RunFor(6.0);   // 07 matched at 5.8
+    rt.RunFor(6.0);  // 07 matched at 5.8
     EXPECT_EQ(row1->numberBg(2)->sprite, show->gradientBg);
     EXPECT_EQ(row2->numberBg(1)->sprite, show->gradientBg);
     EXPECT_EQ(show->correctBalls, (std::vector<int>{1, 1}));
     EXPECT_FALSE(row1->check->gameObject()->activeSelf());
-    rt.RunFor(11.5);   // Car matched at 17.3
+    rt.RunFor(11.5);  // Car matched at 17.3
     EXPECT_EQ(row1->bonusBg(1)->sprite, show->gradientBg);
     EXPECT_EQ(row2->bonusBg(2)->sprite, show->gradientBg);
     EXPECT_TRUE(row1->check->gameObject()->activeSelf());
@@ -384,7 +420,7 @@ TEST_F(DrawShow, ThePanelToggleAndItsFades) {
     EXPECT_TRUE(show->showingLines);
     EXPECT_TRUE(show->hideAll->activeSelf());
     EXPECT_FALSE(show->showAll->activeSelf());
-    EXPECT_NEAR(all->alpha, 0.15f, 1e-5);   // the first step at once
+    EXPECT_NEAR(all->alpha, 0.15f, 1e-5);  // the first step at once
     rt.RunFrames(5);
     EXPECT_LT(all->alpha, 1);
     rt.RunFrames(2);
@@ -394,7 +430,7 @@ TEST_F(DrawShow, ThePanelToggleAndItsFades) {
     EXPECT_TRUE(show->LinesBG->IsPlaying("HideToBottom"));
     EXPECT_FALSE(show->showingLines);
     rt.RunFor(0.35);
-    EXPECT_EQ(all->alpha, 1);   // waits 0.4 s
+    EXPECT_EQ(all->alpha, 1);  // waits 0.4 s
     rt.RunFor(0.5);
     EXPECT_EQ(all->alpha, 0);
     EXPECT_EQ(best->alpha, 1);
@@ -430,9 +466,9 @@ TEST_F(DrawShow, ThePhysicsOfAWholeShow) {
     };
     float fastest = 0;
     check(3.5, fastest);
-    check(15, fastest);   // full speed
+    check(15, fastest);  // full speed
     EXPECT_GT(fastest, 150) << "the balls stir";
-    check(6, fastest);    // the slow-down and a few seconds at rest
+    check(6, fastest);  // the slow-down and a few seconds at rest
     check(3, fastest);
     EXPECT_LT(fastest, 30) << "the balls settle";
 }

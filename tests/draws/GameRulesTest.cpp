@@ -1,11 +1,14 @@
-#include <gtest/gtest.h>
+#include "draws/GameRules.h"
+
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "bonus/CurrencyController.h"
-#include "draws/GameRules.h"
 #include "draws/WinningCombosController.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -85,12 +88,12 @@ TEST_F(GameRulesTest, ARefreshThatFailsKeepsTheRulesAndIsSentAgainQuietlyUntilAn
     rulesReply = ErrorReply();
     IdentityReady();
     rt->RunFor(1801);
-    EXPECT_EQ(Calls("Trevolo-getGameRules"), 4u);   // the refresh and its two retries
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 4u);  // the refresh and its two retries
     EXPECT_EQ(rules->getMaxLines(), 10);
     rt->RunFor(2);
-    EXPECT_EQ(Calls("Trevolo-getGameRules"), 5u);   // 2 s later
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 5u);  // 2 s later
     rt->RunFor(4);
-    EXPECT_EQ(Calls("Trevolo-getGameRules"), 6u);   // then 4 s later
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 6u);  // then 4 s later
     rulesReply = Good(12);
     rt->RunFor(8);
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 7u);
@@ -113,7 +116,7 @@ TEST_F(GameRulesTest, AFailedFirstFetchShowsTheErrorPopupOnceAndGoesOnUntilTheRu
     rt->RunFor(4);
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 5u);
     rt->RunFor(300);
-    EXPECT_EQ(Calls("Trevolo-getGameRules"), 12u);   // at 14, 30, 62, 122, 182, 242, 302 s
+    EXPECT_EQ(Calls("Trevolo-getGameRules"), 12u);  // at 14, 30, 62, 122, 182, 242, 302 s
     EXPECT_EQ(CountEvents("Error_Popup_Shown"), 1);
     // The popup's OK asks at once; when that attempt fails too, the popup says so again.
     PressErrorOk();
@@ -140,9 +143,9 @@ TEST_F(GameRulesTest, OnlyOneRefreshTimerRuns) {
     rulesReply = Good();
     IdentityReady();
     rt->RunFor(600);
-    IdentityReady();          // a second login (a guest upgrade) answers too
+    IdentityReady();  // a second login (a guest upgrade) answers too
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 2u);
-    rt->RunFor(1300);         // 1900 s after the first answer: its timer was replaced
+    rt->RunFor(1300);  // 1900 s after the first answer: its timer was replaced
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 2u);
     rt->RunFor(510);
     EXPECT_EQ(Calls("Trevolo-getGameRules"), 3u);
@@ -223,7 +226,9 @@ protected:
         go->SetActive(true);
     }
     std::string Row(int n) const {
-        return page->_container->FindPath("Combo" + std::to_string(n) + "/Line/Prize")->GetComponent<Engine::Text>()->text;
+        return page->_container->FindPath("Combo" + std::to_string(n) + "/Line/Prize")
+            ->GetComponent<Engine::Text>()
+            ->text;
     }
 };
 
@@ -235,15 +240,15 @@ TEST_F(PrizePageTest, RowsShowCashWithTheCurrencySymbolAndTokensGrouped) {
     r.currencies = {{"GBP", "\u00a3"}, {"USD", "$"}};
     r.prizeAmounts = {0, 100, 2500, 25, 10, 500000, 100000, 50000, 20000, 10000, 5000, 2000, 1000, 500, 7};
     page->setPrizes();
-    EXPECT_EQ(Row(2), "-");               // no rules yet: the texts stay
+    EXPECT_EQ(Row(2), "-");  // no rules yet: the texts stay
     rulesReply = Engine::Json::ToJson(r);
-    IdentityReady();                      // the rules answer rewrites the page
+    IdentityReady();  // the rules answer rewrites the page
     EXPECT_EQ(Row(2), "$100");
-    EXPECT_EQ(Row(3), "$2500");           // cash in plain digits
+    EXPECT_EQ(Row(3), "$2500");  // cash in plain digits
     EXPECT_EQ(Row(6), "500,000");
     EXPECT_EQ(Row(15), "7");
     currencies->currentCurrency = "GBP";
-    page->setPrizes();                    // as the currency service does when the currency is set
+    page->setPrizes();  // as the currency service does when the currency is set
     EXPECT_EQ(Row(2), "\u00a3100");
 }
 

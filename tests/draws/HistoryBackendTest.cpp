@@ -1,22 +1,28 @@
 // The history page, the winners gallery, the message service and the push registration against the
 // local backend in-process: a line played to a cash win is listed with its draw, the gallery holds
 // the win, and the seen message id and the push token are stored.
-#include <gtest/gtest.h>
+#include "tests/draws/LinesTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
+
+#include "server/InProcessFunctionClient.h"
+
+#include "backend/screens/MessagePopupScreen.h"
 
 #include "backend/FirebaseController.h"
 #include "backend/Messaging.h"
-#include "backend/screens/MessagePopupScreen.h"
 #include "draws/DrawResults.h"
 #include "draws/Line.h"
 #include "draws/Winner.h"
 #include "draws/WinnersGalleryController.h"
-#include "engine/ui/Text.h"
+
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
-#include "server/InProcessFunctionClient.h"
-#include "tests/draws/LinesTestSupport.h"
-#include "tests/server/ServerTestSupport.h"
+
 #include "wire/draws/PickNumbersRecords.h"
+
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,7 +54,7 @@ TEST_F(HistoryOnTheBackend, ThePlayersCashWinIsInTheHistoryAndTheGallery) {
         [&](const AWS::ErrorText& e, const PickNumbersRecords::SaveLineResponse&) { saved = e; });
     ASSERT_TRUE(rt->RunUntil([&] { return saved.has_value(); }, 5));
     ASSERT_FALSE(AWS::IsError(*saved)) << **saved;
-    backend.Advance(2 * ServerTest::kHourMs);   // drawn and scored: 5 numbers, no symbol
+    backend.Advance(2 * ServerTest::kHourMs);  // drawn and scored: 5 numbers, no symbol
 
     DrawResults* history = lobby.history;
     for (auto* go = history->gameObject(); go; go = go->parent()) go->SetActive(true);

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "draws/DrawResults.h"
 #include "draws/DrawsAssets.h"
 #include "draws/Line.h"
+
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using Engine::DateTime;
 using History = DrawResults::GetHistoryResponse;
@@ -59,7 +60,7 @@ protected:
     DrawResults* page() const { return lobby.history; }
     void Reply(const History& h) {
         page()->OnGetHistoryReturned(std::nullopt, h);
-        rt->Frame();   // the old rows go at the end of the frame
+        rt->Frame();  // the old rows go at the end of the frame
     }
     std::vector<Line*> Rows() const {
         std::vector<Line*> out;
@@ -82,7 +83,7 @@ TEST_F(HistoryPage, OpensOnTheLastDrawAndPagesWithinTheReply) {
 
     struct Case {
         int draws;
-        std::vector<std::pair<bool, bool>> buttons;   // (previous, next) on opening and after each previous
+        std::vector<std::pair<bool, bool>> buttons;  // (previous, next) on opening and after each previous
     };
     for (const Case& c : {Case{0, {{false, false}}}, Case{1, {{false, false}}},
                           Case{3, {{true, false}, {true, true}, {false, true}, {false, true}}}}) {
@@ -132,13 +133,14 @@ TEST_F(HistoryPage, DatesLogosAndTheHeaderNumbers) {
     h.draws = {PastDraw(Jan10, std::nullopt), PastDraw(Jan10, "sixhours", {1, 2, 3, 40, 9})};
     h.states = {{}, {{LineOf({1, 2, 3, 4, 5}, {"Car", "Paw"})}, 0, {}}};
     Reply(h);
-    EXPECT_EQ(page()->drawLogo->sprite, DrawsAssets::instance->getDrawLogoWithCurrency("sixhours", "GBP", Jan10 + 86'400'000));
+    EXPECT_EQ(page()->drawLogo->sprite,
+              DrawsAssets::instance->getDrawLogoWithCurrency("sixhours", "GBP", Jan10 + 86'400'000));
     std::vector<std::string> header;
     for (auto* t : {page()->results_number1, page()->results_number2, page()->results_number3, page()->results_number4,
                     page()->results_number5})
         header.push_back(t->text);
     EXPECT_EQ(header, (std::vector<std::string>{"01", "02", "03", "40", "09"}));
-    ASSERT_EQ(Rows().size(), 1u);   // 3 numbers and 1 symbol
+    ASSERT_EQ(Rows().size(), 1u);  // 3 numbers and 1 symbol
     EXPECT_TRUE(Rows()[0]->_prizeTokens->gameObject()->activeSelf());
     EXPECT_EQ(Rows()[0]->_prizeTokens->text, "50,000\nTOKENS!");
 
@@ -155,14 +157,14 @@ TEST(HistoryPrizes, TheFixedTableAndTheSort) {
     const auto draw = PastDraw(Jan10, "twohours", {1, 2, 3, 4, 5}, "Car", "Zebra");
     DrawResults::StateResponse s;
     s.lines = {
-        LineOf({1, 2, 3, 4, 40}, {}),               // 4 + 0: 250000 tokens
-        LineOf({1, 40, 41, 42, 43}, {"Dog"}),       // 1 + 0: nothing
-        LineOf({1, 2, 3, 40, 41}, {"Car", "Zebra"}),   // 3 + 2: 500000 tokens (the unknown name matches as received)
-        LineOf({1, 2, 3, 4, 5}, {"Car", "Zebra"}),  // 5 + 2: jackpot
-        LineOf({1, 2, 3, 4, 5}, {}),                // 5 + 0: 50 cash
+        LineOf({1, 2, 3, 4, 40}, {}),                 // 4 + 0: 250000 tokens
+        LineOf({1, 40, 41, 42, 43}, {"Dog"}),         // 1 + 0: nothing
+        LineOf({1, 2, 3, 40, 41}, {"Car", "Zebra"}),  // 3 + 2: 500000 tokens (the unknown name matches as received)
+        LineOf({1, 2, 3, 4, 5}, {"Car", "Zebra"}),    // 5 + 2: jackpot
+        LineOf({1, 2, 3, 4, 5}, {}),                  // 5 + 0: 50 cash
         LineOf({1, 2, 3, 4, 41}, {"Car", "Zebra"}),   // 4 + 2: 5 cash
         LineOf({2, 1, 40, 41, 42}, {"Paw", "Car"}),   // 2 + 1: 2000 tokens
-        LineOf({1, 2, 44, 45, 46}, {"Car"}),        // 2 + 1 again: keeps its place after the one above
+        LineOf({1, 2, 44, 45, 46}, {"Car"}),          // 2 + 1 again: keeps its place after the one above
     };
     std::vector<std::pair<int, int>> got;
     std::vector<int32_t> lastNumbers;

@@ -1,12 +1,14 @@
 // The selected draw's line rows: builds, buttons, the appear animation and the scroll run on the
 // simulated clock, more slots for tokens and for an ad.
-#include <gtest/gtest.h>
+#include "tests/draws/LinesTestSupport.h"
+
+#include "shell/PopupsManager.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/ScrollRect.h"
-#include "shell/PopupsManager.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LinesTest;
 using Engine::GameObject;
@@ -39,7 +41,12 @@ protected:
 };
 
 TEST_F(LineSlots, RowsButtonsAndStoredKeysOfABuild) {
-    struct Case { int slots; int lines; int maxLines; Buttons buttons; };
+    struct Case {
+        int slots;
+        int lines;
+        int maxLines;
+        Buttons buttons;
+    };
     for (const auto& c : {Case{5, 2, 50, {true, true, false}}, Case{5, 0, 50, {true, true, false}},
                           Case{5, 5, 50, {false, false, true}}, Case{50, 50, 50, {false, false, false}}}) {
         rules().maxLines = c.maxLines;
@@ -76,7 +83,7 @@ TEST_F(LineSlots, RowsButtonsAndStoredKeysOfABuild) {
 
 TEST_F(LineSlots, RateUsIsStoredOnceBySavedLinesOfAPlayerWithTokens) {
     OpenDraw("twohours", {EntryWith("twohours", 5, LinesOf(1))}, 0);
-    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("RateUs"));   // an opening animates: never
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("RateUs"));  // an opening animates: never
     lines()->tokens = 0;
     lines()->refreshLinesForSelectedDraw(5, LinesOf(2));
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("RateUs"));
@@ -227,7 +234,7 @@ TEST_F(LineSlots, EveryAdPathForSlots) {
         double readyAfter;
         Outcome outcome;
         bool grants;
-        const char* failure;   // event recorded
+        const char* failure;  // event recorded
     };
     const Case cases[] = {
         {"least form", false, false, false, 0, Outcome::Reward, false, nullptr},
@@ -260,17 +267,17 @@ TEST_F(LineSlots, EveryAdPathForSlots) {
         }
         rt->RunFor(c.readyAfter > 0 ? c.readyAfter + 2.5 : 2.5);
         if (c.readyAfter < 0) {
-            EXPECT_TRUE(LoadingShown());   // still waiting, tested every 0.3 s
+            EXPECT_TRUE(LoadingShown());  // still waiting, tested every 0.3 s
             rt->RunFor(ads->adWaitSeconds);
         }
         EXPECT_EQ(Calls("Trevolo-addMoreLines"), calls + (c.grants ? 1 : 0));
         if (c.grants) {
             EXPECT_FALSE(Shown(popups->outOfLinesPopup));
-            EXPECT_TRUE(LoadingShown());   // until the state arrives
+            EXPECT_TRUE(LoadingShown());  // until the state arrives
             LinesManagerRecords::AddLinesRequest request;
             ASSERT_TRUE(Engine::Json::FromJson(client->Of("Trevolo-addMoreLines").back().payload, request));
             EXPECT_FALSE(request.fromTokens);
-            EXPECT_TRUE(lines()->isWatchingAd);   // cleared by the state load
+            EXPECT_TRUE(lines()->isWatchingAd);  // cleared by the state load
             popups->hideLoading();
         } else {
             EXPECT_TRUE(Shown(popups->outOfLinesPopup));

@@ -1,16 +1,18 @@
 // The line row: its empty state, filling, cells set one by one, outlines, and a line shown against a
 // drawn result with its prize label.
-#include <gtest/gtest.h>
+#include "draws/Line.h"
 
 #include "draws/DrawsAssets.h"
-#include "draws/Line.h"
 #include "draws/scenes/LinePrefab.h"
+
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -67,7 +69,14 @@ TEST_F(LineRow, ANewRowIsAnEmptySlotAndFillingItShowsTheLine) {
 TEST_F(LineRow, SettingANumberCell) {
     auto gradient = LinePrefab::GradientBg();
     const FontStyle bold = FontStyle::Bold;
-    struct Case { int position; std::string number; std::string draw; int64_t date; const char* shows; Color cell; };
+    struct Case {
+        int position;
+        std::string number;
+        std::string draw;
+        int64_t date;
+        const char* shows;
+        Color cell;
+    };
     const Color blue = DrawsAssets::getDrawColor("twohours");
     for (const auto& c : {Case{1, "7", "", 0, "07", Color::White()}, Case{2, "?", "twohours", 0, "?", blue},
                           Case{5, "48", "twohours", 1799141400000, "48", blue}}) {
@@ -94,7 +103,7 @@ TEST_F(LineRow, SymbolCellsAndOutlines) {
     EXPECT_EQ(row->bonus2_image->color, Black);
     EXPECT_FALSE(Shown(row->bonus2_text));
     EXPECT_EQ(row->_bgBonus2->color, Line::BonusColor);
-    row->setBonus(3, shadow, nullptr, true, false);   // nothing
+    row->setBonus(3, shadow, nullptr, true, false);  // nothing
     row->setBonusInactive(2, LinePrefab::WhiteBg());
     EXPECT_FALSE(Shown(row->bonus2_image));
     EXPECT_TRUE(Shown(row->bonus2_text));
@@ -129,17 +138,22 @@ TEST_F(LineRow, ALineAgainstADrawnResultAndItsPrizeLabel) {
     EXPECT_EQ(row->number1->color, Black);
     EXPECT_EQ(row->_bg1->spriteName(), "Lines/whiteBg");
     EXPECT_EQ(row->_bg1->color, Color::White());
-    EXPECT_EQ(row->bonus2_image->spriteName(), "Bonus/PawShadow");   // drawn
+    EXPECT_EQ(row->bonus2_image->spriteName(), "Bonus/PawShadow");  // drawn
     EXPECT_EQ(row->_bgBonus2->spriteName(), "Lines/correctBonus");
     EXPECT_EQ(row->_bgBonus2->color, Line::BonusColor);
     EXPECT_EQ(row->bonus1_image->spriteName(), "Bonus/Car");
     EXPECT_EQ(row->_bgBonus1->color, Color::White());
     for (auto* label : {row->_prizeTokens, row->_prizeMoney, row->_prizeJackpot}) EXPECT_FALSE(Shown(label));
 
-    struct Case { int type; int amount; Text* label; const char* text; };
-    for (const auto& c : {Case{1, 12500, row->_prizeTokens, "12,500\nTOKENS!"},
-                          Case{2, 1500, row->_prizeMoney, "\u00a31,500\nCASH!"},
-                          Case{3, 0, row->_prizeJackpot, "JACKPOT!"}}) {
+    struct Case {
+        int type;
+        int amount;
+        Text* label;
+        const char* text;
+    };
+    for (const auto& c :
+         {Case{1, 12500, row->_prizeTokens, "12,500\nTOKENS!"}, Case{2, 1500, row->_prizeMoney, "\u00a31,500\nCASH!"},
+          Case{3, 0, row->_prizeJackpot, "JACKPOT!"}}) {
         row->setDrawResults({3}, {}, {}, {}, c.amount, c.type, "twohours");
         EXPECT_TRUE(Shown(c.label)) << c.type;
         EXPECT_EQ(c.label->text, c.text);

@@ -1,10 +1,11 @@
 // The line road against the local backend in-process: a saved line and bought slots come back in
 // the player's state, and a token purchase costs the server's price.
-#include <gtest/gtest.h>
-
-#include "server/InProcessFunctionClient.h"
 #include "tests/draws/LinesTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+
+#include "server/InProcessFunctionClient.h"
+
+#include <gtest/gtest.h>
 
 using namespace LinesTest;
 

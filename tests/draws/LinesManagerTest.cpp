@@ -1,15 +1,18 @@
-#include <gtest/gtest.h>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "draws/Countdown.h"
 #include "draws/DrawCountdown.h"
 #include "draws/DrawsPageRefresh.h"
 #include "draws/GameRules.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "shell/HeaderController.h"
 #include "shell/UiStateMachine.h"
+
 #include "wire/draws/PickNumbersRecords.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -31,17 +34,23 @@ TEST_F(LinesManagerTest, NextHourOfADrawAcrossTheDaysEnd) {
     GameRulesResponse r = Rules();
     r.draws = {{"twelvehours", {2, 14}, 0}};
     GameRules::instance->_rules = r;
-    struct Case { int hour; int next; };
+    struct Case {
+        int hour;
+        int next;
+    };
     for (auto c : {Case{23, 2}, Case{14, 2}, Case{13, 14}, Case{0, 2}, Case{2, 14}}) {
         SetServerTime(DateTime::FromParts(2026, 3, 10, c.hour, 30, 0));
         EXPECT_EQ(lines()->getNextRefreshForDraw("twelvehours"), c.next) << "at hour " << c.hour;
     }
-    EXPECT_EQ(lines()->getNextRefreshForDraw("morning"), 0);   // not in the rules
+    EXPECT_EQ(lines()->getNextRefreshForDraw("morning"), 0);  // not in the rules
 }
 
 TEST_F(LinesManagerTest, HeaderDrawIsTheNextAfterTheServerHourElseTheEarliest) {
     std::vector<DrawToDisplay> list = {{"a", false, 20, 0}, {"b", false, 16, 0}, {"c", false, 18, 0}};
-    struct Case { int hour; const char* id; };
+    struct Case {
+        int hour;
+        const char* id;
+    };
     for (auto c : {Case{18, "a"}, Case{17, "c"}, Case{20, "b"}, Case{23, "b"}, Case{3, "b"}}) {
         SetServerTime(DateTime::FromParts(2026, 3, 10, c.hour, 0, 0));
         EXPECT_EQ(lines()->HeaderDraw(list).id, c.id) << "at hour " << c.hour;
@@ -82,7 +91,7 @@ TEST_F(LinesManagerTest, DrawsMissingFromEitherSideStillGetACard) {
 
 TEST_F(LinesManagerTest, OneRequestWhileALoadIsInFlightAndLobbyReadyOncePerLoad) {
     OpenLobby({EntryOf("twohours", 0)});
-    stateReply.reset();   // the next answer waits
+    stateReply.reset();  // the next answer waits
     lines()->getState();
     lines()->getState();
     DrawCountdown::OnCountdownFinished.Raise();
@@ -91,7 +100,7 @@ TEST_F(LinesManagerTest, OneRequestWhileALoadIsInFlightAndLobbyReadyOncePerLoad)
     EXPECT_FALSE(lines()->lobbyReady);
     AnswerLast("Trevolo-getState", StateJson({EntryOf("twohours", 1)}));
     EXPECT_TRUE(rt->RunUntil([&] { return lines()->lobbyReady; }, 1));
-    lines()->SetDraws();   // as a saved line redraws the cards
+    lines()->SetDraws();  // as a saved line redraws the cards
     rt->RunFrames(2);
     EXPECT_EQ(CountEvents("Lobby_Ready"), 2);
     EXPECT_EQ(Cards().front()->amountLines, 1);
@@ -107,7 +116,7 @@ TEST_F(LinesManagerTest, AStateErrorKeepsTheCardsAndShowsTheErrorPopup) {
     EXPECT_EQ(Cards().front()->amountLines, 2);
     EXPECT_FALSE(lines()->gettingState);
     stateReply = StateJson({EntryOf("twohours", 3)});
-    lines()->getState();   // the next trigger tries again
+    lines()->getState();  // the next trigger tries again
     rt->RunFrames(5);
     EXPECT_EQ(Cards().front()->amountLines, 3);
 }
@@ -148,7 +157,11 @@ TEST_F(LinesManagerTest, FocusReturnReloadsAfter120SecondsWhileLinesShouldLoad) 
     OpenLobby({EntryOf("twohours", 0)});
     // The server clock's own refetch after time away reruns the gate; keep it unanswered here.
     http->When([](const Engine::HttpRequest&) { return true; }, Engine::ScriptedTransport::Reply::None());
-    struct Case { double away; bool loadLines; bool reloads; };
+    struct Case {
+        double away;
+        bool loadLines;
+        bool reloads;
+    };
     for (auto c : {Case{119, true, false}, Case{120.1, true, true}, Case{300, false, false}}) {
         lines()->loadLines = c.loadLines;
         stateReply.reset();
@@ -204,7 +217,10 @@ TEST_F(LinesManagerTest, OpeningADrawShowsItsLinesPageAndAimsTheCountdown) {
 }
 
 TEST_F(LinesManagerTest, EventLogNamesOfTheCurrentDraw) {
-    struct Case { const char* id; const char* name; };
+    struct Case {
+        const char* id;
+        const char* name;
+    };
     for (auto c : {Case{"morning", "VudodUrud"}, Case{"afternoon", "DezedAdara"}, Case{"1", "VozovEdad"},
                    Case{"twohours", "VozovEdad"}}) {
         lines()->selectedDraw = c.id;

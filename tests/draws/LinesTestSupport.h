@@ -2,11 +2,7 @@
 // Test support for the line road: the lobby as the main scene builds it, with the popup host, the ad
 // facade (optionally over a scriptable provider) and the VIP state; rules with ad rules; helpers to
 // open a draw, pick and answer lines.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "ads/AdController.h"
 #include "ads/ScriptedAdvert.h"
@@ -17,15 +13,21 @@
 #include "draws/LinesManager.h"
 #include "draws/Number.h"
 #include "draws/PickNumbers.h"
+#include "shell/UiStateMachine.h"
+
+#include "wire/backend/LoadingRecords.h"
+
 #include "engine/Format.h"
 #include "engine/Json.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
-#include "shell/UiStateMachine.h"
-#include "tests/draws/LobbyTestSupport.h"
-#include "wire/backend/LoadingRecords.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace LinesTest {
 
@@ -37,7 +39,8 @@ using SaveLineResponse = PickNumbersRecords::SaveLineResponse;
 // n different lines.
 inline std::vector<LineResponse> LinesOf(int n, int first = 0) {
     std::vector<LineResponse> out;
-    for (int i = first; i < first + n; ++i) out.push_back({{1 + i % 40, 2 + i % 40, 3 + i % 40, 44, 45 + i / 40}, {"Paw", "Tree"}});
+    for (int i = first; i < first + n; ++i)
+        out.push_back({{1 + i % 40, 2 + i % 40, 3 + i % 40, 44, 45 + i / 40}, {"Paw", "Tree"}});
     return out;
 }
 
@@ -73,7 +76,7 @@ class LinesFixture : public LobbyTest::LobbySceneFixture {
 protected:
     AdController* ads = nullptr;
     VIPController* vip = nullptr;
-    std::shared_ptr<ScriptedAdvert> provider;   // attached by UseProvider
+    std::shared_ptr<ScriptedAdvert> provider;  // attached by UseProvider
 
     void SetUp() override {
         LobbySceneFixture::SetUp();
@@ -96,7 +99,8 @@ protected:
         init.email = "guest";
         bool done = false;
         aws->CallLambdaFunctionWithTypedCallback<LoadingRecords::InitChecksResponse>(
-            "Trevolo-doInitChecks", init, [&](const AWS::ErrorText&, const LoadingRecords::InitChecksResponse&) { done = true; });
+            "Trevolo-doInitChecks", init,
+            [&](const AWS::ErrorText&, const LoadingRecords::InitChecksResponse&) { done = true; });
         return rt->RunUntil([&] { return done; }, 5);
     }
 
@@ -115,7 +119,7 @@ protected:
         EXPECT_TRUE(rt->RunUntil([this] { return lobby.lines->lobbyReady; }, 2));
         rt->Frame();
         lines()->DrawSelected(id);
-        rt->RunFor(2);   // the rows' appear animation
+        rt->RunFor(2);  // the rows' appear animation
     }
     // The picker opened on the selected draw.
     void OpenPicker() {

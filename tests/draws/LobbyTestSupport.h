@@ -1,33 +1,35 @@
 #pragma once
 // Test support for the lobby: the backend client over a scripted function client, the popup host,
 // a scripted time endpoint whose answer the test sets, and builders of rules and state records.
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "backend/Loading.h"
+#include "draws/CurrentTime.h"
 #include "draws/Draw.h"
 #include "draws/LinesManager.h"
 #include "draws/scenes/LobbyScene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "draws/CurrentTime.h"
+#include "shell/PopupsManager.h"
+#include "shell/popups/PopupsCanvas.h"
+
 #include "wire/draws/GameRulesRecords.h"
 #include "wire/draws/LinesRecords.h"
+
 #include "engine/DateTime.h"
 #include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/http/ScriptedTransport.h"
-#include "shell/PopupsManager.h"
-#include "shell/popups/PopupsCanvas.h"
-#include "tests/backend/BackendTestSupport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace LobbyTest {
 
@@ -77,12 +79,12 @@ protected:
     std::shared_ptr<Engine::ScriptedTransport> http = std::make_shared<Engine::ScriptedTransport>();
     AWS* aws = nullptr;
     PopupsManager* popups = nullptr;
-    std::deque<std::string> rulesQueue;      // answers of the next rules requests, before rulesReply
+    std::deque<std::string> rulesQueue;  // answers of the next rules requests, before rulesReply
     std::optional<std::string> rulesReply;
     std::optional<std::string> stateReply;
     // The winners gallery's answer (it loads when the start-up checks are done); none: unanswered.
     std::optional<std::string> winnersReply = R"({"winners":[],"totalWinners":0})";
-    DateTime serverTime = DateTime::FromParts(2026, 3, 10, 12, 0, 0);   // the time endpoint's answer
+    DateTime serverTime = DateTime::FromParts(2026, 3, 10, 12, 0, 0);  // the time endpoint's answer
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -208,7 +210,7 @@ protected:
         AWS::OnTokenSaved.Raise();
         Loading::OnUserInitChecksComplete.Raise();
         EXPECT_TRUE(rt->RunUntil([this] { return lobby.lines->lobbyReady; }, 2));
-        rt->Frame();   // the old cards go at the end of the frame
+        rt->Frame();  // the old cards go at the end of the frame
     }
     // The cards of the draws list, in order.
     std::vector<Draw*> Cards() const {

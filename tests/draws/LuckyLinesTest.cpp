@@ -1,12 +1,14 @@
 // Lucky lines: the panel by the stored lines and the line in progress, the stored form, selecting,
 // deleting, and what a broken store reads as.
-#include <gtest/gtest.h>
+#include "tests/draws/LinesTestSupport.h"
 
 #include "draws/LuckyLineScript.h"
+#include "shell/PopupsManager.h"
+
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/PopupsManager.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LinesTest;
 using Engine::GameObject;
@@ -34,7 +36,8 @@ protected:
         std::vector<LuckyLineScript*> out;
         auto* list = picker()->LuckyLinesScrollContainer;
         for (int i = 0; i < list->childCount(); ++i)
-            if (auto* row = list->GetChild(i)->GetComponent<LuckyLineScript>(); row && !list->GetChild(i)->IsDestroyed())
+            if (auto* row = list->GetChild(i)->GetComponent<LuckyLineScript>();
+                row && !list->GetChild(i)->IsDestroyed())
                 out.push_back(row);
         return out;
     }
@@ -48,7 +51,12 @@ protected:
 
 TEST_F(LuckyLines, ThePanelByStoredLinesAndTheLineInProgress) {
     enum class Picks { Incomplete, New, Stored };
-    struct Case { int stored; Picks picks; std::vector<std::string> shown; float height; };
+    struct Case {
+        int stored;
+        Picks picks;
+        std::vector<std::string> shown;
+        float height;
+    };
     const Case cases[] = {
         {0, Picks::Incomplete, {"No Lines"}, 350},
         {1, Picks::Incomplete, {"No Lines Short"}, 400},
@@ -90,7 +98,7 @@ TEST_F(LuckyLines, StoredSecondSymbolFirstAndSelectedInThatOrder) {
     EXPECT_EQ(Rows()[0]->bonus1_image->spriteName(), "Bonus/CarShadow");
 
     // A random fill, then a stored line: the line counts as random; the number 7 is "07".
-    Store(1);   // 1 2 3 4 5, Tree Bear
+    Store(1);  // 1 2 3 4 5, Tree Bear
     PickNumbers::LuckyLines stored;
     stored.lines.push_back({{7, 12, 30, 41, 2}, {"Car", "Paw"}});
     PlayerPrefs::SetString("LuckyLines", Engine::Json::ToJson(stored));
@@ -139,11 +147,15 @@ TEST_F(LuckyLines, NeverASixthAndDeletingReindexes) {
 }
 
 TEST_F(LuckyLines, ABrokenStoreReadsAsNoStoredLines) {
-    struct Case { const char* stored; size_t lines; };
-    for (const auto& c : {Case{"not json", 0}, Case{R"({"lines":"x"})", 0},
-                          Case{R"({"lines":[{"numbers":[1,2,3,4],"bonus":["Paw","Car"]},)"
-                               R"({"numbers":[1,2,3,4,5],"bonus":["Paw"]},{"numbers":[1,2,3,4,5],"bonus":["Nope","Car"]}]})",
-                               1}}) {
+    struct Case {
+        const char* stored;
+        size_t lines;
+    };
+    for (const auto& c :
+         {Case{"not json", 0}, Case{R"({"lines":"x"})", 0},
+          Case{R"({"lines":[{"numbers":[1,2,3,4],"bonus":["Paw","Car"]},)"
+               R"({"numbers":[1,2,3,4,5],"bonus":["Paw"]},{"numbers":[1,2,3,4,5],"bonus":["Nope","Car"]}]})",
+               1}}) {
         PlayerPrefs::SetString("LuckyLines", c.stored);
         picker()->LuckyLinesPressed();
         rt->Frame();

@@ -1,14 +1,15 @@
 // The number picker: picking limits and the row's cells, the random fill, the interstitial gate,
 // the add-line reply and its failures, the submit animation's endings, and auto lines.
-#include <gtest/gtest.h>
-
-#include <set>
+#include "tests/draws/LinesTestSupport.h"
 
 #include "draws/Bonus.h"
-#include "engine/ui/EventSystem.h"
 #include "shell/HeaderController.h"
 #include "shell/PopupsManager.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace LinesTest;
 using Engine::GameObject;
@@ -65,7 +66,7 @@ TEST_F(Picker, PickingLimitsAndTheRowsCells) {
     EXPECT_EQ(row()->_bg3->color, Engine::Color::White());
 
     for (const char* n : {"20", "25", "30"}) NumberButton(n)->Pressed();
-    NumberButton("35")->Pressed();   // a sixth: refused
+    NumberButton("35")->Pressed();  // a sixth: refused
     EXPECT_FALSE(NumberButton("35")->active());
     EXPECT_EQ(picker()->_currentNumbers, (std::vector<std::string>{"05", "15", "20", "25", "30"}));
     for (int i = 1; i <= 5; ++i) EXPECT_FALSE(OutlineShown(i));
@@ -74,7 +75,7 @@ TEST_F(Picker, PickingLimitsAndTheRowsCells) {
     EXPECT_FALSE(SubmitShown());
     BonusButton(BonusType::Plane)->Pressed();
     EXPECT_TRUE(SubmitShown());
-    BonusButton(BonusType::Bear)->Pressed();   // a third symbol: refused
+    BonusButton(BonusType::Bear)->Pressed();  // a third symbol: refused
     EXPECT_FALSE(BonusButton(BonusType::Bear)->active());
     EXPECT_EQ(row()->bonus1_image->spriteName(), "Bonus/StarShadow");
     BonusButton(BonusType::Star)->Pressed();
@@ -115,7 +116,8 @@ TEST_F(Picker, RandomFillOfPartialAndFullLines) {
             EXPECT_EQ(n.size(), 2u) << n;
             belowTen |= n[0] == '0';
         }
-        EXPECT_EQ(LitNumbers(), std::set<std::string>(picker()->_currentNumbers.begin(), picker()->_currentNumbers.end()));
+        EXPECT_EQ(LitNumbers(),
+                  std::set<std::string>(picker()->_currentNumbers.begin(), picker()->_currentNumbers.end()));
         std::set<BonusType> symbols(picker()->_currentBonus.begin(), picker()->_currentBonus.end());
         EXPECT_EQ(symbols.size(), 2u);
     }
@@ -133,7 +135,7 @@ TEST_F(Picker, TheInterstitialGate) {
         std::vector<int> listedBelow, listedPast;  // linesWithAds of the two sets
         int line;                                  // the submitted line's number
         Ad ad;
-        double sentAfter;                          // seconds after the submit; 0 at once
+        double sentAfter;  // seconds after the submit; 0 at once
     };
     const Case cases[] = {
         {"ads not shown", false, true, true, {3}, {}, 3, Ad::Ready, 0},
@@ -162,7 +164,8 @@ TEST_F(Picker, TheInterstitialGate) {
             ScriptedAdvert& p = UseProvider();
             p.interstitial.loaded = c.ad == Ad::Ready || c.ad == Ad::Failing;
             p.interstitial.readyAfter = c.ad == Ad::Becoming ? 1 : c.ad == Ad::Never ? -1 : 0;
-            p.interstitial.outcome = c.ad == Ad::Failing ? ScriptedAdvert::Outcome::Fail : ScriptedAdvert::Outcome::Dismiss;
+            p.interstitial.outcome =
+                c.ad == Ad::Failing ? ScriptedAdvert::Outcome::Fail : ScriptedAdvert::Outcome::Dismiss;
         }
         OpenOn(10, c.line - 1);
         vip->showAds = c.showAds;
@@ -244,11 +247,11 @@ TEST_F(Picker, AlreadyInAndOtherErrors) {
     EXPECT_FALSE(picker()->lineLoading->gameObject()->parent()->activeSelf());
     EXPECT_FLOAT_EQ(picker()->submittedLineText->alpha, 0);
     EXPECT_FLOAT_EQ(row()->transform()->localPosition.x, 0);
-    EXPECT_FALSE(picker()->backbuttonBlocker->activeSelf());   // the player may leave
+    EXPECT_FALSE(picker()->backbuttonBlocker->activeSelf());  // the player may leave
     EXPECT_TRUE(SentEvents("Line_Submitted").empty());
     EXPECT_EQ(lines()->_lines.size(), 1u);
     EXPECT_EQ(picker()->_currentNumbers.size(), 5u);
-    EXPECT_FALSE(SubmitShown());   // until the picks change
+    EXPECT_FALSE(SubmitShown());  // until the picks change
     popups->alreadyInPopup->SetActive(false);
 
     // Any other error: the error popup; the overlay and the blocker stay until it is closed.
@@ -271,8 +274,14 @@ TEST_F(Picker, AlreadyInAndOtherErrors) {
 }
 
 TEST_F(Picker, TheSubmitAnimationsThreeEndings) {
-    struct Case { const char* name; int slots; int entered; int maxLines; };
-    for (const auto& c : {Case{"a free slot", 5, 2, 50}, Case{"the rules' maximum", 5, 4, 5}, Case{"out of slots", 5, 4, 50}}) {
+    struct Case {
+        const char* name;
+        int slots;
+        int entered;
+        int maxLines;
+    };
+    for (const auto& c :
+         {Case{"a free slot", 5, 2, 50}, Case{"the rules' maximum", 5, 4, 5}, Case{"out of slots", 5, 4, 50}}) {
         SCOPED_TRACE(c.name);
         GameRulesResponse r = LinesRules(c.maxLines);
         rulesReply = Engine::Json::ToJson(r);
@@ -282,9 +291,9 @@ TEST_F(Picker, TheSubmitAnimationsThreeEndings) {
         rt->Frame();
         AnswerSaved(c.slots, c.entered);
         rt->RunFor(0.4);
-        EXPECT_TRUE(row()->check->gameObject()->activeSelf());   // the check mark after 0.2 s
+        EXPECT_TRUE(row()->check->gameObject()->activeSelf());  // the check mark after 0.2 s
         rt->RunFor(1.2);
-        EXPECT_LT(row()->transform()->localPosition.x, -700);   // slid out
+        EXPECT_LT(row()->transform()->localPosition.x, -700);  // slid out
         EXPECT_GT(picker()->submittedLineText->alpha, 0.9f);
         rt->RunFor(2);
         const bool free = c.entered + 1 < c.slots;
@@ -332,8 +341,8 @@ TEST_F(Picker, ClosingTheOutOfLinesPopupEndsTheWaitingAnimation) {
     rt->RunFor(3);
     ASSERT_TRUE(Shown(popups->outOfLinesPopup));
     std::string why;
-    ASSERT_TRUE(Engine::EventSystem::Tap(popups->outOfLinesPopup->FindPath("OutOfLinesPopupWindow/OutOfLinesCloseButton"),
-                                         &why))
+    ASSERT_TRUE(Engine::EventSystem::Tap(
+        popups->outOfLinesPopup->FindPath("OutOfLinesPopupWindow/OutOfLinesCloseButton"), &why))
         << why;
     rt->RunFrames(10);
     EXPECT_FALSE(Shown(popups->outOfLinesPopup));
@@ -341,7 +350,7 @@ TEST_F(Picker, ClosingTheOutOfLinesPopupEndsTheWaitingAnimation) {
     EXPECT_FALSE(picker()->backbuttonBlocker->activeSelf());
     picker()->linesAdded();
     rt->RunFor(2);
-    EXPECT_FLOAT_EQ(row()->transform()->localPosition.x, 0);   // nothing slides in
+    EXPECT_FLOAT_EQ(row()->transform()->localPosition.x, 0);  // nothing slides in
     EXPECT_EQ(picker()->_currentNumbers.size(), 5u);
 }
 
@@ -362,7 +371,7 @@ TEST_F(Picker, AutoLines) {
         texts.push_back(loadingText());
         EXPECT_TRUE(LoadingShown());
         rt->RunFor(1);
-        EXPECT_EQ(Calls("Trevolo-addLine"), static_cast<size_t>(i));   // one request after the previous reply
+        EXPECT_EQ(Calls("Trevolo-addLine"), static_cast<size_t>(i));  // one request after the previous reply
         AnswerSaved(5, 1 + i);
     }
     rt->RunFor(1);
@@ -377,7 +386,7 @@ TEST_F(Picker, AutoLines) {
         ASSERT_EQ(events.size(), 3u) << name;
         for (const auto& e : events) EXPECT_EQ(e.numberInfo, 3) << name;
     }
-    EXPECT_FALSE(row()->check->gameObject()->activeSelf());   // no submit animation
+    EXPECT_FALSE(row()->check->gameObject()->activeSelf());  // no submit animation
     EXPECT_FALSE(Shown(popups->newLinePopup));
 
     // No empty slot: nothing happens.
@@ -388,7 +397,10 @@ TEST_F(Picker, AutoLines) {
 
 TEST_F(Picker, AnAutoLineRunEndsOnAFailedReplyShowingWhatItSaved) {
     vip->isVIP = true;
-    struct Case { const char* error; bool alreadyIn; };
+    struct Case {
+        const char* error;
+        bool alreadyIn;
+    };
     for (const auto& c : {Case{"boom", false}, Case{PickNumbers::AlreadyInError, true}}) {
         SCOPED_TRACE(c.error);
         OpenDraw("twohours", {EntryWith("twohours", 5, LinesOf(1))});
@@ -402,7 +414,7 @@ TEST_F(Picker, AnAutoLineRunEndsOnAFailedReplyShowingWhatItSaved) {
         EXPECT_EQ(Calls("Trevolo-addLine"), before + 2);
         EXPECT_FALSE(picker()->autolines);
         EXPECT_FALSE(LoadingShown());
-        EXPECT_EQ(lines()->_lines.size(), 2u);   // the line the run saved shows
+        EXPECT_EQ(lines()->_lines.size(), 2u);  // the line the run saved shows
         EXPECT_EQ(Shown(popups->alreadyInPopup), c.alreadyIn);
         EXPECT_EQ(ErrorShown(), !c.alreadyIn);
         popups->alreadyInPopup->SetActive(false);
@@ -417,7 +429,7 @@ TEST_F(Picker, AnAutoLineEqualToOneInTheDrawIsDrawnAgain) {
     picker()->randomize();
     LineResponse first;
     for (const auto& n : picker()->_currentNumbers) first.numbers.push_back(std::stoi(n));
-    std::reverse(first.numbers.begin(), first.numbers.end());   // the same line as sets
+    std::reverse(first.numbers.begin(), first.numbers.end());  // the same line as sets
     for (auto b : picker()->_currentBonus) first.bonus.insert(first.bonus.begin(), BonusTypes::Name(b));
     OpenDraw("twohours", {EntryWith("twohours", 2, {first})});
     picker()->random.Seed(11);

@@ -1,18 +1,18 @@
 // The multiplier reel on the simulated clock, opened by the results flow: its layout and the labels
 // entering at the top, the spin, the landing on the backend's multiplier and what follows it, the
 // buttons' times and the boost through a rewarded ad; and the prize label's count-up.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "tests/draws/ClaimsTestSupport.h"
 
 #include "engine/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/ClaimsTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ClaimsTest;
 using Engine::Time;
@@ -66,7 +66,8 @@ TEST_F(Reel, StartsFromTheListsEndAndWalksItBackwardsAtTheTop) {
     bool whole = true;
     while (arrived.size() < 8 && Time::time() - t0 < 10) {
         rt->Frame();
-        for (auto* c : reel->numbers) whole = whole && std::floor(c->transform()->localPosition.y) == c->transform()->localPosition.y;
+        for (auto* c : reel->numbers)
+            whole = whole && std::floor(c->transform()->localPosition.y) == c->transform()->localPosition.y;
         const Engine::Text* upper = reel->CellAt(ReelAnimation::SlotUpper);
         if (upper && upper != last) arrived.push_back(upper->text);
         if (upper) last = upper;
@@ -116,9 +117,15 @@ TEST_F(Reel, AMultiplierBeforeTheFirstStepLandsInOneDoubleStepThenPopsFadesAndCo
 TEST_F(Reel, BoostAfterTwoAndAHalfSecondsAndTheClaimAfterFiveUnlessAWatchedAdHidBoost) {
     using Outcome = ScriptedAdvert::Outcome;
     UseProvider();
-    struct Case { const char* what; bool provider; Outcome outcome; bool claimShown; };
-    for (const Case& c : {Case{"no ad can come", false, Outcome::Reward, true}, Case{"not rewarded", true, Outcome::NoReward, true},
-                          Case{"failed", true, Outcome::Fail, true}, Case{"watched", true, Outcome::Reward, false}}) {
+    struct Case {
+        const char* what;
+        bool provider;
+        Outcome outcome;
+        bool claimShown;
+    };
+    for (const Case& c :
+         {Case{"no ad can come", false, Outcome::Reward, true}, Case{"not rewarded", true, Outcome::NoReward, true},
+          Case{"failed", true, Outcome::Fail, true}, Case{"watched", true, Outcome::Reward, false}}) {
         SCOPED_TRACE(c.what);
         ads->SetProvider(c.provider ? provider : nullptr);
         provider->rewarded.loaded = true;
@@ -181,9 +188,18 @@ TEST_F(Reel, AFailedMultiplyLeavesTheClaimToThePlayer) {
 }
 
 TEST_F(Reel, ShortListsAndUnknownMultipliersStillLand) {
-    struct Case { std::vector<int> list; int multiplier; };
-    const Case cases[] = {{{3}, 3}, {{3}, 7}, {{2, 5}, 5}, {{2, 5}, 4}, {{1, 2, 3, 5, 10}, 7}, {{1, 2, 3, 5, 10}, 0},
-                          {{1, 2, 3, 5, 10}, -2}, {{1, 2, 3, 5, 10, 20, 50}, 50}};
+    struct Case {
+        std::vector<int> list;
+        int multiplier;
+    };
+    const Case cases[] = {{{3}, 3},
+                          {{3}, 7},
+                          {{2, 5}, 5},
+                          {{2, 5}, 4},
+                          {{1, 2, 3, 5, 10}, 7},
+                          {{1, 2, 3, 5, 10}, 0},
+                          {{1, 2, 3, 5, 10}, -2},
+                          {{1, 2, 3, 5, 10, 20, 50}, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.list.size()) + " multipliers, landing on " + std::to_string(c.multiplier));
         Open(c.list);
@@ -243,11 +259,18 @@ struct Prize : ::testing::Test {
 };
 
 TEST_F(Prize, CountsUpFromZeroInFortyFramesAndEndsOnTheFinalText) {
-    struct Case { const char* text; bool tokens; const char* first; const char* second; const char* fortieth; const char* last; };
+    struct Case {
+        const char* text;
+        bool tokens;
+        const char* first;
+        const char* second;
+        const char* fortieth;
+        const char* last;
+    };
     const Case cases[] = {
         {"£1000 CASH!", false, "£25 CASH!", "£50 CASH!", "£1,000 CASH!", "£1000 CASH!"},
         {"1,500", true, "38", "75", "1,500", "1,500"},
-        {"£1,000 CASH!", false, "£25 CASH!", "£50 CASH!", "£1,000 CASH!", "£1000 CASH!"},   // commas read back
+        {"£1,000 CASH!", false, "£25 CASH!", "£50 CASH!", "£1,000 CASH!", "£1000 CASH!"},  // commas read back
         {"$7 CASH!", false, "£0 CASH!", "£0 CASH!", "£7 CASH!", "£7 CASH!"},
         {"1,234,567", true, "30,864", "61,728", "1,234,567", "1,234,567"},
     };

@@ -1,16 +1,18 @@
 // Results scoring: the prize table over every match, the jackpot share, the best line, the lucky
 // number and the accuracy; then the stored winnings and the popup a scoring opens.
-#include <gtest/gtest.h>
+#include "tests/draws/LinesTestSupport.h"
 
+#include "bonus/BonusScratchController.h"
+
+#include "wire/draws/PrizeTable.h"
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "bonus/BonusScratchController.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "tests/draws/LinesTestSupport.h"
-#include "wire/draws/PrizeTable.h"
 
 using namespace LinesTest;
 
@@ -25,7 +27,7 @@ Entry Drawn(std::vector<LineResponse> lines, int jackpot = 0, int winners = 0) {
     e.bonus1 = "Star", e.bonus2 = "Car";
     e.jackpot = jackpot;
     e.jackpotWinners = winners;
-    e.date = 1798761600000;   // 2027-01-01 UTC
+    e.date = 1798761600000;  // 2027-01-01 UTC
     return e;
 }
 
@@ -44,16 +46,18 @@ LineResponse Holding(int n, int s) {
 }  // namespace
 
 TEST(PrizeTable, EveryMatchWithTheJackpotSharedAndNot) {
-    struct Case { int n, s, cash, tokens; };
+    struct Case {
+        int n, s, cash, tokens;
+    };
     const Case cases[] = {
-        {5, 2, -1, 0}, {5, 1, 100, 0}, {5, 0, 50, 0}, {4, 2, 25, 0}, {4, 1, 10, 0}, {3, 2, 0, 500000},
-        {4, 0, 0, 100000}, {2, 2, 0, 50000}, {3, 1, 0, 20000}, {3, 0, 0, 10000}, {1, 2, 0, 5000},
-        {0, 2, 0, 2000}, {2, 1, 0, 1000}, {2, 0, 0, 500}, {1, 1, 0, 250}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0},
+        {5, 2, -1, 0},     {5, 1, 100, 0},   {5, 0, 50, 0},    {4, 2, 25, 0},    {4, 1, 10, 0},   {3, 2, 0, 500000},
+        {4, 0, 0, 100000}, {2, 2, 0, 50000}, {3, 1, 0, 20000}, {3, 0, 0, 10000}, {1, 2, 0, 5000}, {0, 2, 0, 2000},
+        {2, 1, 0, 1000},   {2, 0, 0, 500},   {1, 1, 0, 250},   {1, 0, 0, 0},     {0, 1, 0, 0},    {0, 0, 0, 0},
     };
     for (bool shared : {true, false})
         for (const auto& c : cases) {
             PrizeTable::Prize p = PrizeTable::PrizeFor({c.n, c.s}, kAmounts, shared, 10000, 3);
-            const int cash = c.cash >= 0 ? c.cash : (shared ? 3333 : 0);   // the share rounds down
+            const int cash = c.cash >= 0 ? c.cash : (shared ? 3333 : 0);  // the share rounds down
             EXPECT_EQ(p.cash, cash) << c.n << "+" << c.s << " shared " << shared;
             EXPECT_EQ(p.tokens, c.tokens) << c.n << "+" << c.s;
         }
@@ -81,12 +85,40 @@ TEST(ResultsScore, BestLineLuckyNumberAndAccuracy) {
         {"equal cash: the earlier", {Holding(4, 1), Holding(4, 1)}, 20, 0, 2, 1, 10, true, 7, 2, 71},
         {"cash after larger tokens", {Holding(3, 2), Holding(4, 1)}, 10, 500000, 2, 2, 10, true, 7, 2, 71},
         {"tokens after cash never", {Holding(4, 1), Holding(3, 2)}, 10, 500000, 2, 1, 10, true, 7, 2, 71},
-        {"more tokens while no cash", {Holding(1, 1), Holding(3, 0), Holding(3, 0)}, 0, 20250, 3, 2, 10000, false, 7, 3, 38},
+        {"more tokens while no cash",
+         {Holding(1, 1), Holding(3, 0), Holding(3, 0)},
+         0,
+         20250,
+         3,
+         2,
+         10000,
+         false,
+         7,
+         3,
+         38},
         {"3 + 1 and 0 + 0", {Holding(3, 1), Holding(0, 0)}, 0, 20000, 1, 1, 20000, false, 7, 1, 28},
-        {"lucky number: most matched", {{{7, 12, 20, 30, 40}, {"Paw", "Tree"}}, {{7, 19, 21, 22, 23}, {"Paw", "Tree"}}},
-         0, 1000, 2, 1, 500, false, 7, 2, 28},
-        {"lucky number: lowest on a tie", {{{41, 33, 1, 2, 3}, {"Paw", "Tree"}}, {{12, 1, 2, 3, 4}, {"Paw", "Tree"}}},
-         0, 500, 1, 1, 500, false, 12, 1, 21},
+        {"lucky number: most matched",
+         {{{7, 12, 20, 30, 40}, {"Paw", "Tree"}}, {{7, 19, 21, 22, 23}, {"Paw", "Tree"}}},
+         0,
+         1000,
+         2,
+         1,
+         500,
+         false,
+         7,
+         2,
+         28},
+        {"lucky number: lowest on a tie",
+         {{{41, 33, 1, 2, 3}, {"Paw", "Tree"}}, {{12, 1, 2, 3, 4}, {"Paw", "Tree"}}},
+         0,
+         500,
+         1,
+         1,
+         500,
+         false,
+         12,
+         1,
+         21},
         {"a short line: what it holds", {{{7, 12, 19}, {"Star"}}}, 0, 20000, 1, 1, 20000, false, 7, 1, 57},
     };
     for (const auto& c : cases) {
@@ -193,7 +225,7 @@ TEST_F(ResultsScoring, TheTotalsAreStoredBeforeThePopupTheStateChooses) {
         if (c.results) {
             EXPECT_EQ(popups->_jackpotWinners, c.winners);
         }
-        EXPECT_FALSE(scratch->winner);   // the claim that follows pays this draw
+        EXPECT_FALSE(scratch->winner);  // the claim that follows pays this draw
         EXPECT_FALSE(lines()->loadLines);
         EXPECT_FLOAT_EQ(lines()->jackpotAmount, 1000);
     }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "backend/Loading.h"
 #include "draws/Countdown.h"
@@ -6,10 +6,12 @@
 #include "draws/DrawCountdown.h"
 #include "draws/GameRules.h"
 #include "draws/Timer.h"
+
 #include "engine/Debug.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -35,7 +37,7 @@ TEST_F(ServerClockTest, ServerTimePlusTheRealTimeSinceTheAnswer) {
     EXPECT_EQ(clock->GetCurrentTime(), serverTime);
     rt->RunFor(10);
     EXPECT_NEAR((clock->GetCurrentTime() - serverTime).TotalSeconds(), 10, 0.05);
-    rt->SimulateTimeAway(3600);   // the real clock runs on while the game is away
+    rt->SimulateTimeAway(3600);  // the real clock runs on while the game is away
     EXPECT_NEAR((clock->GetCurrentTime() - serverTime).TotalSeconds(), 3610, 0.05);
 }
 
@@ -71,12 +73,12 @@ TEST_F(ServerClockTest, FourFailuresShowOneErrorPopupThenTheClockRetriesInTheBac
     EXPECT_TRUE(ErrorShown());
     EXPECT_EQ(CountEvents("Error_Popup_Shown"), 1);
     EXPECT_EQ(log.Count("time gettext error offline"), 4);
-    EXPECT_EQ(clock->GetCurrentTime(), DateTime::UtcNow());   // the device's clock stands in
+    EXPECT_EQ(clock->GetCurrentTime(), DateTime::UtcNow());  // the device's clock stands in
 
     rt->RunFor(29);
     EXPECT_EQ(TimeRequests(), 4u);
     rt->RunFor(2);
-    EXPECT_EQ(TimeRequests(), 5u);                            // one background request, no popup
+    EXPECT_EQ(TimeRequests(), 5u);  // one background request, no popup
     EXPECT_EQ(CountEvents("Error_Popup_Shown"), 1);
 
     http->Reset();
@@ -144,7 +146,11 @@ protected:
 };
 
 TEST_F(CountdownTest, TargetIsTodayWhileAheadElseTomorrow) {
-    struct Case { int h, m; DateTime now; DateTime target; };
+    struct Case {
+        int h, m;
+        DateTime now;
+        DateTime target;
+    };
     const Case cases[] = {
         {14, 30, DateTime::FromParts(2026, 3, 10, 14, 29, 0), DateTime::FromParts(2026, 3, 10, 14, 30)},
         {14, 30, DateTime::FromParts(2026, 3, 10, 14, 30, 0), DateTime::FromParts(2026, 3, 11, 14, 30)},
@@ -191,24 +197,24 @@ TEST_F(CountdownTest, TheGateOpensOnlyWithRulesAndStartUpChecks) {
     EXPECT_EQ(gateRaises, 0);
     Loading::OnUserInitChecksComplete.Raise();
     EXPECT_EQ(gateRaises, 1);
-    CurrentTime::OnGetTimeComplete.Raise();   // every later answer reruns it
+    CurrentTime::OnGetTimeComplete.Raise();  // every later answer reruns it
     GameRules::OnInitComplete.Raise();
     EXPECT_EQ(gateRaises, 3);
 }
 
 TEST_F(CountdownTest, LastTenMinutesCheckTheGateOneSecondAfterATickAtMostEveryTenSeconds) {
-    Aim(20, 0, Before(2026, 3, 10, 19, 49, 56));                // 00:10:04 to go
+    Aim(20, 0, Before(2026, 3, 10, 19, 49, 56));  // 00:10:04 to go
     gate->gameRulesDone = gate->initChecksDone = true;
     rt->RunFor(3.5);
     EXPECT_EQ(label->text, "00:10:00");
-    EXPECT_EQ(gateRaises, 0);                                    // ticks at 10:00 and above start none
+    EXPECT_EQ(gateRaises, 0);  // ticks at 10:00 and above start none
     EXPECT_TRUE(rt->RunUntil([&] { return label->text == "00:09:59"; }, 2));
     rt->RunFor(0.9);
     EXPECT_EQ(gateRaises, 0);
     rt->RunFor(0.2);
-    EXPECT_EQ(gateRaises, 1);                                    // one second after the first tick inside
+    EXPECT_EQ(gateRaises, 1);  // one second after the first tick inside
     rt->RunFor(30.5);
-    EXPECT_EQ(gateRaises, 4);                                    // then once per 10 s, not per tick
+    EXPECT_EQ(gateRaises, 4);  // then once per 10 s, not per tick
 }
 
 }  // namespace

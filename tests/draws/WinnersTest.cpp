@@ -1,18 +1,20 @@
-#include <gtest/gtest.h>
+#include "tests/draws/LobbyTestSupport.h"
 
-#include <string>
-#include <vector>
+#include "server/Config.h"
 
 #include "backend/Loading.h"
 #include "draws/GameRules.h"
 #include "draws/Winner.h"
 #include "draws/WinnersGalleryController.h"
 #include "draws/scenes/HistoryScreens.h"
+
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "server/Config.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using Engine::DateTime;
 using Engine::ScriptedTransport;
@@ -42,7 +44,7 @@ protected:
 
     void SetUp() override {
         LobbySceneFixture::SetUp();
-        winnersReply.reset();   // answered by each test
+        winnersReply.reset();  // answered by each test
         Engine::Http::Route(Pictures, pictures);
     }
     WinnersGalleryController* gallery() const { return lobby.winners; }
@@ -71,7 +73,7 @@ TEST_F(WinnersGallery, LoadsOnTheChecksAtMostOncePerIntervalAfterAnAnswer) {
     EXPECT_EQ(Calls("Trevolo-GetWinners"), 0u);
     EXPECT_FALSE(gallery()->totalWinnersText->gameObject()->activeSelf());
 
-    Loading::OnUserInitChecksComplete.Raise();   // first: loads
+    Loading::OnUserInitChecksComplete.Raise();  // first: loads
     EXPECT_EQ(Calls("Trevolo-GetWinners"), 1u);
     EXPECT_TRUE(gallery()->loading->activeSelf());
     Answer(GalleryOf(2));
@@ -80,12 +82,12 @@ TEST_F(WinnersGallery, LoadsOnTheChecksAtMostOncePerIntervalAfterAnAnswer) {
     EXPECT_EQ(Cards().size(), 2u);
 
     rt->RunFor(5);
-    Loading::OnUserInitChecksComplete.Raise();   // within the interval: nothing
+    Loading::OnUserInitChecksComplete.Raise();  // within the interval: nothing
     gallery()->loadWinners();
     EXPECT_EQ(Calls("Trevolo-GetWinners"), 1u);
 
     rt->RunFor(5.1);
-    gallery()->loadWinners();   // after it: the cards are cleared and the gallery loads again
+    gallery()->loadWinners();  // after it: the cards are cleared and the gallery loads again
     EXPECT_EQ(Calls("Trevolo-GetWinners"), 2u);
     rt->Frame();
     EXPECT_TRUE(Cards().empty());
@@ -94,7 +96,7 @@ TEST_F(WinnersGallery, LoadsOnTheChecksAtMostOncePerIntervalAfterAnAnswer) {
     EXPECT_TRUE(ErrorShown());
     EXPECT_FALSE(gallery()->loading->activeSelf());
 
-    gallery()->loadWinners();   // a failed load holds nothing back
+    gallery()->loadWinners();  // a failed load holds nothing back
     EXPECT_EQ(Calls("Trevolo-GetWinners"), 3u);
 }
 
@@ -144,8 +146,8 @@ TEST_F(WinnersGallery, PictureRules) {
     };
     const Case cases[] = {
         {std::nullopt, 0, false},
-        {"http://pictures.winners.test/ok.png", 1, false},   // plain http to another machine: refused unsent
-        {std::string(Pictures) + "/big.png", 1, false},      // over the limit
+        {"http://pictures.winners.test/ok.png", 1, false},  // plain http to another machine: refused unsent
+        {std::string(Pictures) + "/big.png", 1, false},     // over the limit
         {std::string(Pictures) + "/broken.png", 1, false},
         {std::string(Pictures) + "/ok.png", 1, true},
     };
@@ -178,5 +180,5 @@ TEST_F(WinnersGallery, PictureRules) {
     Engine::Destroy(hidden);
     rt->Frame();
     pictures->ReleaseHeld(ScriptedTransport::Reply::Ok(png));
-    rt->RunFrames(2);   // nothing to set it on, nothing fails
+    rt->RunFrames(2);  // nothing to set it on, nothing fails
 }

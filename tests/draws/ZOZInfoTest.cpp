@@ -1,24 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "draws/GameRules.h"
 #include "draws/InfoButtonZOZ.h"
 #include "draws/LinesManager.h"
 #include "draws/ZOZInfoController.h"
 #include "draws/scenes/HistoryScreens.h"
+
 #include "engine/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using Engine::ScriptedTransport;
-using Texts = std::vector<std::pair<std::string, std::string>>;   // (template, text) in order
+using Texts = std::vector<std::pair<std::string, std::string>>;  // (template, text) in order
 
 namespace {
 
@@ -69,7 +70,8 @@ TEST_F(ZOZPage, LaysOutTheSectionsOfTheFile) {
     };
     const Case cases[] = {
         {"one section", "[HEADER]Hours[/HEADER]Open every day", {{T, "Hours"}, {B, "Open every day"}}},
-        {"an introduction and two sections", "Intro\n[HEADER]A[/HEADER]one\n[HEADER]B[/HEADER]two",
+        {"an introduction and two sections",
+         "Intro\n[HEADER]A[/HEADER]one\n[HEADER]B[/HEADER]two",
          {{T, "A"}, {B, "one\n"}, {T, "B"}, {B, "two"}}},
         {"no marker", "Just text", {{B, "Just text"}}},
         {"a body cut at the marker", "[HEADER]A[/HEADER]one HEADER] gone", {{T, "A"}, {B, "one "}}},
@@ -114,7 +116,7 @@ TEST_F(ZOZPage, TheMenuButtonAndTheInfoButtonFollowTheRules) {
     CreatePage();
     zoz->ZOZButtonMenu = Engine::GameObject::Create("ZOZEntry");
 
-    zoz->checkIfShowingButton();   // no rules yet: unchanged
+    zoz->checkIfShowingButton();  // no rules yet: unchanged
     EXPECT_TRUE(zoz->ZOZButtonMenu->activeSelf());
 
     auto* info = Engine::GameObject::Create("InfoButtonZOZ");
@@ -127,7 +129,8 @@ TEST_F(ZOZPage, TheMenuButtonAndTheInfoButtonFollowTheRules) {
         const char* draw;
         bool on;
     };
-    for (const Case& c : {Case{true, "afternoon", true}, Case{true, "twohours", false}, Case{false, "afternoon", false}}) {
+    for (const Case& c :
+         {Case{true, "afternoon", true}, Case{true, "twohours", false}, Case{false, "afternoon", false}}) {
         SCOPED_TRACE(std::string(c.draw) + (c.isZOZ ? " isZOZ" : ""));
         rules->_rules = LobbyTest::Rules();
         rules->_rules->isZOZ = c.isZOZ;

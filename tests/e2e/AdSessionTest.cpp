@@ -1,10 +1,9 @@
 // The ad module's session-start resets end to end: docs/examples/ad-session.txt on a fresh data folder.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 // The text between the echo of the n-th (0-based) `command` and the next command's echo.
@@ -33,14 +32,13 @@ std::string resets(const std::string& answer) {
     return out;
 }
 
-const char* const kResets =
-    "ok\n"
-    "[MOPUB_AD_DATA] Start Prio SET:BannerAd:-1\n"
-    "[MOPUB_AD_DATA] Start Prio SET:RewardedAd:-1\n"
-    "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:-1\n"
-    "[MOPUB_AD_DATA] Impression Count SET:BannerAd:0\n"
-    "[MOPUB_AD_DATA] Impression Count SET:RewardedAd:0\n"
-    "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:0";
+const char* const kResets = "ok\n"
+                            "[MOPUB_AD_DATA] Start Prio SET:BannerAd:-1\n"
+                            "[MOPUB_AD_DATA] Start Prio SET:RewardedAd:-1\n"
+                            "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:-1\n"
+                            "[MOPUB_AD_DATA] Impression Count SET:BannerAd:0\n"
+                            "[MOPUB_AD_DATA] Impression Count SET:RewardedAd:0\n"
+                            "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:0";
 
 const char* const kRecord =
     "ok\nadvertisement_data = \"{\"uniqueLevelIds\":[],\"rewardedPriority\":-1,\"interstitialPriority\":-1,"

@@ -1,16 +1,16 @@
 // The UI kit seen on the game's pictures: a draw's lines page entering with its header's animation,
 // and a tab button springing back past its rest size just after a console tap.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
+
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include "engine/ui/Sprite.h"
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ std::shared_ptr<Engine::Texture2D> Picture(const std::string& path) {
     return Engine::Texture2D::LoadImage(bytes.str());
 }
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+    int r, g, b;
+};
 Rgb At(const Engine::Texture2D& picture, int x, int y) {
     uint32_t p = picture.GetPixel(x, y);
     return {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
@@ -42,8 +44,8 @@ int GoldWidth(const Engine::Texture2D& picture, int y, int x0, int x1) {
 
 TEST(Animations, TheLinesHeaderEntersAndATappedTabSpringsPastItsRestSize) {
     E2E::TempDir data, shots;
-    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/animations.txt")}), 120,
-                        shots.path());
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/animations.txt")}),
+                        120, shots.path());
     ASSERT_EQ(run.status, 0) << run.output;
     auto entering = Picture(shots / "lines-entering.png"), entered = Picture(shots / "lines-entered.png");
     auto rest = Picture(shots / "draws-at-rest.png"), tapped = Picture(shots / "home-tapped.png");
@@ -54,7 +56,7 @@ TEST(Animations, TheLinesHeaderEntersAndATappedTabSpringsPastItsRestSize) {
     const Rgb header{15, 23, 61};
     EXPECT_TRUE(Near(At(*entered, 30, 465), header));
     EXPECT_FALSE(Near(At(*entering, 30, 465), header));
-    EXPECT_TRUE(Near(At(*entering, 30, 480), At(*entered, 30, 480)));   // below the header: the same page
+    EXPECT_TRUE(Near(At(*entering, 30, 480), At(*entered, 30, 480)));  // below the header: the same page
 
     // The "Home" tab's gold marker, 220 wide at rest, is wider while the tab springs back.
     const int atRest = GoldWidth(*rest, 1887, 340, 740);

@@ -1,13 +1,12 @@
 // The attribution service in the program: docs/examples/attribution.txt on fresh data folders,
 // once accepting the consent popup and once declining it. The clock starts at E2E::kStart.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
 #include <string>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 std::string exampleScript() {
@@ -40,12 +39,14 @@ TEST(Attribution, TheConsentAnswerIsTrackedWithItsResponseAndTheAttributionIdIsL
         EXPECT_NE(log.find("[ADJUST] start: app token trv0local0ap, environment Sandbox, "), std::string::npos) << log;
         EXPECT_NE(log.find(", with an app secret\n"), std::string::npos) << log;
         // The prompt token of the game's ad settings.
-        EXPECT_NE(log.find(std::string("[ADJUST] trackEvent trevolo-att-prompt, callback parameters group=b, response=") +
-                           c.response + "\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find(std::string("[ADJUST] trackEvent trevolo-att-prompt, callback parameters group=b, response=") +
+                     c.response + "\n"),
+            std::string::npos)
             << log;
         std::smatch adid;
-        ASSERT_TRUE(std::regex_search(log, adid, std::regex(R"(\[ADJUST\] AttributionChangedCallback: ([0-9a-f]{32})\n)")))
+        ASSERT_TRUE(
+            std::regex_search(log, adid, std::regex(R"(\[ADJUST\] AttributionChangedCallback: ([0-9a-f]{32})\n)")))
             << log;
         EXPECT_NE(log.find("[ADJUST] attribution changed: adid " + adid[1].str()), std::string::npos) << log;
         // The secret's numbers are in no line of the run.

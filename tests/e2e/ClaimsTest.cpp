@@ -1,11 +1,10 @@
 // The claims through the console, docs/examples/claims.txt with the scripted results of
 // docs/examples/claims-draw.json and the ads of docs/examples/rewarded-ready.json: a cash-out
 // through the claim form, a token claim from the reel, and a token win boosted by a rewarded ad.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -32,21 +31,25 @@ long Tokens(const std::string& screen) { return AmountAfter(screen, "TopBar/Toke
 TEST(ClaimsRoad, CashOutTheReelsClaimAndABoostedWin) {
     E2E::TempDir data;
     E2E::TempDir cwd;
-    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/claims-draw.json"),
-                                   "--ads", E2E::Source("docs/examples/rewarded-ready.json"), "--script",
-                                   E2E::Source("docs/examples/claims.txt")}),
-                        300, cwd.path());
+    auto run =
+        E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/claims-draw.json"),
+                            "--ads", E2E::Source("docs/examples/rewarded-ready.json"), "--script",
+                            E2E::Source("docs/examples/claims.txt")}),
+                 300, cwd.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The cash popup's claim opens the form; a malformed e-mail shows the marker and hides the button.
     std::string malformed = E2E::ScreenAfter(run.output, "type \"ClaimCashPopupWindow/EmailField\" \"player@example\"");
     EXPECT_TRUE(Has(malformed, std::string(kForm) + "ClaimCashAmount  Text \"£50\"")) << malformed;
-    EXPECT_TRUE(Has(malformed, std::string(kForm) + "EmailError  Text \"PLEASE ENTER A VALID E-MAIL ADDRESS\"")) << malformed;
+    EXPECT_TRUE(Has(malformed, std::string(kForm) + "EmailError  Text \"PLEASE ENTER A VALID E-MAIL ADDRESS\""))
+        << malformed;
     EXPECT_FALSE(Has(malformed, std::string(kForm) + "CashOutButton")) << malformed;
     EXPECT_FALSE(Has(malformed, "PopupsCanvas/MoneyWinPopup/")) << malformed;
     // A good one sends: the success popup, the stored winnings cleared.
     std::string success = E2E::ScreenAfter(run.output, "until \"SUCCESS!\" 5");
-    EXPECT_TRUE(Has(success, "CashOutSuccessPopup/CashOutSuccessPopupWindow/CashOutSuccessPopupTitle  Text \"SUCCESS!\"")) << success;
+    EXPECT_TRUE(
+        Has(success, "CashOutSuccessPopup/CashOutSuccessPopupWindow/CashOutSuccessPopupTitle  Text \"SUCCESS!\""))
+        << success;
     EXPECT_FALSE(Has(success, "PopupsCanvas/ClaimCashPopup/")) << success;
     std::string prefs = E2E::After(run.output, "> prefs winningsM");
     prefs = prefs.substr(0, prefs.find("> tap"));
@@ -64,7 +67,8 @@ TEST(ClaimsRoad, CashOutTheReelsClaimAndABoostedWin) {
     EXPECT_TRUE(Has(offered, std::string(kReel) + "BoostButton/Label  Text \"BOOST\"")) << offered;
     const long before = Tokens(offered);
     // The claim, the random interstitial's stand-in, then the counter grown by the win.
-    EXPECT_TRUE(Has(E2E::ScreenAfter(run.output, "until \"ADVERT\" 10"), "AdCanvas/StandInAd/AdKind  Text \"INTERSTITIAL\""));
+    EXPECT_TRUE(
+        Has(E2E::ScreenAfter(run.output, "until \"ADVERT\" 10"), "AdCanvas/StandInAd/AdKind  Text \"INTERSTITIAL\""));
     std::string claimed = E2E::ScreenAfter(run.output, "wait 4");
     EXPECT_EQ(Tokens(claimed), before + 500000) << claimed;
     EXPECT_FALSE(Has(claimed, "PopupsCanvas/TokensWinMultiplyPopup")) << claimed;
@@ -84,7 +88,8 @@ TEST(ClaimsRoad, CashOutTheReelsClaimAndABoostedWin) {
     const long multiplied = AmountAfter(landed, amountKey);
     const long multiplier = multiplied / 500000;
     EXPECT_EQ(multiplied % 500000, 0) << multiplied;
-    EXPECT_TRUE(multiplier == 1 || multiplier == 2 || multiplier == 3 || multiplier == 5 || multiplier == 10) << multiplied;
+    EXPECT_TRUE(multiplier == 1 || multiplier == 2 || multiplier == 3 || multiplier == 5 || multiplier == 10)
+        << multiplied;
     std::string after = E2E::After(run.output, "> tap \"ClaimMultipliedButton\"");
     EXPECT_EQ(Tokens(after), Tokens(claimed) + multiplied) << after;
     EXPECT_FALSE(Has(after, "PopupsCanvas/TokensWinMultiplyPopup")) << after;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 const char* kAcceptedRecord = "\"_adConsent\":true,\"_analyticsConsent\":true";
@@ -28,9 +27,10 @@ TEST(Consent, AcceptedOverTheSplashThenTheNextRunGoesStraightToTheLobby) {
     EXPECT_NE(end.find("\"_ATTPermittedForZelto\":true"), std::string::npos) << end;
     EXPECT_NE(end.find("[ZeltoATT] isAnalyticsConsentOn: True, isAdvertisementConsentOn : True, "), std::string::npos)
         << end;
-    EXPECT_FALSE(std::filesystem::is_empty(pictures.path()));   // a picture of the popup among the screens
+    EXPECT_FALSE(std::filesystem::is_empty(pictures.path()));  // a picture of the popup among the screens
 
-    auto again = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-again.txt")}));
+    auto again =
+        E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-again.txt")}));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_NE(again.output.find("DrawsHeader/Time  Text \"NEXT DRAW AT"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("ConsentPopup_Halvo"), std::string::npos) << again.output;
@@ -39,17 +39,19 @@ TEST(Consent, AcceptedOverTheSplashThenTheNextRunGoesStraightToTheLobby) {
 
 TEST(Consent, DeclinedStillReachesTheLobbyAndTheNextRunAsksAgain) {
     E2E::TempDir data;
-    auto first = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-decline.txt")}));
+    auto first =
+        E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-decline.txt")}));
     ASSERT_EQ(first.status, 0) << first.output;
     std::string end = E2E::After(first.output, "> prefs zelto_platform_UserConsentData");
-    EXPECT_NE(first.output.find("> until \"NEXT DRAW AT\" 30\nok\n"), std::string::npos) << first.output;   // the lobby
+    EXPECT_NE(first.output.find("> until \"NEXT DRAW AT\" 30\nok\n"), std::string::npos) << first.output;  // the lobby
     EXPECT_NE(end.find(kDeclinedRecord), std::string::npos) << end;
     EXPECT_NE(end.find("\"_ATTPermittedForZelto\":false"), std::string::npos) << end;
     EXPECT_NE(end.find("_zelto_att_popup_open_count = 1\n"), std::string::npos) << end;
     EXPECT_NE(end.find("[ZeltoATT] isAnalyticsConsentOn: False, isAdvertisementConsentOn : False, "), std::string::npos)
         << end;
 
-    auto again = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-again.txt")}));
+    auto again =
+        E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/consent-again.txt")}));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_NE(again.output.find("ConsentPopup_Halvo/ConsentBox/AcceptButton"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("_zelto_att_popup_open_count = 2\n"), std::string::npos) << again.output;

@@ -1,11 +1,10 @@
 // The draw show through the console, docs/examples/draw-show.txt with the scripted result of
 // docs/examples/scripted-draw.json, and the checks of `--server-config`.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -18,9 +17,10 @@ const char* const kPopup = "PopupsCanvas/DrawAnimPopup/";
 TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
     E2E::TempDir data;
     E2E::TempDir cwd;
-    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/scripted-draw.json"),
-                                   "--script", E2E::Source("docs/examples/draw-show.txt")}),
-                        300, cwd.path());
+    auto run =
+        E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/scripted-draw.json"),
+                            "--script", E2E::Source("docs/examples/draw-show.txt")}),
+                 300, cwd.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::string card = E2E::ScreenAfter(run.output, "until \"RESULTS ARE IN!\" 30");
@@ -36,9 +36,11 @@ TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
     std::string done = E2E::ScreenAfter(run.output, "until \"CONTINUE\" 15");
     const char* numbers[] = {"07", "12", "23", "34", "45"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_NE(done.find(std::string(kPopup) + "Number" + std::to_string(i + 1) + "/Number  Text \"" + numbers[i] + "\""),
-                  std::string::npos)
-            << numbers[i] << "\n" << done;
+        EXPECT_NE(
+            done.find(std::string(kPopup) + "Number" + std::to_string(i + 1) + "/Number  Text \"" + numbers[i] + "\""),
+            std::string::npos)
+            << numbers[i] << "\n"
+            << done;
     EXPECT_NE(done.find(std::string(kPopup) + "LinesBG/WinningLinesText  Text \"2/2\""), std::string::npos) << done;
     EXPECT_NE(done.find(std::string(kPopup) + "ContinueButton  Image Button [tap]"), std::string::npos) << done;
 
@@ -61,11 +63,13 @@ TEST(ServerConfigOption, ABadFileEndsTheProgramWithItsReason) {
                    Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Cat"]}]}})",
                         "two distinct known symbols"}}) {
         std::ofstream(data / "bad.json") << c.text;
-        auto run = E2E::Run({E2E::Program("trevolo"), "--server-config", data / "bad.json", "--script", "/dev/null"}, 30);
+        auto run =
+            E2E::Run({E2E::Program("trevolo"), "--server-config", data / "bad.json", "--script", "/dev/null"}, 30);
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
     }
-    auto missing = E2E::Run({E2E::Program("trevolo"), "--server-config", data / "none.json", "--script", "/dev/null"}, 30);
+    auto missing =
+        E2E::Run({E2E::Program("trevolo"), "--server-config", data / "none.json", "--script", "/dev/null"}, 30);
     EXPECT_EQ(missing.status, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
     auto both = E2E::Run({E2E::Program("trevolo"), "--server-config", E2E::Source("docs/examples/scripted-draw.json"),

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/e2e/Programs.h"
 
 #include "server/Store.h"
-#include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,15 +58,19 @@ TEST(FirstStart, AgainstABackendProcess) {
     E2E::Background server({E2E::Program("trevolo-server"), "--listen", "127.0.0.1:0", "--data", serverData.path()});
     std::string address = server.FirstLine();
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-    auto run = E2E::Run(E2E::Game({"--data", gameData.path(), "--backend", address, "--script",
-                                   E2E::Source("docs/examples/first-start.txt")}));
+    auto run = E2E::Run(E2E::Game(
+        {"--data", gameData.path(), "--backend", address, "--script", E2E::Source("docs/examples/first-start.txt")}));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(contains(storedEvents(serverData / "trevolo.db"), "App_Initialised")) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(gameData / "backend.db"));   // nothing embedded ran
+    EXPECT_FALSE(std::filesystem::exists(gameData / "backend.db"));  // nothing embedded ran
 }
 
 TEST(FirstStart, CommandLineErrors) {
-    struct Case { std::vector<std::string> args; int status; const char* says; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
     for (const auto& c : std::vector<Case>{
              {{"--help"}, 0, "--script FILE"},
              {{"--help"}, 0, "--start TIME"},
@@ -77,9 +81,9 @@ TEST(FirstStart, CommandLineErrors) {
              {{"--window", "1080"}, 2, "--window takes WxH"},
              {{"--script", "/nonexistent/script.txt"}, 2, "cannot read the script"},
              {{"--start"}, 2, "--start takes a UTC time such as 2027-01-05T09:30:00Z"},
-             {{"--start", "2027-01-05T09:30:00"}, 2, "--start takes a UTC time"},      // no zone
+             {{"--start", "2027-01-05T09:30:00"}, 2, "--start takes a UTC time"},  // no zone
              {{"--start", "2027-01-05 09:30:00Z"}, 2, "--start takes a UTC time"},
-             {{"--start", "2027-02-29T09:30:00Z"}, 2, "--start takes a UTC time"},     // no such day
+             {{"--start", "2027-02-29T09:30:00Z"}, 2, "--start takes a UTC time"},  // no such day
              {{"--start", "2027-01-05T24:00:00Z"}, 2, "--start takes a UTC time"},
          }) {
         std::vector<std::string> args{E2E::Program("trevolo")};

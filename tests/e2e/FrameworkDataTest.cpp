@@ -2,15 +2,16 @@
 // stores the seven records' defaults, the next run loads them, and the remote values of
 // --remote-config (a malformed override set, a failing fetch) never stop the start. The clock
 // starts at E2E::kStart.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
-#include <fstream>
-#include <string>
-#include <vector>
+#include "framework/core/modules/data/DataRecords.h"
 
 #include "engine/Json.h"
-#include "framework/core/modules/data/DataRecords.h"
-#include "tests/e2e/Programs.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 namespace data = Zelto::Modules::Data;
@@ -23,8 +24,9 @@ std::string defaultLine() {
 
 // The tracking record holds the first session by the time the script reads it.
 const std::vector<std::string> kDefaultLines = {
-    defaultLine<data::PublicAccountData>(), defaultLine<data::PrivateAccountData>(), defaultLine<data::CurrencyData>(),
-    defaultLine<data::InventoryData>(),     defaultLine<data::PlayerData>(),         defaultLine<data::AdvertisementData>()};
+    defaultLine<data::PublicAccountData>(), defaultLine<data::PrivateAccountData>(),
+    defaultLine<data::CurrencyData>(),      defaultLine<data::InventoryData>(),
+    defaultLine<data::PlayerData>(),        defaultLine<data::AdvertisementData>()};
 const std::string kFirstSession = R"(tracking_data = "{"_sessionCountAllTime":1,)";
 
 std::string write(const E2E::TempDir& dir, const std::string& name, const std::string& text) {
@@ -61,7 +63,8 @@ TEST(FrameworkData, AFirstStartStoresTheSevenDefaultsAndTheNextRunLoadsThem) {
     auto first = E2E::Run(E2E::Game({"--data", data.path(), "--script", kScript}));
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(lobbyScreen(first.output).find("NEXT DRAW AT 10AM"), std::string::npos) << first.output;
-    for (const auto& line : kDefaultLines) EXPECT_NE(first.output.find(line), std::string::npos) << line << first.output;
+    for (const auto& line : kDefaultLines)
+        EXPECT_NE(first.output.find(line), std::string::npos) << line << first.output;
     EXPECT_NE(first.output.find(kFirstSession), std::string::npos) << first.output;
     EXPECT_EQ(count(first.output, "ERROR: Data does not exist"), 7) << first.output;
     EXPECT_NE(first.output.find("Override sets are ready."), std::string::npos) << first.output;
@@ -103,7 +106,10 @@ TEST(FrameworkData, RemoteValuesThatDoNotServeNeverStopTheStart) {
 
 TEST(FrameworkData, AMalformedRemoteConfigFileStopsTheProgramBeforeItStarts) {
     E2E::TempDir dir;
-    struct Case { std::string path; const char* says; };
+    struct Case {
+        std::string path;
+        const char* says;
+    };
     const std::vector<Case> cases = {
         {dir / "missing.json", "cannot read the file"},
         {write(dir, "array.json", R"({"values": {"excludedLevels": [1, 2]}})"),

@@ -1,13 +1,14 @@
 // A new player's first start through the login: a silent guest login, the start-up checks, the
 // currency chosen in its popup, and the start-up loading screen closed.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
-#include <fstream>
-#include <string>
+#include "server/Store.h"
 
 #include "engine/PlayerPrefs.h"
-#include "server/Store.h"
-#include "tests/e2e/Programs.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
 
 TEST(GuestLogin, NewPlayerLogsInAsGuestChoosesACurrencyAndTheLoadingScreenCloses) {
     E2E::TempDir data;

@@ -2,13 +2,12 @@
 // operators' picture message over the draws page, a draw played to a cash win, the win in the
 // winners gallery and on the history page, the ZOZ page's sections; the seen message id and the
 // push token end up in the backend's store.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ using E2E::Has;
 TEST(HistoryWinners, TheMessageTheGalleryTheHistoryAndTheZOZPage) {
     E2E::TempDir data;
     E2E::TempDir cwd;
-    auto run = E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/messages.json"), "--script",
-                          E2E::Source("docs/examples/history-winners.txt")});
+    auto run = E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/messages.json"),
+                          "--script", E2E::Source("docs/examples/history-winners.txt")});
     auto result = E2E::Run(run, 300, cwd.path());
     ASSERT_EQ(result.status, 0) << result.output;
 
@@ -34,19 +33,21 @@ TEST(HistoryWinners, TheMessageTheGalleryTheHistoryAndTheZOZPage) {
 
     // The gallery: the count and the player's card (a guest: the template picture).
     const std::string card = "WinnersGallery/WinnersList/Content/Winner/";
-    for (const std::string& line : std::vector<std::string>{"WinnersGallery/TotalWinners  Text \"1\"", card + "Name  Text \"Player\"",
-                                   card + "PrizeBG/Amount  Text \"£50\"", card + "Time  Text \"32m ago\"",
-                                   card + "ProfilePic  Image sprite=Winners/profileTemplate",
-                                   card + "DrawImage  Image sprite=Draws/logoTwohours"})
+    for (const std::string& line :
+         std::vector<std::string>{"WinnersGallery/TotalWinners  Text \"1\"", card + "Name  Text \"Player\"",
+                                  card + "PrizeBG/Amount  Text \"£50\"", card + "Time  Text \"32m ago\"",
+                                  card + "ProfilePic  Image sprite=Winners/profileTemplate",
+                                  card + "DrawImage  Image sprite=Draws/logoTwohours"})
         EXPECT_TRUE(Has(winners, line)) << line << "\n" << winners;
 
     // The history page: the 5 January 10:00 draw, dated the day after, and the winning line.
     std::string history = E2E::ScreenAfter(result.output, "until \"YOUR WINNING LINES\" 5");
     const std::string page = "MenuPages/History/";
-    for (const std::string& line : {page + "ResultHeader/DrawDate  Text \"06/01/27\"", page + "ResultHeader/Number1/Label  Text \"07\"",
-                                   page + "ResultHeader/Bonus1  Image sprite=Bonus/StarShadow",
-                                   page + "ResultHeader/DrawLogo  Image sprite=Draws/logoTwohours",
-                                   page + "WinningLines/Content/WinningLine/Line/PrizeMoney  Text \"£50\nCASH!\""})
+    for (const std::string& line :
+         {page + "ResultHeader/DrawDate  Text \"06/01/27\"", page + "ResultHeader/Number1/Label  Text \"07\"",
+          page + "ResultHeader/Bonus1  Image sprite=Bonus/StarShadow",
+          page + "ResultHeader/DrawLogo  Image sprite=Draws/logoTwohours",
+          page + "WinningLines/Content/WinningLine/Line/PrizeMoney  Text \"£50\nCASH!\""})
         EXPECT_TRUE(Has(history, line)) << line << "\n" << history;
     EXPECT_FALSE(Has(history, page + "PreviousButton")) << "one past draw: no paging";
 

@@ -1,13 +1,12 @@
 // A game killed at the lobby (kill -9) a little over a second after its last changes: the next start
 // finds its preferences and its unsent events.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 

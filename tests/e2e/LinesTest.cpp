@@ -1,12 +1,11 @@
 // A new player's line road through the console, docs/examples/lines.txt from the pinned start:
 // five empty rows, a line picked by hand, random lines until the slots are full, slots bought with
 // tokens, the same line again, the VIP popups, and the two snapshots.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ TEST(Lines, ANewPlayersLineRoad) {
     for (int i = 1; i <= 5; ++i)
         EXPECT_NE(opened.find(std::string(kSlots) + "Line " + std::to_string(i) + "/Number1/Label  Text \"?\""),
                   std::string::npos)
-            << i << "\n" << opened;
+            << i << "\n"
+            << opened;
     EXPECT_EQ(opened.find(std::string(kSlots) + "Line 6"), std::string::npos) << opened;
     EXPECT_NE(opened.find("ADD A LINE"), std::string::npos);
 
@@ -35,9 +35,11 @@ TEST(Lines, ANewPlayersLineRoad) {
     std::string picked = E2E::ScreenAfter(run.output, "tap \"Bonus Paw\"");
     const char* cells[] = {"03", "17", "22", "40", "48"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_NE(picked.find(std::string(kRow) + "Number" + std::to_string(i + 1) + "/Label  Text \"" + cells[i] + "\""),
-                  std::string::npos)
-            << cells[i] << "\n" << picked;
+        EXPECT_NE(
+            picked.find(std::string(kRow) + "Number" + std::to_string(i + 1) + "/Label  Text \"" + cells[i] + "\""),
+            std::string::npos)
+            << cells[i] << "\n"
+            << picked;
     EXPECT_NE(picked.find("SubmitButton  Image Button [tap]"), std::string::npos) << picked;
 
     // Out of slots after line 5; bought with tokens, the picker goes on with line 6.
@@ -50,7 +52,8 @@ TEST(Lines, ANewPlayersLineRoad) {
     // The slots page: five lines, the first as picked, five empty rows.
     std::string slots = E2E::ScreenAfter(run.output, "until \"YOUR LINES\"");
     EXPECT_NE(slots.find(std::string(kSlots) + "Line 1/Number1/Label  Text \"03\""), std::string::npos) << slots;
-    EXPECT_NE(slots.find(std::string(kSlots) + "Line 5/Active/LineNumber  Text \"LINE 5\""), std::string::npos) << slots;
+    EXPECT_NE(slots.find(std::string(kSlots) + "Line 5/Active/LineNumber  Text \"LINE 5\""), std::string::npos)
+        << slots;
     EXPECT_NE(slots.find(std::string(kSlots) + "Line 10"), std::string::npos) << slots;
     EXPECT_NE(slots.find("You've entered 5/50 lines"), std::string::npos) << slots;
 

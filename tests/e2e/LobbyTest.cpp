@@ -1,12 +1,12 @@
 // A new player reaches the lobby: the draws page with its three cards, "Lobby_Ready" stored by the
 // backend, a draw's lines page; a returning player's console start-up ends on the lobby. The clock
 // starts at E2E::kStart (09:30 UTC), so every draw time and countdown is known.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "tests/e2e/Programs.h"
 
 #include "server/Store.h"
-#include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -32,7 +32,11 @@ TEST(Lobby, NewPlayerReachesTheDrawsPageAndOpensADraw) {
         << lobby;
     EXPECT_EQ(lobby.find("StartupLoadingCanvas/LoadingScreen"), std::string::npos) << lobby;
     // The next run of each draw, 30 minutes less the start-up's few seconds of game time away.
-    struct Card { const char* id; const char* time; const char* countdown; };
+    struct Card {
+        const char* id;
+        const char* time;
+        const char* countdown;
+    };
     const Card cards[] = {{"twohours", "2 HOUR DRAW - 10AM", "DRAW IN 00:29:52"},
                           {"sixhours", "6 HOUR DRAW - 3PM", "DRAW IN 05:29:52"},
                           {"twelvehours", "12 HOUR DRAW - 7PM", "DRAW IN 09:29:52"}};
@@ -44,9 +48,10 @@ TEST(Lobby, NewPlayerReachesTheDrawsPageAndOpensADraw) {
         EXPECT_GT(at, last) << "cards in the order twohours, sixhours, twelvehours";
         last = at;
         EXPECT_NE(lobby.find(card + "/Time  Text \"" + c.time + "\"\n"), std::string::npos) << card << "\n" << lobby;
-        EXPECT_NE(lobby.find(card + "/MainText  Text \"" + c.countdown + "\"\n"), std::string::npos) << card << "\n" << lobby;
+        EXPECT_NE(lobby.find(card + "/MainText  Text \"" + c.countdown + "\"\n"), std::string::npos) << card << "\n"
+                                                                                                     << lobby;
     }
-    EXPECT_GE(countEvents(data / "backend.db", "Lobby_Ready"), 1) << run.output;   // once per state load
+    EXPECT_GE(countEvents(data / "backend.db", "Lobby_Ready"), 1) << run.output;  // once per state load
 
     std::string lines = E2E::After(run.output, "> until \"DRAW CLOSES AT\"");
     lines = lines.substr(0, lines.find("> tap"));
@@ -65,8 +70,9 @@ TEST(Lobby, AReturningPlayersConsoleStartUpEndsOnTheLobby) {
     EXPECT_NE(run.output.find(std::string(kDrawsPage) + "DrawsHeader/Time  Text \"NEXT DRAW AT 10AM\"\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(std::string(kDrawsPage) + "DrawsList/Draw twelvehours/MainText  Text \"DRAW IN 09:29:53\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(std::string(kDrawsPage) + "DrawsList/Draw twelvehours/MainText  Text \"DRAW IN 09:29:53\"\n"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("CHOOSE YOUR CURRENCY"), std::string::npos) << run.output;
 }

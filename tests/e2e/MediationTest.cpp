@@ -1,15 +1,14 @@
 // The mediation adapter and the local ad networks end to end: docs/examples/mediation.txt on fresh
 // data folders, without --ads and with its no-fill and expiry files.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 struct Logs {
-    std::string first, second, prefs;   // the two `log` answers and the stored statistics
+    std::string first, second, prefs;  // the two `log` answers and the stored statistics
     int status = -1;
     std::string output;
 };
@@ -41,7 +40,8 @@ TEST(MediationRun, AfterConsentTheServiceInitializesAndTheFirstAdsLoad) {
                              "[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: trevolo-android-rewarded\n",
                              "[MOPUB AD PROVIDER] OnRewardedVideoLoaded adUnitID: trevolo-android-rewarded-secondary"})
         EXPECT_TRUE(Has(logs.first, line)) << line << "\n" << logs.first;
-    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":true,"lastInterstitialRequestStatus":true)")) << logs.prefs;
+    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":true,"lastInterstitialRequestStatus":true)"))
+        << logs.prefs;
 }
 
 TEST(MediationRun, WithoutFillTheRetriesWaitLongerAndTheFailuresAreStored) {
@@ -53,7 +53,8 @@ TEST(MediationRun, WithoutFillTheRetriesWaitLongerAndTheFailuresAreStored) {
     for (const char* line : {"- interstitial ad request in 16 seconds", "- interstitial ad request in 32 seconds",
                              "- retry ad request in 64 seconds"})
         EXPECT_TRUE(Has(logs.second, line)) << line << "\n" << logs.second;
-    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":false,"lastInterstitialRequestStatus":false)")) << logs.prefs;
+    EXPECT_TRUE(Has(logs.prefs, R"("lastRewardedRequestStatus":false,"lastInterstitialRequestStatus":false)"))
+        << logs.prefs;
 }
 
 TEST(MediationRun, AnExpiredInterstitialIsAskedForAgainAtOnce) {

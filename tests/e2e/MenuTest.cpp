@@ -1,11 +1,10 @@
 // The side menu through the console, docs/examples/menu.txt from the pinned start: the game id
 // and version, the guest picture, the copied id on the clipboard, the terms and back with the page's exit, the
 // settings rows and the sound switched off, the help popup paged to its end.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 const char* const kPages = "MainCanvas/SafeArea/HomeScreen/HomeScreens/Empty/MenuPages/";
@@ -24,17 +23,22 @@ TEST(Menu, TheSideMenuItsPagesTheSettingsAndTheHelpPopup) {
     const std::string label = menu.substr(menu.find('"', id) + 1, menu.find('\n', id) - menu.find('"', id) - 2);
     EXPECT_GT(label.size(), std::string("GAME ID: ").size()) << label;
     EXPECT_NE(menu.find(std::string(kPages) + "Menu List/Version  Text \"v"), std::string::npos) << menu;
-    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/ProfilePicture  Image sprite=ProfileGuest\n"), std::string::npos)
-        << "a guest has the guest picture\n" << menu;
+    EXPECT_NE(menu.find(std::string(kPages) + "Menu List/ProfilePicture  Image sprite=ProfileGuest\n"),
+              std::string::npos)
+        << "a guest has the guest picture\n"
+        << menu;
     EXPECT_TRUE(E2E::IsPng(cwd / "menu.png"));
 
     // The clipboard holds the whole label; the notice shows.
-    EXPECT_NE(run.output.find("> log SHARE\nok\n[SHARE] clipboard \"" + label + "\"\n"), std::string::npos) << run.output;
-    EXPECT_NE(E2E::ScreenAfter(run.output, "log SHARE").find("CopiedNotice/Label  Text \"COPIED!\""), std::string::npos);
+    EXPECT_NE(run.output.find("> log SHARE\nok\n[SHARE] clipboard \"" + label + "\"\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(E2E::ScreenAfter(run.output, "log SHARE").find("CopiedNotice/Label  Text \"COPIED!\""),
+              std::string::npos);
 
     // The terms, and 0.1 s into the back step the page is still leaving; then the list again.
     std::string terms = E2E::ScreenAfter(run.output, "until \"FAIR PLAY\"");
-    EXPECT_NE(terms.find("Information/InformationPages/TC/TextView/Content/SectionTitle  Text \"ENTRY\""), std::string::npos)
+    EXPECT_NE(terms.find("Information/InformationPages/TC/TextView/Content/SectionTitle  Text \"ENTRY\""),
+              std::string::npos)
         << terms;
     std::string leaving = E2E::ScreenAfter(run.output, "tap \"BackMenusButton\"");
     EXPECT_NE(leaving.find(std::string(kPages) + "Information/InformationPages/TC"), std::string::npos) << leaving;
@@ -45,8 +49,10 @@ TEST(Menu, TheSideMenuItsPagesTheSettingsAndTheHelpPopup) {
     // The settings rows for a guest; the sound off.
     std::string settings = E2E::ScreenAfter(run.output, "until \"TARGETED ADS\"");
     EXPECT_NE(settings.find("Settings/LoginRow/Label  Text \"Log in\""), std::string::npos) << settings;
-    EXPECT_NE(settings.find("Settings/GDPRToggle  Image Button sprite=Settings/toggleOff"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("Settings/SoundToggle  Image Button sprite=Settings/toggleOn"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Settings/GDPRToggle  Image Button sprite=Settings/toggleOff"), std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find("Settings/SoundToggle  Image Button sprite=Settings/toggleOn"), std::string::npos)
+        << settings;
     std::string off = E2E::ScreenAfter(run.output, "tap \"SoundToggle\"");
     EXPECT_NE(off.find("Settings/SoundToggle  Image Button sprite=Settings/toggleOff"), std::string::npos) << off;
     EXPECT_NE(run.output.find("> prefs Audio\nok\nAudio = 0\n"), std::string::npos);
@@ -75,6 +81,7 @@ TEST(Menu, AFacebookPlayerSeesTheProfilePictureAndGreeting) {
     EXPECT_NE(menu.find(std::string(kPages) + "Menu List/GameID  Text \"GAME ID: 1001\""), std::string::npos) << menu;
     EXPECT_NE(menu.find(std::string(kPages) + "Menu List/Greeting  Text \"HEY, Anna!\""), std::string::npos) << menu;
     EXPECT_NE(menu.find(std::string(kPages) + "Menu List/ProfilePicture  Image sprite=Picture\n"), std::string::npos)
-        << "the downloaded picture\n" << menu;
+        << "the downloaded picture\n"
+        << menu;
     EXPECT_TRUE(E2E::IsPng(cwd / "facebook-menu.png"));
 }

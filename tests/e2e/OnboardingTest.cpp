@@ -1,11 +1,10 @@
 // A new player's tutorial through the console, docs/examples/onboarding.txt from the pinned start:
 // each step's overlay leaves only its control free, the first line goes in, and the login
 // suggestion waits for the draws page; dismissing it answers it.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 bool Reachable(const std::string& screen, const std::string& path) {
@@ -18,8 +17,8 @@ const char* const kHome = "MainCanvas/SafeArea/HomeScreen/HomeScreens/";
 TEST(Onboarding, ANewPlayerWalksTheTutorialToTheFirstLineAndMeetsTheLoginSuggestion) {
     E2E::TempDir data;
     E2E::TempDir cwd;
-    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/onboarding.txt")}), 240,
-                        cwd.path());
+    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--script", E2E::Source("docs/examples/onboarding.txt")}),
+                        240, cwd.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The draws overlay leaves the first card free and covers the second and the menu button.
@@ -42,9 +41,11 @@ TEST(Onboarding, ANewPlayerWalksTheTutorialToTheFirstLineAndMeetsTheLoginSuggest
 
     // The line is in; the suggestion is owed until the draws page shows it and it is dismissed.
     std::string owed = E2E::After(run.output, "> prefs Onboarding\n");
-    EXPECT_EQ(owed.find("> prefs Onboarding\nok\nOnboarding = 1\n> prefs FBSuggested\nok\nFBSuggested = 0\n"), 0u) << owed;
+    EXPECT_EQ(owed.find("> prefs Onboarding\nok\nOnboarding = 1\n> prefs FBSuggested\nok\nFBSuggested = 0\n"), 0u)
+        << owed;
     std::string suggestion = E2E::ScreenAfter(run.output, "until \"SAVE YOUR PROGRESS\"");
-    EXPECT_TRUE(Reachable(suggestion, std::string(kLayer) + "LoginSuggestionPopup/LoginSuggestionWindow/FacebookConnectButton"))
+    EXPECT_TRUE(
+        Reachable(suggestion, std::string(kLayer) + "LoginSuggestionPopup/LoginSuggestionWindow/FacebookConnectButton"))
         << suggestion;
     EXPECT_NE(suggestion.find(std::string(kHome) + "Draws/DrawsHeader"), std::string::npos) << suggestion;
     EXPECT_NE(run.output.find("> prefs FBSuggested\nok\nFBSuggested = 1\n"), std::string::npos) << run.output;

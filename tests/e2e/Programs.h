@@ -3,22 +3,22 @@
 // process whose first output line is read (the server's address) and which is stopped with SIGTERM.
 // The programs run in UTC, and the game's clock starts at kStart, so what they show does not
 // depend on where or when the tests run.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/engine/TestSupport.h"
+
+#include "server/Store.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "server/Store.h"
-#include "tests/engine/TestSupport.h"
 
 namespace E2E {
 
@@ -40,13 +40,13 @@ inline std::vector<std::string> Game(const std::vector<std::string>& args) {
 using TestSupport::TempDir;
 
 struct RunResult {
-    int status = -1;       // exit status; -1 when killed or not started
-    std::string output;    // standard output and standard error together
+    int status = -1;     // exit status; -1 when killed or not started
+    std::string output;  // standard output and standard error together
 };
 
 namespace detail {
 inline pid_t spawn(const std::vector<std::string>& args, int stdinFd, int outFd, const std::string& cwd = {}) {
-    setenv("TZ", "UTC", 1);   // inherited by the child
+    setenv("TZ", "UTC", 1);  // inherited by the child
     pid_t pid = fork();
     if (pid != 0) return pid;
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
@@ -74,8 +74,8 @@ inline RunResult Run(const std::vector<std::string>& args, double timeoutSeconds
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     char buf[4096];
     for (;;) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - std::chrono::steady_clock::now()).count());
+        int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         if (left <= 0) {
             kill(pid, SIGKILL);
             r.output += "\n[killed after the time-out]\n";
@@ -162,7 +162,11 @@ public:
     Console(const std::vector<std::string>& args, const std::string& commands) {
         int in[2], out[2];
         if (pipe(in) != 0) return;
-        if (pipe(out) != 0) { close(in[0]); close(in[1]); return; }
+        if (pipe(out) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return;
+        }
         pid = detail::spawn(args, in[0], out[1]);
         close(in[0]);
         close(out[1]);

@@ -1,11 +1,10 @@
 // From the draw show to the results through the console, docs/examples/results.txt with the
 // scripted results of docs/examples/results-draw.json: a draw won in cash and tokens, then one won
 // by no line.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "tests/e2e/Programs.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -18,30 +17,33 @@ using E2E::Has;
 TEST(ResultsRoad, AWinningDrawLeadsToTheCashPopupAndALosingOneToTheNoWinPopup) {
     E2E::TempDir data;
     E2E::TempDir cwd;
-    auto run = E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/results-draw.json"),
-                                   "--script", E2E::Source("docs/examples/results.txt")}),
-                        300, cwd.path());
+    auto run =
+        E2E::Run(E2E::Game({"--data", data.path(), "--server-config", E2E::Source("docs/examples/results-draw.json"),
+                            "--script", E2E::Source("docs/examples/results.txt")}),
+                 300, cwd.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The 10:00 draw of 5 January is shown dated the day after; line 1 (5 + 0) is the best line.
     std::string results = E2E::ScreenAfter(run.output, "until \"DRAW DATE:\" 5");
-    for (const std::string line : {"ResultsDate  Text \"DRAW DATE: 06/01\"", "ResultsBall1/ResultsNumber1  Text \"7\"",
-                                   "ResultsBall5/ResultsNumber5  Text \"45\"", "ResultsBonus1  Image sprite=Bonus/StarShadow",
-                                   "ResultsNumberLines  Text \"2\"", "ResultsLuckyNumberImage/ResultsLuckyNumber  Text \"07\"",
-                                   "ResultsLuckyNumberAmount  Text \"x2\"", "ResultsAccuracy  Text \"71%\"",
-                                   "ResultsBiggestWin  Text \"50\"", "ResultsBiggestWinIcon  Image sprite=PoundIcon",
-                                   "ResultsBestLineRow/ResultsBestLine/Active/LineNumber  Text \"LINE 1\"",
-                                   "ResultsBestLineRow/ResultsBestLine/Number5  Image sprite=Lines/gradientBg",
-                                   "ResultsBestLineRow/ResultsBestLine/Bonus1  Image sprite=Lines/whiteBg"})
+    for (const std::string line :
+         {"ResultsDate  Text \"DRAW DATE: 06/01\"", "ResultsBall1/ResultsNumber1  Text \"7\"",
+          "ResultsBall5/ResultsNumber5  Text \"45\"", "ResultsBonus1  Image sprite=Bonus/StarShadow",
+          "ResultsNumberLines  Text \"2\"", "ResultsLuckyNumberImage/ResultsLuckyNumber  Text \"07\"",
+          "ResultsLuckyNumberAmount  Text \"x2\"", "ResultsAccuracy  Text \"71%\"", "ResultsBiggestWin  Text \"50\"",
+          "ResultsBiggestWinIcon  Image sprite=PoundIcon",
+          "ResultsBestLineRow/ResultsBestLine/Active/LineNumber  Text \"LINE 1\"",
+          "ResultsBestLineRow/ResultsBestLine/Number5  Image sprite=Lines/gradientBg",
+          "ResultsBestLineRow/ResultsBestLine/Bonus1  Image sprite=Lines/whiteBg"})
         EXPECT_TRUE(Has(results, std::string(kResults) + line)) << line << "\n" << results;
 
     // The share: the results' share text, one blank and the install link, with the screenshot.
     std::string shared = E2E::After(run.output, "> log\nok\n");
     shared = shared.substr(0, shared.find("\n> ", 1));
     EXPECT_TRUE(Has(shared, "[SHARE] body \"Check it out! I entered a £")) << shared;
-    EXPECT_TRUE(Has(shared, " lottery for FREE on TREVOLO and matched numbers on 2 of my lines! Join in and see how much you "
-                            "could win too! https://trevolo.app.link/install\" file \"" + data / "screenshot.png" +
-                            "\" type image/png chooser \"\""))
+    EXPECT_TRUE(
+        Has(shared, " lottery for FREE on TREVOLO and matched numbers on 2 of my lines! Join in and see how much you "
+                    "could win too! https://trevolo.app.link/install\" file \"" +
+                        data / "screenshot.png" + "\" type image/png chooser \"\""))
         << shared;
     EXPECT_TRUE(E2E::IsPng(data / "screenshot.png"));
 

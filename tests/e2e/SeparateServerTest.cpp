@@ -1,13 +1,13 @@
 // The game against a trevolo-server process on a free loopback port: every service the embedded
 // default has, the platform included, and a start-up that gets past refused answers to the lobby.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
+
+#include "server/Store.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "server/Store.h"
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct ServerProcess {
     ServerProcess(const E2E::TempDir& dir, const std::string& config = {})
         : process(args(dir, config)), address(process.FirstLine()) {}
     static std::vector<std::string> args(const E2E::TempDir& dir, const std::string& config) {
-        std::vector<std::string> a = {E2E::Program("trevolo-server"), "--listen", "127.0.0.1:0", "--data", dir / "server"};
+        std::vector<std::string> a = {E2E::Program("trevolo-server"), "--listen", "127.0.0.1:0", "--data",
+                                      dir / "server"};
         if (!config.empty()) {
             std::ofstream(dir / "config.json") << config;
             a.insert(a.end(), {"--config", dir / "config.json"});
@@ -53,7 +54,8 @@ TEST(SeparateServer, TheGameHasThePlatformConnectedAndItsStoreIsInTheServersData
 }
 
 TEST(SeparateServer, RefusedStartUpAnswersEndInTheLobbyOnceTheBackendAnswers) {
-    for (const char* config : {R"({"refuse": {"Trevolo-doInitChecks": 3}})", R"({"refuse": {"Trevolo-getGameRules": 5}})"}) {
+    for (const char* config :
+         {R"({"refuse": {"Trevolo-doInitChecks": 3}})", R"({"refuse": {"Trevolo-getGameRules": 5}})"}) {
         SCOPED_TRACE(config);
         E2E::TempDir dir;
         ServerProcess server(dir, config);

@@ -1,13 +1,12 @@
 // Framework sessions end to end: docs/examples/sessions.txt on a fresh data folder, then a later
 // start on the same folder.
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "tests/e2e/Programs.h"
 
 namespace {
 struct Session {
@@ -42,9 +41,9 @@ TEST(Sessions, ShortAbsencesKeepTheSessionLongOnesStartANewOneAndARestartGoesOn)
     auto seen = sessions(first.output);
     ASSERT_EQ(seen.size(), 3u) << first.output;
     EXPECT_EQ(seen[0].count, 1);
-    EXPECT_EQ(seen[1].count, 1);                  // 300 s away
+    EXPECT_EQ(seen[1].count, 1);  // 300 s away
     EXPECT_EQ(seen[1].id, seen[0].id);
-    EXPECT_EQ(seen[2].count, 2);                  // 700 s away
+    EXPECT_EQ(seen[2].count, 2);  // 700 s away
     EXPECT_NE(seen[2].id, seen[0].id);
     EXPECT_EQ(timelineEntries(first.output), 2) << first.output;
     EXPECT_NE(first.output.find("[ML] Total Data Size: 0\n"), std::string::npos) << first.output;
@@ -54,15 +53,16 @@ TEST(Sessions, ShortAbsencesKeepTheSessionLongOnesStartANewOneAndARestartGoesOn)
     E2E::TempDir scripts;
     std::string again = scripts / "again.txt";
     std::ofstream(again) << "until \"NEXT DRAW AT\" 30\nprefs tracking_data\nprefs session-container\nlog ML\nquit\n";
-    auto second = E2E::Run({E2E::Program("trevolo"), "--start", "2027-01-05T10:30:00Z", "--data", data.path(),
-                            "--script", again});
+    auto second = E2E::Run(
+        {E2E::Program("trevolo"), "--start", "2027-01-05T10:30:00Z", "--data", data.path(), "--script", again});
     ASSERT_EQ(second.status, 0) << second.output;
     auto later = sessions(second.output);
     ASSERT_EQ(later.size(), 1u) << second.output;
     EXPECT_EQ(later[0].count, 3);
     EXPECT_EQ(timelineEntries(second.output), 3) << second.output;
     std::smatch size;
-    ASSERT_TRUE(std::regex_search(second.output, size, std::regex(R"(\[ML\] Total Data Size: (\d+)\n)"))) << second.output;
+    ASSERT_TRUE(std::regex_search(second.output, size, std::regex(R"(\[ML\] Total Data Size: (\d+)\n)")))
+        << second.output;
     EXPECT_GT(std::stoll(size[1]), 1000);
     EXPECT_EQ(second.output.find("cannot be read"), std::string::npos) << second.output;
 }

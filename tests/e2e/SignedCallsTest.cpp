@@ -1,17 +1,18 @@
 // The game against trevolo-server over HTTP: a new player reaches the lobby with every call signed,
 // also with the device's clock an hour fast; no secret key, session token or login token appears in
 // the log of the whole run (the game's and the server's).
-#include <gtest/gtest.h>
+#include "tests/e2e/Programs.h"
+
+#include "server/Store.h"
+
+#include "sdk/common/Crypto.h"
 
 #include <chrono>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <string>
-
-#include "sdk/common/Crypto.h"
-#include "server/Store.h"
-#include "tests/e2e/Programs.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ int64_t nowMs() {
 }
 
 struct Outcome {
-    std::string game, server;   // each program's output
-    std::string store;          // the server's store
+    std::string game, server;  // each program's output
+    std::string store;         // the server's store
 };
 
 Outcome runAgainstServer(const E2E::TempDir& serverData, const E2E::TempDir& gameData, int64_t deviceStartMs) {
@@ -61,12 +62,14 @@ std::pair<int, int> counts(const std::string& serverLog) {
 }
 
 void expectLobbyAndEvents(const Outcome& o) {
-    EXPECT_NE(E2E::After(o.game, "> screen").find("DrawsHeader/Time  Text \"NEXT DRAW AT"), std::string::npos) << o.game;
+    EXPECT_NE(E2E::After(o.game, "> screen").find("DrawsHeader/Time  Text \"NEXT DRAW AT"), std::string::npos)
+        << o.game;
     auto events = column(o.store, "SELECT name FROM events");
     for (const char* e : {"App_Initialised", "Login_Guest", "Lobby_Ready"})
         EXPECT_TRUE(events.count(e)) << e << " did not reach the server\n" << o.game;
     EXPECT_EQ(column(o.store, "SELECT uid FROM players").size(), 1u);
-    EXPECT_EQ(column(o.store, "SELECT identity_id FROM player_bindings").size(), 1u) << "one identity acts for the player";
+    EXPECT_EQ(column(o.store, "SELECT identity_id FROM player_bindings").size(), 1u)
+        << "one identity acts for the player";
 }
 
 // Secret keys are in the store; session tokens only as hashes, so every long token-like text of
@@ -87,7 +90,7 @@ TEST(SignedCalls, ANewPlayerReachesTheLobbyWithEveryCallSigned) {
     auto o = runAgainstServer(serverData, gameData, nowMs());
     expectLobbyAndEvents(o);
     auto [answered, refused] = counts(o.server);
-    EXPECT_GE(answered, 8) << o.server;   // the start-up checks, the rules, the state, the event batches...
+    EXPECT_GE(answered, 8) << o.server;  // the start-up checks, the rules, the state, the event batches...
     EXPECT_EQ(refused, 0) << o.server;
     expectNoSecretsIn(o.game + o.server, o.store);
     EXPECT_EQ(column(o.store, "SELECT count(*) FROM credentials"), (std::set<std::string>{"1"}));

@@ -1,23 +1,24 @@
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "engine/http/CurlTransport.h"
+
+#include "engine/Http.h"
+#include "engine/MainThreadQueue.h"
+
+#include "TestSupport.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <future>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+#include <sys/socket.h>
 #include <thread>
-
-#include "TestSupport.h"
-#include "engine/Http.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/http/CurlTransport.h"
+#include <unistd.h>
 
 using Engine::CurlTransport;
 using Engine::HttpRequest;
@@ -33,7 +34,9 @@ public:
     template <class... A>
     explicit LoopbackServer(A&&... a) : server(std::forward<A>(a)...) {}
     void start() {
-        server.new_task_queue = [] { return new httplib::ThreadPool(64); };   // kept-alive connections hold a thread each
+        server.new_task_queue = [] {
+            return new httplib::ThreadPool(64);
+        };  // kept-alive connections hold a thread each
         server.set_tcp_nodelay(true);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -57,7 +60,8 @@ HttpResponse fetch(CurlTransport& t, HttpRequest r) {
     std::promise<HttpResponse> p;
     auto f = p.get_future();
     t.Send(std::move(r), [&p](HttpResponse resp) { p.set_value(std::move(resp)); });
-    if (f.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return HttpResponse{0, {}, {}, "test: no completion"};
+    if (f.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+        return HttpResponse{0, {}, {}, "test: no completion"};
     return f.get();
 }
 
@@ -83,7 +87,9 @@ protected:
                                 req.get_header_value("Content-Type") + "|" + req.body,
                             "text/plain");
         });
-        s.Put("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.method + "|" + req.body, "text/plain"); });
+        s.Put("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.body, "text/plain");
+        });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content(R"({"errorMessage":"not here"})", "application/json");
@@ -111,7 +117,7 @@ protected:
     std::condition_variable slowCv;
     bool releaseSlow = false;
     std::atomic<int> served{0};
-    LoopbackServer<> srv;                          // last: stopped before what its handlers use
+    LoopbackServer<> srv;  // last: stopped before what its handlers use
 };
 }  // namespace
 
@@ -135,7 +141,7 @@ TEST_F(CurlTransportTest, GetPostAndErrorStatusesCarryStatusHeadersAndBody) {
     HttpResponse missing = fetch(t, request(srv.url("/missing")));
     EXPECT_EQ(missing.status, 404);
     EXPECT_FALSE(missing.Ok());
-    EXPECT_TRUE(missing.error.empty());            // a reply arrived: not a transport failure
+    EXPECT_TRUE(missing.error.empty());  // a reply arrived: not a transport failure
     EXPECT_EQ(missing.body, R"({"errorMessage":"not here"})");
 
     HttpResponse redirected = fetch(t, request(srv.url("/redirect")));
@@ -148,7 +154,7 @@ TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportF
     std::atomic<size_t> sent{0};
     const std::string zeros(64 * 1024, '0');
     std::string bomb;
-    LoopbackServer<> srv;   // after what its handlers read: stopped first
+    LoopbackServer<> srv;  // after what its handlers read: stopped first
     // Without a length: chunks of text until the client hangs up, or 512 MiB.
     srv.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
@@ -232,7 +238,7 @@ TEST_F(CurlTransportTest, RequestsRunAtOnceAndASlowOneHoldsUpNoOther) {
     CurlTransport t;
     std::promise<HttpResponse> slowDone;
     t.Send(request(srv.url("/slow")), [&](HttpResponse r) { slowDone.set_value(std::move(r)); });
-    constexpr int n = 4;   // the test server's listen backlog is 5: a bigger burst waits for SYN retries
+    constexpr int n = 4;  // the test server's listen backlog is 5: a bigger burst waits for SYN retries
     std::atomic<int> ok{0}, completions{0};
     std::promise<void> all;
     for (int i = 0; i < n; ++i)
@@ -256,7 +262,7 @@ TEST_F(CurlTransportTest, DestroyingTheTransportAnswersRequestsInFlightAndJoins)
     auto t = std::make_unique<CurlTransport>();
     std::promise<HttpResponse> p;
     t->Send(request(srv.url("/slow")), [&](HttpResponse r) { p.set_value(std::move(r)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the request is on the wire
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the request is on the wire
     EXPECT_EQ(Engine::MainThreadQueue::Main().OperationsInFlight(), 1);
     auto start = clock_type::now();
     t.reset();
@@ -309,7 +315,7 @@ TEST_F(CurlTransportTest, TheUserAgentIsTheProgramsAndNoneByDefault) {
     Engine::MainThreadQueue::Main().Clear();
     Engine::CurlOptions options;
     options.userAgent = "Game/2.0";
-    Engine::Http::SetDefaultOptions(options);   // for the default transport made on first use
+    Engine::Http::SetDefaultOptions(options);  // for the default transport made on first use
     Engine::Http::Shutdown();
     std::string agent;
     Engine::Http::Get(srv.url("/agent"), [&](const HttpResponse& r) { agent = r.body; });
@@ -330,12 +336,14 @@ struct TestCertificate {
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        for (auto [nid, value] :
+             {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
             X509_add_ext(cert, ext, -1);
             X509_EXTENSION_free(ext);
@@ -359,7 +367,8 @@ struct TestCertificate {
 TEST(CurlTransportTls, PeerIsVerifiedAgainstTheTrustedRoots) {
     TestCertificate certificate;
     LoopbackServer<httplib::SSLServer> srv(certificate.cert, certificate.key);
-    srv.server.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    srv.server.Get("/secure",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     srv.start();
 
     CurlTransport systemRoots;

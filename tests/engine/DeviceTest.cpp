@@ -1,19 +1,20 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "engine/Device.h"
 
+#include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
+
+#include "TestSupport.h"
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
+#include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
-
-#include "TestSupport.h"
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/PlayerPrefs.h"
 
 using Engine::Device;
 using Engine::NetworkReachability;
@@ -54,13 +55,13 @@ TEST_F(DeviceTest, DefaultsAreAHeadlessAndroidPhoneAndEverySettingSticksUntilRes
     EXPECT_EQ(Device::safeArea(), (Engine::Rect{0, 0, 1080, 1920}));
 
     Device::SetPlatform(RuntimePlatform::IPhonePlayer);
-    EXPECT_NE(Device::operatingSystem().find("iOS"), std::string::npos);   // follows the platform until set
+    EXPECT_NE(Device::operatingSystem().find("iOS"), std::string::npos);  // follows the platform until set
     Device::SetOperatingSystem("Android OS 9 / API-28");
     Device::SetApplicationVersion("2.3.4");
     Device::SetInternetReachability(NetworkReachability::NotReachable);
     Device::SetDeviceModel("Test Phone");
     Device::SetScreenSize(720, 1280);
-    EXPECT_EQ(Device::safeArea(), (Engine::Rect{0, 0, 720, 1280}));       // follows the screen until set
+    EXPECT_EQ(Device::safeArea(), (Engine::Rect{0, 0, 720, 1280}));  // follows the screen until set
     Device::SetSafeArea({0, 40, 720, 1200});
     EXPECT_EQ(Device::operatingSystem(), "Android OS 9 / API-28");
     EXPECT_EQ(Device::applicationVersion(), "2.3.4");
@@ -79,7 +80,7 @@ TEST_F(DeviceTest, UniqueIdentifierIsAGuidStablePerDataFolder) {
     EXPECT_TRUE(std::regex_match(id, guidForm)) << id;
     EXPECT_EQ(Device::deviceUniqueIdentifier(), id);
 
-    Device::ResetForTests();                      // a new run over the same folder
+    Device::ResetForTests();  // a new run over the same folder
     Device::SetPersistentDataPath(dir.path());
     EXPECT_EQ(Device::deviceUniqueIdentifier(), id);
 
@@ -94,7 +95,7 @@ TEST_F(DeviceTest, UniqueIdentifierIsAGuidStablePerDataFolder) {
     EXPECT_EQ(Device::deviceUniqueIdentifier(), "fixed-id");
     Device::ResetForTests();
     Device::SetPersistentDataPath(dir.path());
-    EXPECT_EQ(Device::deviceUniqueIdentifier(), id);   // a set id is not stored
+    EXPECT_EQ(Device::deviceUniqueIdentifier(), id);  // a set id is not stored
 }
 
 TEST_F(DeviceTest, ADamagedIdentifierFileIsRecoveredFromItsCopyAndANewIdComesOnlyWithoutOne) {
@@ -121,14 +122,14 @@ TEST_F(DeviceTest, ADamagedIdentifierFileIsRecoveredFromItsCopyAndANewIdComesOnl
         EXPECT_EQ(readFile(dir / "device_id"), first + "\n");
     }
 
-    rerun();   // a damaged copy beside a good file: the file counts and the copy is written again
+    rerun();  // a damaged copy beside a good file: the file counts and the copy is written again
     Engine::PlayerPrefs::SetString("DeviceUniqueIdentifier", "garbage");
     Engine::PlayerPrefs::Save();
     rerun();
     EXPECT_EQ(Device::deviceUniqueIdentifier(), first);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("DeviceUniqueIdentifier"), first);
 
-    rerun();   // neither readable: a new id, said loudly, kept in both places
+    rerun();  // neither readable: a new id, said loudly, kept in both places
     std::ofstream(dir / "device_id") << "not a guid\n";
     Engine::PlayerPrefs::DeleteKey("DeviceUniqueIdentifier");
     Engine::PlayerPrefs::Save();
@@ -157,7 +158,8 @@ TEST_F(DeviceTest, PersistentDataPathIsCreatedOnDemandAndDefaultsToTheXdgDataFol
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", (dir / "home").c_str(), 1);
     EXPECT_EQ(Device::persistentDataPath(), dir / "home/.local/share/trevolo");
-    if (savedXdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (savedXdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     setenv("HOME", savedHome.c_str(), 1);
 }
 
@@ -167,7 +169,7 @@ TEST_F(DeviceTest, AdvertisingIdAnswersOnTheMainThreadQueueOrIsRefused) {
         answers.emplace_back(id, tracking, error);
     };
     ASSERT_TRUE(Device::RequestAdvertisingIdentifierAsync(record));
-    EXPECT_TRUE(answers.empty());                 // never inside the request
+    EXPECT_TRUE(answers.empty());  // never inside the request
     Engine::MainThreadQueue::Main().RunDue(0, 0);
     ASSERT_EQ(answers.size(), 1u);
     std::string defaultId = std::get<0>(answers[0]);
@@ -176,12 +178,13 @@ TEST_F(DeviceTest, AdvertisingIdAnswersOnTheMainThreadQueueOrIsRefused) {
 
     ASSERT_TRUE(Device::RequestAdvertisingIdentifierAsync(record));
     Engine::MainThreadQueue::Main().RunDue(0, 0);
-    EXPECT_EQ(std::get<0>(answers.at(1)), defaultId);   // the same device keeps its id
+    EXPECT_EQ(std::get<0>(answers.at(1)), defaultId);  // the same device keeps its id
 
     Device::SetAdvertisingIdAnswer({true, "00000000-0000-0000-0000-000000000000", false, "limited"});
     ASSERT_TRUE(Device::RequestAdvertisingIdentifierAsync(record));
     Engine::MainThreadQueue::Main().RunDue(0, 0);
-    EXPECT_EQ(answers.at(2), std::make_tuple(std::string("00000000-0000-0000-0000-000000000000"), false, std::string("limited")));
+    EXPECT_EQ(answers.at(2),
+              std::make_tuple(std::string("00000000-0000-0000-0000-000000000000"), false, std::string("limited")));
 
     Device::AdvertisingIdAnswer refused;
     refused.supported = false;
@@ -200,7 +203,7 @@ protected:
         std::string bin = dir / "bin";
         std::filesystem::create_directories(bin);
         std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-                                          << (dir / "opened") << "'\n";
+                                         << (dir / "opened") << "'\n";
         chmod((bin + "/xdg-open").c_str(), 0755);
         setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     }
@@ -222,7 +225,7 @@ protected:
 TEST_F(OpenUrlTest, RecordsEveryAddressAndLaunchesOnlyWebAddressesWhenAllowed) {
     Device::OpenURL("https://example.test/a");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(readFile(dir / "opened"), "");      // launching is off by default
+    EXPECT_EQ(readFile(dir / "opened"), "");  // launching is off by default
 
     Device::SetLaunchUrls(true);
     const std::string tricky = "https://example.test/?q=1;touch${IFS}" + (dir / "pwned") + "&x=$(id)";
@@ -233,7 +236,8 @@ TEST_F(OpenUrlTest, RecordsEveryAddressAndLaunchesOnlyWebAddressesWhenAllowed) {
     Device::OpenURL("HTTP://example.test/b");
     // Each address arrives as one argument (the openers may finish in either order); no shell ran.
     std::string text = opened(2);
-    EXPECT_TRUE(text == tricky + "\nHTTP://example.test/b\n" || text == "HTTP://example.test/b\n" + tricky + "\n") << text;
+    EXPECT_TRUE(text == tricky + "\nHTTP://example.test/b\n" || text == "HTTP://example.test/b\n" + tricky + "\n")
+        << text;
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     EXPECT_EQ(Device::OpenedURLs().size(), 7u);
     EXPECT_EQ(Device::OpenedURLs().front(), "https://example.test/a");

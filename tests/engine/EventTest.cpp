@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/Event.h"
+
+#include <gtest/gtest.h>
 
 using Engine::Event;
 
@@ -19,7 +19,7 @@ TEST(Event, ChangesDuringRaiseTakeEffectSafely) {
     ev.Add([&](int v) {
         log.push_back(v);
         ev.Remove(second);                          // removed before it runs: not called
-        ev.Add([&](int w) { log.push_back(-w); });   // added during the raise: next raise
+        ev.Add([&](int w) { log.push_back(-w); });  // added during the raise: next raise
     });
     second = ev.Add([&](int v) { log.push_back(v * 10); });
     ev.Raise(1);

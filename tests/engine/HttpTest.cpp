@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <thread>
+#include "engine/Http.h"
 
 #include "engine/Debug.h"
-#include "engine/Http.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/http/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
 
 using Engine::Http;
 using Engine::HttpRequest;
@@ -62,11 +62,15 @@ TEST_F(HttpTest, RoutesToTheLongestMatchingBaseAtPathBoundaries) {
     auto api = std::make_shared<ScriptedTransport>();
     Http::Route("http://127.0.0.1:8000", site);
     Http::Route("http://127.0.0.1:8000/api/", api);
-    struct Case { const char* url; Engine::IHttpTransport* expected; };
-    for (auto c : {Case{"http://127.0.0.1:8000", site.get()}, Case{"http://127.0.0.1:8000/x", site.get()},
-                   Case{"http://127.0.0.1:8000?q", site.get()}, Case{"http://127.0.0.1:8000/api/v1", api.get()},
-                   Case{"http://127.0.0.1:8000/api", site.get()}, Case{"http://127.0.0.1:80001/", fallbackTransport.get()},
-                   Case{"https://127.0.0.1:8000/x", fallbackTransport.get()}})
+    struct Case {
+        const char* url;
+        Engine::IHttpTransport* expected;
+    };
+    for (auto c :
+         {Case{"http://127.0.0.1:8000", site.get()}, Case{"http://127.0.0.1:8000/x", site.get()},
+          Case{"http://127.0.0.1:8000?q", site.get()}, Case{"http://127.0.0.1:8000/api/v1", api.get()},
+          Case{"http://127.0.0.1:8000/api", site.get()}, Case{"http://127.0.0.1:80001/", fallbackTransport.get()},
+          Case{"https://127.0.0.1:8000/x", fallbackTransport.get()}})
         EXPECT_EQ(Http::TransportFor(c.url).get(), c.expected) << c.url;
 
     auto replacement = std::make_shared<ScriptedTransport>();
@@ -87,7 +91,7 @@ TEST_F(HttpTest, RepliesArriveThroughTheMainThreadQueueWithTheRequestAsSent) {
 
     Http::Post("http://127.0.0.1:9/live/geo", R"({"UID":"u"})", [this](const HttpResponse& r) { replies.push_back(r); },
                {{"X-Key", "k"}});
-    EXPECT_TRUE(replies.empty());                  // not inside the call, even for a synchronous transport
+    EXPECT_TRUE(replies.empty());  // not inside the call, even for a synchronous transport
     pump();
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].status, 201);
@@ -118,7 +122,7 @@ TEST_F(HttpTest, ScriptedRepliesTakeUrlQueueThenAnyQueueThenNewestRuleThenFallba
     EXPECT_EQ(replies[0].body, "queued-a");
     EXPECT_EQ(replies[1].body, "any");
     EXPECT_EQ(replies[2].body, "rule-new GET");
-    EXPECT_EQ(replies[3].status, 0);              // nothing scripted for b
+    EXPECT_EQ(replies[3].status, 0);  // nothing scripted for b
     EXPECT_NE(replies[3].error.find("no scripted reply for GET " + b), std::string::npos);
     EXPECT_FALSE(replies[3].Ok());
     EXPECT_EQ(t->RequestsTo(a).size(), 3u);
@@ -134,7 +138,7 @@ TEST_F(HttpTest, ScriptedFailuresDelaysAndHeldRequests) {
     auto t = std::make_shared<ScriptedTransport>();
     Http::SetDefaultTransport(t);
     Reply broken = Reply::Failure("Couldn't connect to server");
-    broken.status = 200;                            // a failure never carries a status
+    broken.status = 200;  // a failure never carries a status
     t->Queue(broken);
     t->Queue(Reply::Ok("late").After(2.0));
     t->Queue(Reply::None());
@@ -147,14 +151,14 @@ TEST_F(HttpTest, ScriptedFailuresDelaysAndHeldRequests) {
     EXPECT_EQ(replies[0].error, "Couldn't connect to server");
     pump(1.9);
     pump(1.95);
-    EXPECT_EQ(replies.size(), 1u);                  // the delay runs in real time
+    EXPECT_EQ(replies.size(), 1u);  // the delay runs in real time
     pump(2.0);
     pump(2.0);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[1].body, "late");
     EXPECT_EQ(t->Held(), 1u);
     pump(100);
-    EXPECT_EQ(replies.size(), 2u);                  // a held request is never answered by itself
+    EXPECT_EQ(replies.size(), 2u);  // a held request is never answered by itself
     t->ReleaseHeld(Reply::Status(503));
     pump(100);
     ASSERT_EQ(replies.size(), 3u);

@@ -1,11 +1,10 @@
 // The direct writer and reader must give exactly what the value-tree path gives.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "engine/Json.h"
 #include "engine/Random.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace Json = Engine::Json;
 
@@ -107,36 +106,36 @@ TEST(JsonDirect, WritesTheSameTextAsTheValueTree) {
 
 TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
     const std::string written = Json::ToJson(sample());
-    for (std::string_view text : {
-             std::string_view(written),
-             // Numbers the two paths could read differently; one per text, so that none hides another.
-             std::string_view(R"({"i":7.0})"), std::string_view(R"({"i":1e2})"), std::string_view(R"({"u":-1})"),
-             std::string_view(R"({"big":12345678901234567890})"), std::string_view(R"({"big":-123456789012345678901})"),
-             std::string_view(R"({"f":9223372586610589697})"), std::string_view(R"({"f":1e400})"),
-             std::string_view(R"({"d":-0})"), std::string_view(R"({"d":-0.0})"), std::string_view(R"({"d":4.9e-324})"),
-             std::string_view(R"({"d":1E+2})"), std::string_view(R"({"nums":[1.5]})"), std::string_view(R"({"f":0.1})"),
-             std::string_view(R"({"text":"\u00e9\ud83d\ude00","names":["a\/b","\"q\""]})"),
-             std::string_view(R"({"inner":{"x":5},"inner":{"s":"last"}})"),     // duplicate keys: the last one counts
-             std::string_view(R"({"counts":{"a":1,"a":2}})"),
-             std::string_view(R"({"i":"5"})"), std::string_view(R"({"inners":[{"x":"no"}]})"),
-             std::string_view(R"({"b":1})"), std::string_view(R"({"nums":{"a":1}})"), std::string_view(R"({"i":01})"),
-             std::string_view(R"({"i":1,})"), std::string_view(R"([1,2])"), std::string_view(R"(null)"),
-             std::string_view(R"({"i":1} x)"), std::string_view(R"({"i":1} )"), std::string_view("\xef\xbb\xbf{\"i\":3}"),
-             std::string_view(R"({"i":1 /* c */})"), std::string_view(R"({"extra":{"deep":[[[[]]]]},"i":2})"),
-             std::string_view(R"({"text":null,"note":null,"maybe":null,"nums":null,"inner":null,"counts":null})"),
-             std::string_view(" \t\n\r{ \"i\" : 3 , \"nums\" : [ 1 , 2 ] }\n"), std::string_view(""),
-             std::string_view(R"({"text":"raw	tab"})"), std::string_view(R"({"text":"\x"})"),
-             std::string_view(R"({"kind":2,"flags":[true,false],"grid":[[1,2e3,-4.5e-2]]})"),
-             std::string_view(R"({"i":-9223372036854775808,"big":999999999999999999})"),
-             std::string_view(R"({"unknown":{"a":[1,{"b":"}"}]},"i":4})"),
-             // Beyond the double range where the direct reader would skip the value.
-             std::string_view(R"({"unknown":1e400,"i":4})"), std::string_view(R"({"unknown":[-1E+400]})"),
-             std::string_view(R"({"unknown":1e-400,"i":4})"), std::string_view(R"({"extra":{"z":2e308}})"),
-             // Out of the field's range, and text after the document.
-             std::string_view(R"({"i":2147483648})"), std::string_view(R"({"u":4294967296})"),
-             std::string_view(R"({"i":-3000000000.0})"), std::string_view(R"({"f":1e300})"),
-             std::string_view(R"({"nums":[1,99999999999]})"), std::string_view(R"({"kind":4294967297})"),
-             std::string_view("{\"i\":1}\0{\"i\":2}", 15), std::string_view("{\"i\":3}\0", 8)})
+    for (std::string_view text :
+         {std::string_view(written),
+          // Numbers the two paths could read differently; one per text, so that none hides another.
+          std::string_view(R"({"i":7.0})"), std::string_view(R"({"i":1e2})"), std::string_view(R"({"u":-1})"),
+          std::string_view(R"({"big":12345678901234567890})"), std::string_view(R"({"big":-123456789012345678901})"),
+          std::string_view(R"({"f":9223372586610589697})"), std::string_view(R"({"f":1e400})"),
+          std::string_view(R"({"d":-0})"), std::string_view(R"({"d":-0.0})"), std::string_view(R"({"d":4.9e-324})"),
+          std::string_view(R"({"d":1E+2})"), std::string_view(R"({"nums":[1.5]})"), std::string_view(R"({"f":0.1})"),
+          std::string_view(R"({"text":"\u00e9\ud83d\ude00","names":["a\/b","\"q\""]})"),
+          std::string_view(R"({"inner":{"x":5},"inner":{"s":"last"}})"),  // duplicate keys: the last one counts
+          std::string_view(R"({"counts":{"a":1,"a":2}})"), std::string_view(R"({"i":"5"})"),
+          std::string_view(R"({"inners":[{"x":"no"}]})"), std::string_view(R"({"b":1})"),
+          std::string_view(R"({"nums":{"a":1}})"), std::string_view(R"({"i":01})"), std::string_view(R"({"i":1,})"),
+          std::string_view(R"([1,2])"), std::string_view(R"(null)"), std::string_view(R"({"i":1} x)"),
+          std::string_view(R"({"i":1} )"), std::string_view("\xef\xbb\xbf{\"i\":3}"),
+          std::string_view(R"({"i":1 /* c */})"), std::string_view(R"({"extra":{"deep":[[[[]]]]},"i":2})"),
+          std::string_view(R"({"text":null,"note":null,"maybe":null,"nums":null,"inner":null,"counts":null})"),
+          std::string_view(" \t\n\r{ \"i\" : 3 , \"nums\" : [ 1 , 2 ] }\n"), std::string_view(""),
+          std::string_view(R"({"text":"raw	tab"})"), std::string_view(R"({"text":"\x"})"),
+          std::string_view(R"({"kind":2,"flags":[true,false],"grid":[[1,2e3,-4.5e-2]]})"),
+          std::string_view(R"({"i":-9223372036854775808,"big":999999999999999999})"),
+          std::string_view(R"({"unknown":{"a":[1,{"b":"}"}]},"i":4})"),
+          // Beyond the double range where the direct reader would skip the value.
+          std::string_view(R"({"unknown":1e400,"i":4})"), std::string_view(R"({"unknown":[-1E+400]})"),
+          std::string_view(R"({"unknown":1e-400,"i":4})"), std::string_view(R"({"extra":{"z":2e308}})"),
+          // Out of the field's range, and text after the document.
+          std::string_view(R"({"i":2147483648})"), std::string_view(R"({"u":4294967296})"),
+          std::string_view(R"({"i":-3000000000.0})"), std::string_view(R"({"f":1e300})"),
+          std::string_view(R"({"nums":[1,99999999999]})"), std::string_view(R"({"kind":4294967297})"),
+          std::string_view("{\"i\":1}\0{\"i\":2}", 15), std::string_view("{\"i\":3}\0", 8)})
         expectSameRead(text);
 
     std::string deep = R"({"extra":)" + std::string(300, '[') + std::string(300, ']') + R"(,"i":5})";
@@ -151,7 +150,7 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
         wide += "\":";
         wide += std::to_string(k);
     }
-    expectSameRead(wide + "}}");   // a duplicate among many keys
+    expectSameRead(wide + "}}");  // a duplicate among many keys
 }
 
 TEST(JsonDirect, RandomlyDamagedTextsReadAsTheValueTreeReadsThem) {
@@ -167,7 +166,8 @@ TEST(JsonDirect, RandomlyDamagedTextsReadAsTheValueTreeReadsThem) {
             switch (rng.Range(0, 3)) {
                 case 0: text.erase(at, 1); break;
                 case 1: text.insert(at, 1, c); break;
-                default: if (at < text.size()) text[at] = c;
+                default:
+                    if (at < text.size()) text[at] = c;
             }
         }
         Outcome a = direct(text), b = tree(text);

@@ -1,9 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "engine/Json.h"
 
+#include <gtest/gtest.h>
+
 namespace {
-struct Line { std::vector<int> numbers; std::vector<std::string> bonus; };
+struct Line {
+    std::vector<int> numbers;
+    std::vector<std::string> bonus;
+};
 JSON_RECORD(Line, numbers, bonus)
 struct Draw {
     std::string id;
@@ -30,7 +33,9 @@ TEST(JsonRecord, WritesKeysInDeclarationOrderWithUnsetTexts) {
 TEST(JsonRecord, ReadsByNameKeepingDefaultsAndIgnoringExtras) {
     Draw d;
     std::string err;
-    ASSERT_TRUE(Engine::Json::FromJson(R"({"extra":{"x":1},"date":1700000000000,"id":"sixhours","maxLines":7.0})", d, &err)) << err;
+    ASSERT_TRUE(
+        Engine::Json::FromJson(R"({"extra":{"x":1},"date":1700000000000,"id":"sixhours","maxLines":7.0})", d, &err))
+        << err;
     EXPECT_EQ(d.id, "sixhours");
     EXPECT_EQ(d.maxLines, 7);
     EXPECT_EQ(d.date, 1700000000000);
@@ -38,13 +43,16 @@ TEST(JsonRecord, ReadsByNameKeepingDefaultsAndIgnoringExtras) {
 }
 
 TEST(JsonRecord, ReportsWrongTypesAndMalformedText) {
-    struct Case { const char* text; const char* error; };
-    for (auto c : {Case{R"({"maxLines":"5"})", "field 'maxLines': expected integer, got string"},
-                   Case{R"({"lines":[{"numbers":[1,"x"]}]})", "field 'lines[0].numbers[1]': expected integer, got string"},
-                   Case{R"({"live":1})", "field 'live': expected boolean, got number"},
-                   Case{R"({"maxLines":2.5})", "field 'maxLines': expected integer, got number"},
-                   Case{R"({"id":)", "malformed JSON"},
-                   Case{R"([1,2])", "field '<root>': expected object, got array"}}) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (auto c :
+         {Case{R"({"maxLines":"5"})", "field 'maxLines': expected integer, got string"},
+          Case{R"({"lines":[{"numbers":[1,"x"]}]})", "field 'lines[0].numbers[1]': expected integer, got string"},
+          Case{R"({"live":1})", "field 'live': expected boolean, got number"},
+          Case{R"({"maxLines":2.5})", "field 'maxLines': expected integer, got number"},
+          Case{R"({"id":)", "malformed JSON"}, Case{R"([1,2])", "field '<root>': expected object, got array"}}) {
         Draw d;
         std::string err;
         EXPECT_FALSE(Engine::Json::FromJson(c.text, d, &err)) << c.text;
@@ -68,7 +76,7 @@ TEST(JsonRecord, StrictCasesAreRefusedBeforeAnyConversion) {
     using namespace std::string_literals;
     struct Case {
         std::string text;
-        const char* error;   // nullptr: read
+        const char* error;  // nullptr: read
     };
     const Case cases[] = {
         {R"({"i":2147483647,"small":-32768,"u":4294967295})", nullptr},
@@ -80,15 +88,15 @@ TEST(JsonRecord, StrictCasesAreRefusedBeforeAnyConversion) {
         {R"({"big":9223372036854775807,"ubig":18446744073709551615})", nullptr},
         {R"({"big":9223372036854775808})", "field 'big': number out of range"},
         {R"({"big":-9223372036854775808.0})", nullptr},
-        {R"({"big":9.223372036854775807e18})", "field 'big': number out of range"},   // 2^63 as a double
+        {R"({"big":9.223372036854775807e18})", "field 'big': number out of range"},  // 2^63 as a double
         {R"({"big":1e300})", "field 'big': number out of range"},
         {R"({"i":3e9})", "field 'i': number out of range"},
         {R"({"ubig":-1.0})", "field 'ubig': number out of range"},
-        {R"({"ubig":1.8446744073709552e19})", "field 'ubig': number out of range"},   // 2^64
+        {R"({"ubig":1.8446744073709552e19})", "field 'ubig': number out of range"},  // 2^64
         {R"({"i":1e400})", "malformed JSON"},
         {R"({"f":1e300})", "field 'f': number out of range"},
         {R"({"f":3.4e38})", nullptr},
-        {"{\"i\":1}\0{\"i\":2}"s, "malformed JSON"},     // a NUL ends nothing: what follows is an error
+        {"{\"i\":1}\0{\"i\":2}"s, "malformed JSON"},  // a NUL ends nothing: what follows is an error
         {"{\"i\":1}\0"s, "malformed JSON"},
         {"{\"i\":1} \n"s, nullptr},
         {R"({"i":1}{"i":2})", "malformed JSON"},

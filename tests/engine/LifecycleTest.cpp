@@ -1,22 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "engine/DeviceClock.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 
@@ -38,7 +34,11 @@ struct Probe : Component {
 struct Lifecycle : ::testing::Test {
     Runtime rt;
     void SetUp() override { calls.clear(); }
-    std::vector<std::string> take() { auto c = calls; calls.clear(); return c; }
+    std::vector<std::string> take() {
+        auto c = calls;
+        calls.clear();
+        return c;
+    }
 };
 using V = std::vector<std::string>;
 }  // namespace
@@ -105,7 +105,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndSkipsStart) {
     take();
     Ref<GameObject> ref(go);
     Destroy(go);
-    EXPECT_TRUE(ref);     // still there until the frame ends
+    EXPECT_TRUE(ref);  // still there until the frame ends
     rt.Frame();
     EXPECT_FALSE(ref);
     EXPECT_EQ(take(), (V{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
@@ -114,7 +114,9 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndSkipsStart) {
 TEST_F(Lifecycle, BuildScopeDefersAwakeUntilTheTreeExists) {
     struct Reader : Component {
         Probe* seen = nullptr;
-        void Awake() override { seen = GameObject::Find("other") ? GameObject::Find("other")->GetComponent<Probe>() : nullptr; }
+        void Awake() override {
+            seen = GameObject::Find("other") ? GameObject::Find("other")->GetComponent<Probe>() : nullptr;
+        }
     };
     Reader* r = nullptr;
     rt.Build([&] {
@@ -135,7 +137,8 @@ TEST_F(Lifecycle, SceneLoadDestroysAllButKeptObjects) {
     SceneManager::LoadScene("Next");
     rt.Frame();
     auto c = take();
-    EXPECT_EQ(c, (V{"k.Update", "g.Update", "k.LateUpdate", "g.LateUpdate", "g.OnDisable", "g.OnDestroy", "n.Awake", "n.OnEnable"}));
+    EXPECT_EQ(c, (V{"k.Update", "g.Update", "k.LateUpdate", "g.LateUpdate", "g.OnDisable", "g.OnDestroy", "n.Awake",
+                    "n.OnEnable"}));
     EXPECT_NE(GameObject::Find("kept"), nullptr);
     EXPECT_EQ(GameObject::Find("gone"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
@@ -189,7 +192,9 @@ TEST_F(Lifecycle, TransformsComposeParentScaleRotationAndPosition) {
 }
 
 TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
-    struct Thrower : Component { void Update() override { throw std::runtime_error("boom"); } };
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
     GameObject::Create("t")->AddComponent<Thrower>();
     GameObject::Create("a")->AddComponent<Probe>("a");
     take();
@@ -222,21 +227,23 @@ TEST_F(Lifecycle, UpdatesRunInTheOrderTheComponentsWereAdded) {
     take();
     b->AddComponent<Probe>("b3");
     rt.RunFrames(2);
-    EXPECT_EQ(updates(), (V{"b1.Update", "a2.Update", "c1.Update", "b2.Update", "b3.Update",
-                            "b1.Update", "a2.Update", "c1.Update", "b2.Update", "b3.Update"}));
+    EXPECT_EQ(updates(), (V{"b1.Update", "a2.Update", "c1.Update", "b2.Update", "b3.Update", "b1.Update", "a2.Update",
+                            "c1.Update", "b2.Update", "b3.Update"}));
 }
 
 // What an Update does to a component later in the pass holds for it in that same pass.
 TEST_F(Lifecycle, ChangesDuringAPassHoldForTheComponentsAfterIt) {
     struct Actor : Component {
         std::function<void()> act;
-        void Update() override { if (act) std::exchange(act, nullptr)(); }
+        void Update() override {
+            if (act) std::exchange(act, nullptr)();
+        }
     };
     struct Case {
         const char* what;
-        void (*before)(Probe* later);   // after the first frame
-        void (*act)(Probe* later);      // in the second frame's Update, before later's turn
-        V later;                        // later's calls in the second frame
+        void (*before)(Probe* later);  // after the first frame
+        void (*act)(Probe* later);     // in the second frame's Update, before later's turn
+        V later;                       // later's calls in the second frame
     };
     const Case cases[] = {
         {"disabled", nullptr, [](Probe* p) { p->SetEnabled(false); }, {"l.OnDisable"}},
@@ -244,10 +251,14 @@ TEST_F(Lifecycle, ChangesDuringAPassHoldForTheComponentsAfterIt) {
         {"its object destroyed", nullptr, [](Probe* p) { Destroy(p->gameObject()); }, {"l.OnDisable", "l.OnDestroy"}},
         {"destroyed", nullptr, [](Probe* p) { Destroy(p); }, {"l.OnDisable", "l.OnDestroy"}},
         {"destroyed at once", nullptr, [](Probe* p) { DestroyImmediate(p); }, {"l.OnDisable", "l.OnDestroy"}},
-        {"enabled again", [](Probe* p) { p->SetEnabled(false); }, [](Probe* p) { p->SetEnabled(true); },
+        {"enabled again",
+         [](Probe* p) { p->SetEnabled(false); },
+         [](Probe* p) { p->SetEnabled(true); },
          {"l.OnEnable", "l.Update", "l.LateUpdate"}},
-        {"its object activated again", [](Probe* p) { p->gameObject()->SetActive(false); },
-         [](Probe* p) { p->gameObject()->SetActive(true); }, {"l.OnEnable", "l.Update", "l.LateUpdate"}},
+        {"its object activated again",
+         [](Probe* p) { p->gameObject()->SetActive(false); },
+         [](Probe* p) { p->gameObject()->SetActive(true); },
+         {"l.OnEnable", "l.Update", "l.LateUpdate"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -304,15 +315,21 @@ TEST_F(Lifecycle, CallbacksMayDestroyObjectsAtOnceEvenTheOnesBeingDestroyed) {
     struct Destroyer : Component {
         GameObject* target = nullptr;
         bool inDisable = false;
-        void fire() { if (auto* t = std::exchange(target, nullptr)) DestroyImmediate(t); }
-        void OnDisable() override { if (inDisable) fire(); }
-        void OnDestroy() override { if (!inDisable) fire(); }
+        void fire() {
+            if (auto* t = std::exchange(target, nullptr)) DestroyImmediate(t);
+        }
+        void OnDisable() override {
+            if (inDisable) fire();
+        }
+        void OnDestroy() override {
+            if (!inDisable) fire();
+        }
     };
     struct Case {
         const char* what;
         bool inDisable;
-        bool targetIsParent;                 // else the object itself
-        void (*end)(GameObject* child);      // how the child's end begins
+        bool targetIsParent;             // else the object itself
+        void (*end)(GameObject* child);  // how the child's end begins
     };
     const Case cases[] = {
         {"destroying a child whose OnDestroy destroys the parent", false, true, [](GameObject* c) { Destroy(c); }},
@@ -398,7 +415,7 @@ TEST(RuntimeReplaced, TheOldOneEndsAsCurrentAndLeavesTheNewerOnesClockAndQueue) 
         void OnDestroy() override { *seen = &Runtime::Current(); }
     };
     GameObject::Create("old")->AddComponent<Recorder>()->seen = &currentAtDestroy;
-    auto newer = std::make_unique<Runtime>();   // a restart: the newer one exists before the old one ends
+    auto newer = std::make_unique<Runtime>();  // a restart: the newer one exists before the old one ends
     bool posted = false;
     MainThreadQueue::Main().Post([&] { posted = true; });
     const Runtime* oldOne = old.get();
@@ -408,7 +425,7 @@ TEST(RuntimeReplaced, TheOldOneEndsAsCurrentAndLeavesTheNewerOnesClockAndQueue) 
     ASSERT_TRUE(DeviceClock::IsSimulated());
     int64_t before = DeviceClock::UtcNowMs();
     newer->RunFor(1);
-    EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 1000, 1);   // simulated: thirty frames of a second
+    EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 1000, 1);  // simulated: thirty frames of a second
     EXPECT_TRUE(posted);
 }
 
@@ -422,7 +439,8 @@ TEST(RuntimeClocks, TimeAwayMovesTheDeviceClockOnTheRealClockToo) {
         rt.SimulateTimeAway(4000);
         EXPECT_NEAR(DeviceClock::UtcNowMs() - before, 4'000'000, 500) << (simulated ? "simulated" : "real");
     }
-    int64_t real = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+    int64_t real =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_NEAR(DeviceClock::UtcNowMs(), real, 500) << "a runtime that ends leaves the real clock as it is";
 }

@@ -1,20 +1,21 @@
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/PlayerPrefs.h"
+
+#include "engine/Debug.h"
+#include "engine/Device.h"
+
+#include "TestSupport.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
-
-#include "TestSupport.h"
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
+#include <unistd.h>
 
 using Engine::PlayerPrefs;
 using TestSupport::TempDir;
@@ -37,7 +38,7 @@ protected:
             PlayerPrefs::Open(path);
             body();
             if (normalExit) std::exit(0);
-            _exit(0);   // as if killed: no exit handlers, nothing flushed
+            _exit(0);  // as if killed: no exit handlers, nothing flushed
         }
         int status = 0;
         waitpid(pid, &status, 0);
@@ -59,7 +60,8 @@ int storedCount(const std::string& path) {
     int n = -1;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
@@ -85,7 +87,7 @@ TEST_F(PlayerPrefsTest, ValuesAreTypedAndAReadOfAnotherTypeGivesTheDefault) {
     EXPECT_TRUE(PlayerPrefs::HasKey("DBID"));
     EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
 
-    PlayerPrefs::SetInt("DBID", 43);                 // a set of another type replaces the value
+    PlayerPrefs::SetInt("DBID", 43);  // a set of another type replaces the value
     EXPECT_EQ(PlayerPrefs::GetInt("DBID"), 43);
     EXPECT_EQ(PlayerPrefs::GetString("DBID", "d"), "d");
     PlayerPrefs::Save();
@@ -106,7 +108,7 @@ TEST_F(PlayerPrefsTest, SavedAndClosedValuesSurviveReopeningExactly) {
     PlayerPrefs::SetString("gone", "x");
     PlayerPrefs::Save();
     PlayerPrefs::DeleteKey("gone");
-    PlayerPrefs::SetInt("late", 5);                  // not saved explicitly: Close saves
+    PlayerPrefs::SetInt("late", 5);  // not saved explicitly: Close saves
     reopen();
     EXPECT_EQ(PlayerPrefs::GetString("BatchedEvents"), json);
     EXPECT_EQ(PlayerPrefs::GetString("nul"), binaryish);
@@ -118,10 +120,12 @@ TEST_F(PlayerPrefsTest, SavedAndClosedValuesSurviveReopeningExactly) {
 }
 
 TEST_F(PlayerPrefsTest, SaveIsDurableWhenTheProcessDiesAndExitSavesPendingChanges) {
-    inChild([] {
-        PlayerPrefs::SetString("AppleID", "saved");
-        PlayerPrefs::Save();
-    }, /*normalExit=*/false);
+    inChild(
+        [] {
+            PlayerPrefs::SetString("AppleID", "saved");
+            PlayerPrefs::Save();
+        },
+        /*normalExit=*/false);
     EXPECT_EQ(PlayerPrefs::GetString("AppleID"), "saved");
 
     inChild([] { PlayerPrefs::SetInt("Onboarding", 1); }, /*normalExit=*/true);
@@ -142,11 +146,13 @@ TEST_F(PlayerPrefsTest, ChangesAreSavedTogetherWithinASecondWithoutASave) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 
     // A process that dies a little over a second after a change keeps it.
-    inChild([] {
-        PlayerPrefs::SetString("DBID", "db-7");
-        PlayerPrefs::DeleteKey("first");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-    }, /*normalExit=*/false);
+    inChild(
+        [] {
+            PlayerPrefs::SetString("DBID", "db-7");
+            PlayerPrefs::DeleteKey("first");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        },
+        /*normalExit=*/false);
     EXPECT_EQ(PlayerPrefs::GetString("DBID"), "db-7");
     EXPECT_FALSE(PlayerPrefs::HasKey("first"));
 }
@@ -166,7 +172,7 @@ TEST_F(PlayerPrefsTest, CorruptFileIsLoggedSetAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(PlayerPrefs::HasKey("k"));
     EXPECT_EQ(readFile(path + ".corrupt"), garbage);
 
-    PlayerPrefs::SetString("fresh", "yes");          // the new file works as usual
+    PlayerPrefs::SetString("fresh", "yes");  // the new file works as usual
     reopen();
     EXPECT_EQ(PlayerPrefs::GetString("fresh"), "yes");
     EXPECT_EQ(log.Count("corrupt"), 1);
@@ -185,7 +191,7 @@ TEST_F(PlayerPrefsTest, DeleteAllClearsStoredKeysAtTheNextSave) {
     EXPECT_FALSE(PlayerPrefs::HasKey("b"));
     EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
 
-    PlayerPrefs::DeleteAll();                         // without a Save: Close writes it
+    PlayerPrefs::DeleteAll();  // without a Save: Close writes it
     reopen();
     EXPECT_FALSE(PlayerPrefs::HasKey("c"));
 }

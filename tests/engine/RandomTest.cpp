@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/Random.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <vector>
-
-#include "engine/Random.h"
 
 using Engine::CryptoRandom;
 using Engine::Random;
@@ -41,7 +40,7 @@ TEST(Random, RangesStayInBoundsAndReachEveryValue) {
     EXPECT_EQ(counts.size(), 48u);
     for (auto [v, n] : counts) EXPECT_NEAR(n, 1000, 200) << v;
 
-    EXPECT_EQ(r.Range(5, 5), 5);                      // empty ranges give the lower bound
+    EXPECT_EQ(r.Range(5, 5), 5);  // empty ranges give the lower bound
     EXPECT_EQ(r.Range(5, 2), 5);
     for (int i = 0; i < 1000; ++i) {
         int v = r.Range(INT32_MIN, INT32_MAX);

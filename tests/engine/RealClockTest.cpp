@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-
 #include "engine/DeviceClock.h"
 #include "engine/Runtime.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -30,7 +29,7 @@ TEST(RealClock, RunForAndRunUntilKeepTheFrameRate) {
     EXPECT_FALSE(rt.RunUntil([] { return false; }, 0.3));
     took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(took, 0.27);
-    EXPECT_LT(Time::frameCount(), 20 + 20);   // about 15 frames, not thousands
+    EXPECT_LT(Time::frameCount(), 20 + 20);  // about 15 frames, not thousands
 }
 
 // A quit command and the end of the real-clock loop both quit: components hear it once.
@@ -51,7 +50,7 @@ TEST(RealClock, QuitRunsOnce) {
 // A pinned start on the real clock: the device clock reads the start and runs on in real time;
 // the runtime leaves the system time behind it.
 TEST(RealClock, APinnedStartRunsOnFromThere) {
-    const int64_t start = 1799141400000;   // 2027-01-05T09:30:00Z
+    const int64_t start = 1799141400000;  // 2027-01-05T09:30:00Z
     {
         Runtime rt(RuntimeSettings{.simulated = false, .targetFrameRate = 50, .startUnixMs = start});
         int64_t first = DeviceClock::UtcNowMs();

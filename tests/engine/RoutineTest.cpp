@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
 #include "engine/MainThreadQueue.h"
 #include "engine/Runtime.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace Engine;
 
@@ -59,7 +58,7 @@ TEST_F(Routines, RealtimeWaitIgnoresTimeScaleAndTimeAway) {
     }));
     double gameBefore = Time::time();
     rt.SimulateTimeAway(200);
-    EXPECT_DOUBLE_EQ(Time::time(), gameBefore);   // the game clock stood still
+    EXPECT_DOUBLE_EQ(Time::time(), gameBefore);  // the game clock stood still
     rt.Frame();
     EXPECT_TRUE(done);
 }
@@ -103,7 +102,10 @@ TEST_F(Routines, NestedRoutinesAndPredicates) {
 TEST_F(Routines, DeactivationAndStopEndRoutines) {
     int ticks = 0;
     auto loop = [&]() -> Routine {
-        while (true) { co_await NextFrame(); ++ticks; }
+        while (true) {
+            co_await NextFrame();
+            ++ticks;
+        }
     };
     auto h = host->StartRoutine(loop());
     rt.RunFrames(3);
@@ -149,9 +151,12 @@ TEST_F(Routines, InvokeAndCancelByName) {
 }
 
 TEST_F(Routines, FixedStepsKeepPaceWithGameTime) {
-    struct Stepper : Component { int steps = 0; void FixedUpdate() override { ++steps; } };
+    struct Stepper : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
     auto* s = GameObject::Create("s")->AddComponent<Stepper>();
-    rt.Frame();   // Start happens here, the first fixed step of this frame already ran
+    rt.Frame();  // Start happens here, the first fixed step of this frame already ran
     rt.RunFor(1);
     EXPECT_NEAR(s->steps, 50, 1);
 }
@@ -161,7 +166,10 @@ TEST(MainThreadQueue, OrderDelaysAndCrossThreadAppends) {
     std::vector<int> order;
     auto& q = MainThreadQueue::Main();
     q.Post([&] { order.push_back(3); }, 0.5);
-    q.Post([&] { order.push_back(1); q.Post([&] { order.push_back(4); }); });
+    q.Post([&] {
+        order.push_back(1);
+        q.Post([&] { order.push_back(4); });
+    });
     q.Post([] { throw std::runtime_error("x"); });
     q.Post([&] { order.push_back(2); });
     rt.Frame();
@@ -174,7 +182,9 @@ TEST(MainThreadQueue, OrderDelaysAndCrossThreadAppends) {
     std::atomic<int> sum{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&] { for (int i = 0; i < 1000; ++i) q.Post([&] { ++sum; }); });
+        threads.emplace_back([&] {
+            for (int i = 0; i < 1000; ++i) q.Post([&] { ++sum; });
+        });
     for (auto& t : threads) t.join();
     rt.Frame();
     EXPECT_EQ(sum, 8000);
@@ -190,7 +200,7 @@ TEST(MainThreadQueue, SimulatedFramesWaitForOperationsBegunEarlier) {
         q.Post([&] { replied = true; });
         q.EndOperation(op);
     });
-    rt.Frame();   // waits for the worker, then runs its reply
+    rt.Frame();  // waits for the worker, then runs its reply
     EXPECT_TRUE(replied);
     worker.join();
 }
@@ -200,7 +210,7 @@ TEST(MainThreadQueue, SimulatedFramesWaitForOperationsBegunEarlier) {
 TEST(MainThreadQueue, SimulatedFramesWaitForAnUnansweredOperationOnlyUntilItsTimeOut) {
     struct Case {
         const char* what;
-        double timeout, limit, away;   // the call's time-out, the runtime's limit, time away after the call
+        double timeout, limit, away;  // the call's time-out, the runtime's limit, time away after the call
         double heldAtLeast, heldAtMost;
     };
     const Case cases[] = {
@@ -215,7 +225,7 @@ TEST(MainThreadQueue, SimulatedFramesWaitForAnUnansweredOperationOnlyUntilItsTim
         Runtime rt(settings);
         rt.Frame();
         auto& q = MainThreadQueue::Main();
-        PendingOperation call(c.timeout);   // its worker never answers
+        PendingOperation call(c.timeout);  // its worker never answers
         double callerTimeout = c.timeout > 0 ? c.timeout : 1;
         bool timedOut = false;
         q.Post([&] { timedOut = true; }, callerTimeout, /*realtime=*/true);

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/MainThreadQueue.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "engine/MainThreadQueue.h"
 
 namespace TestSupport {
 
@@ -94,7 +94,7 @@ struct EventLog {
         std::lock_guard lock(mu);
         return std::exchange(events, {});
     }
-    std::mutex mu;   // guards events and what a user adds beside them
+    std::mutex mu;  // guards events and what a user adds beside them
     std::vector<std::string> events;
 };
 

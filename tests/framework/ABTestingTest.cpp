@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
+#include "tests/framework/FrameworkTestSupport.h"
+
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/abtesting/ABTestingManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/abtesting/ABTestingManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
 
 using namespace Engine;
 using namespace Zelto::Common;
@@ -54,7 +55,9 @@ struct RecordingAdapter : ABTestingAdapter {
     int32_t GetInt(const std::string& k, int32_t d) override { return answer("int", ints, k, d); }
     float GetFloat(const std::string& k, float d) override { return answer("float", floats, k, d); }
     bool GetBool(const std::string& k, bool d) override { return answer("bool", bools, k, d); }
-    std::string GetString(const std::string& k, const std::string& d) override { return answer("string", strings, k, d); }
+    std::string GetString(const std::string& k, const std::string& d) override {
+        return answer("string", strings, k, d);
+    }
     int64_t GetLong(const std::string& k, int64_t d) override { return answer("long", longs, k, d); }
     std::string GetKeysJSON() override {
         calls.push_back("GetKeysJSON");
@@ -89,12 +92,19 @@ struct Manager : ::testing::Test {
 }  // namespace
 
 TEST(ABVariants, FiveConversionsOfEachRecordType) {
-    struct Row { std::shared_ptr<ABVariantObject> v; std::string text; int32_t i; bool b; float f; int64_t l; };
+    struct Row {
+        std::shared_ptr<ABVariantObject> v;
+        std::string text;
+        int32_t i;
+        bool b;
+        float f;
+        int64_t l;
+    };
     auto str = [](const char* s) { return std::make_shared<ABVariantString>(variant<ABVariantString>("k", s)); };
     const std::vector<Row> rows = {
         {std::make_shared<ABVariantObject>(), "", 0, false, 0, 0},
         {std::make_shared<ABVariantBool>(variant<ABVariantBool>("k", true)), "True", 1, true, 1, 1},
-        {std::make_shared<ABVariantBool>(variant<ABVariantBool>("k", false)), "False", -1, false, -1, -1},   // not 0
+        {std::make_shared<ABVariantBool>(variant<ABVariantBool>("k", false)), "False", -1, false, -1, -1},  // not 0
         {std::make_shared<ABVariantInt>(variant<ABVariantInt>("k", -2)), "-2", -2, false, -2, -2},
         {std::make_shared<ABVariantLong>(variant<ABVariantLong>("k", (int64_t{1} << 32) + 5)), "4294967301", 5, true,
          4294967301.0f, (int64_t{1} << 32) + 5},                                                          // low 32 bits
@@ -102,7 +112,7 @@ TEST(ABVariants, FiveConversionsOfEachRecordType) {
         {std::make_shared<ABVariantFloat>(variant<ABVariantFloat>("k", -0.5f)), "-0.5", 0, false, -0.5f, 0},
         {std::make_shared<ABVariantFloat>(variant<ABVariantFloat>("k", 3.0f)), "3", 3, true, 3, 3},
         {std::make_shared<ABVariantFloat>(variant<ABVariantFloat>("k", 1e10f)), "10000000000", 2147483647, true, 1e10f,
-         10000000000},                                                                                     // saturated
+         10000000000},  // saturated
         {str("12"), "12", 12, false, 12, 12},
         {str(" True "), " True ", 0, true, 0, 0},
         {str("1,234.5"), "1,234.5", 0, false, 1234.5f, 0},
@@ -119,13 +129,18 @@ TEST(ABVariants, FiveConversionsOfEachRecordType) {
 }
 
 TEST(ZeltoConfigValueViews, ReadInTheInvariantCultureOrReportAFormatError) {
-    struct Row { std::optional<std::string> text; std::optional<bool> b; std::optional<int64_t> l; std::optional<double> d; };
+    struct Row {
+        std::optional<std::string> text;
+        std::optional<bool> b;
+        std::optional<int64_t> l;
+        std::optional<double> d;
+    };
     const std::vector<Row> rows = {
-        {"yes", true, {}, {}},         {"ON", true, {}, {}},      {"1", true, 1, 1},       {"", false, {}, {}},
-        {"off", false, {}, {}},        {"n", false, {}, {}},      {"0", false, 0, 0},      {"maybe", {}, {}, {}},
-        {"-12", {}, -12, -12},         {"1,234.5", {}, {}, 1234.5}, {"2.5e1", {}, {}, 25},
-        {"99999999999999999999", {}, {}, 1e20},
-        {std::nullopt, false, 0, 0},   // a JSON null: no text
+        {"yes", true, {}, {}},       {"ON", true, {}, {}},   {"1", true, 1, 1},
+        {"", false, {}, {}},         {"off", false, {}, {}}, {"n", false, {}, {}},
+        {"0", false, 0, 0},          {"maybe", {}, {}, {}},  {"-12", {}, -12, -12},
+        {"1,234.5", {}, {}, 1234.5}, {"2.5e1", {}, {}, 25},  {"99999999999999999999", {}, {}, 1e20},
+        {std::nullopt, false, 0, 0},  // a JSON null: no text
     };
     for (const auto& r : rows) {
         ZeltoConfigValue v{r.text};
@@ -150,9 +165,13 @@ TEST(OverrideSets, PlainTextsInDocumentOrderAndAnyErrorEmptiesTheSet) {
         R"({"z": "text", "a": 3, "f": 0.5, "b": true, "n": null, "o": {"x": [1, 2]}, "arr": ["s"]})");
     std::vector<std::pair<std::string, std::optional<std::string>>> got;
     for (auto& [k, v] : set) got.emplace_back(k, v.stringValue);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::optional<std::string>>>{
-                       {"z", "text"}, {"a", "3"}, {"f", "0.5"}, {"b", "true"}, {"n", std::nullopt},
-                       {"o", R"({"x":[1,2]})"}, {"arr", R"(["s"])"}}));
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"z", "text"},
+                                                                                    {"a", "3"},
+                                                                                    {"f", "0.5"},
+                                                                                    {"b", "true"},
+                                                                                    {"n", std::nullopt},
+                                                                                    {"o", R"({"x":[1,2]})"},
+                                                                                    {"arr", R"(["s"])"}}));
     EXPECT_EQ(log.Entries().size(), 0u);
 
     for (const char* text : {R"([{"a": 1}])", "", "{\"a\": 1", "7"}) {
@@ -162,7 +181,8 @@ TEST(OverrideSets, PlainTextsInDocumentOrderAndAnyErrorEmptiesTheSet) {
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_EQ(lines[0].type, LogType::Error);
         EXPECT_EQ(lines[0].message.rfind(std::string("[AB Testing Manager] Could not parse the override set: ") + text +
-                                              ".\n Exception: ", 0),
+                                             ".\n Exception: ",
+                                         0),
                   0u)
             << lines[0].message;
     }
@@ -170,19 +190,20 @@ TEST(OverrideSets, PlainTextsInDocumentOrderAndAnyErrorEmptiesTheSet) {
 
 TEST_F(Manager, UndeclaredKeysWarnPerTypeAndEachTypeHasItsOwnKeys) {
     settings->_defaultIntVariants = {variant<ABVariantInt>("count", 3), variant<ABVariantInt>("both", 1)};
-    settings->_stringVariants = {variant<ABVariantString>("both", "custom")};   // the same key, another type
+    settings->_stringVariants = {variant<ABVariantString>("both", "custom")};  // the same key, another type
     start();
     LogCapture log;
     EXPECT_EQ(manager.GetInt("missing"), 0);
     EXPECT_EQ(manager.GetFloat("missing"), 0.0f);
     EXPECT_FALSE(manager.GetBool("missing"));
     EXPECT_EQ(manager.GetString("missing"), "");
-    EXPECT_EQ(manager.GetLong("count"), 0);   // declared as int, read as long
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"[AB TESTING] Int variant key not found for AB Testing: missing",
-                                                        "[AB TESTING] Float variant key not found for AB Testing: missing",
-                                                        "[AB TESTING] Bool variant key not found for AB Testing: missing",
-                                                        "[AB TESTING] String variant key not found for AB Testing: missing",
-                                                        "[AB TESTING] Long variant key not found for AB Testing: count"}));
+    EXPECT_EQ(manager.GetLong("count"), 0);  // declared as int, read as long
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"[AB TESTING] Int variant key not found for AB Testing: missing",
+                                        "[AB TESTING] Float variant key not found for AB Testing: missing",
+                                        "[AB TESTING] Bool variant key not found for AB Testing: missing",
+                                        "[AB TESTING] String variant key not found for AB Testing: missing",
+                                        "[AB TESTING] Long variant key not found for AB Testing: count"}));
     EXPECT_EQ(manager.GetInt("count"), 3);
     EXPECT_EQ(manager.GetInt("both"), 1);
     EXPECT_EQ(manager.GetString("both"), "custom");
@@ -199,19 +220,21 @@ TEST_F(Manager, AKeyDeclaredTwiceWithinATypeIsReportedAndTheFirstIsRead) {
     settings->_defaultStringVariants.push_back(variant<ABVariantString>("k", "text"));
     LogCapture log;
     start();
-    EXPECT_EQ(log.Count("[AB TESTING] The key \"k\" is declared more than once as Int; its first declaration is read."), 2);
+    EXPECT_EQ(log.Count("[AB TESTING] The key \"k\" is declared more than once as Int; its first declaration is read."),
+              2);
     EXPECT_EQ(manager.GetInt("k"), 1);
     EXPECT_EQ(manager.GetString("k"), "text");
     // The service's defaults: a later list overwrites (string after int), the first within a list counts.
     settings->_defaultStringVariants.pop_back();
     EXPECT_EQ(settings->GetAllDefaultValues().at("k"), rc::Value(int64_t{1}));
     settings->_defaultBoolVariants.push_back(variant<ABVariantBool>("k", true));
-    EXPECT_EQ(settings->GetAllDefaultValues().at("k"), rc::Value(int64_t{1}));   // int comes after bool
+    EXPECT_EQ(settings->GetAllDefaultValues().at("k"), rc::Value(int64_t{1}));  // int comes after bool
 }
 
 TEST_F(Manager, WithABTestingOffTheAdapterIsNeverAskedAndNoOverrideApplies) {
     config->abTestingEnabled = false;
-    settings->_defaultBoolVariants = {variant<ABVariantBool>("useMLConfigs", true), variant<ABVariantBool>("flag", true)};
+    settings->_defaultBoolVariants = {variant<ABVariantBool>("useMLConfigs", true),
+                                      variant<ABVariantBool>("flag", true)};
     settings->_defaultStringVariants = {variant<ABVariantString>("mlAdToleratorTrue", R"({"flag": "false"})"),
                                         variant<ABVariantString>("mlAdToleratorFalse", "{}")};
     adapter->bools["flag"] = false;
@@ -219,7 +242,7 @@ TEST_F(Manager, WithABTestingOffTheAdapterIsNeverAskedAndNoOverrideApplies) {
     EXPECT_TRUE(manager.UseMLConfigs());
     EXPECT_TRUE(manager.SetMLOverrides(MLConfigKeys::AdToleratorTrue));
     LogCapture log;
-    EXPECT_TRUE(manager.GetBool("flag"));   // the declared default, not the override, not the adapter
+    EXPECT_TRUE(manager.GetBool("flag"));  // the declared default, not the override, not the adapter
     EXPECT_EQ(manager.GetRemoteConfigJSON(), "");
     manager.OnPauseChanged(true);
     EXPECT_TRUE(adapter->calls.empty()) << adapter->calls.front();
@@ -228,7 +251,8 @@ TEST_F(Manager, WithABTestingOffTheAdapterIsNeverAskedAndNoOverrideApplies) {
 }
 
 TEST_F(Manager, OverridesApplyOnlyWithUseMLConfigsAndForTheKeysTheActiveSetHolds) {
-    settings->_defaultIntVariants = {variant<ABVariantInt>("interstitialAdFrequency", 1), variant<ABVariantInt>("other", 0)};
+    settings->_defaultIntVariants = {variant<ABVariantInt>("interstitialAdFrequency", 1),
+                                     variant<ABVariantInt>("other", 0)};
     settings->_defaultBoolVariants.push_back(variant<ABVariantBool>("skip", false));
     adapter->bools["useMLConfigs"] = true;
     adapter->strings["mlAdToleratorTrue"] = R"({"interstitialAdFrequency": 3, "skip": "maybe"})";
@@ -238,7 +262,7 @@ TEST_F(Manager, OverridesApplyOnlyWithUseMLConfigsAndForTheKeysTheActiveSetHolds
     EXPECT_EQ(adapter->calls.front(), "Initialize");
     // Selected before the sets exist: they apply once the initialization has completed.
     EXPECT_TRUE(manager.SetMLOverrides(MLConfigKeys::AdToleratorTrue));
-    EXPECT_EQ(manager.GetInt("interstitialAdFrequency"), 7);   // "useMLConfigs" is not read yet
+    EXPECT_EQ(manager.GetInt("interstitialAdFrequency"), 7);  // "useMLConfigs" is not read yet
     step->Finish();
     ASSERT_TRUE(rt.RunUntil([&] { return manager.IsInitCompleted(); }, 1));
     EXPECT_TRUE(manager.UseMLConfigs());
@@ -246,18 +270,18 @@ TEST_F(Manager, OverridesApplyOnlyWithUseMLConfigsAndForTheKeysTheActiveSetHolds
     LogCapture log;
     EXPECT_EQ(manager.GetInt("interstitialAdFrequency"), 3);
     EXPECT_TRUE(log.Contains("[AB Testing Manager] Using ML override for interstitialAdFrequency : 3"));
-    EXPECT_EQ(manager.GetInt("other"), 9);   // not in the set: the service's value
+    EXPECT_EQ(manager.GetInt("other"), 9);  // not in the set: the service's value
     // An override that cannot be converted is reported; the read gives what it would without it.
     EXPECT_TRUE(manager.GetBool("skip"));
     EXPECT_TRUE(log.Contains("[AB Testing Manager] ML override value for skip key can not be used.\n Exception: "
                              "ConfigValue 'maybe' is not a boolean value"));
 
     log.Clear();
-    EXPECT_FALSE(manager.SetMLOverrides(MLConfigKeys::AdToleratorTrue));   // already active
+    EXPECT_FALSE(manager.SetMLOverrides(MLConfigKeys::AdToleratorTrue));  // already active
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_TRUE(manager.SetMLOverrides(MLConfigKeys::AdToleratorFalse));
     EXPECT_TRUE(log.Contains("[AB Testing Manager] Changed ML overrides to AdToleratorFalse"));
-    EXPECT_EQ(manager.GetInt("interstitialAdFrequency"), 7);   // the other set is empty
+    EXPECT_EQ(manager.GetInt("interstitialAdFrequency"), 7);  // the other set is empty
 }
 
 TEST_F(Manager, WithUseMLConfigsOffTheActiveSetIsNotUsed) {
@@ -286,7 +310,9 @@ TEST(FirebaseAdapter, ReadsTheServiceWithItsSourcesAndAnswersFailuresWithTheDefa
     Runtime rt;
     auto service = std::make_shared<rc::LocalRemoteConfig>(dir / "remote-config.json");
     service->SetDefaultsAsync({{"d", int64_t{5}}, {"r", 0.5}, {"word", std::string("default")}});
-    service->SetRemoteValues({{"r", std::string("2.5")}, {"bad", std::string("abc")}, {"flag", std::string("on")},
+    service->SetRemoteValues({{"r", std::string("2.5")},
+                              {"bad", std::string("abc")},
+                              {"flag", std::string("on")},
                               {"wide", int64_t{(int64_t{1} << 32) + 5}}});
     bool fetched = false;
     service->FetchAsync(0, [&](bool ok) {
@@ -306,22 +332,23 @@ TEST(FirebaseAdapter, ReadsTheServiceWithItsSourcesAndAnswersFailuresWithTheDefa
     EXPECT_EQ(ready, 1);
 
     LogCapture log;
-    EXPECT_EQ(adapter.GetInt("d", 0), 5);                 // a default value
-    EXPECT_EQ(adapter.GetFloat("r", 0), 2.5f);            // a remote value over its default
+    EXPECT_EQ(adapter.GetInt("d", 0), 5);       // a default value
+    EXPECT_EQ(adapter.GetFloat("r", 0), 2.5f);  // a remote value over its default
     EXPECT_TRUE(adapter.GetBool("flag", false));
-    EXPECT_EQ(adapter.GetInt("wide", 0), 5);              // the 64-bit view narrowed
+    EXPECT_EQ(adapter.GetInt("wide", 0), 5);  // the 64-bit view narrowed
     EXPECT_EQ(adapter.GetLong("wide", 0), (int64_t{1} << 32) + 5);
     EXPECT_EQ(adapter.GetString("word", ""), "default");
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(adapter.GetInt("bad", 11), 11);
     EXPECT_EQ(adapter.GetString("missing", "fallback"), "fallback");
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
-                                  "[Firebase AB Testing Adapter] int \"bad\" is not found or can not be parsed. Exception: "
-                                  "ConfigValue 'abc' is not a 64-bit integer\nSdk::RemoteConfig\n"
-                                  "at Sdk::RemoteConfig::ConfigValue::LongValue()",
-                                  "[Firebase AB Testing Adapter] string \"missing\" is not found. Exception: The service "
-                                  "holds no value for the key\nSdk::RemoteConfig\n"
-                                  "at Sdk::RemoteConfig::ConfigValue::StringValue()"}));
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{
+                  "[Firebase AB Testing Adapter] int \"bad\" is not found or can not be parsed. Exception: "
+                  "ConfigValue 'abc' is not a 64-bit integer\nSdk::RemoteConfig\n"
+                  "at Sdk::RemoteConfig::ConfigValue::LongValue()",
+                  "[Firebase AB Testing Adapter] string \"missing\" is not found. Exception: The service "
+                  "holds no value for the key\nSdk::RemoteConfig\n"
+                  "at Sdk::RemoteConfig::ConfigValue::StringValue()"}));
     for (const auto& e : log.Entries()) EXPECT_EQ(e.type, LogType::Warning);
 
     EXPECT_EQ(adapter.GetKeysJSON(), R"({
@@ -374,7 +401,7 @@ struct ABStartup : ::testing::Test, FrameworkTest::Services {
         std::string why;
         EXPECT_TRUE(ApplyFrameworkSettings(kSettings, setup, &why)) << why;
         auto* root = CreateZeltoGameManager(setup);
-        rt.Frame();   // the modules are initialized
+        rt.Frame();  // the modules are initialized
         auto ab = root->ABTestingManager();
         ab->RemoteConfigsFetched().Add([this] { events.push_back("RemoteConfigsFetched"); });
         ab->InitCompleted().Add([this] { events.push_back("InitCompleted"); });
@@ -384,19 +411,22 @@ struct ABStartup : ::testing::Test, FrameworkTest::Services {
 }  // namespace
 
 TEST_F(ABStartup, TheServiceGetsTheDefaultsAndTheModuleReadsTheFetchedValues) {
-    remoteConfig->SetRemoteValues({{"interstitialAdFrequency", int64_t{4}}, {"useMLConfigs", true},
+    remoteConfig->SetRemoteValues({{"interstitialAdFrequency", int64_t{4}},
+                                   {"useMLConfigs", true},
                                    {"mlAdToleratorTrue", std::string(R"({"interstitialAdFrequency": 1})")}});
     auto* root = create();
     ASSERT_TRUE(rt.RunUntil([&] { return root->Started(); }, 5));
     EXPECT_EQ(remoteConfig->Defaults(),
-              (std::map<std::string, std::string>{{"bannerRefreshInterval", "0.1"}, {"interstitialAdFrequency", "2"},
-                                                  {"mlAdToleratorFalse", "{}"}, {"mlAdToleratorTrue", "{}"},
-                                                  {"useMLConfigs", "false"}}));   // the custom list is not handed on
+              (std::map<std::string, std::string>{{"bannerRefreshInterval", "0.1"},
+                                                  {"interstitialAdFrequency", "2"},
+                                                  {"mlAdToleratorFalse", "{}"},
+                                                  {"mlAdToleratorTrue", "{}"},
+                                                  {"useMLConfigs", "false"}}));  // the custom list is not handed on
     auto ab = root->ABTestingManager();
     EXPECT_EQ(events, (std::vector<std::string>{"RemoteConfigsFetched", "InitCompleted"}));
     EXPECT_EQ(ab->GetInt("interstitialAdFrequency"), 4);
     EXPECT_EQ(ab->GetFloat("bannerRefreshInterval"), 0.1f);
-    EXPECT_EQ(ab->GetLong("custom"), 9);   // not held by the service: its warning and the declared default
+    EXPECT_EQ(ab->GetLong("custom"), 9);  // not held by the service: its warning and the declared default
     EXPECT_TRUE(ab->UseMLConfigs());
     ab->SetMLOverrides(MLConfigKeys::AdToleratorTrue);
     EXPECT_EQ(ab->GetInt("interstitialAdFrequency"), 1);
@@ -421,22 +451,26 @@ TEST_F(ABStartup, AHeldFetchCompletesTheModuleOnceReleased) {
     rt.RunFor(2);
     EXPECT_FALSE(ab->IsInitCompleted());
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(ab->GetInt("interstitialAdFrequency"), 2);   // read before the fetch: the default
-    std::thread([&] { remoteConfig->completions.ReleaseHeld(); }).join();   // the service's thread
+    EXPECT_EQ(ab->GetInt("interstitialAdFrequency"), 2);                   // read before the fetch: the default
+    std::thread([&] { remoteConfig->completions.ReleaseHeld(); }).join();  // the service's thread
     ASSERT_TRUE(rt.RunUntil([&] { return root->Started(); }, 2));
     EXPECT_EQ(events, (std::vector<std::string>{"RemoteConfigsFetched", "InitCompleted"}));
     EXPECT_EQ(ab->GetInt("interstitialAdFrequency"), 4);
 }
 
 TEST(FrameworkSettings, ReportsTheMemberItCannotRead) {
-    struct Bad { const char* json; const char* says; };
-    for (auto c : {Bad{"[]", "expected an object"}, {R"({"ZeltoGlobalConfig": {"abTestingEnabled": 1}})",
-                                                     "member 'ZeltoGlobalConfig': field 'abTestingEnabled'"},
-                   {R"({"ZeltoGlobalConfig": {"abTesting": true}})", "unknown member 'abTesting'"},
-                   {R"({"ab-testing-module": {"abtestingAdapter": "Other"}})", "no adapter named Other"},
-                   {R"({"ab-testing-module": {"_defaultIntVariants": [{"variantKey": "k", "defaultValue": "1"}]}})",
-                    "member 'ab-testing-module': field '_defaultIntVariants[0].defaultValue'"},
-                   {R"({"ui-module": {}})", "member 'ui-module': no such module"}}) {
+    struct Bad {
+        const char* json;
+        const char* says;
+    };
+    for (auto c :
+         {Bad{"[]", "expected an object"},
+          {R"({"ZeltoGlobalConfig": {"abTestingEnabled": 1}})", "member 'ZeltoGlobalConfig': field 'abTestingEnabled'"},
+          {R"({"ZeltoGlobalConfig": {"abTesting": true}})", "unknown member 'abTesting'"},
+          {R"({"ab-testing-module": {"abtestingAdapter": "Other"}})", "no adapter named Other"},
+          {R"({"ab-testing-module": {"_defaultIntVariants": [{"variantKey": "k", "defaultValue": "1"}]}})",
+           "member 'ab-testing-module': field '_defaultIntVariants[0].defaultValue'"},
+          {R"({"ui-module": {}})", "member 'ui-module': no such module"}}) {
         auto setup = DefaultFrameworkSetup();
         std::string why;
         EXPECT_FALSE(ApplyFrameworkSettings(c.json, setup, &why)) << c.json;

@@ -1,14 +1,13 @@
 // The ad module's event hub, show operations, ads switch and level and session state, in a running
 // framework with a scripted provider.
-#include <gtest/gtest.h>
+#include "tests/framework/AdModuleTestSupport.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "tests/framework/AdModuleTestSupport.h"
 
 using namespace AdTest;
 using Zelto::Modules::GameEvent::GameEventType;
@@ -16,7 +15,8 @@ using AdType = Zelto::Modules::Data::AdvertisementData::AdType;
 
 namespace {
 constexpr char kEventsOff[] = "[AD MANAGEMENT] Ad Management Disabled, ad manager events are disabled at the moment.";
-constexpr char kProviderOff[] = "[AD MANAGEMENT] Ad Management Disabled, ad provider events are disabled at the moment.";
+constexpr char kProviderOff[] =
+    "[AD MANAGEMENT] Ad Management Disabled, ad provider events are disabled at the moment.";
 
 struct AdModule : ::testing::Test, FrameworkTest::Services {
     Engine::LogCapture log;
@@ -55,7 +55,7 @@ TEST_F(AdModule, TheSwitchOffRefusesOperationByOperation) {
     struct Case {
         const char* name;
         std::function<void()> call;
-        std::string warning;   // "" when none
+        std::string warning;  // "" when none
         Strings adapterCalls;
     };
     auto& ads = *run.ads;
@@ -65,25 +65,46 @@ TEST_F(AdModule, TheSwitchOffRefusesOperationByOperation) {
         {"raise", [&] { ads.CallbackInterstitialAdRejected("Default", kUnit, "x"); }, kEventsOff, {}},
         {"provider subscribe",
          [&] { ads.SubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, [](auto&) {}); },
-         kProviderOff, {}},
-        {"provider unsubscribe", [&] { ads.UnsubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, 1); },
-         kProviderOff, {}},
-        {"provider dispatch", [&] { ads.DispatchAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, {"id"}); },
-         kProviderOff, {}},
-        {"rewarded show", [&] { ads.ShowRewardedAd("ExtraCoin", false); },
-         "[AD MANAGEMENT] Ad Management Disabled, unable to show rewarded ad.", {}},
+         kProviderOff,
+         {}},
+        {"provider unsubscribe",
+         [&] { ads.UnsubscribeAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, 1); },
+         kProviderOff,
+         {}},
+        {"provider dispatch",
+         [&] { ads.DispatchAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, {"id"}); },
+         kProviderOff,
+         {}},
+        {"rewarded show",
+         [&] { ads.ShowRewardedAd("ExtraCoin", false); },
+         "[AD MANAGEMENT] Ad Management Disabled, unable to show rewarded ad.",
+         {}},
         {"rewarded ready", [&] { EXPECT_FALSE(ads.RewardedAdReadyToShow(false)); }, "", {}},
-        {"banner show", [&] { ads.ShowBannerAd(BannerPosition::TopLeft, MaxAdSize::Width300Height50); },
-         "[AD MANAGEMENT] Ad Management Disabled, unable to show banner ad.", {}},
+        {"banner show",
+         [&] { ads.ShowBannerAd(BannerPosition::TopLeft, MaxAdSize::Width300Height50); },
+         "[AD MANAGEMENT] Ad Management Disabled, unable to show banner ad.",
+         {}},
         {"banner hide", [&] { ads.HideBannerAd(); }, "", {"HideBannerAd"}},
         // The rule check fails; the Rejected raise then warns and calls nobody.
-        {"interstitial show", [&] { EXPECT_FALSE(ads.ShowInterstitialAd()); },
-         "[AD MANAGEMENT] [ShowInterstitialAd] Ad Management Disabled, unable to show interstitial ad.", {}},
-        {"interstitial ready", [&] { EXPECT_FALSE(ads.InterstitialAdReadyToShow()); },
-         "[AD MANAGEMENT] [InterstitialAdReadyToShow] Ad Management Disabled, unable to show interstitial ad.", {}},
-        {"consent", [&] { EXPECT_EQ(ads.IsConsentApplicable(), ConsentApplicability::True); }, "", {"IsConsentApplicable"}},
-        {"rule state", [&] { EXPECT_EQ(ads.GamesPlayedSinceLastInterstitial(), 0); EXPECT_NE(ads.AdConfiguration(), nullptr); },
-         "", {}},
+        {"interstitial show",
+         [&] { EXPECT_FALSE(ads.ShowInterstitialAd()); },
+         "[AD MANAGEMENT] [ShowInterstitialAd] Ad Management Disabled, unable to show interstitial ad.",
+         {}},
+        {"interstitial ready",
+         [&] { EXPECT_FALSE(ads.InterstitialAdReadyToShow()); },
+         "[AD MANAGEMENT] [InterstitialAdReadyToShow] Ad Management Disabled, unable to show interstitial ad.",
+         {}},
+        {"consent",
+         [&] { EXPECT_EQ(ads.IsConsentApplicable(), ConsentApplicability::True); },
+         "",
+         {"IsConsentApplicable"}},
+        {"rule state",
+         [&] {
+             EXPECT_EQ(ads.GamesPlayedSinceLastInterstitial(), 0);
+             EXPECT_NE(ads.AdConfiguration(), nullptr);
+         },
+         "",
+         {}},
     };
     for (auto& c : cases) {
         log.Clear();
@@ -109,9 +130,9 @@ TEST_F(AdModule, StartedWithAdsOffNoSubscriptionToItIsKept) {
     EXPECT_TRUE(run.ads->IsInitCompleted());
     EXPECT_TRUE(log.Contains(kEventsOff));
     run.SetAdsEnabled(true);
-    run.ads->CallbackRewardedAdRewarded("default", "unit", false);   // its own reward handler
+    run.ads->CallbackRewardedAdRewarded("default", "unit", false);  // its own reward handler
     EXPECT_FALSE(run.ads->CurrentRewardedWatchStatus());
-    run.ads->CallbackInterstitialAdDismissed("Default", kUnit);       // the data module's hook
+    run.ads->CallbackInterstitialAdDismissed("Default", kUnit);  // the data module's hook
     EXPECT_EQ(run.Tracking().InterstitialCountForCurrentSession(), 0);
 }
 
@@ -119,12 +140,13 @@ TEST_F(AdModule, ListenersRunInSubscriptionOrderWithTheRaisedArguments) {
     AdRun run(*this);
     Strings order;
     auto& ads = *run.ads;
-    auto first = ads.SubscribeRewardedAdImpression([&](auto& type, auto& net, auto& place, double revenue, auto& unit,
-                                                       int prio) {
-        order.push_back("1 " + type + " " + net + " " + place + " " + std::to_string(revenue) + " " + unit + " " +
-                        std::to_string(prio));
-    });
-    auto second = ads.SubscribeRewardedAdImpression([&](auto&, auto&, auto&, double, auto&, int) { order.push_back("2"); });
+    auto first = ads.SubscribeRewardedAdImpression(
+        [&](auto& type, auto& net, auto& place, double revenue, auto& unit, int prio) {
+            order.push_back("1 " + type + " " + net + " " + place + " " + std::to_string(revenue) + " " + unit + " " +
+                            std::to_string(prio));
+        });
+    auto second =
+        ads.SubscribeRewardedAdImpression([&](auto&, auto&, auto&, double, auto&, int) { order.push_back("2"); });
     ads.SubscribeRewardedAdImpression([&](auto&, auto&, auto&, double, auto&, int) { order.push_back("3"); });
     ads.CallbackRewardedAdImpression("ExtraCoin", "net", "group_p3", 0.25, "unit", 3);
     EXPECT_EQ(order, (Strings{"1 ExtraCoin net group_p3 0.250000 unit 3", "2", "3"}));
@@ -141,7 +163,7 @@ TEST_F(AdModule, ListenersRunInSubscriptionOrderWithTheRaisedArguments) {
         order.push_back("banner " + unit + " " + reason + " " + boolText(autoRefresh));
     });
     ads.CallbackBannerAdFailed("b", "no fill", true);
-    ads.CallbackBannerAdLoaded("b", true);   // no listener: nothing runs
+    ads.CallbackBannerAdLoaded("b", true);  // no listener: nothing runs
     EXPECT_EQ(order, Strings{"banner b no fill True"});
 
     // Provider events likewise.
@@ -194,9 +216,10 @@ TEST_F(AdModule, AnInterstitialIsTriggeredOrRejectedWithItsReason) {
     EXPECT_TRUE(run.ads->ShowInterstitialAd());
     EXPECT_EQ(run.ads->GamesPlayedSinceLastInterstitial(), 0);
     EXPECT_EQ(run.adapter->Calls("ShowInterstitialAd"), Strings{"ShowInterstitialAd Default"});
-    EXPECT_EQ(events, (Strings{"Rejected Default interstitial-unit adProviderNotReady",
-                               "Rejected Default interstitial-unit dailyMaxInterstitialCount reached. interstitialCount: 0",
-                               "Triggered Default interstitial-unit"}));
+    EXPECT_EQ(events,
+              (Strings{"Rejected Default interstitial-unit adProviderNotReady",
+                       "Rejected Default interstitial-unit dailyMaxInterstitialCount reached. interstitialCount: 0",
+                       "Triggered Default interstitial-unit"}));
 }
 
 TEST_F(AdModule, AfterResumeAndInsteadOfRewardedPassTheRulesAndDependOnlyOnTheProvider) {
@@ -232,7 +255,8 @@ TEST_F(AdModule, TheRewardedContextIsCleanedOrFallsBackToDefault) {
         run.adapter->calls.clear();
         log.Clear();
         run.ads->ShowRewardedAd(c.given, c.secondary);
-        EXPECT_EQ(run.adapter->Calls("ShowRewardedAd"), Strings{"ShowRewardedAd " + c.shown + " " + boolText(c.secondary)})
+        EXPECT_EQ(run.adapter->Calls("ShowRewardedAd"),
+                  Strings{"ShowRewardedAd " + c.shown + " " + boolText(c.secondary)})
             << c.given;
         EXPECT_EQ(log.Contains("[AD MANAGEMENT] [ShowRewardedAd] Given context string is invalid. Should only have "
                                "alphanumeric characters, '-' or '_' in it. Fallback to \"default\"."),
@@ -258,7 +282,7 @@ TEST_F(AdModule, WithoutARewardedAdTheInterstitialStandsInOnlyWhenAskedAndLoaded
     run.ads->ShowRewardedAd("ExtraCoin", false);
     EXPECT_EQ(run.adapter->Calls("Show"), Strings{"ShowInterstitialAd InsteadOfRewarded"});
     EXPECT_TRUE(log.Contains("[MOPUB AD PROVIDER] Showing Interstitial instead of Rewarded Ad"));
-    EXPECT_EQ(triggered, 0);   // no rules, no event, the games count kept
+    EXPECT_EQ(triggered, 0);  // no rules, no event, the games count kept
     EXPECT_EQ(run.ads->GamesPlayedSinceLastInterstitial(), 1);
 
     run.adapter->calls.clear();
@@ -279,11 +303,12 @@ TEST_F(AdModule, LevelHandlersParseTheirDataWithFallbacks) {
     };
     // Start: a level id that does not parse counts as 2147483647; failure: a progress that does
     // not parse counts as 1; a pass always sets 1.
-    for (auto c : {Case{GameEventType::OnLevelStarted, {"7"}, 1, 0}, Case{GameEventType::OnLevelStarted, {"seven"}, 2, 0},
-                   Case{GameEventType::OnLevelStarted, {}, 3, 0}, Case{GameEventType::OnLevelFailed, {"7", "0.25"}, 3, 0.25f},
-                   Case{GameEventType::OnLevelFailed, {"7", "a quarter"}, 3, 1},
-                   Case{GameEventType::OnLevelFailed, {"7", "0.5"}, 3, 0.5f},
-                   Case{GameEventType::OnLevelPassed, {"7", "0.1"}, 3, 1}}) {
+    for (auto c :
+         {Case{GameEventType::OnLevelStarted, {"7"}, 1, 0}, Case{GameEventType::OnLevelStarted, {"seven"}, 2, 0},
+          Case{GameEventType::OnLevelStarted, {}, 3, 0}, Case{GameEventType::OnLevelFailed, {"7", "0.25"}, 3, 0.25f},
+          Case{GameEventType::OnLevelFailed, {"7", "a quarter"}, 3, 1},
+          Case{GameEventType::OnLevelFailed, {"7", "0.5"}, 3, 0.5f},
+          Case{GameEventType::OnLevelPassed, {"7", "0.1"}, 3, 1}}) {
         run.Bus(c.type, c.data);
         EXPECT_EQ(run.ads->GamesPlayedSinceLastInterstitial(), c.games);
         EXPECT_FLOAT_EQ(run.ads->CurrentProgressLevel(), c.progress);
@@ -312,16 +337,19 @@ TEST_F(AdModule, ASessionStartResetsStartPrioritiesThenImpressionCounts) {
     }
     log.Clear();
     run.Bus(GameEventType::OnSessionStart, {"1.12.0", "1", "0", "True", "2"});
-    EXPECT_EQ(log.Messages("[MOPUB_AD_DATA]"),
-              (Strings{"[MOPUB_AD_DATA] Start Prio SET:BannerAd:-1", "[MOPUB_AD_DATA] Start Prio SET:RewardedAd:-1",
-                       "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:-1", "[MOPUB_AD_DATA] Impression Count SET:BannerAd:0",
-                       "[MOPUB_AD_DATA] Impression Count SET:RewardedAd:0",
-                       "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:0"}));
+    EXPECT_EQ(
+        log.Messages("[MOPUB_AD_DATA]"),
+        (Strings{"[MOPUB_AD_DATA] Start Prio SET:BannerAd:-1", "[MOPUB_AD_DATA] Start Prio SET:RewardedAd:-1",
+                 "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:-1", "[MOPUB_AD_DATA] Impression Count SET:BannerAd:0",
+                 "[MOPUB_AD_DATA] Impression Count SET:RewardedAd:0",
+                 "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:0"}));
     // Each change is saved.
     auto stored = Engine::PlayerPrefs::GetString("advertisement_data");
-    EXPECT_NE(stored.find("\"rewardedPriority\":-1,\"interstitialPriority\":-1,\"bannerPriority\":-1"), std::string::npos);
-    EXPECT_NE(stored.find("\"rewardedImpressionCount\":0,\"interstitialImpressionCount\":0,\"bannerImpressionCount\":0"),
+    EXPECT_NE(stored.find("\"rewardedPriority\":-1,\"interstitialPriority\":-1,\"bannerPriority\":-1"),
               std::string::npos);
+    EXPECT_NE(
+        stored.find("\"rewardedImpressionCount\":0,\"interstitialImpressionCount\":0,\"bannerImpressionCount\":0"),
+        std::string::npos);
 }
 
 TEST_F(AdModule, TheDataModuleSavesOnTriggeredAndCountsOnDismissed) {
@@ -358,7 +386,7 @@ TEST_F(AdModule, ThePlayerModelsHearTheAdEvents) {
 
 TEST_F(AdModule, OperationsBeforeInitializeOrCompletionRefuseWithoutCrashing) {
     AdRun run(*this);
-    AdManager fresh;   // never initialized
+    AdManager fresh;  // never initialized
     EXPECT_FALSE(fresh.ShowInterstitialAd());
     EXPECT_FALSE(fresh.InterstitialAdReadyToShow());
     EXPECT_FALSE(fresh.RewardedAdReadyToShow(false));
@@ -368,7 +396,8 @@ TEST_F(AdModule, OperationsBeforeInitializeOrCompletionRefuseWithoutCrashing) {
     fresh.DispatchAdProviderEvent(AdProviderEventType::OnAdjustUserIDReadyToSet, {"id"});
     EXPECT_EQ(fresh.IsConsentApplicable(), ConsentApplicability::Unknown);
     EXPECT_EQ(fresh.AdConfiguration(), nullptr);
-    EXPECT_TRUE(log.Contains("[AD MANAGEMENT] [ShowInterstitialAd] The ad module has not completed its initialization"));
+    EXPECT_TRUE(
+        log.Contains("[AD MANAGEMENT] [ShowInterstitialAd] The ad module has not completed its initialization"));
     EXPECT_TRUE(log.Contains("[AD MANAGEMENT] The ad module is not initialized yet: unable to show rewarded ad."));
     EXPECT_TRUE(log.Contains("[AD MANAGEMENT] The ad module is not initialized yet: unable to show banner ad."));
     // Its events work from construction.
@@ -392,6 +421,7 @@ TEST_F(AdModule, TheSettingsFileFillsTheAdSettings) {
     EXPECT_EQ(settings->GetInterstitialAdID(), "i");
     EXPECT_EQ(settings->GetSecondaryRewardedAdID(), "r2");
     EXPECT_EQ(settings->GetAmazonApiKey(), "k");
-    EXPECT_FALSE(Zelto::Common::ApplyFrameworkSettings(R"({"advertisement-module": {"interstitialAdId": "i"}})", setup, &why));
+    EXPECT_FALSE(
+        Zelto::Common::ApplyFrameworkSettings(R"({"advertisement-module": {"interstitialAdId": "i"}})", setup, &why));
     EXPECT_EQ(why, "member 'advertisement-module': unknown member 'interstitialAdId'");
 }

@@ -2,19 +2,20 @@
 // The ad module in a running framework: a scriptable provider adapter that records every call, and
 // one run of the framework with ads switched on (or off), the adapter in the ad settings and
 // remote-config keys declared with defaults under which every interstitial rule passes.
-#include <gtest/gtest.h>
+#include "tests/framework/FrameworkTestSupport.h"
 
+#include "ads/module/AdManager.h"
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/data/DataManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ads/module/AdManager.h"
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/data/DataManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
 
 namespace AdTest {
 

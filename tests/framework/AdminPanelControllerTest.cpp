@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "framework/measurement/AdminPanelController.h"
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "framework/measurement/AdminPanelController.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using ZeltoAdminPanel::Scripts::AdminPanelController;

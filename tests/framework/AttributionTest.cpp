@@ -1,20 +1,21 @@
 // The attribution module and its adaptor of the attribution service, in the framework as the game
 // starts it, against the service's local stand-in.
-#include <gtest/gtest.h>
+#include "tests/framework/FrameworkTestSupport.h"
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/abtesting/IABTestingManager.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
 #include "framework/measurement/AttributionManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Zelto::Common;
@@ -38,7 +39,7 @@ AdjustEvent event(std::string token, std::vector<std::pair<std::string, std::str
 
 struct Options {
     bool attribution = true;
-    bool consentFirst = false;              // the remote-config value "showZeltoConsentFirst"
+    bool consentFirst = false;  // the remote-config value "showZeltoConsentFirst"
     std::string level20Token = "lv20ps";
     std::optional<std::string> secret = kSecret;
     std::vector<std::shared_ptr<Attribution::AttributionAdaptor>> moreAdaptors;
@@ -85,14 +86,16 @@ struct AttributionRun {
             EXPECT_TRUE(ApplyAttributionAppSecret(*o.secret, setup, &why)) << why;
         }
         root = CreateZeltoGameManager(setup);
-        rt.Frame();   // the modules start
+        rt.Frame();  // the modules start
         if (o.onModulesInitialized) o.onModulesInitialized(root);
         EXPECT_TRUE(rt.RunUntil([this] { return root->Started(); }, 5));
     }
     std::shared_ptr<Attribution::AttributionManager> Manager() const {
         return std::dynamic_pointer_cast<Attribution::AttributionManager>(root->AttributionManager());
     }
-    void Dispatch(GameEventType type, const GameEventData& data) { root->GameEventManager()->DispatchGameEvent(type, data); }
+    void Dispatch(GameEventType type, const GameEventData& data) {
+        root->GameEventManager()->DispatchGameEvent(type, data);
+    }
     // A level start on the bus: the ad module adds its id to the distinct level ids of the ad
     // statistics record.
     void StartLevel(int id) { Dispatch(GameEventType::OnLevelStarted, std::vector<std::string>{std::to_string(id)}); }
@@ -103,8 +106,9 @@ struct AttributionRun {
 Options listeningForTheAttributionId(std::vector<std::vector<std::string>>& heard) {
     Options o;
     o.onModulesInitialized = [&heard](ZeltoGameManager* root) {
-        root->AdManager()->SubscribeAdProviderEvent(Advertisement::AdProviderEventType::OnAdjustUserIDReadyToSet,
-                                                    [&heard](const std::vector<std::string>& data) { heard.push_back(data); });
+        root->AdManager()->SubscribeAdProviderEvent(
+            Advertisement::AdProviderEventType::OnAdjustUserIDReadyToSet,
+            [&heard](const std::vector<std::string>& data) { heard.push_back(data); });
     };
     return o;
 }
@@ -156,7 +160,8 @@ TEST_F(AttributionModule, StartsTheServiceBeforeItsStepWithTheConfigurationAndCo
         }
         EXPECT_EQ(log.Contains("No app secret is configured"), !withSecret);
         // The secret's numbers appear in no log line.
-        for (const char* number : {"1827364510", "564738291", "1029384756", "918273645"}) EXPECT_FALSE(log.Contains(number));
+        for (const char* number : {"1827364510", "564738291", "1029384756", "918273645"})
+            EXPECT_FALSE(log.Contains(number));
     }
 }
 
@@ -188,7 +193,10 @@ TEST_F(AttributionModule, EveryAdaptorIsCalledInArrayOrderAndReadinessNeedsEvery
         Recording(std::string name, std::vector<std::string>& calls, bool becomesReady)
             : name(std::move(name)), calls(calls), becomesReady(becomesReady) {}
         bool IsAdapterReady() override { return ready; }
-        void Initialize() override { calls.push_back(name + ".Initialize"); ready = becomesReady; }
+        void Initialize() override {
+            calls.push_back(name + ".Initialize");
+            ready = becomesReady;
+        }
         void OnModulesLoaded() override { calls.push_back(name + ".OnModulesLoaded"); }
         void OnPauseChanged(bool pause) override { calls.push_back(name + (pause ? ".Pause" : ".Resume")); }
         void SetConsent(bool on) override {
@@ -207,9 +215,9 @@ TEST_F(AttributionModule, EveryAdaptorIsCalledInArrayOrderAndReadinessNeedsEvery
     run.rt.RunFrames(3);
     // Both initialized before the module's step has finished, then told in order; the consent
     // module's call after the start.
-    EXPECT_EQ(calls, (std::vector<std::string>{"first.Initialize", "second.Initialize", "first.OnModulesLoaded",
-                                               "second.OnModulesLoaded", "first.SetConsent true",
-                                               "second.SetConsent true"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first.Initialize", "second.Initialize", "first.OnModulesLoaded",
+                                        "second.OnModulesLoaded", "first.SetConsent true", "second.SetConsent true"}));
     EXPECT_FALSE(run.Manager()->IsAdaptersReady());
     second->ready = true;
     EXPECT_TRUE(run.Manager()->IsAdaptersReady());
@@ -218,7 +226,8 @@ TEST_F(AttributionModule, EveryAdaptorIsCalledInArrayOrderAndReadinessNeedsEvery
     run.rt.SetPaused(true);
     run.rt.Frame();
     EXPECT_FALSE(run.adaptor->IsConsentGranted());
-    EXPECT_EQ(calls, (std::vector<std::string>{"first.SetConsent false", "second.SetConsent false", "first.Pause", "second.Pause"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.SetConsent false", "second.SetConsent false", "first.Pause",
+                                               "second.Pause"}));
 }
 
 TEST_F(AttributionModule, PauseAndResumeReachTheService) {
@@ -246,7 +255,8 @@ TEST_F(AttributionModule, TheLevelMilestoneIsTrackedOnEveryPassWhileTheDistinctC
     AttributionRun run;
     for (int id = 1; id <= 18; ++id) run.StartLevel(id);
     // 20: the level whose start made the count 20; 5 and 20 again: counted levels played again.
-    for (const Case& c : std::vector<Case>{{19, 19, false}, {20, 20, true}, {5, 20, true}, {20, 20, true}, {21, 21, false}}) {
+    for (const Case& c :
+         std::vector<Case>{{19, 19, false}, {20, 20, true}, {5, 20, true}, {20, 20, true}, {21, 21, false}}) {
         SCOPED_TRACE(c.level);
         run.StartLevel(c.level);
         ASSERT_EQ(run.DistinctLevels(), c.distinctLevels);
@@ -293,12 +303,13 @@ TEST_F(AttributionModule, PromptResultsTrackTheirEventWithGroupAndResponseOrNoth
         {att, Strings{"3"}, true, event("attpop", {{"group", "b"}, {"response", "authorized"}})},
         {att, Strings{"0"}, true, event("attpop", {{"group", "b"}, {"response", "denied"}})},
         {att, Strings{"3.0"}, false, std::nullopt},
-        {att, Strings{"4294967299"}, false, std::nullopt},   // beyond 32 bits, not status 3
+        {att, Strings{"4294967299"}, false, std::nullopt},  // beyond 32 bits, not status 3
         {att, Strings{}, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << (c.data ? testing::PrintToString(*c.data) : "none")
-                                        << " consentFirst " << c.consentFirst);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " "
+                                        << (c.data ? testing::PrintToString(*c.data) : "none") << " consentFirst "
+                                        << c.consentFirst);
         adjust = std::make_shared<Sdk::Attribution::LocalAdjust>();
         Sdk::Attribution::Default::Set(adjust);
         LogCapture log;
@@ -324,7 +335,8 @@ TEST_F(AttributionModule, PromptEventsAreSentWithAnEmptyToken) {
     ASSERT_NE(ad, nullptr);
     ad->_adjustPrePermissionPromptToken.clear();
     run.Dispatch(GameEventType::OnZeltoConsentPopupResult, std::vector<std::string>{"True"});
-    EXPECT_EQ(adjust->TrackedEvents(), (std::vector<AdjustEvent>{event("", {{"group", "b"}, {"response", "authorized"}})}));
+    EXPECT_EQ(adjust->TrackedEvents(),
+              (std::vector<AdjustEvent>{event("", {{"group", "b"}, {"response", "authorized"}})}));
 }
 
 TEST_F(AttributionModule, ImpressionDataReachesEveryListenerAndRevenueIsReportedOnlyWithItsJson) {
@@ -332,8 +344,10 @@ TEST_F(AttributionModule, ImpressionDataReachesEveryListenerAndRevenueIsReported
     AttributionRun run;
     std::vector<std::string> heard;
     auto manager = run.Manager();
-    auto handle = manager->SubscribeImpressionDataEvent(
-        [&](const std::string& unit, const Sdk::Mediation::ImpressionData& data) { heard.push_back(unit + " " + data.NetworkName); });
+    auto handle =
+        manager->SubscribeImpressionDataEvent([&](const std::string& unit, const Sdk::Mediation::ImpressionData& data) {
+            heard.push_back(unit + " " + data.NetworkName);
+        });
     Sdk::Mediation::ImpressionData data;
     data.NetworkName = "net";
     data.JsonRepresentation = R"({"adunit_id":"unit-1","publisher_revenue":0.002})";
@@ -345,9 +359,10 @@ TEST_F(AttributionModule, ImpressionDataReachesEveryListenerAndRevenueIsReported
 
     EXPECT_EQ(heard, (std::vector<std::string>{"unit-1 net", "unit-2 net"}));
     using Revenue = std::pair<std::string, std::string>;
-    EXPECT_EQ(adjust->AdRevenues(), (std::vector<Revenue>{{"mopub", R"({"adunit_id":"unit-1","publisher_revenue":0.002})"}}));
+    EXPECT_EQ(adjust->AdRevenues(),
+              (std::vector<Revenue>{{"mopub", R"({"adunit_id":"unit-1","publisher_revenue":0.002})"}}));
     EXPECT_TRUE(log.Contains("[Adjust Adaptor] Impression data for adunit: unit-2 \n"));
-    EXPECT_EQ(log.Count("[Adjust Adaptor] Impression data for adunit: "), 3);   // the adaptor stays subscribed
+    EXPECT_EQ(log.Count("[Adjust Adaptor] Impression data for adunit: "), 3);  // the adaptor stays subscribed
 }
 
 TEST_F(AttributionModule, TheAttributionIdReachesTheAdModulesProviderListenersOnceAlsoWhenItComesLate) {
@@ -419,14 +434,16 @@ TEST_F(AttributionModule, AdImpressionsTrackTheirTokenOnlyWhenItIsSet) {
 TEST(AttributionSettingsFiles, TheGameFileAndTheSecretFileAreReadStrictly) {
     struct Case {
         const char* json;
-        const char* error;   // a part of the message; null: read
+        const char* error;  // a part of the message; null: read
     };
     const std::vector<Case> game{
         {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "AdjustAttributionAdaptor", "appToken": "t",
-             "environment": 1, "logLevel": 2}], "level20PassedToken": "l"}})", nullptr},
-        {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "Other"}]}})", "attributionAdaptors[0]: adaptor"},
+             "environment": 1, "logLevel": 2}], "level20PassedToken": "l"}})",
+         nullptr},
+        {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "Other"}]}})",
+         "attributionAdaptors[0]: adaptor"},
         {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "AdjustAttributionAdaptor", "appSecretID": 1}]}})",
-         "unknown member 'appSecretID'"},   // the secret is never part of the game's file
+         "unknown member 'appSecretID'"},  // the secret is never part of the game's file
         {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "AdjustAttributionAdaptor", "environment": 2}]}})",
          "environment"},
         {R"({"attribution-module": {"attributionAdaptors": [{"adaptor": "AdjustAttributionAdaptor", "logLevel": 0}]}})",
@@ -465,7 +482,7 @@ TEST(AttributionSettingsFiles, TheGameFileAndTheSecretFileAreReadStrictly) {
             if (auto a = std::dynamic_pointer_cast<Attribution::AttributionSettingsInstaller>(i))
                 adaptor = std::dynamic_pointer_cast<AdjustAttributionAdaptor>(a->settings->attributionAdaptors.at(0));
         ASSERT_NE(adaptor, nullptr);
-        EXPECT_EQ(adaptor->appSecret.has_value(), c.error == nullptr);   // a bad file changes nothing
+        EXPECT_EQ(adaptor->appSecret.has_value(), c.error == nullptr);  // a bad file changes nothing
         EXPECT_EQ(adaptor->appToken, "t");
     }
 }

@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include "tests/framework/FrameworkTestSupport.h"
 
-#include <memory>
-#include <string>
-#include <tuple>
-#include <vector>
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/MinimalModules.h"
+#include "framework/core/modules/consent/ConsentManager.h"
+#include "framework/measurement/AttributionSettings.h"
+#include "framework/ui/consent/ConsentComponents.h"
+#include "framework/ui/consent/ConsentManagementUI.h"
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
@@ -11,13 +13,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/MinimalModules.h"
-#include "framework/core/modules/consent/ConsentManager.h"
-#include "framework/measurement/AttributionSettings.h"
-#include "framework/ui/consent/ConsentComponents.h"
-#include "framework/ui/consent/ConsentManagementUI.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Engine;
 using namespace Zelto::Common;
@@ -43,23 +44,27 @@ struct GameRun {
     Runtime rt;
     ZeltoGameManager* root = nullptr;
     std::vector<Applied> applied;
-    std::vector<std::string> results;   // bus event 40
+    std::vector<std::string> results;  // bus event 40
 
     // With an attribution adaptor, attribution is switched on with that one adaptor.
-    explicit GameRun(bool ads = true, std::shared_ptr<Zelto::Modules::Attribution::AttributionAdaptor> adaptor = nullptr) {
+    explicit GameRun(bool ads = true,
+                     std::shared_ptr<Zelto::Modules::Attribution::AttributionAdaptor> adaptor = nullptr) {
         auto config = std::make_shared<ZeltoGlobalConfig>();
         config->advertisementEnabled = ads;
         config->attributionEnabled = adaptor != nullptr;
         auto setup = DefaultFrameworkSetup(config);
         for (auto& i : setup.installers)
-            if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i); a && adaptor)
+            if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i);
+                a && adaptor)
                 a->settings->attributionAdaptors = {adaptor};
         root = CreateZeltoGameManager(setup);
-        root->ConsentManager()->ConsentApplied().Add(
-            [this](auto reason, auto applicability, bool analytics, bool ad) { applied.emplace_back(reason, applicability, analytics, ad); });
+        root->ConsentManager()->ConsentApplied().Add([this](auto reason, auto applicability, bool analytics, bool ad) {
+            applied.emplace_back(reason, applicability, analytics, ad);
+        });
         rt.Frame();
-        root->GameEventManager()->SubscribeGameEvent(Zelto::Modules::GameEvent::GameEventType::OnZeltoConsentPopupResult,
-                                                     [this](const auto& data) { results.push_back(data->at(0)); });
+        root->GameEventManager()->SubscribeGameEvent(
+            Zelto::Modules::GameEvent::GameEventType::OnZeltoConsentPopupResult,
+            [this](const auto& data) { results.push_back(data->at(0)); });
     }
     static GameObject* Popup() {
         auto* popup = GameObject::Find("ConsentPopup_Halvo");
@@ -70,7 +75,9 @@ struct GameRun {
         ASSERT_TRUE(EventSystem::Tap(GameObject::Find("ConsentPopup_Halvo/ConsentBox/" + button), &why)) << why;
         rt.Frame();
     }
-    bool RunUntilStarted() { return rt.RunUntil([this] { return root->Started(); }, 5); }
+    bool RunUntilStarted() {
+        return rt.RunUntil([this] { return root->Started(); }, 5);
+    }
 };
 
 // An attribution adaptor that logs the consent it is given.
@@ -82,7 +89,7 @@ struct ConsentLoggingAdaptor : Zelto::Modules::Attribution::AttributionAdaptor {
 };
 
 struct Consent : ::testing::Test, FrameworkTest::Services {
-    Consent() { PlayerPrefs::DeleteKey(kRecordKey); }   // a fresh install
+    Consent() { PlayerPrefs::DeleteKey(kRecordKey); }  // a fresh install
     static int OpenCount() { return PlayerPrefs::GetInt(Zelto::Modules::MinimalUIManager::OpenCountKey, -1); }
     static ZeltoExternals::UserConsentData Record() { return ConsentManager::LoadRecord(); }
 };
@@ -95,13 +102,14 @@ TEST_F(Consent, FirstRunAcceptedIsAppliedWithBothOnAndTheNextRunSkipsThePopup) {
         ASSERT_NE(GameRun::Popup(), nullptr);
         EXPECT_EQ(OpenCount(), 1);
         run.rt.RunFrames(10);
-        EXPECT_FALSE(run.root->ConsentManager()->IsInitCompleted());   // waits for the answer
+        EXPECT_FALSE(run.root->ConsentManager()->IsInitCompleted());  // waits for the answer
         EXPECT_TRUE(run.applied.empty());
         run.Tap("AcceptButton");
         ASSERT_TRUE(run.RunUntilStarted());
         EXPECT_EQ(GameRun::Popup(), nullptr);
         EXPECT_EQ(run.results, std::vector<std::string>{"True"});
-        EXPECT_EQ(run.applied, (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::Unknown, true, true}}));
+        EXPECT_EQ(run.applied,
+                  (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::Unknown, true, true}}));
         run.rt.RunFrames(3);
         EXPECT_EQ(mediation->ConsentCalls(), std::vector<std::string>{"grant"});
         EXPECT_TRUE(Record().ATTPermittedForZelto());
@@ -111,7 +119,8 @@ TEST_F(Consent, FirstRunAcceptedIsAppliedWithBothOnAndTheNextRunSkipsThePopup) {
     ASSERT_TRUE(next.RunUntilStarted());
     EXPECT_EQ(GameRun::Popup(), nullptr);
     EXPECT_EQ(OpenCount(), 1);
-    EXPECT_EQ(next.applied, (std::vector<Applied>{{ConsentChangeReason::Skip, ConsentApplicability::Unknown, true, true}}));
+    EXPECT_EQ(next.applied,
+              (std::vector<Applied>{{ConsentChangeReason::Skip, ConsentApplicability::Unknown, true, true}}));
 }
 
 TEST_F(Consent, DeclinedAppliesBothOffTouchesThePartnerOnlyWhenAskedAndTheNextRunAsksAgain) {
@@ -128,10 +137,12 @@ TEST_F(Consent, DeclinedAppliesBothOffTouchesThePartnerOnlyWhenAskedAndTheNextRu
             run.Tap("DeclineButton");
             ASSERT_TRUE(run.RunUntilStarted());
             run.rt.RunFrames(3);
-            EXPECT_EQ(run.applied, (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::True, false, false}}));
+            EXPECT_EQ(run.applied,
+                      (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::True, false, false}}));
             EXPECT_EQ(run.results, std::vector<std::string>{"False"});
             EXPECT_EQ(GameRun::Popup(), nullptr);
-            EXPECT_EQ(mediationHere->ConsentCalls(), asked ? std::vector<std::string>{"revoke"} : std::vector<std::string>{});
+            EXPECT_EQ(mediationHere->ConsentCalls(),
+                      asked ? std::vector<std::string>{"revoke"} : std::vector<std::string>{});
             EXPECT_FALSE(Record().ATTPermittedForZelto());
         }
         GameRun next;
@@ -154,9 +165,10 @@ TEST_F(Consent, DeclinedThenTheGameAdConsentPopupAcceptedAppliesBothOnAsASecondE
     EXPECT_EQ(answered, std::vector<bool>{true});
     EXPECT_FALSE(object->activeSelf());
     EXPECT_EQ(run.results, (std::vector<std::string>{"False", "True"}));
-    run.rt.RunFrames(3);   // the waiting request routine applies the acceptance
-    EXPECT_EQ(run.applied, (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::Unknown, false, false},
-                                                 {ConsentChangeReason::Forced, ConsentApplicability::Unknown, true, true}}));
+    run.rt.RunFrames(3);  // the waiting request routine applies the acceptance
+    EXPECT_EQ(run.applied,
+              (std::vector<Applied>{{ConsentChangeReason::Forced, ConsentApplicability::Unknown, false, false},
+                                    {ConsentChangeReason::Forced, ConsentApplicability::Unknown, true, true}}));
     EXPECT_EQ(mediation->ConsentCalls(), std::vector<std::string>{"grant"});
 
     // With the ads toggle off: applied off at once.
@@ -171,8 +183,9 @@ TEST_F(Consent, OpeningThePopupCountsEachOpeningOnTheBusAndReusesTheObject) {
     GameRun run;
     ASSERT_TRUE(run.RunUntilStarted());
     std::vector<std::string> opened;
-    run.root->GameEventManager()->SubscribeGameEvent(Zelto::Modules::GameEvent::GameEventType::OnZeltoConsentPopupOpened,
-                                                     [&](const auto& data) { opened.push_back(data->at(0)); });
+    run.root->GameEventManager()->SubscribeGameEvent(
+        Zelto::Modules::GameEvent::GameEventType::OnZeltoConsentPopupOpened,
+        [&](const auto& data) { opened.push_back(data->at(0)); });
     EXPECT_FALSE(PlayerPrefs::HasKey(Zelto::Modules::MinimalUIManager::OpenCountKey));
     run.root->UIManager()->OpenNewConsentPopUp(false);
     auto* first = GameRun::Popup();
@@ -184,20 +197,21 @@ TEST_F(Consent, OpeningThePopupCountsEachOpeningOnTheBusAndReusesTheObject) {
     EXPECT_EQ(OpenCount(), 2);
     // With the native prompt the buttons read "Next" and "Later".
     EXPECT_EQ(GameObject::Find("ConsentPopup_Halvo/ConsentBox/AcceptButton/Label")->GetComponent<Text>()->text, "Next");
-    EXPECT_EQ(GameObject::Find("ConsentPopup_Halvo/ConsentBox/DeclineButton/Label")->GetComponent<Text>()->text, "Later");
+    EXPECT_EQ(GameObject::Find("ConsentPopup_Halvo/ConsentBox/DeclineButton/Label")->GetComponent<Text>()->text,
+              "Later");
 }
 
 TEST_F(Consent, ApplyTellsListenersFirstThenAttributionAndAnalyticsAfterTheStartAndThePartnerAfterTheAdModule) {
     FrameworkTest::StoreAcceptedConsent();
-    mediation->initScript.hold = true;   // the ad step, and with it the framework's start, waits
+    mediation->initScript.hold = true;  // the ad step, and with it the framework's start, waits
     LogCapture log;
     GameRun run(true, std::make_shared<ConsentLoggingAdaptor>());
     ASSERT_TRUE(run.rt.RunUntil([&] { return run.root->ConsentManager()->IsInitCompleted(); }, 5));
-    ASSERT_EQ(run.applied.size(), 1u);   // Skip, both on
+    ASSERT_EQ(run.applied.size(), 1u);  // Skip, both on
     run.root->ConsentManager()->ApplyConsent(ConsentChangeReason::UserInitiated, true, false, true);
-    EXPECT_EQ(run.applied.size(), 2u);   // raised at once
+    EXPECT_EQ(run.applied.size(), 2u);  // raised at once
     run.rt.RunFrames(5);
-    EXPECT_EQ(lineOf(log, "Consent set"), -1);      // the framework has not started
+    EXPECT_EQ(lineOf(log, "Consent set"), -1);       // the framework has not started
     EXPECT_TRUE(mediation->ConsentCalls().empty());  // the ad module has not completed
     EXPECT_FALSE(run.root->Started());
 
@@ -206,11 +220,11 @@ TEST_F(Consent, ApplyTellsListenersFirstThenAttributionAndAnalyticsAfterTheStart
     run.rt.RunFrames(2);
     int event = lineOf(log, "[CONSENT EVENT] Consent Status Changed event dispatched.");
     int attribution = lineOf(log, "[ATTRIBUTION] Consent set: True");
-    int analytics = lineOf(log, "[ANALYTICS] Consent set: True");   // the analytics flag, though ads are off
+    int analytics = lineOf(log, "[ANALYTICS] Consent set: True");  // the analytics flag, though ads are off
     ASSERT_GE(event, 0);
     EXPECT_GT(attribution, event);
     EXPECT_GT(analytics, attribution);
-    EXPECT_EQ(log.Count("Consent set: True"), 4);   // each application's wait told both
+    EXPECT_EQ(log.Count("Consent set: True"), 4);  // each application's wait told both
     // Both applications' waits were running: the Skip one grants, the later one revokes.
     EXPECT_EQ(mediation->ConsentCalls(), (std::vector<std::string>{"grant", "revoke"}));
     EXPECT_TRUE(log.Contains("[Mopub] Ad Consent Revoked"));
@@ -224,7 +238,7 @@ TEST_F(Consent, WithAdsSwitchedOffThePartnerIsNeverTouched) {
     run.rt.RunFrames(5);
     EXPECT_TRUE(mediation->ConsentCalls().empty());
     EXPECT_EQ(run.applied.size(), 2u);
-    EXPECT_FALSE(Record().AdConsent());   // the record is
+    EXPECT_FALSE(Record().AdConsent());  // the record is
 }
 
 TEST_F(Consent, ThePlatformRecordIsUpdatedOnlyBeforeALoginAnswerOrWhenAFlagDiffers) {
@@ -232,14 +246,17 @@ TEST_F(Consent, ThePlatformRecordIsUpdatedOnlyBeforeALoginAnswerOrWhenAFlagDiffe
     GameRun run;
     ASSERT_TRUE(run.RunUntilStarted());
     auto module = run.root->ConsentManager();
-    ASSERT_EQ(scope.platform->consents.size(), 1u);    // the Skip application, before any login answer
+    ASSERT_EQ(scope.platform->consents.size(), 1u);  // the Skip application, before any login answer
     scope.platform->loggedIn = true;
-    struct Case { bool analytics, ads; size_t updates; };
+    struct Case {
+        bool analytics, ads;
+        size_t updates;
+    };
     for (auto c : {Case{true, true, 1}, {true, false, 2}, {true, false, 2}, {false, false, 3}}) {
         module->ApplyConsent(ConsentChangeReason::UserInitiated, c.analytics, c.ads, false);
         EXPECT_EQ(scope.platform->consents.size(), c.updates) << c.analytics << c.ads;
     }
-    EXPECT_EQ(scope.platform->consents.back(), (std::pair<bool, bool>{false, false}));   // (ad, analytics)
+    EXPECT_EQ(scope.platform->consents.back(), (std::pair<bool, bool>{false, false}));  // (ad, analytics)
     EXPECT_EQ(module->LastAppliedConsent()->reason, ConsentChangeReason::UserInitiated);
 }
 
@@ -259,11 +276,11 @@ TEST_F(Consent, TheConsentCentreOpensPagesAndReportsTheChoiceWithItsOpenReason) 
     ASSERT_TRUE(run.RunUntilStarted());
     using C = ConsentManagementUI;
     struct Case {
-        bool analytics, ads;              // in the record when the centre opens
+        bool analytics, ads;  // in the record when the centre opens
         void (C::*operation)();
-        const char* page;                 // the page shown after it; "" when the centre is hidden
+        const char* page;  // the page shown after it; "" when the centre is hidden
         bool raised;
-        bool analyticsOut, adsOut;        // reported when raised
+        bool analyticsOut, adsOut;  // reported when raised
     };
     const std::vector<Case> cases = {
         {true, false, &C::OnDetailsPageAcceptButtonClicked, "ReconsiderPage", false, false, false},
@@ -290,23 +307,25 @@ TEST_F(Consent, TheConsentCentreOpensPagesAndReportsTheChoiceWithItsOpenReason) 
         ASSERT_NE(centreObject, nullptr);
         ASSERT_TRUE(centreObject->activeInHierarchy());
         auto* centre = centreObject->GetComponent<C>();
-        EXPECT_TRUE(GameObject::Find("ConsentCanvas/ConsentManagementPopup/CentreBox/DetailsPage")->activeInHierarchy());   // the static page
+        EXPECT_TRUE(GameObject::Find("ConsentCanvas/ConsentManagementPopup/CentreBox/DetailsPage")
+                        ->activeInHierarchy());  // the static page
         EXPECT_EQ(centre->analyticsToggles[0]->isOn(), c.analytics);
         EXPECT_EQ(centre->advertisementToggles[0]->isOn(), c.ads);
         EXPECT_EQ(centre->acceptButtonText->text, c.analytics && c.ads ? "Start Playing" : "Continue");
         (centre->*c.operation)();
         EXPECT_EQ(centreObject->activeSelf(), *c.page != '\0');
         const std::pair<const char*, GameObject*> pages[] = {
-            {"WelcomePage", centre->welcomePanel},         {"DetailsPage", centre->welcomeDetailsPanel},
-            {"ReconsiderPage", centre->reconsiderPanel},   {"RequestDataPage", centre->requestDataPanel},
-            {"DeleteDataPage", centre->deleteDataPanel},   {"SettingsPage", centre->settingsPanel}};
+            {"WelcomePage", centre->welcomePanel},       {"DetailsPage", centre->welcomeDetailsPanel},
+            {"ReconsiderPage", centre->reconsiderPanel}, {"RequestDataPage", centre->requestDataPanel},
+            {"DeleteDataPage", centre->deleteDataPanel}, {"SettingsPage", centre->settingsPanel}};
         for (auto [name, panel] : pages) {
             if (!*c.page) break;
             EXPECT_EQ(panel->activeSelf(), std::string(name) == c.page) << name;
         }
         if (c.raised) {
             ASSERT_EQ(run.applied.size(), 1u);
-            EXPECT_EQ(run.applied[0], (Applied{ConsentChangeReason::UserInitiated, ConsentApplicability::Unknown, c.analyticsOut, c.adsOut}));
+            EXPECT_EQ(run.applied[0], (Applied{ConsentChangeReason::UserInitiated, ConsentApplicability::Unknown,
+                                               c.analyticsOut, c.adsOut}));
             EXPECT_TRUE(Record().ConsentApplicabilityCollected());
         } else {
             EXPECT_TRUE(run.applied.empty());
@@ -350,7 +369,7 @@ TEST_F(Consent, TheDataCollectionToggleStoresAndReReadsThePublicAccountRecord) {
     auto* gdpr = object->AddComponent<Zelto::UI::GDPRPopupUI>();
     gdpr->dataCollectionToggle = object->AddComponent<Toggle>();
     gdpr->dataCollectionToggle->SetIsOnWithoutNotify(false);
-    run.rt.Frame();   // Start shows the record's value
+    run.rt.Frame();  // Start shows the record's value
     EXPECT_TRUE(gdpr->dataCollectionToggle->isOn());
     gdpr->OnToggle(false);
     EXPECT_FALSE(gdpr->dataCollectionToggle->isOn());

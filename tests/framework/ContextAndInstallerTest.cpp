@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/Container.h"
-#include "engine/Device.h"
-#include "engine/Runtime.h"
 #include "framework/core/ContextSelector.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/modules/advertisement/IAdManager.h"
 #include "framework/core/modules/gamestate/IGameStateManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
+
+#include "engine/Container.h"
+#include "engine/Device.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Zelto::Common;
 using Engine::Device;
@@ -29,34 +29,49 @@ struct Contexts : ::testing::Test {
 }  // namespace
 
 TEST_F(Contexts, ModuleFactoryChecksNamesAndTheDevice) {
-    struct Case { const char* module; const char* context; bool valid, currentOnAndroid, currentOnIOS; };
-    for (auto c : {Case{"data-module", "Base", true, true, true}, {"data-module", "base", false, false, false},
-                   {"data-module", "0", false, false, false}, {"advertisement-module", "Android", true, true, false},
-                   {"advertisement-module", "IOS", true, false, true}, {"consent-module", "IOS", true, false, true},
-                   {"ui-module", "Galaxy_S10", true, false, false}, {"ui-module", "AndroidDefault", true, true, false},
-                   {"ui-module", "IOSDefault", true, false, true}, {"no-such-module", "Base", false, false, false},
+    struct Case {
+        const char* module;
+        const char* context;
+        bool valid, currentOnAndroid, currentOnIOS;
+    };
+    for (auto c : {Case{"data-module", "Base", true, true, true},
+                   {"data-module", "base", false, false, false},
+                   {"data-module", "0", false, false, false},
+                   {"advertisement-module", "Android", true, true, false},
+                   {"advertisement-module", "IOS", true, false, true},
+                   {"consent-module", "IOS", true, false, true},
+                   {"ui-module", "Galaxy_S10", true, false, false},
+                   {"ui-module", "AndroidDefault", true, true, false},
+                   {"ui-module", "IOSDefault", true, false, true},
+                   {"no-such-module", "Base", false, false, false},
                    {"ml-module", "", false, false, false}}) {
         EXPECT_EQ(ModuleFactory::IsValidContext(c.module, c.context), c.valid) << c.module << "/" << c.context;
         Device::SetPlatform(RuntimePlatform::Android);
-        EXPECT_EQ(ModuleFactory::IsCurrentContext(c.module, c.context), c.currentOnAndroid) << c.module << "/" << c.context;
+        EXPECT_EQ(ModuleFactory::IsCurrentContext(c.module, c.context), c.currentOnAndroid)
+            << c.module << "/" << c.context;
         Device::SetPlatform(RuntimePlatform::IPhonePlayer);
         EXPECT_EQ(ModuleFactory::IsCurrentContext(c.module, c.context), c.currentOnIOS) << c.module << "/" << c.context;
     }
 }
 
 TEST_F(Contexts, ForcedBeatsPossibleBeatsDefaultAndLaterEntriesReplaceEarlier) {
-    auto* s = select(
-        {{"data-module", "Base"}, {"ui-module", "IOS_X"}, {"ui-module", "Galaxy_S10"}, {"ui-module", "Bogus"},
-         {"no-such-module", "Base"}, {"consent-module", "IOS"}, {"advertisement-module", "IOS"}},
-        {{"advertisement-module", "Android"}, {"advertisement-module", "IOS"}, {"consent-module", "Android"}},
-        {{"consent-module", "Nope"}, {"ui-module", "IOSDefault"}});
+    auto* s =
+        select({{"data-module", "Base"},
+                {"ui-module", "IOS_X"},
+                {"ui-module", "Galaxy_S10"},
+                {"ui-module", "Bogus"},
+                {"no-such-module", "Base"},
+                {"consent-module", "IOS"},
+                {"advertisement-module", "IOS"}},
+               {{"advertisement-module", "Android"}, {"advertisement-module", "IOS"}, {"consent-module", "Android"}},
+               {{"consent-module", "Nope"}, {"ui-module", "IOSDefault"}});
     EXPECT_EQ(ContextSelector::Instance(), s);
     EXPECT_EQ(s->GetContextForModule("data-module"), "Base");
-    EXPECT_EQ(s->GetContextForModule("ui-module"), "IOSDefault");             // forced
-    EXPECT_EQ(s->GetContextForModule("advertisement-module"), "Android");     // the current possible one
-    EXPECT_EQ(s->GetContextForModule("consent-module"), "Android");           // invalid forced option ignored
+    EXPECT_EQ(s->GetContextForModule("ui-module"), "IOSDefault");          // forced
+    EXPECT_EQ(s->GetContextForModule("advertisement-module"), "Android");  // the current possible one
+    EXPECT_EQ(s->GetContextForModule("consent-module"), "Android");        // invalid forced option ignored
     EXPECT_EQ(s->GetContextForModule("no-such-module"), "");
-    EXPECT_EQ(s->GetContextForModule("game-state-module"), "");               // none chosen
+    EXPECT_EQ(s->GetContextForModule("game-state-module"), "");  // none chosen
 
     // A second selector destroys itself and changes nothing.
     Engine::Ref<ContextSelector> second = select({{"data-module", "Base"}, {"ui-module", "Galaxy_S10"}});
@@ -85,8 +100,8 @@ TEST_F(Contexts, InstallersBindOnlyForTheirContextsAndTheLastMatchWins) {
     EXPECT_EQ(c.Resolve<ui::IUISettings>(), galaxyA);
     b.InstallBindings(c);
     ios.InstallBindings(c);
-    EXPECT_EQ(c.Resolve<ui::IUISettings>(), galaxyB);      // bound as the interface
-    EXPECT_EQ(c.Resolve<ui::UISettings>(), galaxyB);       // and as itself
+    EXPECT_EQ(c.Resolve<ui::IUISettings>(), galaxyB);  // bound as the interface
+    EXPECT_EQ(c.Resolve<ui::UISettings>(), galaxyB);   // and as itself
     EXPECT_TRUE(ui::UISettingsInstaller::installed);
 
     // The default context list of the ad installer is "Android".

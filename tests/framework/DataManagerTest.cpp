@@ -1,19 +1,21 @@
-#include <gtest/gtest.h>
+#include "framework/core/modules/data/DataManager.h"
 
+#include "tests/engine/TestSupport.h"
+
+#include "framework/core/modules/gamemod/IGameModManager.h"
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
-#include "framework/core/modules/data/DataManager.h"
-#include "framework/core/modules/gamemod/IGameModManager.h"
-#include "tests/engine/TestSupport.h"
 
 using namespace Engine;
 using namespace Zelto::Modules::Data;
@@ -115,8 +117,8 @@ TEST_F(Data, ASecondRunLoadsEverythingInTheFirstAttempt) {
 TEST_F(Data, AnUnreadableStoredRecordIsReportedAndReplacedByItsDefault) {
     run();
     nextRun();
-    PlayerPrefs::SetString("player_data", "{\"bestScore\": 12");   // cut short
-    PlayerPrefs::SetInt("currency_data", 3);                        // a value of another kind
+    PlayerPrefs::SetString("player_data", "{\"bestScore\": 12");  // cut short
+    PlayerPrefs::SetInt("currency_data", 3);                      // a value of another kind
     LogCapture log;
     auto m = run();
     EXPECT_TRUE(log.Contains("[DATA] The record stored under \"player_data\" cannot be read ("));
@@ -134,16 +136,17 @@ TEST_F(Data, RequestsPublishSynchronouslyWithTheirMessages) {
     PlayerData::StoreDefaultData();
     GameData<PlayerData> player("player_data");
     std::vector<std::string> seen;
-    player.SubscribeDataLoadedListener([&](PlayerData& d) { seen.push_back("data " + std::to_string(d.currentLevel)); });
+    player.SubscribeDataLoadedListener(
+        [&](PlayerData& d) { seen.push_back("data " + std::to_string(d.currentLevel)); });
     player.SubscribeResultCallbackListener([&](std::type_index type, bool ok, const std::string& message) {
         EXPECT_EQ(type, std::type_index(typeid(PlayerData)));
         seen.push_back((ok ? "ok " : "failed ") + message);
     });
     DeviceClock::UseSimulated(1799141400000);
     player.RequestData();
-    EXPECT_EQ(player.LastUpdate(), 1799141400000);   // the server-corrected clock, the device's before a login
+    EXPECT_EQ(player.LastUpdate(), 1799141400000);  // the server-corrected clock, the device's before a login
     DeviceClock::UseReal();
-    player.Data()->currentLevel = 4;                  // kept in memory
+    player.Data()->currentLevel = 4;  // kept in memory
     player.RequestData();
     EXPECT_EQ(seen, (std::vector<std::string>{"ok INFO: Data Loaded Succesfully", "data 1", "data 4",
                                               "ok data is already up to date"}));
@@ -160,7 +163,8 @@ TEST_F(Data, RequestsPublishSynchronouslyWithTheirMessages) {
 
     GameData<PrivateAccountData> missing("private_account_data");
     std::string result;
-    missing.SubscribeResultCallbackListener([&](std::type_index, bool ok, const std::string& m) { result = (ok ? "ok " : "failed ") + m; });
+    missing.SubscribeResultCallbackListener(
+        [&](std::type_index, bool ok, const std::string& m) { result = (ok ? "ok " : "failed ") + m; });
     missing.RequestData();
     EXPECT_EQ(result, "failed ERROR: Data does not exist");
     EXPECT_EQ(missing.Data(), nullptr);
@@ -175,7 +179,7 @@ TEST_F(Data, LookupsAppendMissingEntriesAndAmountsSaturate) {
               R"({"currencies":[{"currencyID":1,"amount":0},{"currencyID":7,"amount":0}]})");
     currency.AddCurrency(1, 20);
     currency.AddCurrency(1, -50);
-    EXPECT_EQ(currency.GetCurrencyByID(1).amount, -30);   // no lower bound
+    EXPECT_EQ(currency.GetCurrencyByID(1).amount, -30);  // no lower bound
     currency.AddCurrency(2, std::numeric_limits<int32_t>::max());
     currency.AddCurrency(2, 5);
     EXPECT_EQ(currency.GetCurrencyByID(2).amount, std::numeric_limits<int32_t>::max());
@@ -194,8 +198,16 @@ TEST_F(Data, LookupsAppendMissingEntriesAndAmountsSaturate) {
 }
 
 TEST(PlayerRecord, MmrStepsStayWithinTheirBounds) {
-    struct Case { float from; bool up; float to; };
-    for (auto c : {Case{99.8f, true, 100.3f}, {100, true, 100}, {5, true, 5.5f}, {5.2f, false, 4.7f}, {5, false, 5},
+    struct Case {
+        float from;
+        bool up;
+        float to;
+    };
+    for (auto c : {Case{99.8f, true, 100.3f},
+                   {100, true, 100},
+                   {5, true, 5.5f},
+                   {5.2f, false, 4.7f},
+                   {5, false, 5},
                    {100, false, 99.5f}}) {
         PlayerData p;
         p.mmr = c.from;
@@ -239,10 +251,10 @@ TEST(InventoryRecord, CategoryItemsComeThroughTheCatalogue) {
     for (int id : {2, 1, 8, 1}) inventory.inventory.push_back({id, 1, "", false});
     Catalogue catalogue;
     auto items = inventory.GetCategoryItems("3", &catalogue);
-    ASSERT_EQ(items.size(), 2u);   // item 2 has no shop category, item 8 is not in the catalogue
+    ASSERT_EQ(items.size(), 2u);  // item 2 has no shop category, item 8 is not in the catalogue
     EXPECT_EQ(items[0].itemID, 1);
     EXPECT_TRUE(inventory.GetCategoryItems("03", &catalogue).empty());
-    EXPECT_TRUE(inventory.GetCategoryItems("3").empty());   // no framework: no catalogue
+    EXPECT_TRUE(inventory.GetCategoryItems("3").empty());  // no framework: no catalogue
 }
 
 TEST_F(Data, HardResetRestoresTheRecordsAndKeepsTheGamesKeys) {

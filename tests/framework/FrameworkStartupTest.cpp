@@ -1,19 +1,20 @@
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
-#include <memory>
-#include <string>
-#include <thread>
-#include <tuple>
-#include <vector>
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/steps/StartupSteps.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/steps/StartupSteps.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 using namespace Engine;
 using namespace Zelto::Common;
@@ -55,9 +56,10 @@ TEST_F(Startup, DefaultFrameworkStartsAndTheConsentModuleCanBeWaitedOn) {
     EXPECT_EQ(startedEvents, 1);
     EXPECT_EQ(initCompleted, 1);
     EXPECT_TRUE(consentModule->IsInitCompleted());
-    EXPECT_FALSE(startedWhenConsentCompleted);   // the consent step finishes before the root step
-    ASSERT_EQ(applied.size(), 1u);               // the stored acceptance applied once, analytics and ads on
-    EXPECT_EQ(applied[0], std::make_tuple(consent::ConsentChangeReason::Skip, consent::ConsentApplicability::Unknown, true, true));
+    EXPECT_FALSE(startedWhenConsentCompleted);  // the consent step finishes before the root step
+    ASSERT_EQ(applied.size(), 1u);              // the stored acceptance applied once, analytics and ads on
+    EXPECT_EQ(applied[0],
+              std::make_tuple(consent::ConsentChangeReason::Skip, consent::ConsentApplicability::Unknown, true, true));
     // Every module completes but attribution, which never does while it is switched off.
     for (auto& [module, settings] : root->AppModules())
         EXPECT_EQ(module->IsInitCompleted(), module != root->AttributionManager());
@@ -73,7 +75,7 @@ TEST_F(Startup, DefaultFrameworkStartsAndTheConsentModuleCanBeWaitedOn) {
     EXPECT_EQ(gameAnalytics->Build(), "1.0.0");
     EXPECT_TRUE(gameAnalytics->IsInitialized());
     EXPECT_TRUE(mediation->IsSdkInitialized());
-    EXPECT_FALSE(headerBidding->Current().initialized);   // no key set
+    EXPECT_FALSE(headerBidding->Current().initialized);  // no key set
 
     // Framework updates run from now on; the consent routine does not apply again.
     rt.RunFrames(30);
@@ -92,8 +94,8 @@ TEST_F(Startup, ServiceFailuresStillLetTheFrameworkStart) {
     ASSERT_TRUE(runUntilStarted(root));
     EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_TRUE(log.Contains("Firebase fetch async finished."));
-    EXPECT_FALSE(remoteConfig->GetValue("excludedLevels").Data.has_value());    // a failed fetch is not activated
-    EXPECT_GE(Time::realtimeSinceStartup(), 2.0);                          // waited for the mediation SDK
+    EXPECT_FALSE(remoteConfig->GetValue("excludedLevels").Data.has_value());  // a failed fetch is not activated
+    EXPECT_GE(Time::realtimeSinceStartup(), 2.0);                             // waited for the mediation SDK
 }
 
 TEST_F(Startup, StepsFinishedByServicesOnOtherThreadsCompleteOnTheMainThread) {
@@ -130,16 +132,18 @@ TEST_F(Startup, WithAPlatformFacadeTheStartWaitsForItsLogin) {
     EXPECT_EQ(scope.platform->consents, (std::vector<std::pair<bool, bool>>{{true, true}}));
     EXPECT_EQ(scope.platform->initializeCalls, 1);
     EXPECT_EQ(scope.platform->appProperties.ZeltoSDKVersion, "1.12.0");
-    EXPECT_EQ(scope.platform->appProperties.BuildNumber, 0);     // not a number: 0, no exception
+    EXPECT_EQ(scope.platform->appProperties.BuildNumber, 0);  // not a number: 0, no exception
     EXPECT_TRUE(log.Contains("[INITIALIZER] buildNumber \"build-7\" is not a decimal integer; using 0."));
     EXPECT_EQ(scope.platform->appProperties.InstallTime, scope.platform->serverTime);
     Device::SetInternetReachability(NetworkReachability::NotReachable);
     rt.Frame();
     EXPECT_TRUE(scope.platform->sessionProperties().IsOffline);
 
-    std::thread([&] { scope.platform->ZeltoPlatformInitialized().Raise(); }).join();   // the login, on the client's thread
+    std::thread([&] {
+        scope.platform->ZeltoPlatformInitialized().Raise();
+    }).join();  // the login, on the client's thread
     ASSERT_TRUE(runUntilStarted(root, 1));
-    EXPECT_EQ(scope.platform->ZeltoPlatformInitialized().Count(), 0);   // the step unsubscribed
+    EXPECT_EQ(scope.platform->ZeltoPlatformInitialized().Count(), 0);  // the step unsubscribed
 }
 
 TEST_F(Startup, InstallationTimeIsWrittenOnceAndKeptAcrossRuns) {
@@ -149,12 +153,15 @@ TEST_F(Startup, InstallationTimeIsWrittenOnceAndKeptAcrossRuns) {
     EXPECT_EQ(ZeltoSDKInitializationStep::InstallationTime(platform), 1700000000000);
     EXPECT_TRUE(log.Contains("Installation time is set to: 11/14/2023 22:13:20"));
     PlayerPrefs::Close();
-    PlayerPrefs::Open(dir / "prefs.db");           // the next run
+    PlayerPrefs::Open(dir / "prefs.db");  // the next run
     platform.serverTime = 1800000000000;
     EXPECT_EQ(ZeltoSDKInitializationStep::InstallationTime(platform), 1700000000000);
     EXPECT_EQ(PlayerPrefs::GetString("zelto_install_time"), "1700000000000");
 
-    struct Case { const char* text; int number; };
+    struct Case {
+        const char* text;
+        int number;
+    };
     for (auto c : {Case{"42", 42}, {" 17 ", 17}, {"-3", -3}, {"", 0}, {"12a", 0}, {"99999999999", 0}, {"1.5", 0}})
         EXPECT_EQ(ZeltoSDKInitializationStep::ParseBuildNumber(c.text), c.number) << c.text;
 }
@@ -163,7 +170,8 @@ TEST_F(Startup, FacebookStepFinishesAlsoWhenFacebookIsUpAlready) {
     facebook->Init(nullptr);
     rt.RunFrames(2);
     ASSERT_TRUE(facebook->IsInitialized());
-    auto step = std::make_shared<FacebookSDKInitializationStep>("Facebook", std::vector<SDKInitializationStep::StepPtr>{}, facebook);
+    auto step = std::make_shared<FacebookSDKInitializationStep>(
+        "Facebook", std::vector<SDKInitializationStep::StepPtr>{}, facebook);
     step->Run();
     rt.RunFrames(2);
     EXPECT_TRUE(step->IsInitialized());
@@ -173,7 +181,12 @@ TEST_F(Startup, FacebookStepFinishesAlsoWhenFacebookIsUpAlready) {
 
 TEST(MediationStep, ConfiguresTheSdkFromTheAdSettings) {
     namespace ads = Zelto::Modules::Advertisement;
-    struct Case { const char* banner; const char* rewarded; const char* interstitial; const char* chosen; };
+    struct Case {
+        const char* banner;
+        const char* rewarded;
+        const char* interstitial;
+        const char* chosen;
+    };
     for (auto c : {Case{"b", "r", "i", "b"}, {"", "r", "i", "r"}, {"", "", "i", "i"}, {"", "", "", ""}}) {
         Services services;
         Runtime rt;
@@ -198,20 +211,22 @@ TEST(MediationStep, ConfiguresTheSdkFromTheAdSettings) {
         EXPECT_EQ(config->LogLevel, Sdk::Mediation::LogLevel::Debug);
         ASSERT_EQ(config->MediatedNetworks.size(), 4u);
         EXPECT_EQ(config->MediatedNetworks[0].networkConfiguration.at("appId"), "vungle");
-        EXPECT_EQ(config->MediatedNetworks[1].adapterConfigurationClassName, "");   // the SDK's default
+        EXPECT_EQ(config->MediatedNetworks[1].adapterConfigurationClassName, "");  // the SDK's default
         EXPECT_EQ(config->MediatedNetworks[2].networkConfiguration.at("appSignature"), "sig");
         EXPECT_EQ(config->MediatedNetworks[3].networkConfiguration.count("appID"), 1u);
         auto hb = services.headerBidding->Current();
-        EXPECT_EQ(hb.initialized, *c.chosen != 0);          // only with a key
+        EXPECT_EQ(hb.initialized, *c.chosen != 0);  // only with a key
         if (*c.chosen) {
-            EXPECT_TRUE(log.Contains(std::string("[MOPUB AD PROVIDER] MoPub will initialize with this adUnit id: ") + c.chosen));
+            EXPECT_TRUE(log.Contains(std::string("[MOPUB AD PROVIDER] MoPub will initialize with this adUnit id: ") +
+                                     c.chosen));
             EXPECT_EQ(hb.apiKey, "amazon");
             EXPECT_FALSE(hb.testMode);
             EXPECT_FALSE(hb.logging);
             EXPECT_TRUE(hb.geoLocation);
             EXPECT_EQ(hb.mraidPolicy, Sdk::HeaderBidding::MraidPolicy::MoPub);
         } else {
-            EXPECT_TRUE(log.Contains("No adUnits specified on app configuration, MoPub is initializing with an empty ad unit!"));
+            EXPECT_TRUE(log.Contains(
+                "No adUnits specified on app configuration, MoPub is initializing with an empty ad unit!"));
         }
     }
 }

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "framework/core/modules/gameevent/GameEventManager.h"
+#include "framework/core/modules/gamestate/GameStateManager.h"
 
+#include "engine/Debug.h"
+
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "framework/core/modules/gameevent/GameEventManager.h"
-#include "framework/core/modules/gamestate/GameStateManager.h"
 
 using namespace Zelto::Modules::GameEvent;
 using Engine::LogCapture;
@@ -82,11 +82,16 @@ TEST(BusBeforeInitialization, FacadeDropsCallsWithTheirErrorAndTheBusDoesNothing
     int calls = 0;
     EXPECT_EQ(bus.SubscribeGameEvent(GameEventType::OnLevelStarted, [&](const GameEventData&) { ++calls; }), 0u);
     auto& f = bus.IntegrationEvents();
-    struct Case { std::function<void()> call; const char* error; };
+    struct Case {
+        std::function<void()> call;
+        const char* error;
+    };
     std::vector<Case> cases = {
         {[&] { f.StartLevel(1, 1); }, "[Zelto Game Event] Start Level called before Zelto SDK initialized."},
-        {[&] { f.SetLevelProgress(1, 0.5f); }, "[Zelto Game Event] Level Progress called before Zelto SDK initialized."},
-        {[&] { f.TrackLevelProgress(1, 0.5f); }, "[Zelto Game Event] Level Progress called before Zelto SDK initialized."},
+        {[&] { f.SetLevelProgress(1, 0.5f); },
+         "[Zelto Game Event] Level Progress called before Zelto SDK initialized."},
+        {[&] { f.TrackLevelProgress(1, 0.5f); },
+         "[Zelto Game Event] Level Progress called before Zelto SDK initialized."},
         {[&] { f.ResumeLevel(1, 0.5f, ResumeLevelSource::Free); },
          "[Zelto Game Event] Level Resume called before Zelto SDK initialized."},
         {[&] { f.FinishLevel(true, 1, 1, 1); }, "[Zelto Game Event] Finish Level called before Zelto SDK initialized."},
@@ -117,10 +122,12 @@ TEST(BusChannels, ListenersRunInOrderOnASnapshotAndOutOfRangeTypesDoNothing) {
     GameEvent::Handle late = 0, second = 0;
     auto first = bus.SubscribeGameEvent(GameEventType::OnRewardCollected, [&](const GameEventData&) {
         order.push_back("first");
-        bus.UnsubscribeGameEvent(GameEventType::OnRewardCollected, second);   // still called this time
-        late = bus.SubscribeGameEvent(GameEventType::OnRewardCollected, [&](const GameEventData&) { order.push_back("late"); });
+        bus.UnsubscribeGameEvent(GameEventType::OnRewardCollected, second);  // still called this time
+        late = bus.SubscribeGameEvent(GameEventType::OnRewardCollected,
+                                      [&](const GameEventData&) { order.push_back("late"); });
     });
-    second = bus.SubscribeGameEvent(GameEventType::OnRewardCollected, [&](const GameEventData&) { order.push_back("second"); });
+    second = bus.SubscribeGameEvent(GameEventType::OnRewardCollected,
+                                    [&](const GameEventData&) { order.push_back("second"); });
     bus.DispatchGameEvent(GameEventType::OnRewardCollected, Strings{});
     EXPECT_EQ(order, (Strings{"first", "second"}));
     bus.UnsubscribeGameEvent(GameEventType::OnRewardCollected, first);

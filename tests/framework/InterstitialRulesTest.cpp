@@ -1,16 +1,17 @@
 // The interstitial rules of the Default context at their boundaries, the first failing rule
 // deciding, the ML override set chosen at every check, the daily maximum across a server day and
 // the state of a game that never reports framework levels.
-#include <gtest/gtest.h>
+#include "tests/framework/AdModuleTestSupport.h"
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/DeviceClock.h"
 #include "framework/core/modules/data/GameData.h"
 #include "framework/measurement/MLModels.h"
-#include "tests/framework/AdModuleTestSupport.h"
+
+#include "engine/DeviceClock.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace AdTest;
 using Zelto::Modules::Data::TrackingData;
@@ -48,70 +49,102 @@ TEST_F(Rules, EachRuleAtItsBoundary) {
             r.Tracking()._lastActiveDay = today();
         };
     };
-    auto countSession = [](int count) { return [=](AdRun& r) { r.Tracking()._interstitialCountForCurrentSession = count; }; };
+    auto countSession = [](int count) {
+        return [=](AdRun& r) { r.Tracking()._interstitialCountForCurrentSession = count; };
+    };
     auto levels = [](int started) {
         return [=](AdRun& r) {
             for (int i = 1; i <= started; ++i) r.Bus(GameEventType::OnLevelStarted, {std::to_string(i)});
         };
     };
-    auto failed = [](const char* progress) { return [=](AdRun& r) { r.Bus(GameEventType::OnLevelFailed, {"1", progress}); }; };
+    auto failed = [](const char* progress) {
+        return [=](AdRun& r) { r.Bus(GameEventType::OnLevelFailed, {"1", progress}); };
+    };
     auto watched = [](AdRun& r) { r.ads->CallbackRewardedAdRewarded("ExtraCoin", "unit", false); };
     auto nothing = [](AdRun&) {};
     struct Case {
         const char* name;
         RemoteValues value;
         State state;
-        std::string expected;   // "pass", or the debug and the short reason
+        std::string expected;  // "pass", or the debug and the short reason
     };
     const std::vector<Case> cases = {
         {"1 at least", {{"secondsBeforeFirstInterstitialFirstSession", int64_t{180}}}, sinceLogin(180, 1), "pass"},
-        {"1 below", {{"secondsBeforeFirstInterstitialFirstSession", int64_t{180}}}, sinceLogin(179, 1),
+        {"1 below",
+         {{"secondsBeforeFirstInterstitialFirstSession", int64_t{180}}},
+         sinceLogin(179, 1),
          "Time since login is not enough to show an interstitial ad for the first session. Time Since Login: 179 / "
          "MinTimeSinceLogin: 180 | firstSession timeSinceLogin is not enough. timeSinceLogin: 179"},
         {"1 later session", {{"secondsBeforeFirstInterstitialFirstSession", int64_t{180}}}, sinceLogin(0, 2), "pass"},
         {"2 at least", {{"secondsBeforeFirstInterstitial", int64_t{60}}}, sinceLogin(60, 5), "pass"},
-        {"2 below", {{"secondsBeforeFirstInterstitial", int64_t{60}}}, sinceLogin(59, 5),
+        {"2 below",
+         {{"secondsBeforeFirstInterstitial", int64_t{60}}},
+         sinceLogin(59, 5),
          "Time since login is not enough to show an interstitial ad. Time Since Login: 59 / MinTimeSinceLogin: 60 | "
          "timeSinceLogin is not enough. timeSinceLogin: 59"},
         {"3 at least", {{"secondsNeededForNextInterstitial", int64_t{90}}}, sinceInterstitial(90), "pass"},
-        {"3 below", {{"secondsNeededForNextInterstitial", int64_t{90}}}, sinceInterstitial(89),
-         "Time since last interstitial is not enough to show an interstitial ad. Time Since Last Interstitial: 89 / Min "
+        {"3 below",
+         {{"secondsNeededForNextInterstitial", int64_t{90}}},
+         sinceInterstitial(89),
+         "Time since last interstitial is not enough to show an interstitial ad. Time Since Last Interstitial: 89 / "
+         "Min "
          "Time Between Interstitials: 90 | timeSinceLastInterstitial is not enough. timeSinceLastInterstitial: 89"},
         {"4 below", {{"maxInterstitialsPerDay", int64_t{3}}}, countToday(2), "pass"},
-        {"4 equal", {{"maxInterstitialsPerDay", int64_t{3}}}, countToday(3),
-         "Max interstitial count for this day is reached. Ads played: 3 / MaxInterstitials: 3 | dailyMaxInterstitialCount "
+        {"4 equal",
+         {{"maxInterstitialsPerDay", int64_t{3}}},
+         countToday(3),
+         "Max interstitial count for this day is reached. Ads played: 3 / MaxInterstitials: 3 | "
+         "dailyMaxInterstitialCount "
          "reached. interstitialCount: 3"},
-        {"4 zero", {{"maxInterstitialsPerDay", int64_t{0}}}, nothing,
-         "Max interstitial count for this day is reached. Ads played: 0 / MaxInterstitials: 0 | dailyMaxInterstitialCount "
+        {"4 zero",
+         {{"maxInterstitialsPerDay", int64_t{0}}},
+         nothing,
+         "Max interstitial count for this day is reached. Ads played: 0 / MaxInterstitials: 0 | "
+         "dailyMaxInterstitialCount "
          "reached. interstitialCount: 0"},
         {"5 below", {{"maxInterstitialPerSession", int64_t{2}}}, countSession(1), "pass"},
-        {"5 equal", {{"maxInterstitialPerSession", int64_t{2}}}, countSession(2),
+        {"5 equal",
+         {{"maxInterstitialPerSession", int64_t{2}}},
+         countSession(2),
          "Max interstitial count for this session is reached. Ads played: 2 / MaxInterstitials: 2 | "
          "sessionMaxInterstitialCount reached. interstitialCount: 2"},
         {"6 no failure yet", {{"delaySecondsAfterLevelFail", 1e9}}, nothing, "pass"},
-        {"6 just failed", {{"delaySecondsAfterLevelFail", 0.5}}, failed("1"),
+        {"6 just failed",
+         {{"delaySecondsAfterLevelFail", 0.5}},
+         failed("1"),
          "Time since last level fail is not enough to show an interstitial ad. Time Since Last Level Fail: 0 / Min "
          "Delay After Level Fail: 0.5 | timeSinceLastFail is not enough. timeSinceLastFail: 0"},
         {"6 at least", {{"delaySecondsAfterLevelFail", 0.0}}, failed("1"), "pass"},
         {"7 at least", {{"interstitialAfterLevel", int64_t{2}}}, levels(2), "pass"},
-        {"7 below", {{"interstitialAfterLevel", int64_t{2}}}, levels(1),
+        {"7 below",
+         {{"interstitialAfterLevel", int64_t{2}}},
+         levels(1),
          "Cannot show interstitial ad before level 2. Current Level: 1 | minLevelForInterstitial is not reached. "
          "lastPlayedLevel: 1"},
         {"8 frequency 0, one game", {{"interstitialAdFrequency", int64_t{0}}}, levels(1), "pass"},
-        {"8 frequency 0, no game", {{"interstitialAdFrequency", int64_t{0}}}, nothing,
+        {"8 frequency 0, no game",
+         {{"interstitialAdFrequency", int64_t{0}}},
+         nothing,
          "Not enough games played for next interstitial ad. Games Played Since Last Interstitial: 0 / Ad Freq: 0 | "
          "gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: 0"},
         {"8 frequency 2, three games", {{"interstitialAdFrequency", int64_t{2}}}, levels(3), "pass"},
-        {"8 frequency 2, two games", {{"interstitialAdFrequency", int64_t{2}}}, levels(2),
+        {"8 frequency 2, two games",
+         {{"interstitialAdFrequency", int64_t{2}}},
+         levels(2),
          "Not enough games played for next interstitial ad. Games Played Since Last Interstitial: 2 / Ad Freq: 2 | "
          "gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: 2"},
-        {"9 on and watched", {{"skipAfterRewarded", true}}, watched,
+        {"9 on and watched",
+         {{"skipAfterRewarded", true}},
+         watched,
          "Player already watched a rewarded video, not showing interstitial. | skipAfterRewarded."},
         {"9 on, not watched", {{"skipAfterRewarded", true}}, nothing, "pass"},
         {"9 off and watched", {{"skipAfterRewarded", false}}, watched, "pass"},
         {"10 at least", {{"skipInterstitialBelowProgress", 0.5}}, failed("0.5"), "pass"},
-        {"10 below", {{"skipInterstitialBelowProgress", 0.5}}, failed("0.25"),
-         "Previous game progress is too low to show an interstitial ad. Last Progress: 0.25 / Progress Threshold: 0.5 | "
+        {"10 below",
+         {{"skipInterstitialBelowProgress", 0.5}},
+         failed("0.25"),
+         "Previous game progress is too low to show an interstitial ad. Last Progress: 0.25 / Progress Threshold: 0.5 "
+         "| "
          "previousGameProgress is too low. previousGameProgress: 0.25"},
     };
     for (const auto& c : cases) {
@@ -123,21 +156,24 @@ TEST_F(Rules, EachRuleAtItsBoundary) {
 }
 
 TEST_F(Rules, TheFirstFailingRuleDecides) {
-    AdRun run(*this, {{"interstitialAdFrequency", int64_t{5}}, {"maxInterstitialPerSession", int64_t{0}},
+    AdRun run(*this, {{"interstitialAdFrequency", int64_t{5}},
+                      {"maxInterstitialPerSession", int64_t{0}},
                       {"skipInterstitialBelowProgress", 0.5}});
     EXPECT_EQ(run.Check(), "Max interstitial count for this session is reached. Ads played: 0 / MaxInterstitials: 0 | "
                            "sessionMaxInterstitialCount reached. interstitialCount: 0");
     run.Remote({{"interstitialAdFrequency", int64_t{5}}, {"skipInterstitialBelowProgress", 0.5}});
-    EXPECT_EQ(run.Check(), "Not enough games played for next interstitial ad. Games Played Since Last Interstitial: 0 / "
-                           "Ad Freq: 5 | gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: 0");
+    EXPECT_EQ(run.Check(),
+              "Not enough games played for next interstitial ad. Games Played Since Last Interstitial: 0 / "
+              "Ad Freq: 5 | gamesPlayedSinceLastInterstitial is not enough. gamesPlayedSinceLastInterstitial: 0");
 }
 
 TEST_F(Rules, TheMLOverrideSetIsChosenAtEveryCheckBeforeTheRulesRead) {
-    FrameworkTest::PlatformScope platform;   // no login answer yet: the models' all-zero configuration
-    AdRun run(*this, {{"useMLConfigs", true}, {"mlAdToleratorFalse", std::string(R"({"maxInterstitialsPerDay": 0})")},
+    FrameworkTest::PlatformScope platform;  // no login answer yet: the models' all-zero configuration
+    AdRun run(*this, {{"useMLConfigs", true},
+                      {"mlAdToleratorFalse", std::string(R"({"maxInterstitialsPerDay": 0})")},
                       {"mlAdToleratorTrue", std::string(R"({"maxInterstitialsPerDay": 50})")}});
     auto ab = run.root->ABTestingManager();
-    EXPECT_EQ(ab->GetInt("maxInterstitialsPerDay"), 100);   // the Default set until a check
+    EXPECT_EQ(ab->GetInt("maxInterstitialsPerDay"), 100);  // the Default set until a check
     // A player the ad-tolerator model does not mark tolerant gets the AdToleratorFalse set.
     EXPECT_EQ(run.Check(), "Max interstitial count for this day is reached. Ads played: 0 / MaxInterstitials: 0 | "
                            "dailyMaxInterstitialCount reached. interstitialCount: 0");
@@ -191,10 +227,10 @@ TEST_F(Rules, AGameThatReportsNoLevelsKeepsTheStartingLevelState) {
         Sdk::RemoteConfig::Value value;
         bool passes;
     };
-    for (auto c : {Case{"interstitialAdFrequency", int64_t{-1}, true}, Case{"interstitialAdFrequency", int64_t{0}, false},
-                   Case{"interstitialAfterLevel", int64_t{0}, true}, Case{"interstitialAfterLevel", int64_t{1}, false},
-                   Case{"skipInterstitialBelowProgress", 0.0, true}, Case{"skipInterstitialBelowProgress", 0.1, false},
-                   Case{"delaySecondsAfterLevelFail", 1e9, true}}) {
+    for (auto c : {Case{"interstitialAdFrequency", int64_t{-1}, true},
+                   Case{"interstitialAdFrequency", int64_t{0}, false}, Case{"interstitialAfterLevel", int64_t{0}, true},
+                   Case{"interstitialAfterLevel", int64_t{1}, false}, Case{"skipInterstitialBelowProgress", 0.0, true},
+                   Case{"skipInterstitialBelowProgress", 0.1, false}, Case{"delaySecondsAfterLevelFail", 1e9, true}}) {
         forgetRecords();
         AdRun run(*this, {{c.key, c.value}});
         EXPECT_EQ(run.Check() == "pass", c.passes) << c.key << " " << Sdk::RemoteConfig::ToText(c.value);

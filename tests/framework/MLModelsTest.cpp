@@ -1,24 +1,27 @@
 // The player models in the running framework: the 31 features over hand-built timelines, the four
 // models over them, and the ML module's timed results, segment dispatch and ad handlers.
-#include <gtest/gtest.h>
+#include "framework/measurement/MLModels.h"
 
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
+#include "tests/framework/RunningFramework.h"
+
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/ZeltoFramework.h"
+#include "framework/measurement/MLFeatures.h"
+#include "framework/measurement/MachineLearningManager.h"
+
+#include "wire/platform/ModelConfigFields.h"
 
 #include "engine/DeviceClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "framework/core/ZeltoExtensions.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/measurement/MLFeatures.h"
-#include "framework/measurement/MLModels.h"
-#include "framework/measurement/MachineLearningManager.h"
-#include "tests/framework/RunningFramework.h"
-#include "wire/platform/ModelConfigFields.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Zelto::Common;
 using namespace Zelto::Common::Classes::ML;
@@ -56,12 +59,13 @@ std::unique_ptr<CollectionEntry> ad(int64_t triggered, int64_t dismissed, float 
 
 // Bus events 29 to 32 are recorded.
 struct Models : ::testing::Test, FrameworkTest::RunningFramework {
-    int64_t N = 0;    // the device clock once started; hand-built timelines are set against it
-    int64_t S0 = 0;   // the install time of the hand-built player: 36 h before N
+    int64_t N = 0;   // the device clock once started; hand-built timelines are set against it
+    int64_t S0 = 0;  // the install time of the hand-built player: 36 h before N
 
     Models()
         : RunningFramework({GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
-                            GameEventType::OnAdChurnFeaturesReadyToSend, GameEventType::OnAdChurnerSegmentAssignmentReady}) {
+                            GameEventType::OnAdChurnFeaturesReadyToSend,
+                            GameEventType::OnAdChurnerSegmentAssignmentReady}) {
         start();
     }
     ~Models() override { stop(); }
@@ -97,23 +101,23 @@ struct Models : ::testing::Test, FrameworkTest::RunningFramework {
         auto& m = ml();
         auto& sessions = *m.SessionCollectionContainer();
         add(sessions, timed(S0, S0 + kHour));
-        add(sessions, timed(N - 600000, -1));   // running
+        add(sessions, timed(N - 600000, -1));  // running
         auto& levels = *m.LevelCollectionContainer();
         add(levels, level(1, LevelState::Success, S0 + 60000, S0 + 120000));                   // H1, 60 s
-        add(levels, level(2, LevelState::Failed, S0 + kHour, S0 + kHour + 30000));              // H1_24 (boundary), 30 s
-        add(levels, level(2, LevelState::Success, S0 + 5 * kHour, S0 + 5 * kHour + 90000));     // H1_24, 90 s
-        add(levels, level(3, LevelState::Churned, S0 + 25 * kHour, S0 + 25 * kHour + 20000));   // D1, 20 s
-        add(levels, level(4, LevelState::Unknown, S0 + 26 * kHour, S0 + 26 * kHour + 10000));   // D1, 10 s
+        add(levels, level(2, LevelState::Failed, S0 + kHour, S0 + kHour + 30000));             // H1_24 (boundary), 30 s
+        add(levels, level(2, LevelState::Success, S0 + 5 * kHour, S0 + 5 * kHour + 90000));    // H1_24, 90 s
+        add(levels, level(3, LevelState::Churned, S0 + 25 * kHour, S0 + 25 * kHour + 20000));  // D1, 20 s
+        add(levels, level(4, LevelState::Unknown, S0 + 26 * kHour, S0 + 26 * kHour + 10000));  // D1, 10 s
         add(levels, level(5, LevelState::Running, N - 60000, -1));                             // D1, 60 s so far
         add(levels, level(-1, LevelState::NotStarted, -1, -1));
         auto& inter = *m.InterstitialAdCollectionContainer();
-        add(inter, ad(S0 + 600000, -1, 0));                           // exited, back within the first session
-        add(inter, ad(S0 + 2 * kHour, -1, 0));                        // exited, no session afterwards
-        add(inter, ad(S0 + 1200000, S0 + 1260000, 1.5f));             // watched
-        add(inter, ad(S0 + 1800000, S0 + 1801000, 0));                // failed to show: dismissal set
-        add(inter, ad(-1, -1, 0));                                    // requested only
+        add(inter, ad(S0 + 600000, -1, 0));                // exited, back within the first session
+        add(inter, ad(S0 + 2 * kHour, -1, 0));             // exited, no session afterwards
+        add(inter, ad(S0 + 1200000, S0 + 1260000, 1.5f));  // watched
+        add(inter, ad(S0 + 1800000, S0 + 1801000, 0));     // failed to show: dismissal set
+        add(inter, ad(-1, -1, 0));                         // requested only
         auto& rewarded = *m.RewardedAdCollectionContainer();
-        add(rewarded, ad(S0 + 2400000, -1, 2.0f));                    // exited, back
+        add(rewarded, ad(S0 + 2400000, -1, 2.0f));  // exited, back
         add(rewarded, ad(-1, -1, 0));
         auto& banners = *m.BannerAdCollectionContainer();
         add(banners, ad(-1, S0 + 1000, 0.5f));
@@ -146,18 +150,37 @@ TEST_F(Models, FeaturesOfAHandBuiltPlayer) {
     handBuiltPlayer();
     login(levelStatistics());
     const float expected[FeatureCount] = {
-        (67500.0f - 60000.0f) / 45000.0f,   // ScoreUpto: 270 s over 4 levels reached
-        6, 1, 2, 1, 1,                       // attempted, failed, completed, unknown, churned
-        4,                                   // reached: levels 1, 2, 3 and 5
-        4, 1,                                // triggered interstitials, rewarded
-        270000 - 60000 * 2,                  // LevelTimeDifferenceUpto
-        270000, 67500,                       // LevelDurationUpto, AvgLevelDurationUpto
-        2,                                   // AvgDailyLevelsUpto: 36 h = 1.5 days, rounded to 2
-        60000, 120000, 90000,                // playtime in H1, H1_24, D1
-        1, 2, 3,                             // game plays
-        1, 1, 0,                             // completed levels
-        0.75f, 1.5f, 2.0f, 0, 4.25f,         // revenues, the reserved key, the total
-        0.5f, 0.5f, 0.5f, 0.5f,              // interstitial churn 2 of 4; one of the two came back
+        (67500.0f - 60000.0f) / 45000.0f,  // ScoreUpto: 270 s over 4 levels reached
+        6,
+        1,
+        2,
+        1,
+        1,  // attempted, failed, completed, unknown, churned
+        4,  // reached: levels 1, 2, 3 and 5
+        4,
+        1,                   // triggered interstitials, rewarded
+        270000 - 60000 * 2,  // LevelTimeDifferenceUpto
+        270000,
+        67500,  // LevelDurationUpto, AvgLevelDurationUpto
+        2,      // AvgDailyLevelsUpto: 36 h = 1.5 days, rounded to 2
+        60000,
+        120000,
+        90000,  // playtime in H1, H1_24, D1
+        1,
+        2,
+        3,  // game plays
+        1,
+        1,
+        0,  // completed levels
+        0.75f,
+        1.5f,
+        2.0f,
+        0,
+        4.25f,  // revenues, the reserved key, the total
+        0.5f,
+        0.5f,
+        0.5f,
+        0.5f,  // interstitial churn 2 of 4; one of the two came back
     };
     for (int32_t k = 0; k < FeatureCount; ++k)
         EXPECT_FLOAT_EQ(MLFeaturesMVP::GetFeatureValue(static_cast<K>(k)), expected[k]) << Name(static_cast<K>(k));
@@ -176,8 +199,7 @@ TEST_F(Models, FeaturesOfAHandBuiltPlayer) {
     EXPECT_EQ(MLFeaturesMVP::AttemptedLevelsWithin(kHour, kHour + 1), 1);
     EXPECT_EQ(MLFeaturesMVP::CompletedLevelsWithin(0, 172800000), 2);
     EXPECT_FLOAT_EQ(MLFeaturesMVP::RevenueUpto(ml().InterstitialAdCollectionContainer()->Collection().Entries()), 1.5f);
-    EXPECT_EQ(ml().AdChurnParameters(),
-              (Texts{fixed(0.6f), "0.5", "1", fixed(1.0f - 2.0f / 3.0f), "0.5", "0"}));
+    EXPECT_EQ(ml().AdChurnParameters(), (Texts{fixed(0.6f), "0.5", "1", fixed(1.0f - 2.0f / 3.0f), "0.5", "0"}));
 
     // Without a configuration (no login answer): no score, and the whole duration is the difference.
     platform.platform->loggedIn = false;
@@ -191,19 +213,22 @@ TEST_F(Models, FeaturesOfEmptyTimelinesAndTheDaysRounding) {
     EXPECT_EQ(MLFeaturesMVP::LevelsReachedUpto(), 1);
     EXPECT_EQ(MLFeaturesMVP::AvgLevelDurationUpto(), 0);
     EXPECT_EQ(MLFeaturesMVP::LevelDurationUpto(), 0);
-    EXPECT_FLOAT_EQ(MLFeaturesMVP::AvgDailyLevelsUpto(), 0.5f);   // no session started yet
+    EXPECT_FLOAT_EQ(MLFeaturesMVP::AvgDailyLevelsUpto(), 0.5f);  // no session started yet
     EXPECT_EQ(MLFeaturesMVP::GetInstallationTime(), N);          // device now
     EXPECT_FLOAT_EQ(MLFeaturesMVP::ScoreUpto(), -60000.0f / 45000.0f);
     for (K k : {K::PadChurnMin, K::PadChurnNoReturnMax, K::TotalRevenueUpto, K::InterstitialCountUpto})
         EXPECT_EQ(MLFeaturesMVP::GetFeatureValue(k), 0) << Name(k);
 
-    struct Case { int64_t hoursAgo; float days; };
-    for (Case c : {Case{12, 1}, Case{36, 2}, Case{60, 2}, Case{84, 4}}) {   // 0.5, 1.5, 2.5, 3.5 to even
+    struct Case {
+        int64_t hoursAgo;
+        float days;
+    };
+    for (Case c : {Case{12, 1}, Case{36, 2}, Case{60, 2}, Case{84, 4}}) {  // 0.5, 1.5, 2.5, 3.5 to even
         clearTimelines();
-        add(*ml().SessionCollectionContainer(), timed(-1, -1));   // a fresh first entry
+        add(*ml().SessionCollectionContainer(), timed(-1, -1));  // a fresh first entry
         add(*ml().SessionCollectionContainer(), timed(N - c.hoursAgo * kHour, N - c.hoursAgo * kHour + 1000));
         EXPECT_FLOAT_EQ(MLFeaturesMVP::AvgDailyLevelsUpto(), 1.0f / c.days) << c.hoursAgo << " h";
-        EXPECT_EQ(MLFeaturesMVP::GetInstallationTime(), N);   // the first entry never started
+        EXPECT_EQ(MLFeaturesMVP::GetInstallationTime(), N);  // the first entry never started
     }
 }
 
@@ -223,8 +248,11 @@ TEST_F(Models, TheExpectedLevelTimeIsFormedIn64Bits) {
 TEST_F(Models, GetCoefMapsEachKeyToTheWeightOfItsName) {
     Oskel::ModelConfig c;
     const auto& fields = Oskel::ModelConfigFields();
-    for (size_t i = 0; i < fields.size(); ++i) (c.*fields[i].set)(static_cast<double>(i) + 0.5);   // wire order
-    struct Case { K key; float weight; };
+    for (size_t i = 0; i < fields.size(); ++i) (c.*fields[i].set)(static_cast<double>(i) + 0.5);  // wire order
+    struct Case {
+        K key;
+        float weight;
+    };
     for (Case x : {Case{K::ScoreUpto, 1.5f}, Case{K::LevelsUnknownUpto, 23.5f}, Case{K::H1_CompletedLevels, 31.5f},
                    Case{K::H1_24_CompletedLevels, 18.5f}, Case{K::BannerRevenueUpto, 25.5f}, Case{K::reserved, 26.5f},
                    Case{K::PadChurnMin, 28.5f}, Case{K::PadChurnMax, 27.5f}, Case{K::PadChurnNoReturnMin, 30.5f},
@@ -236,11 +264,11 @@ TEST_F(Models, LogisticModelsWeightTheirFeaturesWithTheirOwnConfiguration) {
     handBuiltPlayer();
     auto config = levelStatistics();
     config->Hardcore.__set_intercept(0.5);
-    config->Hardcore.__set_LevelsCompletedUpto(0.25);   // x 2
-    config->Hardcore.__set_LevelDurationUpto(1e-5);     // x 270000
-    config->Hardcore.__set_ScoreUpto(3);                // x 1/6
-    config->Hardcore.__set_UnusedWeight(100);           // x 0 (the reserved key)
-    config->Hardcore.__set_PadChurnMin(100);            // not among the model's features
+    config->Hardcore.__set_LevelsCompletedUpto(0.25);  // x 2
+    config->Hardcore.__set_LevelDurationUpto(1e-5);    // x 270000
+    config->Hardcore.__set_ScoreUpto(3);               // x 1/6
+    config->Hardcore.__set_UnusedWeight(100);          // x 0 (the reserved key)
+    config->Hardcore.__set_PadChurnMin(100);           // not among the model's features
     config->HighValue.__set_intercept(-2);
     login(config);
 
@@ -262,7 +290,8 @@ TEST_F(Models, LogisticModelsWeightTheirFeaturesWithTheirOwnConfiguration) {
 
     // Recomputed on every read: a new completed level changes the result.
     add(*ml().LevelCollectionContainer(), level(9, LevelState::Success, N - 1000, N - 500));
-    EXPECT_NEAR(hardcore->Exponent(), -(z + 0.25f + 500 * 1e-5f + 3 * ((270500.0f / 5 - 60000) / 45000 - 1.0f / 6)), 1e-4);
+    EXPECT_NEAR(hardcore->Exponent(), -(z + 0.25f + 500 * 1e-5f + 3 * ((270500.0f / 5 - 60000) / 45000 - 1.0f / 6)),
+                1e-4);
 }
 
 TEST_F(Models, ALongPlayersModelReadsWhatTheSingleFeatureReadsGive) {
@@ -274,7 +303,8 @@ TEST_F(Models, ALongPlayersModelReadsWhatTheSingleFeatureReadsGive) {
     for (int64_t i = 0; i < n; ++i) {
         const int64_t start = N - (n - i) * 1800000;
         add(*m.SessionCollectionContainer(), timed(start, start + 600000));
-        add(*m.LevelCollectionContainer(), level(i % 37, i % 3 ? LevelState::Success : LevelState::Failed, start + 1000, start + 61000 + i));
+        add(*m.LevelCollectionContainer(),
+            level(i % 37, i % 3 ? LevelState::Success : LevelState::Failed, start + 1000, start + 61000 + i));
         add(*m.InterstitialAdCollectionContainer(), ad(start + 5000, i % 7 ? start + 9000 : -1, 0.01f));
         add(*m.RewardedAdCollectionContainer(), ad(start + 7000, i % 5 ? start + 9000 : -1, 0.02f));
     }
@@ -291,18 +321,17 @@ TEST_F(Models, ALongPlayersModelReadsWhatTheSingleFeatureReadsGive) {
 }
 
 TEST_F(Models, ThresholdModelsCompareStrictly) {
-    handBuiltPlayer();   // 4 interstitials, churn 0.5, no-return 0.5
-    struct Case { double count, churn, noReturn; bool churner, tolerator; };
+    handBuiltPlayer();  // 4 interstitials, churn 0.5, no-return 0.5
+    struct Case {
+        double count, churn, noReturn;
+        bool churner, tolerator;
+    };
     // Serial churner: count > c, churn > c.PadChurnMin, no-return < c.PadChurnNoReturnMax.
     // Ad tolerator: count > c, no-return > c.PadChurnNoReturnMin, churn < c.PadChurnMax.
     const std::vector<Case> cases = {
-        {3, 0.4, 0.6, true, false},
-        {4, 0.4, 0.6, false, false},   // the count at the threshold
-        {3, 0.5, 0.6, false, false},
-        {3, 0.4, 0.5, false, false},
-        {3, 0.6, 0.4, false, true},
-        {3, 0.5, 0.4, false, false},
-        {3, 0.6, 0.5, false, false},
+        {3, 0.4, 0.6, true, false},  {4, 0.4, 0.6, false, false},  // the count at the threshold
+        {3, 0.5, 0.6, false, false}, {3, 0.4, 0.5, false, false}, {3, 0.6, 0.4, false, true},
+        {3, 0.5, 0.4, false, false}, {3, 0.6, 0.5, false, false},
     };
     for (const Case& c : cases) {
         auto config = std::make_shared<Oskel::MLConfig>();
@@ -313,10 +342,12 @@ TEST_F(Models, ThresholdModelsCompareStrictly) {
         config->AdTolerator.__set_PadChurnMax(c.churn);
         config->AdTolerator.__set_PadChurnNoReturnMin(c.noReturn);
         login(config);
-        EXPECT_EQ(ml().SerialChurnerModel()->IsSerialChurner(), c.churner) << c.count << " " << c.churn << " " << c.noReturn;
-        EXPECT_EQ(ml().AdToleratorModel()->IsAdTolerator(), c.tolerator) << c.count << " " << c.churn << " " << c.noReturn;
+        EXPECT_EQ(ml().SerialChurnerModel()->IsSerialChurner(), c.churner)
+            << c.count << " " << c.churn << " " << c.noReturn;
+        EXPECT_EQ(ml().AdToleratorModel()->IsAdTolerator(), c.tolerator)
+            << c.count << " " << c.churn << " " << c.noReturn;
     }
-    login(nullptr);   // the all-zero default: 4 > 0, 0.5 > 0, but 0.5 < 0 fails
+    login(nullptr);  // the all-zero default: 4 > 0, 0.5 > 0, but 0.5 < 0 fails
     EXPECT_EQ(ml().SerialChurnerModel()->EventParameters(),
               (Texts{"False", "intersitial_count", "4", "p_int_ad_churn", "0.5", "p_int_ad_churn_no_return", "0.5"}));
     EXPECT_EQ(ml().AdToleratorModel()->EventParameters()[0], "False");
@@ -325,7 +356,7 @@ TEST_F(Models, ThresholdModelsCompareStrictly) {
 // ---- the module ----
 
 TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
-    const int64_t stamp = ml().InstallationTS();   // the device clock at the module's first start
+    const int64_t stamp = ml().InstallationTS();  // the device clock at the module's first start
     EXPECT_GE(stamp, T0);
     EXPECT_LT(stamp, T0 + 5000);
     EXPECT_EQ(Engine::PlayerPrefs::GetString(MachineLearningManager::InstallationKey), std::to_string(stamp));
@@ -340,7 +371,7 @@ TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
     Engine::DeviceClock::Advance(static_cast<double>(due - 1000 - Engine::DeviceClock::UtcNowMs()) / 1000);
     rt->RunFor(0.5);
     EXPECT_TRUE(sends().empty());
-    platform.platform->loggedIn = false;   // the time has come, but no login answer
+    platform.platform->loggedIn = false;  // the time has come, but no login answer
     Engine::DeviceClock::Advance(10);
     rt->RunFor(0.5);
     EXPECT_TRUE(sends().empty());
@@ -348,9 +379,9 @@ TEST_F(Models, ResultsGoOutOnceTwoDaysAfterTheFirstStartWithALoginAnswer) {
 
     platform.platform->loggedIn = true;
     rt->RunFrames(1);
-    EXPECT_EQ(sends(), (std::vector<GameEventType>{GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
-                                                   GameEventType::OnAdChurnFeaturesReadyToSend,
-                                                   GameEventType::OnHighValueUserModelRan}));
+    EXPECT_EQ(sends(), (std::vector<GameEventType>{
+                           GameEventType::OnHardcoreUserModelRan, GameEventType::OnHighValueUserModelRan,
+                           GameEventType::OnAdChurnFeaturesReadyToSend, GameEventType::OnHighValueUserModelRan}));
     for (auto& [type, texts] : events) {
         if (type != GameEventType::OnAdChurnerSegmentAssignmentReady) {
             EXPECT_EQ(texts.size(), type == GameEventType::OnAdChurnFeaturesReadyToSend ? 6u : 55u);
@@ -382,7 +413,7 @@ TEST_F(Models, SegmentsGoOutAtEachSessionStartOrAtTheLoginOncePerWaitingStart) {
     };
     ASSERT_TRUE(segments().empty());
     const int waiting = platform.platform->login.Count();
-    away(601);   // two more session starts without a login answer
+    away(601);  // two more session starts without a login answer
     rt->RunFor(1);
     away(601);
     rt->RunFor(1);
@@ -447,35 +478,54 @@ TEST_F(Models, EachAdHandlerReachesOnlyItsOwnTimeline) {
          [](const AdvertisementDetail& a) { return a._clicked; }},
         {"rewarded rewarded", rewarded, [&] { m.OnRewardedAdRewarded("ExtraCoin", "r-unit", false); },
          [](const AdvertisementDetail& a) { return a._rewarded; }},
-        {"rewarded dismissed", rewarded, [&] { m.OnRewardedAdDismissed("ExtraCoin", "r-unit", false); }, state(AdState::Dismissed)},
-        {"rewarded requested again", rewarded, [&] { m.OnRewardedAdRequested("r-unit", ""); }, state(AdState::Requested)},
-        {"rewarded failed", rewarded, [&] { m.OnRewardedAdFailed("r-unit", "no fill"); }, state(AdState::LoadingFailed)},
-        {"rewarded requested a third time", rewarded, [&] { m.OnRewardedAdRequested("r-unit", ""); }, state(AdState::Requested)},
+        {"rewarded dismissed", rewarded, [&] { m.OnRewardedAdDismissed("ExtraCoin", "r-unit", false); },
+         state(AdState::Dismissed)},
+        {"rewarded requested again", rewarded, [&] { m.OnRewardedAdRequested("r-unit", ""); },
+         state(AdState::Requested)},
+        {"rewarded failed", rewarded, [&] { m.OnRewardedAdFailed("r-unit", "no fill"); },
+         state(AdState::LoadingFailed)},
+        {"rewarded requested a third time", rewarded, [&] { m.OnRewardedAdRequested("r-unit", ""); },
+         state(AdState::Requested)},
         {"rewarded loaded again", rewarded, [&] { m.OnRewardedAdLoaded("r-unit"); }, state(AdState::LoadingSuccessful)},
         {"rewarded expired", rewarded, [&] { m.OnRewardedAdExpired("r-unit"); }, state(AdState::Expired)},
         {"interstitial requested", inter, [&] { m.OnInterstitialAdRequested("Default", "i-unit", "kw"); },
          [](const AdvertisementDetail& a) { return a._adState == AdState::Requested && a._adUnitID == "i-unit"; }},
-        {"interstitial loaded", inter, [&] { m.OnInterstitialAdLoaded("Default", "i-unit"); }, state(AdState::LoadingSuccessful)},
-        {"interstitial expired", inter, [&] { m.OnInterstitialAdExpired("Default", "i-unit"); }, state(AdState::Expired)},
-        {"interstitial requested again", inter, [&] { m.OnInterstitialAdRequested("Default", "i-unit", ""); }, state(AdState::Requested)},
-        {"interstitial failed", inter, [&] { m.OnInterstitialAdFailed("Default", "i-unit", "timeout"); }, state(AdState::LoadingFailed)},
-        {"interstitial requested a third time", inter, [&] { m.OnInterstitialAdRequested("Default", "i-unit", ""); }, state(AdState::Requested)},
-        {"interstitial loaded again", inter, [&] { m.OnInterstitialAdLoaded("Default", "i-unit"); }, state(AdState::LoadingSuccessful)},
+        {"interstitial loaded", inter, [&] { m.OnInterstitialAdLoaded("Default", "i-unit"); },
+         state(AdState::LoadingSuccessful)},
+        {"interstitial expired", inter, [&] { m.OnInterstitialAdExpired("Default", "i-unit"); },
+         state(AdState::Expired)},
+        {"interstitial requested again", inter, [&] { m.OnInterstitialAdRequested("Default", "i-unit", ""); },
+         state(AdState::Requested)},
+        {"interstitial failed", inter, [&] { m.OnInterstitialAdFailed("Default", "i-unit", "timeout"); },
+         state(AdState::LoadingFailed)},
+        {"interstitial requested a third time", inter, [&] { m.OnInterstitialAdRequested("Default", "i-unit", ""); },
+         state(AdState::Requested)},
+        {"interstitial loaded again", inter, [&] { m.OnInterstitialAdLoaded("Default", "i-unit"); },
+         state(AdState::LoadingSuccessful)},
         {"interstitial triggered", inter, [&] { m.OnInterstitialAdTriggered("AfterResume", "i-unit"); },
          [](const AdvertisementDetail& a) { return a._adState == AdState::Triggered && a._context == "AfterResume"; }},
-        {"interstitial impression", inter, [&] { m.OnInterstitialAdImpression("Default", "net-i", "p-i", 0.25, "i-unit", 2); },
-         [](const AdvertisementDetail& a) { return a._adState == AdState::Impression && a._networkName == "net-i" && a._price == 0.25f; }},
+        {"interstitial impression", inter,
+         [&] { m.OnInterstitialAdImpression("Default", "net-i", "p-i", 0.25, "i-unit", 2); },
+         [](const AdvertisementDetail& a) {
+             return a._adState == AdState::Impression && a._networkName == "net-i" && a._price == 0.25f;
+         }},
         {"interstitial clicked", inter, [&] { m.OnInterstitialAdClicked("Default", "i-unit"); },
          [](const AdvertisementDetail& a) { return a._clicked; }},
-        {"interstitial dismissed", inter, [&] { m.OnInterstitialAdDismissed("Default", "i-unit"); }, state(AdState::Dismissed)},
+        {"interstitial dismissed", inter, [&] { m.OnInterstitialAdDismissed("Default", "i-unit"); },
+         state(AdState::Dismissed)},
         {"banner requested", banner, [&] { m.OnBannerAdRequested("b-unit", false, "kw"); },
-         [](const AdvertisementDetail& a) { return a._adState == AdState::Requested && !a._autoRefresh && a._adUnitID == "b-unit"; }},
+         [](const AdvertisementDetail& a) {
+             return a._adState == AdState::Requested && !a._autoRefresh && a._adUnitID == "b-unit";
+         }},
         {"banner loaded", banner, [&] { m.OnBannerAdLoaded("b-unit", false); }, state(AdState::LoadingSuccessful)},
         {"banner impression", banner, [&] { m.OnBannerAdImpression("net-b", "p-b", 0.125, "b-unit", 1); },
          [](const AdvertisementDetail& a) { return a._adState == AdState::Impression && a._price == 0.125f; }},
-        {"banner clicked", banner, [&] { m.OnBannerAdClicked(true, "b-unit"); }, [](const AdvertisementDetail& a) { return a._clicked; }},
-        {"banner requested again", banner, [&] { m.OnBannerAdRequested("b-unit", false, ""); }, state(AdState::Requested)},
-        {"banner failed", banner, [&] { m.OnBannerAdFailed("b-unit", "no fill", false); }, state(AdState::LoadingFailed)},
+        {"banner clicked", banner, [&] { m.OnBannerAdClicked(true, "b-unit"); },
+         [](const AdvertisementDetail& a) { return a._clicked; }},
+        {"banner requested again", banner, [&] { m.OnBannerAdRequested("b-unit", false, ""); },
+         state(AdState::Requested)},
+        {"banner failed", banner, [&] { m.OnBannerAdFailed("b-unit", "no fill", false); },
+         state(AdState::LoadingFailed)},
     };
     for (const Step& s : steps) {
         std::vector<std::string> before;

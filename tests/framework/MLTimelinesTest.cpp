@@ -1,23 +1,24 @@
 // The player-model timelines: the timer, the session, level and ad state machines and their store.
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "framework/measurement/MLContainers.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
 #include "engine/PlayerPrefs.h"
-#include "framework/measurement/MLContainers.h"
-#include "tests/engine/TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Zelto::Common::Classes::ML;
 using Engine::PlayerPrefs;
 using Ints = std::vector<int64_t>;
 
 namespace {
-constexpr int64_t T0 = 1799141400000;   // the device (and server) clock at the start of each test
+constexpr int64_t T0 = 1799141400000;  // the device (and server) clock at the start of each test
 
 struct Timelines : ::testing::Test {
     TestSupport::TempDir dir;
@@ -51,17 +52,23 @@ TimeDetail& timer(BaseCollectionContainer& c, size_t entry) { return detail<Time
 // ---- the timer ----
 
 TEST_F(Timelines, PausesAndContinuesCloserThanTheThresholdCancelOut) {
-    struct Step { char op; int64_t at; };
-    struct Case { std::vector<Step> steps; Ints paused, continued; };
+    struct Step {
+        char op;
+        int64_t at;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        Ints paused, continued;
+    };
     const std::vector<Case> cases = {
-        {{{'P', 1000}, {'C', 1050}}, {}, {}},              // a pause undone within 100 ms
+        {{{'P', 1000}, {'C', 1050}}, {}, {}},  // a pause undone within 100 ms
         {{{'P', 1000}, {'C', 1099}}, {}, {}},
-        {{{'P', 1000}, {'C', 1100}}, {1000}, {1100}},      // exactly 100 ms: both kept
-        {{{'C', 1000}, {'P', 1099}}, {}, {}},              // a continue undone by a pause
+        {{{'P', 1000}, {'C', 1100}}, {1000}, {1100}},  // exactly 100 ms: both kept
+        {{{'C', 1000}, {'P', 1099}}, {}, {}},          // a continue undone by a pause
         {{{'C', 1000}, {'P', 1100}}, {1100}, {1000}},
-        {{{'C', 1000}}, {}, {1000}},                       // no pause before it: kept
-        {{{'P', 1000}, {'P', 2000}}, {1000}, {}},          // already paused
-        {{{'P', 1000}, {'C', 2000}, {'C', 3000}}, {1000}, {2000}},   // already continued
+        {{{'C', 1000}}, {}, {1000}},                                // no pause before it: kept
+        {{{'P', 1000}, {'P', 2000}}, {1000}, {}},                   // already paused
+        {{{'P', 1000}, {'C', 2000}, {'C', 3000}}, {1000}, {2000}},  // already continued
         {{{'P', 1000}, {'C', 2000}, {'P', 3000}, {'C', 3020}}, {1000}, {2000}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -80,7 +87,7 @@ TEST_F(Timelines, PausesAndContinuesCloserThanTheThresholdCancelOut) {
 
 TEST_F(Timelines, OnlineStatusIsRecordedOnlyWhenItChanges) {
     TimeDetail t;
-    t.Start();   // online, at T0
+    t.Start();  // online, at T0
     Engine::DeviceClock::Advance(1);
     t.UpdateOnlineStatus();
     Engine::Device::SetInternetReachability(Engine::NetworkReachability::NotReachable);
@@ -102,9 +109,9 @@ TEST_F(Timelines, TheSweepSplitsTheTotalIntoOnlineOfflineAndInactiveTime) {
     t._onlineAt = {1000, 6000};
     t._offlineAt = {5000};
     EXPECT_EQ(t.GetTotalDuration(), 10000);
-    EXPECT_EQ(t.GetOnlineDuration(), 6000);   // 1000-3000, 4000-5000, 6000-7000, 9000-11000
-    EXPECT_EQ(t.GetOfflineDuration(), 1000);  // 5000-6000
-    EXPECT_EQ(t.GetInactiveDuration(), 3000); // the two pauses
+    EXPECT_EQ(t.GetOnlineDuration(), 6000);    // 1000-3000, 4000-5000, 6000-7000, 9000-11000
+    EXPECT_EQ(t.GetOfflineDuration(), 1000);   // 5000-6000
+    EXPECT_EQ(t.GetInactiveDuration(), 3000);  // the two pauses
     EXPECT_EQ(t.GetActiveDuration(), 7000);
 
     // Still running: up to now.
@@ -114,7 +121,7 @@ TEST_F(Timelines, TheSweepSplitsTheTotalIntoOnlineOfflineAndInactiveTime) {
     running._continuedAt = {T0 - 1000};
     EXPECT_EQ(running.GetOnlineDuration(), 2000);
     EXPECT_EQ(running.GetInactiveDuration(), 3000);
-    EXPECT_EQ(TimeDetail{}.GetOnlineDuration(), 0);   // never started
+    EXPECT_EQ(TimeDetail{}.GetOnlineDuration(), 0);  // never started
 }
 
 TEST_F(Timelines, TheSweepStopsAfter999Steps) {
@@ -130,21 +137,23 @@ TEST_F(Timelines, TheSweepStopsAfter999Steps) {
 }
 
 TEST_F(Timelines, ActiveInCountsStretchesStrictlyInsideTheWindow) {
-    TimeDetail t;   // active 1000-2000 and 3000-4000
+    TimeDetail t;  // active 1000-2000 and 3000-4000
     t._startedAt = 1000;
     t._pausedAt = {2000};
     t._continuedAt = {3000};
     t._finishedAt = 4000;
-    struct Case { int64_t from; int32_t duration; bool active; };
+    struct Case {
+        int64_t from;
+        int32_t duration;
+        bool active;
+    };
     const std::vector<Case> cases = {
-        {1000, 500, false},   // a stretch starting exactly at the window's start
-        {999, 10, true},
-        {1500, 100, true},    // inside a stretch that began before
-        {2000, 500, false},   // the first stretch ends at the window's start
-        {2500, 500, false},   // the second starts at the window's end
-        {2999, 2, true},
-        {4001, 10, false},    // after the finish
-        {0, 999, false},      // before the start
+        {1000, 500, false},                     // a stretch starting exactly at the window's start
+        {999, 10, true},    {1500, 100, true},  // inside a stretch that began before
+        {2000, 500, false},                     // the first stretch ends at the window's start
+        {2500, 500, false},                     // the second starts at the window's end
+        {2999, 2, true},    {4001, 10, false},  // after the finish
+        {0, 999, false},                        // before the start
     };
     for (const auto& c : cases) EXPECT_EQ(t.ActiveIn(c.from, c.duration), c.active) << c.from << "+" << c.duration;
 }
@@ -157,25 +166,37 @@ TEST_F(Timelines, SessionCallsGiveStateTimerAndErrors) {
         std::vector<Op> ops;
         size_t entries;
         std::vector<std::string> errors;
-        Ints paused;   // of the newest started entry
+        Ints paused;  // of the newest started entry
     };
     auto start = [](int64_t id) { return Op([id](SessionContainer& c) { c.StartSession(id, 0); }); };
     auto pause = [](int64_t id, int64_t at) { return Op([=](SessionContainer& c) { c.PauseSession(id, T0 + at); }); };
-    auto resume = [](int64_t id, int64_t at) { return Op([=](SessionContainer& c) { c.ContinueSession(id, T0 + at); }); };
+    auto resume = [](int64_t id, int64_t at) {
+        return Op([=](SessionContainer& c) { c.ContinueSession(id, T0 + at); });
+    };
     auto end = [](int64_t id, int64_t at) { return Op([=](SessionContainer& c) { c.EndSession(id, T0 + at); }); };
     const std::vector<Case> cases = {
         {{start(7)}, 1, {}, {}},
-        {{start(7), end(7, 10), start(8)}, 2, {}, {}},   // the fresh entry of EndSession is reused
-        {{start(7), start(8)}, 2, {"[ML] Trying to start a new session while last session was started but it was not ended."}, {}},
-        {{start(7), pause(7, 1000), pause(7, 2000)}, 1, {"[ML] A session was paused after it was already paused!"}, {T0 + 1000}},
+        {{start(7), end(7, 10), start(8)}, 2, {}, {}},  // the fresh entry of EndSession is reused
+        {{start(7), start(8)},
+         2,
+         {"[ML] Trying to start a new session while last session was started but it was not ended."},
+         {}},
+        {{start(7), pause(7, 1000), pause(7, 2000)},
+         1,
+         {"[ML] A session was paused after it was already paused!"},
+         {T0 + 1000}},
         {{start(7), resume(7, 1000)}, 1, {"[ML] A session was continue before it was paused!"}, {}},
         {{start(7), pause(9, 1000)}, 1, {"[ML] Session ID Mismatch while trying to pause a session."}, {T0 + 1000}},
-        {{pause(7, 1000)}, 1,
-         {"[ML] Session ID Mismatch while trying to pause a session.", "[ML] A session was paused before it is started!"},
+        {{pause(7, 1000)},
+         1,
+         {"[ML] Session ID Mismatch while trying to pause a session.",
+          "[ML] A session was paused before it is started!"},
          {T0 + 1000}},
         {{start(7), pause(7, 1000), resume(7, 2000), pause(7, 3000)}, 1, {}, {T0 + 1000, T0 + 3000}},
-        {{end(7, 10)}, 2,
-         {"[ML] Session ID Mismatch while trying to end a session.", "[ML] A session was ended before it is started!"}, {}},
+        {{end(7, 10)},
+         2,
+         {"[ML] Session ID Mismatch while trying to end a session.", "[ML] A session was ended before it is started!"},
+         {}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         PlayerPrefs::DeleteAll();
@@ -211,7 +232,7 @@ TEST_F(Timelines, LevelCallsGiveStateTimerAndErrors) {
     c.FinishLevel(1, true);
     EXPECT_EQ(detail<LevelDetail>(c, 0).LevelState(), LevelState::Success);
     EXPECT_TRUE(timer(c, 0).IsStopped());
-    EXPECT_EQ(c.Collection().Entries().size(), 2u);   // and the fresh entry
+    EXPECT_EQ(c.Collection().Entries().size(), 2u);  // and the fresh entry
     EXPECT_EQ(errors(), std::vector<std::string>{});
 
     // A start while a level runs: churned at the tracking record's last focus-lost time.
@@ -235,9 +256,10 @@ TEST_F(Timelines, LevelCallsGiveStateTimerAndErrors) {
     detail<LevelDetail>(c, 2)._levelState = LevelState::Success;
     timer(c, 2).Stop();
     c.FinishLevel(4, false);
-    EXPECT_EQ(errors(), (std::vector<std::string>{"[ML] Level id missmatch.",
-                                                  "[ML] A level that has already finished before has ended again.",
-                                                  "[ML] A levels timer was stopped after it is already been stopped."}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"[ML] Level id missmatch.",
+                                        "[ML] A level that has already finished before has ended again.",
+                                        "[ML] A levels timer was stopped after it is already been stopped."}));
     EXPECT_EQ(detail<LevelDetail>(c, 2).LevelState(), LevelState::Success);
     EXPECT_EQ(c.Collection().Entries().size(), 4u);
 
@@ -252,7 +274,8 @@ TEST_F(Timelines, LevelCallsGiveStateTimerAndErrors) {
     c.StartLevel(5);
     detail<LevelDetail>(c, 4)._levelState = LevelState::Failed;
     c.StartLevel(6);
-    EXPECT_EQ(errors(), std::vector<std::string>{"[ML] A new level has started before previous one's timer is stopped"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"[ML] A new level has started before previous one's timer is stopped"});
     EXPECT_EQ(detail<LevelDetail>(c, 4).LevelState(), LevelState::Unknown);
     EXPECT_TRUE(timer(c, 4).IsStopped());
     EXPECT_TRUE(c.IsCurrentLevelRunning());
@@ -291,21 +314,40 @@ TEST_F(Timelines, AdCallsGiveStateTimerAndErrors) {
         {{req, fail}, AdState::LoadingFailed, false, {}},
         {{req, load, trig, fail}, AdState::FailedToWatched, false, {}},
         {{req, load, exp}, AdState::Expired, false, {}},
-        {{req, load, fail}, AdState::FailedToWatched, false,
+        {{req, load, fail},
+         AdState::FailedToWatched,
+         false,
          {"[ML] Interstitial ad Failed Called from a faulty state. Previous State: LoadingSuccessful"}},
-        {{fail}, AdState::LoadingFailed, false,
+        {{fail},
+         AdState::LoadingFailed,
+         false,
          {"[ML] Interstitial ad Failed Called from a faulty state. Previous State: NotStarted",
           "[ML] Interstitial ad failed before its timer started."}},
-        {{load}, AdState::LoadingSuccessful, true,
+        {{load},
+         AdState::LoadingSuccessful,
+         true,
          {"[ML] Interstitial ad Loaded Called from a faulty state. Previous State: NotStarted",
           "[ML] Interstitial ad Loaded Called before its timer started."}},
-        {{req, trig}, AdState::Triggered, true,
+        {{req, trig},
+         AdState::Triggered,
+         true,
          {"[ML] Interstitial ad triggered from a faulty state. Previous State: Requested"}},
-        {{req, load, imp}, AdState::Impression, true,
+        {{req, load, imp},
+         AdState::Impression,
+         true,
          {"[ML] Interstitial ad impression happened from a faulty state. Previous State: LoadingSuccessful"}},
-        {{req, dis}, AdState::Dismissed, false, {"[ML] Interstitial ad dismissed from a faulty state. Previous State: Requested"}},
-        {{req, exp}, AdState::Expired, false, {"[ML] Interstitial ad expired from a faulty state. Previous State: Requested"}},
-        {{req, load, trig, imp, dis, click}, AdState::Dismissed, false, {"[ML] Interstitial ad clicked while it was not active."}},
+        {{req, dis},
+         AdState::Dismissed,
+         false,
+         {"[ML] Interstitial ad dismissed from a faulty state. Previous State: Requested"}},
+        {{req, exp},
+         AdState::Expired,
+         false,
+         {"[ML] Interstitial ad expired from a faulty state. Previous State: Requested"}},
+        {{req, load, trig, imp, dis, click},
+         AdState::Dismissed,
+         false,
+         {"[ML] Interstitial ad clicked while it was not active."}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         PlayerPrefs::DeleteAll();
@@ -365,7 +407,7 @@ TEST_F(Timelines, BannersWithAutoRefreshOpenTheNextEntryAtEachImpressionOrFailur
     EXPECT_EQ(next._requestedAt, T0 + 2000);
     EXPECT_TRUE(timer(c, 1).IsRunning());
 
-    c.AdFailed();   // auto refresh again
+    c.AdFailed();  // auto refresh again
     ASSERT_EQ(c.Collection().Entries().size(), 3u);
     EXPECT_EQ(detail<AdvertisementDetail>(c, 1)._adState, AdState::LoadingFailed);
 
@@ -376,7 +418,7 @@ TEST_F(Timelines, BannersWithAutoRefreshOpenTheNextEntryAtEachImpressionOrFailur
     c.AdFailed();
     EXPECT_TRUE(log.Contains("[ML] AdFailed, autoRefresh: false"));
     EXPECT_EQ(c.Collection().Entries().size(), 5u);
-    c.AdClicked();   // a banner may be clicked after its timer stopped
+    c.AdClicked();  // a banner may be clicked after its timer stopped
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
@@ -388,19 +430,19 @@ TEST_F(Timelines, ARestartReadsEveryEntryAndDetailBackFromTheStore) {
         SessionContainer sessions;
         LevelContainer levels;
         InterstitialAdContainer ads;
-        EXPECT_EQ(sessions.Load() + levels.Load() + ads.Load(), 0);   // fresh: one entry each, stored at once
+        EXPECT_EQ(sessions.Load() + levels.Load() + ads.Load(), 0);  // fresh: one entry each, stored at once
         EXPECT_TRUE(PlayerPrefs::HasKey("session-container"));
         sessions.StartSession(41, 0);
         sessions.PauseSession(41, T0 + 500);
         levels.StartLevel(3);
         ads.AdRequested("unit");
         ads.AdLoaded();
-        for (BaseCollectionContainer* c : {static_cast<BaseCollectionContainer*>(&sessions),
-                                           static_cast<BaseCollectionContainer*>(&levels),
-                                           static_cast<BaseCollectionContainer*>(&ads)})
+        for (BaseCollectionContainer* c :
+             {static_cast<BaseCollectionContainer*>(&sessions), static_cast<BaseCollectionContainer*>(&levels),
+              static_cast<BaseCollectionContainer*>(&ads)})
             for (auto& e : c->Collection().Entries())
                 for (auto& d : e->_details) before.push_back(d->ToJson());
-    }   // the pending collection texts are written as the timelines go
+    }  // the pending collection texts are written as the timelines go
 
     // A detail changed under its own key is what the next start reads.
     SessionContainer probe;
@@ -414,21 +456,22 @@ TEST_F(Timelines, ARestartReadsEveryEntryAndDetailBackFromTheStore) {
     int64_t count = LoadAll({&levels, &sessions, &ads});
     int64_t expected = 0;
     std::vector<std::string> after;
-    for (BaseCollectionContainer* c : {static_cast<BaseCollectionContainer*>(&sessions),
-                                       static_cast<BaseCollectionContainer*>(&levels),
-                                       static_cast<BaseCollectionContainer*>(&ads)}) {
+    for (BaseCollectionContainer* c :
+         {static_cast<BaseCollectionContainer*>(&sessions), static_cast<BaseCollectionContainer*>(&levels),
+          static_cast<BaseCollectionContainer*>(&ads)}) {
         expected += static_cast<int64_t>(c->ContainerKey().size() + PlayerPrefs::GetString(c->ContainerKey()).size());
         for (auto& e : c->Collection().Entries())
             for (auto& d : e->_details) {
                 after.push_back(d->ToJson());
-                expected += static_cast<int64_t>(d->StorageKey().size() + PlayerPrefs::GetString(d->StorageKey()).size());
+                expected +=
+                    static_cast<int64_t>(d->StorageKey().size() + PlayerPrefs::GetString(d->StorageKey()).size());
             }
     }
     EXPECT_EQ(count, expected);
     EXPECT_EQ(sessions.Collection().Entries()[0]->GetDetail<IdentifierDetail>()->EntryID(), 99);
     EXPECT_EQ(sessions.Collection().Entries()[0]->GetDetail<IdentifierDetail>()->_entryGUID,
               sessions.Collection().Entries()[0]->_entryGUID);
-    before[0] = after[0];   // the changed id
+    before[0] = after[0];  // the changed id
     EXPECT_EQ(after, before);
     EXPECT_EQ(timer(sessions, 0)._pausedAt, Ints{T0 + 500});
     EXPECT_EQ(detail<LevelDetail>(levels, 0).LevelState(), LevelState::Running);
@@ -453,10 +496,11 @@ TEST_F(Timelines, UnreadableStoredTextsStartFreshWithoutStoppingTheLoad) {
     auto lines = errors();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("[ML] A stored zelto-time-detail detail cannot be read (", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("[ML] The timeline stored under \"session-container\" cannot be read (", 0), 0u) << lines[1];
-    EXPECT_EQ(timer(levels, 0)._startedAt, -1);                       // the timer's initial values
-    EXPECT_EQ(detail<IdentifierDetail>(levels, 0).EntryID(), 8);      // the other details as stored
-    EXPECT_EQ(sessions.Collection().Entries().size(), 1u);            // a fresh timeline, stored
+    EXPECT_EQ(lines[1].rfind("[ML] The timeline stored under \"session-container\" cannot be read (", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(timer(levels, 0)._startedAt, -1);                   // the timer's initial values
+    EXPECT_EQ(detail<IdentifierDetail>(levels, 0).EntryID(), 8);  // the other details as stored
+    EXPECT_EQ(sessions.Collection().Entries().size(), 1u);        // a fresh timeline, stored
     EXPECT_NE(PlayerPrefs::GetString("session-container"), "[not a collection");
 
     CollectionEntry entry;
@@ -470,17 +514,17 @@ TEST_F(Timelines, UnreadableStoredTextsStartFreshWithoutStoppingTheLoad) {
 TEST_F(Timelines, RunningTimersRecordTheOnlineStatusOnceMoreThanFiveSecondsOfFramesHavePassed) {
     SessionContainer c;
     c.Load();
-    c.StartSession(1, 0);   // online at the start
+    c.StartSession(1, 0);  // online at the start
     Engine::Device::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     c.UpdateOnlineStatus(4.9f);
     EXPECT_TRUE(timer(c, 0)._offlineAt.empty());
     c.UpdateOnlineStatus(0.2f);
     EXPECT_EQ(timer(c, 0)._offlineAt, Ints{T0});
     Engine::Device::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    c.UpdateOnlineStatus(5.0f);   // the count restarted: not yet more than 5 s
+    c.UpdateOnlineStatus(5.0f);  // the count restarted: not yet more than 5 s
     EXPECT_EQ(timer(c, 0)._onlineAt, Ints{T0});
     c.EndSession(1, T0 + 10);
-    c.UpdateOnlineStatus(6);      // the newest entry is not running
+    c.UpdateOnlineStatus(6);  // the newest entry is not running
     EXPECT_EQ(timer(c, 0)._onlineAt, Ints{T0});
     EXPECT_TRUE(timer(c, 1)._onlineAt.empty());
 }
@@ -489,7 +533,7 @@ TEST_F(Timelines, TheCollectionTextIsExtendedByNewEntriesAndWrittenByFlush) {
     SessionContainer c;
     c.Load();
     const std::string fresh = PlayerPrefs::GetString("session-container");
-    c.StartSession(1, 0);   // the fresh entry reused: the collection is unchanged
+    c.StartSession(1, 0);  // the fresh entry reused: the collection is unchanged
     EXPECT_FALSE(c.HasPendingWrite());
     c.EndSession(1, T0 + 10);
     c.EndSession(-1, T0 + 20);
@@ -497,7 +541,8 @@ TEST_F(Timelines, TheCollectionTextIsExtendedByNewEntriesAndWrittenByFlush) {
     EXPECT_EQ(PlayerPrefs::GetString("session-container"), fresh);
     // The details are written at once.
     auto& newest = *c.Collection().Entries().back();
-    EXPECT_EQ(PlayerPrefs::GetString(newest.GetDetail<TimeDetail>()->StorageKey()), newest.GetDetail<TimeDetail>()->ToJson());
+    EXPECT_EQ(PlayerPrefs::GetString(newest.GetDetail<TimeDetail>()->StorageKey()),
+              newest.GetDetail<TimeDetail>()->ToJson());
     c.Flush();
     EXPECT_FALSE(c.HasPendingWrite());
     EXPECT_EQ(PlayerPrefs::GetString("session-container"), c.Collection().ToJson());
@@ -510,7 +555,7 @@ TEST_F(Timelines, ALongTimelineReadOnSeveralThreadsComesBackWhole) {
         InterstitialAdContainer c;
         c.Load();
         for (int i = 0; i < 5000; ++i) {
-            c.AdRequested("unit-" + std::to_string(i));   // closes the previous request, churned
+            c.AdRequested("unit-" + std::to_string(i));  // closes the previous request, churned
             Engine::DeviceClock::Advance(0.001);
         }
         for (auto& e : c.Collection().Entries())

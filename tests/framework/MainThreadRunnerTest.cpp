@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <stdexcept>
-#include <thread>
-#include <vector>
+#include "framework/core/ZeltoMainThreadRunner.h"
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
-#include "framework/core/ZeltoMainThreadRunner.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace Engine;
 using Zelto::Common::ZeltoMainThreadRunner;
@@ -17,7 +17,7 @@ struct RunnerTest : ::testing::Test {
     Runtime rt;
     ZeltoMainThreadRunner* runner = GameObject::Create("Zelto")->AddComponent<ZeltoMainThreadRunner>();
     std::vector<int> order;
-    void SetUp() override { rt.Frame(); }   // the runner has started
+    void SetUp() override { rt.Frame(); }  // the runner has started
 };
 }  // namespace
 
@@ -28,18 +28,18 @@ TEST_F(RunnerTest, CallbacksRunOncePerFrameInInsertionOrderFromTheNextPass) {
     runner->AddMainThreadCallback(nullptr);
     runner->AddMainThreadCallback([&] {
         order.push_back(2);
-        runner->AddMainThreadCallback([&] { order.push_back(4); });   // waits for the next pass
+        runner->AddMainThreadCallback([&] { order.push_back(4); });  // waits for the next pass
     });
     runner->AddMainThreadCallback([&] { order.push_back(3); });
-    rt.Frame();                                   // taken in by this pass
+    rt.Frame();  // taken in by this pass
     EXPECT_TRUE(order.empty());
     rt.Frame();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(log.Contains("boom"));
-    rt.Frame();                                   // the nested one joined at the end of the last pass
+    rt.Frame();  // the nested one joined at the end of the last pass
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     rt.RunFrames(3);
-    EXPECT_EQ(order.size(), 4u);                  // each ran once, the throwing one too
+    EXPECT_EQ(order.size(), 4u);  // each ran once, the throwing one too
     EXPECT_EQ(log.Count("boom"), 1);
     EXPECT_EQ(runner->PendingCallbacks(), 0u);
 }
@@ -102,14 +102,14 @@ TEST_F(RunnerTest, PauseFocusAndQuitRaiseEachChangeOnce) {
     runner->PauseStatusChanged.Add([&](bool p) { changes.push_back(p); });
     runner->ApplicationQuitting.Add([&] { ++quits; });
 
-    rt.SetFocus(false);           // paused
-    rt.SetPaused(true);           // same value: no second event
+    rt.SetFocus(false);  // paused
+    rt.SetPaused(true);  // same value: no second event
     EXPECT_TRUE(runner->IsPaused());
     rt.SetPaused(false);
-    rt.SetFocus(true);            // not paused already
+    rt.SetFocus(true);  // not paused already
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 
-    rt.Quit();                    // not paused: paused first, then quitting
+    rt.Quit();  // not paused: paused first, then quitting
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(quits, 1);
 }
@@ -128,8 +128,13 @@ TEST_F(RunnerTest, QuitWhilePausedOnlyRaisesQuitting) {
 TEST_F(RunnerTest, DoAfterChecksFromTheCallingFrameAndRunsOnce) {
     int checks = 0, runs = 0;
     bool open = false;
-    runner->DoAfter([&] { ++checks; return open; }, [&] { ++runs; });
-    EXPECT_EQ(checks, 1);         // checked in the frame of the call
+    runner->DoAfter(
+        [&] {
+            ++checks;
+            return open;
+        },
+        [&] { ++runs; });
+    EXPECT_EQ(checks, 1);  // checked in the frame of the call
     rt.RunFrames(3);
     EXPECT_EQ(runs, 0);
     open = true;

@@ -1,23 +1,24 @@
 // The mediation adapter in a running framework, against the local mediation and header-bidding
 // services: loading with its delays and back-off, the shows and their events, impressions, the
 // keywords and the banner.
-#include <gtest/gtest.h>
-
-#include <mutex>
-#include <string>
-#include <vector>
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include "ads/module/AdManager.h"
 #include "ads/module/MopubAdProviderAdapter.h"
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/attribution/IAttributionManager.h"
 #include "framework/core/modules/consent/IConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace Zelto::Modules::Advertisement;
 using AdType = Zelto::Modules::Data::AdvertisementData::AdType;
@@ -57,7 +58,7 @@ struct Mediation : ::testing::Test, FrameworkTest::Services {
     std::shared_ptr<KeptAdapterSettings> settings = std::make_shared<KeptAdapterSettings>();
     std::unique_ptr<Engine::Runtime> rt;
     Zelto::Common::ZeltoGameManager* root = nullptr;
-    TestSupport::EventLog seen;   // the ad events, one text each, in order
+    TestSupport::EventLog seen;  // the ad events, one text each, in order
 
     Mediation() {
         settings->interstitialAdID = kInterstitial;
@@ -118,25 +119,32 @@ struct Mediation : ::testing::Test, FrameworkTest::Services {
         auto& a = ads();
         auto b = [](bool v) { return std::string(v ? "true" : "false"); };
         a.SubscribeInterstitialAdLoaded([&](auto& c, auto& u) { seen.add("int Loaded " + c + " " + u); });
-        a.SubscribeInterstitialAdFailed([&](auto& c, auto& u, auto& e) { seen.add("int Failed " + c + " " + u + " " + e); });
+        a.SubscribeInterstitialAdFailed(
+            [&](auto& c, auto& u, auto& e) { seen.add("int Failed " + c + " " + u + " " + e); });
         a.SubscribeInterstitialAdDismissed([&](auto& c, auto& u) { seen.add("int Dismissed " + c + " " + u); });
         a.SubscribeInterstitialAdFinished([&](auto& c, auto& u) { seen.add("int Finished " + c + " " + u); });
         a.SubscribeInterstitialAdExpired([&](auto& c, auto& u) { seen.add("int Expired " + c + " " + u); });
         a.SubscribeInterstitialAdImpression([&](auto& c, auto& n, auto& p, double r, auto& u, int prio) {
-            seen.add("int Impression " + c + " " + n + " " + p + " " + std::to_string(r) + " " + u + " " + std::to_string(prio));
+            seen.add("int Impression " + c + " " + n + " " + p + " " + std::to_string(r) + " " + u + " " +
+                     std::to_string(prio));
         });
         a.SubscribeRewardedAdTriggered([&](auto& c, auto& u) { seen.add("rw Triggered " + c + " " + u); });
         a.SubscribeRewardedAdLoaded([&](auto& u) { seen.add("rw Loaded " + u); });
         a.SubscribeRewardedAdFailed([&](auto& u, auto& e) { seen.add("rw Failed " + u + " " + e); });
-        a.SubscribeRewardedAdRewarded([&, b](auto& c, auto& u, bool s) { seen.add("rw Rewarded " + c + " " + u + " " + b(s)); });
-        a.SubscribeRewardedAdDismissed([&, b](auto& c, auto& u, bool s) { seen.add("rw Dismissed " + c + " " + u + " " + b(s)); });
-        a.SubscribeRewardedAdFinished([&, b](auto& c, auto& u, bool s) { seen.add("rw Finished " + c + " " + u + " " + b(s)); });
+        a.SubscribeRewardedAdRewarded(
+            [&, b](auto& c, auto& u, bool s) { seen.add("rw Rewarded " + c + " " + u + " " + b(s)); });
+        a.SubscribeRewardedAdDismissed(
+            [&, b](auto& c, auto& u, bool s) { seen.add("rw Dismissed " + c + " " + u + " " + b(s)); });
+        a.SubscribeRewardedAdFinished(
+            [&, b](auto& c, auto& u, bool s) { seen.add("rw Finished " + c + " " + u + " " + b(s)); });
         a.SubscribeRewardedAdExpired([&](auto& u) { seen.add("rw Expired " + u); });
         a.SubscribeRewardedAdImpression([&](auto& c, auto& n, auto& p, double r, auto& u, int prio) {
-            seen.add("rw Impression " + c + " " + n + " " + p + " " + std::to_string(r) + " " + u + " " + std::to_string(prio));
+            seen.add("rw Impression " + c + " " + n + " " + p + " " + std::to_string(r) + " " + u + " " +
+                     std::to_string(prio));
         });
         a.SubscribeBannerAdLoaded([&, b](auto& u, bool ar) { seen.add("bn Loaded " + u + " " + b(ar)); });
-        a.SubscribeBannerAdFailed([&, b](auto& u, auto& e, bool ar) { seen.add("bn Failed " + u + " " + e + " " + b(ar)); });
+        a.SubscribeBannerAdFailed(
+            [&, b](auto& u, auto& e, bool ar) { seen.add("bn Failed " + u + " " + e + " " + b(ar)); });
         a.SubscribeBannerVisibilityChanged([&, b](bool v) { seen.add("bn Visible " + b(v)); });
         a.SubscribeInterstitialAdRequested([&](auto&, auto& u, auto& k) { seen.add("int Requested " + u + " " + k); });
     }
@@ -160,13 +168,13 @@ TEST(MediationKeywords, BackOffAndPairText) {
                                 MopubAdProviderAdapter::BackOffSeconds(40)}));
     std::string k;
     MopubAdProviderAdapter::AddKeyword(k, "a", "1");
-    MopubAdProviderAdapter::AddKeyword(k, "last_network_banner", "Net,work:x");   // cannot add or split pairs
+    MopubAdProviderAdapter::AddKeyword(k, "last_network_banner", "Net,work:x");  // cannot add or split pairs
     EXPECT_EQ(k, "a:1,last_network_banner:Net_work_x");
 }
 
 TEST_F(Mediation, InterstitialFailuresBackOffUntilALoadResetsTheWait) {
     auto script = Script({false, false, false, false, false, false, true, false});
-    script.expirySeconds = 30;   // the loaded ad expires and is asked for again
+    script.expirySeconds = 30;  // the loaded ad expires and is asked for again
     mediation->Script(kInterstitial, script);
     Start();
     RunFor(240);
@@ -178,7 +186,7 @@ TEST_F(Mediation, InterstitialFailuresBackOffUntilALoadResetsTheWait) {
                        "[MOPUB AD PROVIDER] - interstitial ad request in 64 seconds",
                        "[MOPUB AD PROVIDER] - interstitial ad request in 64 seconds",
                        "[MOPUB AD PROVIDER] - interstitial ad request in 4 seconds"}));
-    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 9u);   // 6 failed, 1 loaded, 1 failed, its retry
+    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 9u);  // 6 failed, 1 loaded, 1 failed, its retry
     EXPECT_TRUE(adapter().InterstitialAdReadyToShow());
     EXPECT_TRUE(statistics().GetLastAdRequestStatus(AdType::InterstitialAd));
     EXPECT_EQ(Only("int Failed").size(), 7u);
@@ -192,7 +200,7 @@ TEST_F(Mediation, AnExpiredInterstitialIsAskedForAtOnceAndAFailureIsStored) {
     RunFor(2);
     EXPECT_EQ(Only("int Loaded"), Strings{"int Loaded Default unit-int"});
     RunFor(2);
-    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 2u);   // after the expiry, at once
+    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 2u);  // after the expiry, at once
     EXPECT_TRUE(log.Contains("OnInterstitialVideoExpired(Dismissed) adUnitID: unit-int"));
     EXPECT_FALSE(statistics().GetLastAdRequestStatus(AdType::InterstitialAd));
     EXPECT_EQ(log.Messages("- interstitial ad request in"),
@@ -202,20 +210,20 @@ TEST_F(Mediation, AnExpiredInterstitialIsAskedForAtOnceAndAFailureIsStored) {
 TEST_F(Mediation, TheRewardedUnitsShareTheirFailureCount) {
     mediation->Script(kRewarded, Script({false, true, false}));
     AdUnitScript later = Script({false});
-    later.latencySeconds = 1;   // answers after the primary unit
+    later.latencySeconds = 1;  // answers after the primary unit
     mediation->Script(kSecondary, later);
     Start();
     RunFor(2);
     EXPECT_EQ(log.Messages("- retry ad request in"), (Strings{"[MOPUB AD PROVIDER] - retry ad request in 4 seconds",
-                                                               "[MOPUB AD PROVIDER] - retry ad request in 8 seconds"}));
-    RunFor(6);   // the primary unit loads, resetting the count for both
+                                                              "[MOPUB AD PROVIDER] - retry ad request in 8 seconds"}));
+    RunFor(6);  // the primary unit loads, resetting the count for both
     EXPECT_TRUE(adapter().RewardedAdReadyToShow(false));
-    RunFor(6);   // the secondary unit's retry loads
+    RunFor(6);  // the secondary unit's retry loads
     EXPECT_TRUE(adapter().RewardedAdReadyToShow(true));
     EXPECT_EQ(log.Count("- retry ad request in"), 2);
     auto requests = Calls("RequestRewardedVideo");
     ASSERT_FALSE(requests.empty());
-    EXPECT_NE(requests[0].find(" 99999,99999"), std::string::npos);   // no location
+    EXPECT_NE(requests[0].find(" 99999,99999"), std::string::npos);  // no location
 }
 
 TEST_F(Mediation, ANewPlayersKeywordsAndABidAppendedAfterThem) {
@@ -227,22 +235,24 @@ TEST_F(Mediation, ANewPlayersKeywordsAndABidAppendedAfterThem) {
     auto requests = Calls("RequestInterstitialAd");
     ASSERT_EQ(requests.size(), 2u);
     std::string own = "start_priority_interstitial:default,last_network_interstitial:default,"
-                      "approx_last_price_interstitial:default,app_version:" + Engine::Device::applicationVersion() +
+                      "approx_last_price_interstitial:default,app_version:" +
+                      Engine::Device::applicationVersion() +
                       ",sdk_version:1.12.0,seen_too_many_ads_interstitial:False,last_request_status_interstitial:True,"
                       "ctr:default,idfa:False";
     EXPECT_EQ(keywordsOf(requests[0]), own);
     EXPECT_EQ(keywordsOf(requests[1]),
               "start_priority_interstitial:default,last_network_interstitial:default,"
-              "approx_last_price_interstitial:default,app_version:" + Engine::Device::applicationVersion() +
-              ",sdk_version:1.12.0,seen_too_many_ads_interstitial:False,last_request_status_interstitial:False,"
-              "ctr:default,idfa:False,hb_pb:1.20");
+              "approx_last_price_interstitial:default,app_version:" +
+                  Engine::Device::applicationVersion() +
+                  ",sdk_version:1.12.0,seen_too_many_ads_interstitial:False,last_request_status_interstitial:False,"
+                  "ctr:default,idfa:False,hb_pb:1.20");
     EXPECT_EQ(headerBidding->Bids(), Strings{"interstitial slot-int"});
 }
 
 TEST_F(Mediation, ABidInFlightCountsAsLoading) {
     mediation->Script(kInterstitial, Script({false}));
     Start(true);
-    RunFor(1);   // the first load fails; its retry waits 4 s
+    RunFor(1);  // the first load fails; its retry waits 4 s
     int bids = static_cast<int>(headerBidding->Bids().size());
     RunFor(4.2);
     // The retry's bid is under way or answered; asking again starts neither a bid nor a request.
@@ -255,7 +265,7 @@ TEST_F(Mediation, ABidInFlightCountsAsLoading) {
 
 TEST_F(Mediation, WithABTestingOffEveryLoadIsAtOnceAndNoThresholdApplies) {
     Start(false, false);
-    statistics().SetAdImpressionCount(AdType::InterstitialAd, 5);   // above the declared threshold 1
+    statistics().SetAdImpressionCount(AdType::InterstitialAd, 5);  // above the declared threshold 1
     EXPECT_EQ(log.Count("delaying loading"), 0);
     EXPECT_NE(adapter().BuildKeywords(AdType::InterstitialAd).find("seen_too_many_ads_interstitial:False"),
               std::string::npos);
@@ -266,7 +276,7 @@ TEST_F(Mediation, TooManyAdsWithABTestingOn) {
     statistics().SetAdImpressionCount(AdType::InterstitialAd, 2);
     EXPECT_NE(adapter().BuildKeywords(AdType::InterstitialAd).find("seen_too_many_ads_interstitial:True"),
               std::string::npos);
-    statistics().SetAdImpressionCount(AdType::InterstitialAd, 1);   // not strictly above
+    statistics().SetAdImpressionCount(AdType::InterstitialAd, 1);  // not strictly above
     EXPECT_NE(adapter().BuildKeywords(AdType::InterstitialAd).find("seen_too_many_ads_interstitial:False"),
               std::string::npos);
 }
@@ -283,7 +293,7 @@ TEST_F(Mediation, AnInterstitialInsteadOfRewardedIsPaidOnDismissal) {
             order.push_back(e);
     EXPECT_EQ(order, (Strings{"int Dismissed InsteadOfRewarded unit-int", "int Finished InsteadOfRewarded unit-int",
                               "rw Rewarded InsteadOfRewarded unit-int false"}));
-    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 2u);   // the next one, after the dismissal
+    EXPECT_EQ(Calls("RequestInterstitialAd").size(), 2u);  // the next one, after the dismissal
 }
 
 TEST_F(Mediation, RewardedShowsEndInTheirEvents) {
@@ -295,14 +305,16 @@ TEST_F(Mediation, RewardedShowsEndInTheirEvents) {
 
     struct Case {
         const char* name;
-        std::function<void()> during;   // while the ad is on screen
+        std::function<void()> during;  // while the ad is on screen
         Strings events;
     };
     std::vector<Case> cases = {
-        {"watched to its end", [] {},
+        {"watched to its end",
+         [] {},
          {"rw Triggered level unit-rw", "rw Rewarded level unit-rw false", "rw Dismissed level unit-rw false",
           "rw Finished level unit-rw false", "rw Loaded unit-rw"}},
-        {"closed early", [&] { mediation->CloseShownAd(); },
+        {"closed early",
+         [&] { mediation->CloseShownAd(); },
          {"rw Triggered level unit-rw", "rw Dismissed level unit-rw false", "rw Finished level unit-rw false",
           "rw Loaded unit-rw"}},
     };
@@ -327,7 +339,8 @@ TEST_F(Mediation, RewardedShowsEndInTheirEvents) {
     seen.take();
     adapter().ShowRewardedAd("level", false);
     RunFor(1);
-    EXPECT_EQ(Only("rw "), (Strings{"rw Triggered level unit-rw", "rw Finished level unit-rw false", "rw Loaded unit-rw"}));
+    EXPECT_EQ(Only("rw "),
+              (Strings{"rw Triggered level unit-rw", "rw Finished level unit-rw false", "rw Loaded unit-rw"}));
     EXPECT_TRUE(log.Contains("OnRewardedVideoFailedToPlay(failed) adUnitID: unit-rw, error: decoder"));
 }
 
@@ -351,9 +364,9 @@ TEST_F(Mediation, AnExpiredRewardedVideoCarriesItsUnitAndIsAskedForAgain) {
     mediation->Script(kRewarded, s);
     Start();
     RunFor(3);
-    EXPECT_EQ(Only("rw "), (Strings{"rw Loaded unit-rw", "rw Loaded unit-rw2", "rw Expired unit-rw",
-                                    "rw Finished  unit-rw false", "rw Failed unit-rw No fill",
-                                    "rw Finished  unit-rw false"}));
+    EXPECT_EQ(Only("rw "),
+              (Strings{"rw Loaded unit-rw", "rw Loaded unit-rw2", "rw Expired unit-rw", "rw Finished  unit-rw false",
+                       "rw Failed unit-rw No fill", "rw Finished  unit-rw false"}));
 }
 
 TEST_F(Mediation, ImpressionsReachAttributionAndTheirUnitsEvents) {
@@ -418,7 +431,7 @@ TEST_F(Mediation, NothingLoadsBeforeConsentAndAnAnswerBeforeInitializationIsKept
     root->ConsentManager()->ApplyConsent(Zelto::Modules::Consent::ConsentChangeReason::UserInitiated, true, true, true);
     rt->RunFor(1);
     EXPECT_FALSE(adapter().IsAdapterReady());
-    EXPECT_EQ(Only("int Loaded"), Strings{"int Loaded Default unit-int"});   // answered before initialization
+    EXPECT_EQ(Only("int Loaded"), Strings{"int Loaded Default unit-int"});  // answered before initialization
     EXPECT_FALSE(adapter().InterstitialLoading());
     // A second application is not the first.
     root->ConsentManager()->ApplyConsent(Zelto::Modules::Consent::ConsentChangeReason::UserInitiated, true, true, true);
@@ -427,8 +440,9 @@ TEST_F(Mediation, NothingLoadsBeforeConsentAndAnAnswerBeforeInitializationIsKept
     mediation->completions.ReleaseHeld();
     rt->RunFrames(3);
     EXPECT_TRUE(adapter().IsAdapterReady());
-    EXPECT_EQ(Calls("Load"), (Strings{"LoadBannerPluginsForAdUnits unit-bn", "LoadInterstitialPluginsForAdUnits unit-int",
-                                      "LoadRewardedVideoPluginsForAdUnits unit-rw,unit-rw2"}));
+    EXPECT_EQ(Calls("Load"),
+              (Strings{"LoadBannerPluginsForAdUnits unit-bn", "LoadInterstitialPluginsForAdUnits unit-int",
+                       "LoadRewardedVideoPluginsForAdUnits unit-rw,unit-rw2"}));
 }
 
 TEST_F(Mediation, ABannerShownBeforeInitializationWaitsEverySecond) {
@@ -439,7 +453,7 @@ TEST_F(Mediation, ABannerShownBeforeInitializationWaitsEverySecond) {
     EXPECT_EQ(log.Count("Waiting for Mopub SDK to Initialize before requesting banner"), 4);
     EXPECT_TRUE(Calls("RequestBanner").empty());
     mediation->completions.ReleaseHeld();
-    RunFor(4);   // one more second, then the wait for the bidder, then the request
+    RunFor(4);  // one more second, then the wait for the bidder, then the request
     EXPECT_EQ(Calls("RequestBanner").size(), 1u);
     EXPECT_TRUE(mediation->BannerVisible(kBanner));
 }
@@ -457,7 +471,7 @@ TEST_F(Mediation, BannerFailuresReportAndRetryOnlyWithAutoRefreshOff) {
         std::string ar = autoRefresh ? "true" : "false";
         Strings failure = {"bn Visible false", "bn Failed unit-bn No fill " + ar};
         EXPECT_EQ(Only("bn "), (Strings{failure[0], failure[1], failure[0], failure[1]})) << ar;
-        RunFor(14);   // the refresh interval, then the routine's wait for the bidder
+        RunFor(14);  // the refresh interval, then the routine's wait for the bidder
         EXPECT_EQ(Only("bn Failed").size(), autoRefresh ? 0u : 2u) << ar;
         EXPECT_FALSE(statistics().GetLastAdRequestStatus(AdType::BannerAd));
         rt->Quit();
@@ -472,7 +486,7 @@ TEST_F(Mediation, RepeatedBannerBidsRefreshOncePerAnswer) {
     RunFor(3);
     EXPECT_EQ(Calls("RequestBanner").size(), 1u);
     EXPECT_EQ(Calls("SetAutorefresh"), Strings{"SetAutorefresh unit-bn false"});
-    for (int i = 0; i < 3; ++i) RunFor(5);   // the bidder bids again every 5 s
+    for (int i = 0; i < 3; ++i) RunFor(5);  // the bidder bids again every 5 s
     auto bids = headerBidding->Bids().size();
     EXPECT_GE(bids, 3u);
     EXPECT_EQ(Calls("RefreshBanner").size(), bids - 1);
@@ -496,7 +510,8 @@ TEST_F(Mediation, TheFirstConsentSetsTheBiddersConsentByApplicability) {
         log.Clear();
         Start(true, true, false);
         ASSERT_TRUE(rt->RunUntil([&] { return headerBidding->IsInitialized(); }, 5)) << c.line;
-        root->ConsentManager()->ApplyConsent(Zelto::Modules::Consent::ConsentChangeReason::UserInitiated, true, c.ad, true);
+        root->ConsentManager()->ApplyConsent(Zelto::Modules::Consent::ConsentChangeReason::UserInitiated, true, c.ad,
+                                             true);
         EXPECT_EQ(headerBidding->Current().cmpFlavor, c.cmpFlavor) << c.line;
         EXPECT_EQ(headerBidding->Current().consentStatus, c.consentStatus) << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << c.line;

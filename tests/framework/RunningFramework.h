@@ -1,17 +1,18 @@
 #pragma once
-#include <gtest/gtest.h>
+#include "tests/framework/FrameworkTestSupport.h"
+
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/data/DataRecords.h"
+
+#include "engine/DeviceClock.h"
+#include "engine/Runtime.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/DeviceClock.h"
-#include "engine/Runtime.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/data/DataRecords.h"
-#include "tests/framework/FrameworkTestSupport.h"
 
 namespace FrameworkTest {
 
@@ -24,7 +25,7 @@ struct RunningFramework : Services {
     PlatformScope platform;
     std::unique_ptr<Engine::Runtime> rt;
     Zelto::Common::ZeltoGameManager* root = nullptr;
-    std::vector<std::pair<GameEventType, Texts>> events;   // the recorded bus events, in order
+    std::vector<std::pair<GameEventType, Texts>> events;  // the recorded bus events, in order
 
     explicit RunningFramework(std::vector<GameEventType> recorded) : recorded(std::move(recorded)) {}
 
@@ -35,7 +36,7 @@ struct RunningFramework : Services {
         settings.startUnixMs = startMs;
         rt = std::make_unique<Engine::Runtime>(settings);
         root = Zelto::Common::CreateZeltoGameManager();
-        auto* bus = root->GameEventManager().get();   // not kept by its own listener
+        auto* bus = root->GameEventManager().get();  // not kept by its own listener
         auto listen = [this, bus] {
             for (auto type : recorded)
                 bus->SubscribeGameEvent(type, [this, type](const Zelto::Modules::GameEvent::GameEventData& d) {

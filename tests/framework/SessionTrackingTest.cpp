@@ -1,23 +1,24 @@
 // Framework sessions and ad statistics in the running framework: the tracking record driven by the
 // analytics slot's module, its bus events, the player-model module's timelines they feed, and the
 // ad statistics record.
-#include <gtest/gtest.h>
+#include "tests/framework/RunningFramework.h"
 
-#include <cmath>
-#include <limits>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include "framework/core/ZeltoFramework.h"
+#include "framework/core/modules/data/DataManager.h"
+#include "framework/measurement/MLContainers.h"
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/data/DataManager.h"
-#include "framework/measurement/MLContainers.h"
-#include "tests/framework/RunningFramework.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Zelto::Common;
 using namespace Zelto::Modules;
@@ -35,8 +36,8 @@ struct Sessions : ::testing::Test, FrameworkTest::RunningFramework {
     Engine::LogCapture log;
 
     Sessions()
-        : RunningFramework({GameEventType::OnSessionStart, GameEventType::OnSessionEnd, GameEventType::OnSessionContinue,
-                            GameEventType::OnSessionPause, GameEventType::SignUp}) {
+        : RunningFramework({GameEventType::OnSessionStart, GameEventType::OnSessionEnd,
+                            GameEventType::OnSessionContinue, GameEventType::OnSessionPause, GameEventType::SignUp}) {
         start();
     }
     ~Sessions() override { stop(); }
@@ -74,11 +75,11 @@ TEST_F(Sessions, TheFirstRunStartsSessionOneWithSignUpAndNoEnd) {
 TEST_F(Sessions, TenMinutesAwayKeepTheSessionOneMillisecondMoreStartsTheNext) {
     auto& t = tracking();
     const int64_t firstId = t._sessionID;
-    rt->RunFor(30);                         // 30 s in the foreground
-    away(600);                              // exactly the limit
+    rt->RunFor(30);  // 30 s in the foreground
+    away(600);       // exactly the limit
     EXPECT_EQ(t._sessionID, firstId);
     EXPECT_EQ(t._sessionCountAllTime, 1);
-    EXPECT_EQ(last(GameEventType::OnSessionContinue)[4], "False");   // not the first event of the process
+    EXPECT_EQ(last(GameEventType::OnSessionContinue)[4], "False");  // not the first event of the process
     rt->RunFor(20);
     events.clear();
     away(600.001);
@@ -90,7 +91,7 @@ TEST_F(Sessions, TenMinutesAwayKeepTheSessionOneMillisecondMoreStartsTheNext) {
     auto end = last(GameEventType::OnSessionEnd);
     ASSERT_EQ(end.size(), 5u);
     EXPECT_EQ(end[1], std::to_string(firstId));
-    EXPECT_NEAR(std::stoll(end[3]), 50000, 200);   // the foreground time only
+    EXPECT_NEAR(std::stoll(end[3]), 50000, 200);  // the foreground time only
     EXPECT_EQ(end[2], std::to_string(t._sessionEndTime));
     EXPECT_EQ(last(GameEventType::OnSessionPause)[3], end[3]);
     // The timeline closed the first session and started the second in the entry it left.
@@ -114,13 +115,13 @@ TEST_F(Sessions, ConsecutiveCallsAreRepairedAndTheLengthCountsTheForegroundOnly)
     EXPECT_EQ(t._sessionLength, 50000);
 
     events.clear();
-    t.ProcessAppPause();   // a second pause: the missing continue first
+    t.ProcessAppPause();  // a second pause: the missing continue first
     EXPECT_TRUE(log.Contains("Consecutive App Pause Requested For Tracking Data"));
     EXPECT_EQ(types(), (std::vector<GameEventType>{GameEventType::OnSessionContinue, GameEventType::OnSessionPause}));
     EXPECT_FALSE(t._visible);
     t.ProcessAppContinue();
     events.clear();
-    t.ProcessAppContinue();   // a second continue: the missing pause first
+    t.ProcessAppContinue();  // a second continue: the missing pause first
     EXPECT_TRUE(log.Contains("Consecutive App Continue Requested For Tracking Data"));
     EXPECT_EQ(types(), (std::vector<GameEventType>{GameEventType::OnSessionPause, GameEventType::OnSessionContinue}));
     EXPECT_TRUE(t._visible);
@@ -137,7 +138,7 @@ TEST_F(Sessions, InterstitialsCountPerSessionAndServerDay) {
     EXPECT_EQ(t.InterstitialCountForCurrentDay(), 2);
     EXPECT_EQ(t._lastActiveDay, (T0 + 12 * 3600000) / TrackingData::MILLISECONDS_IN_A_DAY);
     Engine::DeviceClock::Advance(24 * 3600);
-    EXPECT_EQ(t.InterstitialCountForCurrentDay(), 2);   // not reset by reading
+    EXPECT_EQ(t.InterstitialCountForCurrentDay(), 2);  // not reset by reading
     t.ProcessInterstitialShow();
     EXPECT_EQ(t.InterstitialCountForCurrentDay(), 1);
     EXPECT_EQ(t.InterstitialCountForCurrentSession(), 3);
@@ -160,7 +161,7 @@ TEST_F(Sessions, InterstitialsCountPerSessionAndServerDay) {
 
 TEST_F(Sessions, ARestartReadsTheRecordsAndTimelinesBackAndLogsTheirSize) {
     tracking();
-    away(700);   // a second session
+    away(700);  // a second session
     stop();
     int64_t stored = 0;
     {
@@ -177,7 +178,7 @@ TEST_F(Sessions, ARestartReadsTheRecordsAndTimelinesBackAndLogsTheirSize) {
     start(T0 + 2 * 3600000);
     EXPECT_TRUE(log.Contains("[ML] Total Data Size: " + std::to_string(2 * stored)));
     EXPECT_EQ(tracking()._sessionCountAllTime, 3);
-    EXPECT_EQ(last(GameEventType::OnSessionStart)[3], "True");   // the first event of this process
+    EXPECT_EQ(last(GameEventType::OnSessionStart)[3], "True");  // the first event of this process
     EXPECT_EQ(last(GameEventType::OnSessionStart)[4], "3");
     EXPECT_EQ(sessionTimeline().Collection().Entries().size(), 3u);
     EXPECT_FALSE(log.Contains("[ML] A session"));
@@ -225,16 +226,20 @@ TEST_F(Sessions, BusHandlersFeedTheLevelTimelineAndIgnoreDataTheyCannotRead) {
 
 TEST_F(Sessions, PricesAreQuantizedPerAdType) {
     using T = AdvertisementData::AdType;
-    struct Case { T type; double price; int32_t stored; };
+    struct Case {
+        T type;
+        double price;
+        int32_t stored;
+    };
     const std::vector<Case> cases = {
-        {T::InterstitialAd, 0.0123, 10},    // 2.46 -> 2, x 5
-        {T::BannerAd, 0.0123, 1225},        // 49.2 -> 49, x 25
-        {T::RewardedAd, 0.0125, 10},        // 2.5 -> the even 2
-        {T::RewardedAd, 0.0175, 20},        // 3.5 -> the even 4
-        {T::InterstitialAd, 0, -1},         // zero: unset
-        {T::BannerAd, -0.5, 0},             // at least 0
-        {T::InterstitialAd, 1e12, 2147483647},          // kept within the field
-        {T::InterstitialAd, std::nan(""), -1},          // not a number: unset
+        {T::InterstitialAd, 0.0123, 10},        // 2.46 -> 2, x 5
+        {T::BannerAd, 0.0123, 1225},            // 49.2 -> 49, x 25
+        {T::RewardedAd, 0.0125, 10},            // 2.5 -> the even 2
+        {T::RewardedAd, 0.0175, 20},            // 3.5 -> the even 4
+        {T::InterstitialAd, 0, -1},             // zero: unset
+        {T::BannerAd, -0.5, 0},                 // at least 0
+        {T::InterstitialAd, 1e12, 2147483647},  // kept within the field
+        {T::InterstitialAd, std::nan(""), -1},  // not a number: unset
         {T::BannerAd, std::numeric_limits<double>::infinity(), -1},
     };
     for (const auto& c : cases) {
@@ -260,19 +265,24 @@ TEST_F(Sessions, ClickThroughRatesFallIntoBucketsOfTheAdTimelines) {
         }
     };
     EXPECT_FALSE(AdvertisementData::HasCTR(T::InterstitialAd));
-    EXPECT_EQ(AdvertisementData::GetCTR(T::InterstitialAd), 0);   // no views
-    struct Case { int views, clicks; float ctr; };
+    EXPECT_EQ(AdvertisementData::GetCTR(T::InterstitialAd), 0);  // no views
+    struct Case {
+        int views, clicks;
+        float ctr;
+    };
     const std::vector<Case> cases = {
-        {1, 1, 0.5f},      // 1 in 1
-        {39, 0, 0.02f},    // 1 in 40 (0.025)
-        {10, 0, 0.02f},    // 1 in 50: exactly a bucket
-        {0, 5, 0.1f},      // 6 in 50 (0.12)
+        {1, 1, 0.5f},    // 1 in 1
+        {39, 0, 0.02f},  // 1 in 40 (0.025)
+        {10, 0, 0.02f},  // 1 in 50: exactly a bucket
+        {0, 5, 0.1f},    // 6 in 50 (0.12)
     };
     for (const auto& c : cases) {
         show(c.views, 0);
         for (int i = 0; i < c.clicks; ++i) {
             auto& entries = interstitials.Collection().Entries();
-            entries[entries.size() - 1 - static_cast<size_t>(i) * 2]->GetDetail<Timeline::AdvertisementDetail>()->_clicked = true;
+            entries[entries.size() - 1 - static_cast<size_t>(i) * 2]
+                ->GetDetail<Timeline::AdvertisementDetail>()
+                ->_clicked = true;
         }
         EXPECT_EQ(AdvertisementData::GetCTR(T::InterstitialAd), c.ctr) << AdvertisementData::InterstitialSeen();
     }
@@ -285,13 +295,13 @@ TEST_F(Sessions, ClickThroughRatesFallIntoBucketsOfTheAdTimelines) {
         rewarded.AdLoaded();
         rewarded.AdTriggered("default");
     }
-    EXPECT_EQ(AdvertisementData::GetCTR(T::RewardedAd), 0);   // 0 clicks in 10 views
+    EXPECT_EQ(AdvertisementData::GetCTR(T::RewardedAd), 0);  // 0 clicks in 10 views
     EXPECT_TRUE(AdvertisementData::HasCTR(T::RewardedAd));
     auto& banners = *root->MLManager()->BannerAdCollectionContainer();
     banners.AdRequested("b", false);
     banners.AdLoaded();
     banners.AdClicked();
-    EXPECT_EQ(AdvertisementData::BannerSeen(), 1);     // banners count loads
+    EXPECT_EQ(AdvertisementData::BannerSeen(), 1);  // banners count loads
     EXPECT_EQ(AdvertisementData::GetCTR(T::BannerAd), 0.5f);
 }
 
@@ -313,13 +323,12 @@ TEST_F(Sessions, AdStatisticsLogEveryAccessAndGiveDefaultsForAnotherType) {
     a.SetUniqueLevelIds(5);
     a.SetUniqueLevelIds(5);
     EXPECT_EQ(a.uniqueLevelIds, std::vector<int32_t>{5});
-    for (const char* line : {"[MOPUB_AD_DATA] Last Request Status SET:RewardedAd:False",
-                             "[MOPUB_AD_DATA] Last Request Status GET:RewardedAd:False",
-                             "[MOPUB_AD_DATA] Network name SET:BannerAd:net", "[MOPUB_AD_DATA] Network Name GET:BannerAd:net",
-                             "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:2",
-                             "[MOPUB_AD_DATA] Impression Count GET:InterstitialAd:1",
-                             "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:3", "[MOPUB_AD_DATA] Start Prio SET:BannerAd: has no value",
-                             "[MOPUB_AD_DATA] Start Prio GET:InterstitialAd:3"})
+    for (const char* line :
+         {"[MOPUB_AD_DATA] Last Request Status SET:RewardedAd:False",
+          "[MOPUB_AD_DATA] Last Request Status GET:RewardedAd:False", "[MOPUB_AD_DATA] Network name SET:BannerAd:net",
+          "[MOPUB_AD_DATA] Network Name GET:BannerAd:net", "[MOPUB_AD_DATA] Impression Count SET:InterstitialAd:2",
+          "[MOPUB_AD_DATA] Impression Count GET:InterstitialAd:1", "[MOPUB_AD_DATA] Start Prio SET:InterstitialAd:3",
+          "[MOPUB_AD_DATA] Start Prio SET:BannerAd: has no value", "[MOPUB_AD_DATA] Start Prio GET:InterstitialAd:3"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_EQ(log.Count("[AdManager] Unique level added to list"), 1);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("advertisement_data"), Engine::Json::ToJson(a));

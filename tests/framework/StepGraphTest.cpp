@@ -1,21 +1,21 @@
-#include <gtest/gtest.h>
+#include "framework/core/MainThreadDispatch.h"
+#include "framework/core/SDKInitializationStep.h"
+#include "framework/core/ZeltoMainThreadRunner.h"
 
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "framework/core/MainThreadDispatch.h"
-#include "framework/core/SDKInitializationStep.h"
-#include "framework/core/ZeltoMainThreadRunner.h"
-
 using namespace Engine;
 using namespace Zelto::Common;
 
 namespace {
-std::vector<std::string> work;   // own work started, in order
+std::vector<std::string> work;  // own work started, in order
 
 // A step whose own work is recorded; it finishes at once, or when Finish is called (any thread).
 struct ProbeStep : SDKInitializationStep {
@@ -69,10 +69,10 @@ TEST_F(StepGraph, DiamondRunsSharedDependencyOnceAndParentsAfterTheirDependencie
     root->Run();
     rt.RunUntil([&] { return root->IsInitialized(); }, 5);
     EXPECT_EQ(work, (std::vector<std::string>{"C", "A", "B", "Root"}));
-    EXPECT_EQ(*raises, 4);             // each step raised once
+    EXPECT_EQ(*raises, 4);  // each step raised once
     rt.RunFrames(5);
     EXPECT_EQ(*raises, 4);
-    EXPECT_EQ(c->Initialized.Count(), 1);   // the parents' handlers removed themselves
+    EXPECT_EQ(c->Initialized.Count(), 1);  // the parents' handlers removed themselves
 }
 
 TEST_F(StepGraph, ParentWaitsForTheLastOfTwoDependenciesInEitherOrder) {
@@ -99,7 +99,7 @@ TEST_F(StepGraph, AlreadyFinishedDependencyIsNotWaitedFor) {
     LogCapture log;
     auto parent = step("Parent", {dep});
     parent->Run();
-    EXPECT_EQ(work, (std::vector<std::string>{"Dep", "Parent"}));   // own work inside Run
+    EXPECT_EQ(work, (std::vector<std::string>{"Dep", "Parent"}));  // own work inside Run
     EXPECT_TRUE(log.Contains("[INITIALIZER] Parent already initialized"));
     EXPECT_EQ(dep->Initialized.Count(), 0);
 }
@@ -113,7 +113,7 @@ TEST_F(StepGraph, SecondRunStartsNothingAndEveryParentIsNotified) {
     shared->Run();
     EXPECT_EQ(work, (std::vector<std::string>{"Shared"}));
     shared->Finish();
-    shared->Finish();                   // a service calling back twice finishes once
+    shared->Finish();  // a service calling back twice finishes once
     auto raises = std::make_shared<int>(0);
     countRaises(*shared, raises);
     rt.RunFrames(4);
@@ -142,7 +142,7 @@ TEST_F(StepGraph, WaitingStepsNamesTheStepsDoingTheirOwnWork) {
     auto quick = step("Quick");
     auto mid = step("Mid", {stuck, quick});
     auto root = step("Root", {mid});
-    EXPECT_TRUE(SDKInitializationStep::WaitingSteps(*root).empty());   // not run yet
+    EXPECT_TRUE(SDKInitializationStep::WaitingSteps(*root).empty());  // not run yet
     root->Run();
     rt.RunFrames(3);
     auto waiting = SDKInitializationStep::WaitingSteps(*root);

@@ -1,35 +1,58 @@
-#include <gtest/gtest.h>
+#include "framework/core/ZeltoExtensions.h"
 
-#include <limits>
-#include <string>
+#include "framework/core/GenericSingletonClass.h"
 
 #include "engine/Runtime.h"
-#include "framework/core/GenericSingletonClass.h"
-#include "framework/core/ZeltoExtensions.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace Zelto::Common;
 using Engine::TimeSpan;
 using Engine::Vector3;
 
 TEST(ZeltoExtensions, InvariantFixedPointText) {
-    struct Case { double value; const char* text; };
-    for (auto c : {Case{2.50, "2.5"}, {3.0, "3"}, {0.25, "0.25"}, {-1.5, "-1.5"}, {0, "0"}, {1e-7, "0.0000001"},
-                   {123456789012.0, "123456789012"}, {1e21, "1000000000000000000000"}, {0.1 + 0.2, "0.3"},
-                   {1.0 / 3, "0.333333333333333"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (auto c : {Case{2.50, "2.5"},
+                   {3.0, "3"},
+                   {0.25, "0.25"},
+                   {-1.5, "-1.5"},
+                   {0, "0"},
+                   {1e-7, "0.0000001"},
+                   {123456789012.0, "123456789012"},
+                   {1e21, "1000000000000000000000"},
+                   {0.1 + 0.2, "0.3"},
+                   {1.0 / 3, "0.333333333333333"},
+                   {std::numeric_limits<double>::quiet_NaN(), "NaN"},
                    {-std::numeric_limits<double>::infinity(), "-Infinity"}})
         EXPECT_EQ(ZeltoExtensions::ToInvariantFixedPointString(c.value), c.text) << c.value;
     // Floats carry seven significant digits: a ratio reads as it was written.
-    struct FCase { float value; const char* text; };
-    for (auto c : {FCase{0.3f, "0.3"}, {1.0f, "1"}, {0.5f, "0.5"}, {0.1f, "0.1"}, {1.0f / 3, "0.3333333"}, {12.75f, "12.75"}})
+    struct FCase {
+        float value;
+        const char* text;
+    };
+    for (auto c :
+         {FCase{0.3f, "0.3"}, {1.0f, "1"}, {0.5f, "0.5"}, {0.1f, "0.1"}, {1.0f / 3, "0.3333333"}, {12.75f, "12.75"}})
         EXPECT_EQ(ZeltoExtensions::ToInvariantFixedPointString(c.value), c.text) << c.value;
 }
 
 TEST(ZeltoExtensions, TimeSpansPercentagesAndTexts) {
-    struct Case { double seconds; const char* text; };
-    for (auto c : {Case{3725, "1 h 2 m 5 s"}, {59, "59 s"}, {60, "1 m 0 s"}, {90061, "1 d 1 h 1 m 1 s"}, {0, "0 s"},
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (auto c : {Case{3725, "1 h 2 m 5 s"},
+                   {59, "59 s"},
+                   {60, "1 m 0 s"},
+                   {90061, "1 d 1 h 1 m 1 s"},
+                   {0, "0 s"},
                    {86400, "1 d 0 h 0 m 0 s"}})
         EXPECT_EQ(ZeltoExtensions::GetFormettedTimeSpan(TimeSpan::FromSeconds(c.seconds)), c.text) << c.seconds;
-    EXPECT_EQ(ZeltoExtensions::GetTimerText(58.2), "59 s");     // rounded up first
+    EXPECT_EQ(ZeltoExtensions::GetTimerText(58.2), "59 s");  // rounded up first
     EXPECT_EQ(ZeltoExtensions::GetTimerText(3600), "1 h 0 m 0 s");
 
     EXPECT_EQ(ZeltoExtensions::ToPercentage(0.125), "12.50 %");
@@ -60,7 +83,7 @@ TEST(ZeltoExtensions, ChildrenHelpers) {
     EXPECT_EQ(a->childCount(), 0);
     EXPECT_EQ(b->childCount(), 2);
     ZeltoExtensions::DestroyAllChildren(b->transform());
-    EXPECT_EQ(b->childCount(), 2);             // at the end of the frame
+    EXPECT_EQ(b->childCount(), 2);  // at the end of the frame
     rt.Frame();
     EXPECT_EQ(b->childCount(), 0);
     Engine::GameObject::Create("d", b);

@@ -1,27 +1,28 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include "ads/module/AdManager.h"
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
 #include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AdminPanelController.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
-#include "tests/framework/FrameworkTestSupport.h"
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Engine;
 using namespace Zelto::Common;
@@ -29,7 +30,7 @@ using namespace Zelto::Modules;
 using Strings = std::vector<std::string>;
 
 namespace {
-Strings calls;   // "<module key>.<call>"
+Strings calls;  // "<module key>.<call>"
 
 // A module that records the root object's calls before doing what M does.
 template <class M, const char* Key>
@@ -54,11 +55,13 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
         c.BindSingle<Advertisement::IAdManager, Recording<Advertisement::AdManager, ModuleKeys::Advertisement>>();
         c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
-        c.BindSingle<Attribution::IAttributionManager, Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
+        c.BindSingle<Attribution::IAttributionManager,
+                     Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
         c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();
         c.BindSingle<GameEvent::IGameEventManager, Recording<GameEvent::GameEventManager, ModuleKeys::GameEvent>>();
         c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();
-        c.BindSingle<GameEconomics::IGameEconomicsManager, Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
+        c.BindSingle<GameEconomics::IGameEconomicsManager,
+                     Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
         c.BindSingle<ML::IMachineLearningManager, Recording<Classes::ML::MachineLearningManager, ModuleKeys::ML>>();
         c.BindSingle<Consent::IConsentManager, Recording<Consent::ConsentManager, ModuleKeys::Consent>>();
     }
@@ -80,9 +83,9 @@ Strings only(const std::string& suffix) {
     return out;
 }
 
-const Strings kStartOrder{"ml-module", "game-event-module", "data-module", "game-mod-module", "ab-testing-module",
-                          "game-state-module", "advertisement-module", "analytics-module", "attribution-module",
-                          "ui-module", "game-economics-module", "consent-module"};
+const Strings kStartOrder{"ml-module",          "game-event-module", "data-module",           "game-mod-module",
+                          "ab-testing-module",  "game-state-module", "advertisement-module",  "analytics-module",
+                          "attribution-module", "ui-module",         "game-economics-module", "consent-module"};
 
 struct Root : ::testing::Test {
     Runtime rt;
@@ -96,14 +99,20 @@ struct Root : ::testing::Test {
         ZeltoFrameworkSetup s = DefaultFrameworkSetup();
         s.rootInitStep = rootStep;
         s.installers = {
-            settings<ABTesting::ABTestingSettingsInstaller>(rootStep), settings<GameState::GameStateSettingsInstaller>(rootStep),
-            settings<Data::DataSettingsInstaller>(rootStep), settings<Advertisement::AdSettingsInstaller>(rootStep),
+            settings<ABTesting::ABTestingSettingsInstaller>(rootStep),
+            settings<GameState::GameStateSettingsInstaller>(rootStep),
+            settings<Data::DataSettingsInstaller>(rootStep),
+            settings<Advertisement::AdSettingsInstaller>(rootStep),
             settings<Analytics::AnalyticsSettingsInstaller>(analyticsStep),
-            settings<Attribution::AttributionSettingsInstaller>(rootStep), settings<UI::UISettingsInstaller>(rootStep, "AndroidDefault"),
-            settings<GameEvent::GameEventSettingsInstaller>(rootStep), settings<GameMod::GameModSettingsInstaller>(rootStep),
+            settings<Attribution::AttributionSettingsInstaller>(rootStep),
+            settings<UI::UISettingsInstaller>(rootStep, "AndroidDefault"),
+            settings<GameEvent::GameEventSettingsInstaller>(rootStep),
+            settings<GameMod::GameModSettingsInstaller>(rootStep),
             settings<GameEconomics::GameEconomicsSettingsInstaller>(rootStep),
-            settings<ML::MachineLearningSettingsInstaller>(rootStep), settings<Consent::ConsentSettingsInstaller>(rootStep, "Android"),
-            std::make_shared<ZeltoGameInstaller>(), std::make_shared<RecordingInstaller>(),   // the later binding wins
+            settings<ML::MachineLearningSettingsInstaller>(rootStep),
+            settings<Consent::ConsentSettingsInstaller>(rootStep, "Android"),
+            std::make_shared<ZeltoGameInstaller>(),
+            std::make_shared<RecordingInstaller>(),  // the later binding wins
         };
         return s;
     }
@@ -116,7 +125,7 @@ struct Root : ::testing::Test {
     }
     ZeltoGameManager* start() {
         auto* root = CreateZeltoGameManager(setup());
-        rt.Frame();   // Start: modules, then the root step
+        rt.Frame();  // Start: modules, then the root step
         return root;
     }
     void finishRoot(ZeltoGameManager* root) {
@@ -130,7 +139,7 @@ TEST_F(Root, StartsModulesInOrderAndUpdatesThemOnlyOnceStarted) {
     auto* root = CreateZeltoGameManager(setup());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(ZeltoGameManager::Instance(), root);
-    EXPECT_TRUE(calls.empty());             // modules start with the root's Start
+    EXPECT_TRUE(calls.empty());  // modules start with the root's Start
     rt.Frame();
     EXPECT_EQ(only(".Initialize"), kStartOrder);
     EXPECT_TRUE(rootStep->working);
@@ -143,7 +152,7 @@ TEST_F(Root, StartsModulesInOrderAndUpdatesThemOnlyOnceStarted) {
     rt.RunFrames(5);
     rt.SetPaused(true);
     rt.SetPaused(false);
-    EXPECT_TRUE(calls.empty());             // nothing before the framework has started
+    EXPECT_TRUE(calls.empty());  // nothing before the framework has started
     EXPECT_FALSE(root->Started());
 
     finishRoot(root);
@@ -170,7 +179,7 @@ TEST_F(Root, StartedEventRunsListenersInOrderThenLateOnesAtOnce) {
     root->SubscribeToZeltoSDKStartedEvent([&] {
         order.push_back("a");
         startedDuringRaise = root->Started();
-        root->SubscribeToZeltoSDKStartedEvent([&] {     // added while raising: still runs, once
+        root->SubscribeToZeltoSDKStartedEvent([&] {  // added while raising: still runs, once
             order.push_back("nested");
             root->SubscribeToZeltoSDKStartedEvent([&] { order.push_back("nested2"); });
         });
@@ -179,7 +188,7 @@ TEST_F(Root, StartedEventRunsListenersInOrderThenLateOnesAtOnce) {
     auto gone = root->SubscribeToZeltoSDKStartedEvent([&] { order.push_back("removed"); });
     root->SubscribeToZeltoSDKStartedEvent([&] { order.push_back("b"); });
     root->UnSubscribeToZeltoSDKStartedEvent(gone);
-    root->UnSubscribeToZeltoSDKStartedEvent(12345);   // unknown: no effect
+    root->UnSubscribeToZeltoSDKStartedEvent(12345);  // unknown: no effect
 
     LogCapture log;
     finishRoot(root);
@@ -193,7 +202,7 @@ TEST_F(Root, StartedEventRunsListenersInOrderThenLateOnesAtOnce) {
     EXPECT_EQ(late, 1);
     rt.RunFrames(3);
     EXPECT_EQ(late, 1);
-    EXPECT_EQ(order.size(), 4u);   // never raised again
+    EXPECT_EQ(order.size(), 4u);  // never raised again
 }
 
 TEST_F(Root, StartedListenerAddedFromAnotherThreadDuringTheStartRunsOnce) {
@@ -213,7 +222,7 @@ TEST_F(Root, SecondRootDestroysItselfAndOnlyTheFirstListensToThePlatform) {
     auto* root = start();
     EXPECT_EQ(scope.platform->LoginSuccessful().Count(), 1);
     EXPECT_EQ(scope.platform->IDFAResponseReceived().Count(), 1);
-    EXPECT_EQ(CreateZeltoGameManager(setup()), root);   // nothing new is built
+    EXPECT_EQ(CreateZeltoGameManager(setup()), root);  // nothing new is built
 
     Ref<ZeltoGameManager> second;
     rt.Build([&] { second = GameObject::Create("another")->AddComponent<ZeltoGameManager>(); });
@@ -234,7 +243,12 @@ TEST_F(Root, RunFromMainThreadAndDoAfter) {
     auto mainId = std::this_thread::get_id();
     std::atomic<bool> ran{false};
     std::thread::id ranOn;
-    std::thread([&] { root->RunFromMainThread([&] { ranOn = std::this_thread::get_id(); ran = true; }); }).join();
+    std::thread([&] {
+        root->RunFromMainThread([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    }).join();
     rt.RunFrames(2);
     EXPECT_TRUE(ran);
     EXPECT_EQ(ranOn, mainId);
@@ -258,7 +272,7 @@ TEST_F(Root, AdvertisingIdIsDispatchedOnceAnalyticsIsReady) {
     EXPECT_FALSE(root->IdfaReceived());
     EXPECT_TRUE(log.Contains("[IDFA] null:False:empty_string:False:character_condition:False"));
     rt.RunFrames(5);
-    EXPECT_TRUE(dispatched.empty());         // analytics not ready yet
+    EXPECT_TRUE(dispatched.empty());  // analytics not ready yet
     analyticsStep->Run();
     analyticsStep->Finish();
     rt.RunFrames(3);
@@ -267,7 +281,7 @@ TEST_F(Root, AdvertisingIdIsDispatchedOnceAnalyticsIsReady) {
 
     root->OnIDFAResponseReceived("a1b2-0000", false, "none");
     EXPECT_TRUE(root->IdfaReceived());
-    ASSERT_EQ(dispatched.size(), 2u);        // ready already: dispatched in the same frame
+    ASSERT_EQ(dispatched.size(), 2u);  // ready already: dispatched in the same frame
     EXPECT_EQ(dispatched[1], (Strings{"a1b2-0000", "False", "none"}));
     root->OnIDFAResponseReceived("", false, "");
     EXPECT_FALSE(root->IdfaReceived());
@@ -296,7 +310,7 @@ TEST_F(Root, PlatformLoginWithTheDebugFlagCreatesTheAdminPanel) {
     EXPECT_TRUE(log.Contains("[[AdminPanel]]False"));
     EXPECT_TRUE(log.Contains("[AdminPanel] Debug Mode false"));
     std::thread([&] { scope.platform->LoginSuccessful().Raise(true); }).join();
-    EXPECT_EQ(AdminPanelController::Instance, nullptr);   // created on the main thread
+    EXPECT_EQ(AdminPanelController::Instance, nullptr);  // created on the main thread
     rt.RunFrames(2);
     ASSERT_NE(AdminPanelController::Instance, nullptr);
     EXPECT_EQ(AdminPanelController::Instance->gameObject(), GameObject::Find("AdminPanelCanvas"));

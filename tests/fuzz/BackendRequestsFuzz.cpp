@@ -1,6 +1,6 @@
 // The backend's server functions on any request: the first byte picks the function, the rest is
 // its payload. Every request is answered (an error reply at worst), never a crash.
-#include <unistd.h>
+#include "server/Backend.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,29 +8,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "server/Backend.h"
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kFunctions[] = {
-    "Framework-RecordEventBatch", "Framework-Messages",         "Trevolo-BonusScratchDone",
-    "Trevolo-CheckForFBAccount",  "Trevolo-GetBonusScratch",    "Trevolo-GetWinners",
-    "Trevolo-GuestToFBLogin",     "Trevolo-NoAdsPurchased",     "Trevolo-SpendTokensForCards",
-    "Trevolo-VIPSignUpBonus",     "Trevolo-adCount",            "Trevolo-addLine",
-    "Trevolo-addMoreLines",       "Trevolo-claimCashout",       "Trevolo-claimTokens",
-    "Trevolo-doInitChecks",       "Trevolo-getDrawHistory",     "Trevolo-getGameRules",
-    "Trevolo-getState",           "Trevolo-savePushToken",      "Trevolo-setCurrency",
+    "Framework-RecordEventBatch",  "Framework-Messages",     "Trevolo-BonusScratchDone", "Trevolo-CheckForFBAccount",
+    "Trevolo-GetBonusScratch",     "Trevolo-GetWinners",     "Trevolo-GuestToFBLogin",   "Trevolo-NoAdsPurchased",
+    "Trevolo-SpendTokensForCards", "Trevolo-VIPSignUpBonus", "Trevolo-adCount",          "Trevolo-addLine",
+    "Trevolo-addMoreLines",        "Trevolo-claimCashout",   "Trevolo-claimTokens",      "Trevolo-doInitChecks",
+    "Trevolo-getDrawHistory",      "Trevolo-getGameRules",   "Trevolo-getState",         "Trevolo-savePushToken",
+    "Trevolo-setCurrency",
 };
 
 // One store for the whole run (players the inputs make persist between them, as on a server).
 Server::Backend& backend() {
     static std::shared_ptr<Server::Backend> b = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / ("trevolo-fuzz-" + std::to_string(getpid()))).string();
+        std::string dir =
+            (std::filesystem::temp_directory_path() / ("trevolo-fuzz-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir);
         Server::BackendSettings s;
         s.storePath = dir + "/backend.db";
-        s.clock = [] { return int64_t{1767225600000}; };   // 2026-01-01T00:00:00Z
+        s.clock = [] { return int64_t{1767225600000}; };  // 2026-01-01T00:00:00Z
         std::string error;
         auto opened = Server::Backend::Open(s, &error);
         if (!opened) std::abort();

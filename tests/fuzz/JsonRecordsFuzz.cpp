@@ -1,14 +1,15 @@
 // The JSON record reader on any text: a record or an error, never a crash, and the direct reader
 // and the value tree agree on the outcome, the error and the record.
+#include "wire/backend/AWSRecords.h"
+#include "wire/draws/GameRulesRecords.h"
+#include "wire/draws/LinesRecords.h"
+
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "engine/Json.h"
-#include "wire/backend/AWSRecords.h"
-#include "wire/draws/GameRulesRecords.h"
-#include "wire/draws/LinesRecords.h"
 
 namespace {
 

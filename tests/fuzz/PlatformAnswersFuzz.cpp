@@ -1,11 +1,12 @@
 // The platform client reading any answer: the first byte picks the call, the rest is what the
 // service answers. The call succeeds or fails, never a crash, and memory stays within the limits.
+#include "framework/core/platform/RequestHandler.h"
+
+#include "engine/Debug.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
-
-#include "engine/Debug.h"
-#include "framework/core/platform/RequestHandler.h"
 
 namespace Oskel = ZeltoExternals::Oskel;
 
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (Engine::Debug::SetConsoleOutput(false), true);
     (void)quiet;
     std::string answer(reinterpret_cast<const char*>(data) + 1, size - 1);
-    auto transport = std::make_shared<ZeltoExternals::LocalPlatformTransport>(
-        [&](const std::string&, std::string& out) {
+    auto transport =
+        std::make_shared<ZeltoExternals::LocalPlatformTransport>([&](const std::string&, std::string& out) {
             out = answer;
             return 200;
         });

@@ -1,16 +1,17 @@
 // The function service's HTTP client against scripted function and identity services: signed
 // invocations, the identity and its logins, credentials renewed before they expire and after an
 // expired refusal, the identity kept across runs.
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
 
-#include <filesystem>
-
-#include "engine/Http.h"
-#include "engine/http/ScriptedTransport.h"
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/functions/IdentityRecords.h"
 #include "sdk/functions/SigV4.h"
-#include "tests/engine/TestSupport.h"
+
+#include "engine/Http.h"
+#include "engine/http/ScriptedTransport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using Sdk::Functions::HttpFunctionClient;
 using Sdk::Functions::InvokeResult;
@@ -35,27 +36,30 @@ struct IdentityScript {
     int64_t expiresMs = 0;
     int identities = 0;
     int issued = 0;
-    std::vector<std::pair<std::string, std::string>> refusals;   // (operation, error type), in order
+    std::vector<std::pair<std::string, std::string>> refusals;  // (operation, error type), in order
 
     IdentityScript() {
-        transport->When([](const Engine::HttpRequest&) { return true; }, [this](const Engine::HttpRequest& r) {
-            const std::string op = header(r.headers, "X-Amz-Target").substr(std::string(R::TargetPrefix).size());
-            if (!refusals.empty() && refusals.front().first == op) {
-                auto type = refusals.front().second;
-                refusals.erase(refusals.begin());
-                return Reply::Status(400, R"({"__type":")" + type + R"(","message":"refused"})");
-            }
-            if (op == "GetId")
-                return Reply::Ok(Engine::Json::ToJson(
-                    R::GetIdResponse{"eu-west-2:00000000-0000-4000-8000-00000000000" + std::to_string(++identities)}));
-            R::GetCredentialsForIdentityRequest in;
-            Engine::Json::FromJson(r.body, in);
-            ++issued;
-            R::GetCredentialsForIdentityResponse out{
-                in.IdentityId, {"ASIAKEY" + std::to_string(issued), "secret-" + std::to_string(issued),
-                                "token-" + std::to_string(issued), static_cast<double>(expiresMs) / 1000}};
-            return Reply::Ok(Engine::Json::ToJson(out));
-        });
+        transport->When([](const Engine::HttpRequest&) { return true; },
+                        [this](const Engine::HttpRequest& r) {
+                            const std::string op =
+                                header(r.headers, "X-Amz-Target").substr(std::string(R::TargetPrefix).size());
+                            if (!refusals.empty() && refusals.front().first == op) {
+                                auto type = refusals.front().second;
+                                refusals.erase(refusals.begin());
+                                return Reply::Status(400, R"({"__type":")" + type + R"(","message":"refused"})");
+                            }
+                            if (op == "GetId")
+                                return Reply::Ok(Engine::Json::ToJson(R::GetIdResponse{
+                                    "eu-west-2:00000000-0000-4000-8000-00000000000" + std::to_string(++identities)}));
+                            R::GetCredentialsForIdentityRequest in;
+                            Engine::Json::FromJson(r.body, in);
+                            ++issued;
+                            R::GetCredentialsForIdentityResponse out{
+                                in.IdentityId,
+                                {"ASIAKEY" + std::to_string(issued), "secret-" + std::to_string(issued),
+                                 "token-" + std::to_string(issued), static_cast<double>(expiresMs) / 1000}};
+                            return Reply::Ok(Engine::Json::ToJson(out));
+                        });
     }
     std::vector<Engine::HttpRequest> Of(const std::string& op) const {
         std::vector<Engine::HttpRequest> out;
@@ -70,7 +74,7 @@ protected:
     std::shared_ptr<Engine::ScriptedTransport> transport = std::make_shared<Engine::ScriptedTransport>();
     IdentityScript identity;
     TestSupport::TempDir dir;
-    int64_t deviceNow = 1709289000000;   // 2024-03-01 10:30:00 UTC
+    int64_t deviceNow = 1709289000000;  // 2024-03-01 10:30:00 UTC
     std::unique_ptr<HttpFunctionClient> client;
 
     void SetUp() override {
@@ -110,12 +114,13 @@ TEST_F(HttpFunctions, PostsASignedInvocationToTheInvokePathWithTheQualifier) {
     EXPECT_EQ(r.payload, R"({"tokens":5})");
     auto req = transport->LastRequest();
     EXPECT_EQ(req.method, "POST");
-    EXPECT_EQ(req.url, "http://functions.test/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multi%20draw");
+    EXPECT_EQ(req.url,
+              "http://functions.test/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multi%20draw");
     EXPECT_EQ(req.body, R"({"FBid":"p"})");
     EXPECT_EQ(req.timeoutSeconds, 7);
     EXPECT_EQ(header(req.headers, "Content-Type"), "application/json");
     EXPECT_EQ(header(req.headers, "Host"), "functions.test");
-    EXPECT_EQ(header(req.headers, "X-Amz-Date"), "20240301T120000Z");   // device time plus the correction
+    EXPECT_EQ(header(req.headers, "X-Amz-Date"), "20240301T120000Z");  // device time plus the correction
     EXPECT_EQ(header(req.headers, "X-Amz-Security-Token"), "token-1");
 
     // Every header the request carries but the Authorization is signed, by the issued key pair, for
@@ -125,10 +130,11 @@ TEST_F(HttpFunctions, PostsASignedInvocationToTheInvokePathWithTheQualifier) {
     ASSERT_TRUE(SigV4::ParseAuthorization(header(req.headers, "Authorization"), auth, why)) << why;
     EXPECT_EQ(auth.accessKeyId, "ASIAKEY1");
     EXPECT_EQ(SigV4::Scope(auth.date, auth.region, auth.service), "20240301/eu-west-2/lambda/aws4_request");
-    EXPECT_EQ(auth.signedHeaders, (std::vector<std::string>{"amz-sdk-invocation-id", "content-type", "host", "x-amz-date",
-                                                            "x-amz-invocation-type", "x-amz-security-token"}));
-    SigV4::Request signedPart{"POST", "/2015-03-31/functions/Trevolo-getState/invocations", "Qualifier=multi%20draw", {},
-                              req.body};
+    EXPECT_EQ(auth.signedHeaders,
+              (std::vector<std::string>{"amz-sdk-invocation-id", "content-type", "host", "x-amz-date",
+                                        "x-amz-invocation-type", "x-amz-security-token"}));
+    SigV4::Request signedPart{
+        "POST", "/2015-03-31/functions/Trevolo-getState/invocations", "Qualifier=multi%20draw", {}, req.body};
     for (const auto& h : req.headers)
         if (h.first != "Authorization") signedPart.headers.push_back(h);
     EXPECT_EQ(auth.signature,
@@ -174,7 +180,7 @@ TEST_F(HttpFunctions, KeepsTheIdentityAndLinksItsLoginsOnTheNextCredentials) {
     Call("f", "{}", "");
     const std::string id = client->IdentityId();
     EXPECT_EQ(id, "eu-west-2:00000000-0000-4000-8000-000000000001");
-    EXPECT_EQ(transport->LastRequest().url.find("Qualifier"), std::string::npos);   // none given
+    EXPECT_EQ(transport->LastRequest().url.find("Qualifier"), std::string::npos);  // none given
 
     client->AddLogin("graph.facebook.com", "fb-token");
     EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
@@ -202,10 +208,10 @@ TEST_F(HttpFunctions, RenewsCredentialsShortlyBeforeTheyExpireByTheCorrectedCloc
     transport->SetFallback(Reply::Ok("{}"));
     Call("f", "{}", "");
     EXPECT_EQ(identity.issued, 1);
-    deviceNow += 54 * 60000;   // six minutes left
+    deviceNow += 54 * 60000;  // six minutes left
     Call("f", "{}", "");
     EXPECT_EQ(identity.issued, 1);
-    deviceNow += 2 * 60000;    // four minutes left: renewed first
+    deviceNow += 2 * 60000;  // four minutes left: renewed first
     Call("f", "{}", "");
     EXPECT_EQ(identity.issued, 2);
     EXPECT_EQ(header(transport->LastRequest().headers, "X-Amz-Security-Token"), "token-2");
@@ -273,13 +279,13 @@ TEST_F(HttpFunctions, TheIdentityIsKeptForTheNextRunInAnOwnerOnlyFile) {
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
-    client = makeClient(file);   // a new run
+    client = makeClient(file);  // a new run
     EXPECT_EQ(client->IdentityId(), id);
     Call("f", "{}", "");
     EXPECT_EQ(identity.Of("GetId").size(), 1u);
     EXPECT_EQ(client->IdentityId(), id);
 
-    client->ClearCachedIdentityId();   // logout
+    client->ClearCachedIdentityId();  // logout
     client = makeClient(file);
     EXPECT_EQ(client->IdentityId(), "");
 }

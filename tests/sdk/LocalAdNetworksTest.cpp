@@ -1,16 +1,17 @@
 // The local mediation service's ad networks and the local header bidder.
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
 
+#include "sdk/headerbidding/HeaderBiddingSdk.h"
+#include "sdk/mediation/MediationSdk.h"
+
+#include "engine/Json.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/Json.h"
-#include "engine/Runtime.h"
-#include "sdk/headerbidding/HeaderBiddingSdk.h"
-#include "sdk/mediation/MediationSdk.h"
-#include "tests/engine/TestSupport.h"
 
 using Sdk::Mediation::AdUnitScript;
 using Strings = std::vector<std::string>;
@@ -39,7 +40,7 @@ struct Recorder : TestSupport::EventLog {
             onMainThread = onMainThread || std::this_thread::get_id() == mainThread;
         });
     }
-    Strings impressions;   // guarded by mu
+    Strings impressions;  // guarded by mu
     bool onMainThread = false;
     std::thread::id mainThread = std::this_thread::get_id();
 };
@@ -67,7 +68,7 @@ TEST_F(LocalAdNetworks, EveryRequestAnswersOnceAfterItsLatencyAndALoadedAdExpire
     EXPECT_EQ(rec.take(), Strings{"int failed int timeout"});
     EXPECT_FALSE(sdk->IsInterstitialReady("int"));
     sdk->RequestInterstitialAd("int", "k:v", "");
-    sdk->RequestInterstitialAd("int", "k:v", "");   // each request answers: the unscripted one fills too
+    sdk->RequestInterstitialAd("int", "k:v", "");  // each request answers: the unscripted one fills too
     rt.RunFor(1.1);
     EXPECT_EQ(rec.take(), (Strings{"int loaded int", "int loaded int"}));
     EXPECT_TRUE(sdk->IsInterstitialReady("int"));
@@ -89,7 +90,8 @@ TEST_F(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     };
     for (const Case& c : {Case{"watched", false, {"rw shown rw", "rw reward rw coins 1", "rw closed rw"}},
                           Case{"closed early", true, {"rw shown rw", "rw closed rw"}}}) {
-        sdk->RequestRewardedVideo("rw", {}, "", "", Sdk::Mediation::LatLongSentinel, Sdk::Mediation::LatLongSentinel, "");
+        sdk->RequestRewardedVideo("rw", {}, "", "", Sdk::Mediation::LatLongSentinel, Sdk::Mediation::LatLongSentinel,
+                                  "");
         rt.RunFor(1);
         ASSERT_TRUE(sdk->HasRewardedVideo("rw")) << c.name;
         rec.take();
@@ -98,7 +100,7 @@ TEST_F(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
         ASSERT_TRUE(shown.has_value()) << c.name;
         EXPECT_EQ(shown->network, "NetX");
         EXPECT_TRUE(shown->rewarded);
-        EXPECT_FALSE(sdk->HasRewardedVideo("rw"));   // a shown ad is used up
+        EXPECT_FALSE(sdk->HasRewardedVideo("rw"));  // a shown ad is used up
         rt.RunFor(1);
         EXPECT_NEAR(sdk->CurrentShownAd()->secondsLeft, 2, 0.1);
         if (c.closeEarly) sdk->CloseShownAd();
@@ -110,7 +112,7 @@ TEST_F(LocalAdNetworks, AShowAnswersShownAnImpressionOnAWorkerAndItsEnd) {
     EXPECT_EQ(rec.impressions, (Strings{"rw NetX", "rw NetX"}));
     EXPECT_FALSE(rec.onMainThread);
 
-    sdk->ShowRewardedVideo("rw", "");   // nothing loaded
+    sdk->ShowRewardedVideo("rw", "");  // nothing loaded
     EXPECT_EQ(rec.take(), Strings{"rw failedToPlay rw No ad loaded"});
 }
 
@@ -118,9 +120,10 @@ TEST_F(LocalAdNetworks, ABannerRefreshesByItselfWhileAutoRefreshIsOn) {
     AdUnitScript s;
     s.bannerRefreshSeconds = 4;
     sdk->Script("bn", s);
-    sdk->RequestBanner("bn", Sdk::Mediation::AdPosition::BottomCenter, Sdk::Mediation::MaxAdSize::Width320Height50, "", "");
+    sdk->RequestBanner("bn", Sdk::Mediation::AdPosition::BottomCenter, Sdk::Mediation::MaxAdSize::Width320Height50, "",
+                       "");
     sdk->ShowBanner("bn", true);
-    rt.RunFor(10);   // loaded at 0.5 s, then every 4 s plus the latency
+    rt.RunFor(10);  // loaded at 0.5 s, then every 4 s plus the latency
     EXPECT_EQ(rec.take(), (Strings{"bn loaded bn", "bn loaded bn", "bn loaded bn"}));
     EXPECT_TRUE(sdk->BannerVisible("bn"));
     sdk->SetAutorefresh("bn", false);

@@ -1,17 +1,19 @@
-#include <gtest/gtest.h>
+#include "sdk/remoteconfig/RemoteConfig.h"
 
-#include <fstream>
-#include <limits>
-#include <memory>
-#include <string>
-#include <thread>
+#include "tests/engine/TestSupport.h"
+
+#include "sdk/remotesettings/RemoteSettings.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
-#include "sdk/remotesettings/RemoteSettings.h"
-#include "tests/engine/TestSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace rc = Sdk::RemoteConfig;
 
@@ -38,20 +40,59 @@ std::string textOf(const std::string& path) {
 }  // namespace
 
 TEST(RemoteConfigText, ViewsReadTheInvariantFormsAndRefuseTheRest) {
-    struct LongCase { const char* text; std::optional<int64_t> value; };
-    for (auto c : {LongCase{"42", 42}, {" -7 ", -7}, {"+3", 3}, {"9223372036854775807", std::numeric_limits<int64_t>::max()},
-                   {"9223372036854775808", {}}, {"1.5", {}}, {"1,000", {}}, {"", {}}, {"abc", {}}, {"- 1", {}}})
+    struct LongCase {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    for (auto c : {LongCase{"42", 42},
+                   {" -7 ", -7},
+                   {"+3", 3},
+                   {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+                   {"9223372036854775808", {}},
+                   {"1.5", {}},
+                   {"1,000", {}},
+                   {"", {}},
+                   {"abc", {}},
+                   {"- 1", {}}})
         EXPECT_EQ(rc::ParseLong(c.text), c.value) << c.text;
 
-    struct DoubleCase { const char* text; std::optional<double> value; };
-    for (auto c : {DoubleCase{"0.5", 0.5}, {" -2 ", -2}, {"1,234.5", 1234.5}, {"1e3", 1000}, {".25", 0.25}, {"5.", 5},
-                   {"1,5", 15},   // ',' separates digit groups in the invariant culture, never decimals
-                   {"0,5.", 5}, {",5", {}}, {"1e", {}}, {"", {}}, {"inf", {}}, {"nan", {}}, {"1e999", {}}, {"3 4", {}}})
+    struct DoubleCase {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (auto c : {DoubleCase{"0.5", 0.5},
+                   {" -2 ", -2},
+                   {"1,234.5", 1234.5},
+                   {"1e3", 1000},
+                   {".25", 0.25},
+                   {"5.", 5},
+                   {"1,5", 15},  // ',' separates digit groups in the invariant culture, never decimals
+                   {"0,5.", 5},
+                   {",5", {}},
+                   {"1e", {}},
+                   {"", {}},
+                   {"inf", {}},
+                   {"nan", {}},
+                   {"1e999", {}},
+                   {"3 4", {}}})
         EXPECT_EQ(rc::ParseDouble(c.text), c.value) << c.text;
 
-    struct BoolCase { const char* text; std::optional<bool> value; };
-    for (auto c : {BoolCase{"TRUE", true}, {"yes", true}, {"On", true}, {"1", true}, {"t", true}, {"", false},
-                   {"off", false}, {"N", false}, {"0", false}, {"maybe", {}}, {" true", {}}, {"2", {}}})
+    struct BoolCase {
+        const char* text;
+        std::optional<bool> value;
+    };
+    for (auto c : {BoolCase{"TRUE", true},
+                   {"yes", true},
+                   {"On", true},
+                   {"1", true},
+                   {"t", true},
+                   {"", false},
+                   {"off", false},
+                   {"N", false},
+                   {"0", false},
+                   {"maybe", {}},
+                   {" true", {}},
+                   {"2", {}}})
         EXPECT_EQ(rc::ParseBoolean(c.text), c.value) << c.text;
 
     std::string why;
@@ -91,7 +132,7 @@ struct LocalService : ::testing::Test {
 TEST_F(LocalService, ValuesCarryTheirSourceAndTheKeysListBoth) {
     service->SetDefaultsAsync({{"a", int64_t{1}}, {"b", true}, {"c", 0.5}});
     service->SetRemoteValues({{"b", false}, {"z", std::string("remote")}});
-    EXPECT_EQ(service->GetValue("b").Source, rc::ValueSource::DefaultValue);   // nothing activated yet
+    EXPECT_EQ(service->GetValue("b").Source, rc::ValueSource::DefaultValue);  // nothing activated yet
     ASSERT_TRUE(fetchAndActivate(*service));
 
     auto b = service->GetValue("b");
@@ -176,7 +217,7 @@ TEST_F(LocalService, TheDefaultFileFollowsTheDataFolder) {
     ASSERT_TRUE(fetchAndActivate(*local));
     EXPECT_EQ(textOf(dir / "remote-config.json"), R"({"k":"true"})");
     Engine::Device::SetPersistentDataPath(other.path());
-    EXPECT_FALSE(local->GetValue("k").Data.has_value());   // another folder, another player
+    EXPECT_FALSE(local->GetValue("k").Data.has_value());  // another folder, another player
     Engine::Device::ResetForTests();
 }
 
@@ -195,11 +236,18 @@ TEST(RemoteConfigSettings, FileValuesAndFetchOutcome) {
     EXPECT_FALSE(s.fetchFails);
     EXPECT_TRUE(s.values.empty());
 
-    struct Bad { const char* json; const char* says; };
-    for (auto c : {Bad{"{", "not JSON"}, {"[]", "expected an object"},
-                   {R"({"values": {"k": [1]}})", "member 'values.k': the service holds texts, numbers and booleans, not an array"},
-                   {R"({"values": {"k": {}}})", "member 'values.k'"}, {R"({"values": {"k": null}})", "not null"},
-                   {R"({"values": 3})", "member 'values'"}, {R"({"fetch": "later"})", "member 'fetch'"},
+    struct Bad {
+        const char* json;
+        const char* says;
+    };
+    for (auto c : {Bad{"{", "not JSON"},
+                   {"[]", "expected an object"},
+                   {R"({"values": {"k": [1]}})",
+                    "member 'values.k': the service holds texts, numbers and booleans, not an array"},
+                   {R"({"values": {"k": {}}})", "member 'values.k'"},
+                   {R"({"values": {"k": null}})", "not null"},
+                   {R"({"values": 3})", "member 'values'"},
+                   {R"({"fetch": "later"})", "member 'fetch'"},
                    {R"({"vaules": {}})", "unknown member 'vaules'"}}) {
         std::string error;
         EXPECT_FALSE(rc::ParseRemoteConfigSettings(c.json, s, &error)) << c.json;

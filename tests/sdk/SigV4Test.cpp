@@ -1,14 +1,14 @@
 // Signature Version 4 against the published signing test suite, case by case: canonical request,
 // string to sign and Authorization header.
-#include <gtest/gtest.h>
+#include "sdk/functions/SigV4.h"
+
+#include "sdk/common/Crypto.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
-
-#include "sdk/common/Crypto.h"
-#include "sdk/functions/SigV4.h"
 
 namespace SigV4 = Sdk::Functions::SigV4;
 namespace fs = std::filesystem;
@@ -74,7 +74,8 @@ std::string headerOf(const SigV4::Request& r, const std::string& name) {
 
 std::string testName(const ::testing::TestParamInfo<fs::path>& info) {
     std::string n = info.param.filename().string();
-    std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return n;
 }
 
@@ -129,17 +130,26 @@ TEST(SigV4Suite, IsThere) { EXPECT_GE(cases().size(), 25u) << kSuite; }
 TEST(SigV4, MalformedAuthorizationsAreRefused) {
     const char* sig = "5fa00fa31553b73ebf1942676e86291e8372ff2a2260956d9b8aae1d763fbf31";
     const std::string good = std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, "
-                                         "SignedHeaders=host;x-amz-date, Signature=") + sig;
+                                         "SignedHeaders=host;x-amz-date, Signature=") +
+                             sig;
     SigV4::Authorization a;
     std::string why;
     EXPECT_TRUE(SigV4::ParseAuthorization(good, a, why)) << why;
-    for (std::string bad : {std::string(""), std::string("Basic dXNlcjpwYXNz"),
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, Signature=") + sig,
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/2015/us-east-1/lambda/aws4_request, SignedHeaders=host, Signature=") + sig,
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda, SignedHeaders=host, Signature=") + sig,
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, SignedHeaders=x-amz-date;host, Signature=") + sig,
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, SignedHeaders=Host, Signature=") + sig,
-                            std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, SignedHeaders=host, Signature=abc")})
+    for (std::string bad :
+         {std::string(""), std::string("Basic dXNlcjpwYXNz"),
+          std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, Signature=") + sig,
+          std::string(
+              "AWS4-HMAC-SHA256 Credential=AK/2015/us-east-1/lambda/aws4_request, SignedHeaders=host, Signature=") +
+              sig,
+          std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda, SignedHeaders=host, Signature=") + sig,
+          std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, "
+                      "SignedHeaders=x-amz-date;host, Signature=") +
+              sig,
+          std::string(
+              "AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, SignedHeaders=Host, Signature=") +
+              sig,
+          std::string("AWS4-HMAC-SHA256 Credential=AK/20150830/us-east-1/lambda/aws4_request, SignedHeaders=host, "
+                      "Signature=abc")})
         EXPECT_FALSE(SigV4::ParseAuthorization(bad, a, why)) << bad;
 }
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "sdk/facebook/FacebookSdk.h"
+#include "sdk/social/LocalSocial.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
-#include "sdk/facebook/FacebookSdk.h"
-#include "sdk/social/LocalSocial.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Sdk::Social;
 
@@ -53,7 +53,12 @@ TEST_F(Social, NewPlayerHasNoSessionAndInitialisesOnTheNextPass) {
 }
 
 TEST_F(Social, LoginOutcomes) {
-    struct Case { const char* login; bool token; bool cancelled; bool error; };
+    struct Case {
+        const char* login;
+        bool token;
+        bool cancelled;
+        bool error;
+    };
     for (auto c : {Case{"grant", true, false, false}, {"error", false, false, true}, {"cancel", false, true, false}}) {
         FacebookSettings s;
         s.login = c.login;
@@ -126,7 +131,10 @@ TEST_F(Social, AppleSignIn) {
     Engine::Device::SetPlatform(Engine::RuntimePlatform::IPhonePlayer);
     EXPECT_TRUE(fallback.IsAvailable());
 
-    struct Case { const char* outcome; bool ok; };
+    struct Case {
+        const char* outcome;
+        bool ok;
+    };
     for (auto c : {Case{"grant", true}, {"error", false}, {"cancel", false}}) {
         AppleSettings s;
         s.outcome = c.outcome;

@@ -1,20 +1,24 @@
 // The backend's configuration, store, reply reuse, event quota and static files.
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/server/ServerTestSupport.h"
+
+#include "server/Embedded.h"
+#include "server/detail/ReplyCache.h"
+
+#include "sdk/common/Crypto.h"
 
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/StatusRecords.h"
 #include "wire/bonus/BannersRecords.h"
 #include "wire/draws/LinesRecords.h"
+
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Sprite.h"
-#include "sdk/common/Crypto.h"
-#include "server/Embedded.h"
-#include "server/detail/ReplyCache.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 using namespace ServerTest;
 
@@ -23,14 +27,15 @@ namespace {
 TEST(ServerConfig, OverridesMergeOverTheShippedDefaults) {
     Server::ServerConfig c;
     std::string error;
-    ASSERT_TRUE(Server::LoadConfig(R"({"rules": {"maxLines": 30, "multipliers": [2, 4]}, "geoCountry": "US"})", c, error))
+    ASSERT_TRUE(
+        Server::LoadConfig(R"({"rules": {"maxLines": 30, "multipliers": [2, 4]}, "geoCountry": "US"})", c, error))
         << error;
     EXPECT_EQ(c.rules.maxLines, 30);
-    EXPECT_EQ(c.rules.multipliers, (std::vector<int>{2, 4}));   // lists replace
-    EXPECT_EQ(c.rules.draws.size(), 3u);                      // the rest stays
+    EXPECT_EQ(c.rules.multipliers, (std::vector<int>{2, 4}));  // lists replace
+    EXPECT_EQ(c.rules.draws.size(), 3u);                       // the rest stays
     EXPECT_EQ(c.rules.buyLinesCost, 20000);
     EXPECT_EQ(c.geoCountry, "US");
-    EXPECT_NE(c.info.find("[HEADER]"), std::string::npos);   // the shipped information text
+    EXPECT_NE(c.info.find("[HEADER]"), std::string::npos);  // the shipped information text
 
     // The shipped prize table agrees with the history page's fixed amounts.
     ASSERT_TRUE(Server::LoadConfig("", c, error));
@@ -41,27 +46,27 @@ TEST(ServerConfig, OverridesMergeOverTheShippedDefaults) {
         const char* json;
         const char* error;
     };
-    for (auto k : {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
-                   Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
-                   Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
-                   Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
-                   Case{R"({"players": {"startingSlots": 60}})", "startingSlots"},
-                   Case{R"({"qualifiers": []})", "qualifiers"},
-                   Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
-                        "five distinct numbers"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
-                        "five distinct numbers"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
-                        "five distinct numbers"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
-                        "five distinct numbers"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
-                        "two distinct known symbols"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
-                        "two distinct known symbols"},
-                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
-                        "two distinct known symbols"}}) {
+    for (auto k :
+         {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
+          Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
+          Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
+          Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
+          Case{R"({"players": {"startingSlots": 60}})", "startingSlots"}, Case{R"({"qualifiers": []})", "qualifiers"},
+          Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
+               "five distinct numbers"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
+               "five distinct numbers"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
+               "five distinct numbers"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
+               "five distinct numbers"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
+               "two distinct known symbols"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
+               "two distinct known symbols"},
+          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
+               "two distinct known symbols"}}) {
         std::string why;
         EXPECT_FALSE(Server::LoadConfig(k.json, c, why)) << k.json;
         EXPECT_NE(why.find(k.error), std::string::npos) << k.json << ": " << why;
@@ -126,7 +131,7 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
         b->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
         b->Invoke("Trevolo-addLine", line1, "");
         b->Invoke("Trevolo-addLine", line2, "");
-        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"sixhours"})", "");   // slots, no lines
+        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"sixhours"})", "");  // slots, no lines
         before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
     }
     {
@@ -135,8 +140,11 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
         sqlite3* db = nullptr;
         sqlite3_open(s.storePath.c_str(), &db);
         std::vector<std::string> sqls = {
-            "DROP TABLE entry_lines", "DROP TABLE event_quota", "UPDATE entries SET scored = 0 WHERE lines = 0",
-            "DROP INDEX entries_pending", "DROP INDEX entries_unscored",
+            "DROP TABLE entry_lines",
+            "DROP TABLE event_quota",
+            "UPDATE entries SET scored = 0 WHERE lines = 0",
+            "DROP INDEX entries_pending",
+            "DROP INDEX entries_unscored",
             "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
             "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0"};
         if (from < 3)
@@ -160,8 +168,8 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
     auto added = b->Invoke("Trevolo-addLine",
                            R"({"FBid":"p","numbers":[11,12,13,14,15],"bonus":["Paw","Car"],"id":"twohours"})", "");
     EXPECT_EQ(Parse(added.body)["lines"].size(), 3u) << added.body;
-    auto first = b->Invoke("Trevolo-addLine",
-                           R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
+    auto first =
+        b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
     EXPECT_FALSE(first.functionError) << first.body;
     ASSERT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, state));
     EXPECT_EQ(state.draws[1].maxLines, 10);
@@ -181,9 +189,9 @@ TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
         ASSERT_TRUE(b);
         b->Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
         b->Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"sixhours"})", "");
-        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"twelvehours"})", "");   // slots only
+        b->Invoke("Trevolo-addMoreLines", R"({"FBid":"p","id":"twelvehours"})", "");  // slots only
     }
-    *now = kStartMs + 5 * kHourMs;   // 15:30: the 15:00 six-hour draw has run
+    *now = kStartMs + 5 * kHourMs;  // 15:30: the 15:00 six-hour draw has run
     s.configJson = R"({"rules": {"draws": [{"id": "twohours", "times": [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22],
                                             "jackpot": 1000}]}})";
     auto b = Server::Backend::Open(s);
@@ -194,7 +202,7 @@ TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
         return r;
     };
     auto drawn = state();
-    ASSERT_EQ(drawn.draws.size(), 2u);   // the listed draw, then the unlisted one's waiting result
+    ASSERT_EQ(drawn.draws.size(), 2u);  // the listed draw, then the unlisted one's waiting result
     EXPECT_EQ(drawn.draws[0].id, "twohours");
     EXPECT_EQ(drawn.draws[1].id, "sixhours");
     EXPECT_EQ(drawn.draws[1].date, kStartMs + (4 * 60 + 30) * 60000);
@@ -217,20 +225,20 @@ TEST(ServerReplies, ReusedStateFollowsWritesAndTheClock) {
     b.Invoke("Trevolo-doInitChecks", R"({"FBid":"p"})", "");
     EXPECT_TRUE(state().lines.empty());
     b.Invoke("Trevolo-addLine", R"({"FBid":"p","numbers":[1,2,3,4,5],"bonus":["Paw","Car"],"id":"twohours"})", "");
-    EXPECT_EQ(state().lines.size(), 1u);   // a write makes the kept reply stale
-    *tb.now = kStartMs + 90 * 60000 - 1;   // 11:59:59.999
+    EXPECT_EQ(state().lines.size(), 1u);  // a write makes the kept reply stale
+    *tb.now = kStartMs + 90 * 60000 - 1;  // 11:59:59.999
     EXPECT_EQ(state().bonus1, "");
-    *tb.now = kStartMs + 90 * 60000;       // 12:00: the draw has run
+    *tb.now = kStartMs + 90 * 60000;  // 12:00: the draw has run
     EXPECT_NE(state().bonus1, "");
-    *tb.now = kStartMs;                    // a clock set back is not served the later reply
+    *tb.now = kStartMs;  // a clock set back is not served the later reply
     EXPECT_EQ(state().date, kStartMs + 90 * 60000);
-    *tb.now = kStartMs + 2 * kHourMs;      // 12:30: the result waits for its claim
+    *tb.now = kStartMs + 2 * kHourMs;  // 12:30: the result waits for its claim
     auto drawn = state();
     EXPECT_EQ(drawn.date, kStartMs + 90 * 60000);
     EXPECT_FALSE(b.Invoke(drawn.m > 0 ? "Trevolo-claimCashout" : "Trevolo-claimTokens",
                           R"({"FBid":"p","email":"p@example.com","id":"twohours"})", "")
                      .functionError);
-    EXPECT_EQ(state().date, kStartMs + 90 * 60000 + 2 * kHourMs);   // claimed: the 14:00 run is open
+    EXPECT_EQ(state().date, kStartMs + 90 * 60000 + 2 * kHourMs);  // claimed: the 14:00 run is open
 }
 
 TEST(ServerReplies, AStateIsReusedPerPlayerWhateverTheRequestTextAndOnlyItsWritesMakeItStale) {
@@ -242,7 +250,8 @@ TEST(ServerReplies, AStateIsReusedPerPlayerWhateverTheRequestTextAndOnlyItsWrite
         EXPECT_TRUE(Engine::Json::FromJson(r.body, s)) << r.body;
         return s.tokens;
     };
-    for (const char* uid : {"p", "q"}) b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
+    for (const char* uid : {"p", "q"})
+        b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
     EXPECT_EQ(tokens(R"({"FBid":"p"})"), 100000);
     // Changed behind the backend's back: a reused reply still shows the old balance.
     tb.Exec("UPDATE players SET tokens = 7 WHERE uid = 'p'");
@@ -267,13 +276,13 @@ TEST(ServerReplies, TheReplyCacheStaysWithinItsBytes) {
         cache.Put(std::to_string(i), cache.Epoch(), i, 0, 100, body);
         ASSERT_LE(cache.Bytes(), cache.MaxBytes());
     }
-    EXPECT_GE(cache.Bytes(), cache.MaxBytes() / 2);   // the bound is used, not just respected
+    EXPECT_GE(cache.Bytes(), cache.MaxBytes() / 2);  // the bound is used, not just respected
     std::string got;
-    EXPECT_TRUE(cache.Find("999", 50, got));   // the newest stays
+    EXPECT_TRUE(cache.Find("999", 50, got));  // the newest stays
     EXPECT_EQ(got, body);
-    EXPECT_FALSE(cache.Find("0", 50, got));    // the oldest went first
-    EXPECT_FALSE(cache.Find("999", 100, got));   // past its time
-    cache.Put("big", cache.Epoch(), 1, 0, 100, std::string(64 << 10, 'x'));   // more than its share: not kept
+    EXPECT_FALSE(cache.Find("0", 50, got));                                  // the oldest went first
+    EXPECT_FALSE(cache.Find("999", 100, got));                               // past its time
+    cache.Put("big", cache.Epoch(), 1, 0, 100, std::string(64 << 10, 'x'));  // more than its share: not kept
     EXPECT_FALSE(cache.Find("big", 50, got));
     EXPECT_LE(cache.Bytes(), cache.MaxBytes());
 
@@ -285,7 +294,7 @@ TEST(ServerReplies, TheReplyCacheStaysWithinItsBytes) {
     EXPECT_TRUE(cache.Find("b", 50, got));
     const uint64_t before = cache.Epoch();
     cache.Committed({}, false);
-    cache.Put("c", before, 3, 0, 100, "C");   // computed before that commit: stale only if it touched 3
+    cache.Put("c", before, 3, 0, 100, "C");  // computed before that commit: stale only if it touched 3
     EXPECT_TRUE(cache.Find("c", 50, got));
     cache.Committed({}, true);
     EXPECT_FALSE(cache.Find("b", 50, got));
@@ -317,7 +326,8 @@ std::string BatchOf(const std::vector<std::string>& events) {
 TEST(ServerEvents, AQuotaPerPlayerAndWindowRefusesTheExcessAndStoresNothingOfIt) {
     TestBackend tb(7, R"({"limits":{"eventQuota":{"windowSeconds":60,"events":10,"bytes":5000}}})");
     auto& b = *tb.backend;
-    for (const char* uid : {"p", "q"}) b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
+    for (const char* uid : {"p", "q"})
+        b.Invoke("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})", "");
     auto record = [&](const std::vector<std::string>& events) {
         auto r = b.Invoke("Framework-RecordEventBatch", BatchOf(events), "");
         return r.functionError ? Parse(r.body)["errorMessage"].get<std::string>() : std::string();
@@ -329,7 +339,7 @@ TEST(ServerEvents, AQuotaPerPlayerAndWindowRefusesTheExcessAndStoresNothingOfIt)
     Engine::LogCapture log;
     std::string dump = tb.Dump();
     EXPECT_EQ(record({EventOf("p", 100)}), refused);
-    EXPECT_EQ(tb.Dump(), dump);   // nothing of a refused batch is stored
+    EXPECT_EQ(tb.Dump(), dump);  // nothing of a refused batch is stored
     // The log names the refusal and the player by a hash, never by the id.
     ASSERT_EQ(log.Count("refused 1 events of player #"), 1);
     EXPECT_EQ(log.Messages("refused")[0].find("player p:"), std::string::npos);
@@ -357,7 +367,8 @@ class StaticFiles : public ::testing::TestWithParam<Transport> {};
 TEST_P(StaticFiles, StatusBannersInformationPicturesTimeAndGeo) {
     const std::string jpeg = "\xff\xd8\xff\xe0 a picture's bytes";
     TestBackend tb(7, R"({"status": {"versions": {"0.9.0": {"isLive": "1", "mustUpdate": "1", "awsQualifier": ""}}},
-                         "pictures": {"offer.jpg": ")" + Sdk::Crypto::Base64UrlEncode(jpeg) + R"("}})");
+                         "pictures": {"offer.jpg": ")" +
+                          Sdk::Crypto::Base64UrlEncode(jpeg) + R"("}})");
     std::string base;
     std::unique_ptr<Server::HttpServer> server;
     std::shared_ptr<Server::InProcessHttpTransport> transport;
@@ -388,7 +399,7 @@ TEST_P(StaticFiles, StatusBannersInformationPicturesTimeAndGeo) {
     EXPECT_FALSE(status.UserMustUpdate());
     EXPECT_EQ(status.awsQualifier, "multidraw");
     ASSERT_TRUE(Engine::Json::FromJson(fetch("GET", "/status/config0.9.0.json").body, status));
-    EXPECT_TRUE(status.UserMustUpdate());   // a version of its own
+    EXPECT_TRUE(status.UserMustUpdate());  // a version of its own
 
     BannersControllerRecords::BannersConfigs banners;
     ASSERT_TRUE(Engine::Json::FromJson(fetch("GET", "/configBanners.json").body, banners));
@@ -431,9 +442,9 @@ TEST(ServerHttp, BoundsRequestBodies) {
     EXPECT_EQ(big->status, 413);
     auto signer = Signer::Obtain(client, tb.backend->Config().identity.poolId);
     const std::string target = "/2015-03-31/functions/Trevolo-getGameRules/invocations";
-    auto small = client.Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(server.Port()), target, "{}",
-                                                            tb.backend->Now()),
-                             "{}", "application/json");
+    auto small = client.Post(
+        target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(server.Port()), target, "{}", tb.backend->Now()),
+        "{}", "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->status, 200);
     EXPECT_FALSE(small->has_header("X-Amz-Function-Error"));
@@ -447,7 +458,7 @@ TEST(EmbeddedBackend, RoutesTheGamesBaseAddressesInProcess) {
     auto e = Server::EmbeddedBackend::Create(s, {"https://config.trevolo.test/", "https://time.trevolo.test"});
     ASSERT_TRUE(e.backend);
     Engine::DeviceClock::Advance(3600);
-    EXPECT_EQ(e.backend->Now(), kStartMs + kHourMs);   // the device clock
+    EXPECT_EQ(e.backend->Now(), kStartMs + kHourMs);  // the device clock
     Engine::DeviceClock::UseReal();
     EXPECT_EQ(Engine::Http::TransportFor("https://config.trevolo.test/configBanners.json"), e.http);
     EXPECT_EQ(Engine::Http::TransportFor("https://time.trevolo.test/live/time"), e.http);
@@ -456,7 +467,7 @@ TEST(EmbeddedBackend, RoutesTheGamesBaseAddressesInProcess) {
     ASSERT_TRUE(TestSupport::PumpUntil([&] { return got.has_value(); }));
     EXPECT_TRUE(got->Replied());
     EXPECT_FALSE(got->functionError);
-    EXPECT_FALSE(e.functions->IdentityId().empty());   // the first call obtained an identity
+    EXPECT_FALSE(e.functions->IdentityId().empty());  // the first call obtained an identity
     Engine::Http::ClearRoutes();
 }
 
@@ -469,9 +480,8 @@ TEST(EmbeddedBackend, RepliesLandOnTheNextSimulatedFrame) {
     Engine::Http::Route("https://time.trevolo.test", http);
     bool gotFunction = false, gotTime = false;
     functions.Invoke("Trevolo-getGameRules", "{}", "multidraw", [&](const auto&) { gotFunction = true; });
-    Engine::Http::Get("https://time.trevolo.test/live/time", [&](const Engine::HttpResponse& r) {
-        gotTime = r.status == 200;
-    });
+    Engine::Http::Get("https://time.trevolo.test/live/time",
+                      [&](const Engine::HttpResponse& r) { gotTime = r.status == 200; });
     EXPECT_FALSE(gotFunction || gotTime);
     rt.RunFrames(1);
     EXPECT_TRUE(gotFunction);

@@ -1,16 +1,16 @@
 // Sixteen threads adding lines, buying slots and claiming at once: no lost, duplicated or half-applied
 // write. Run straight against the backend and over loopback HTTP (one kept-alive connection a thread).
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/server/ServerTestSupport.h"
+
+#include "wire/draws/LinesRecords.h"
+#include "wire/draws/PrizeTable.h"
 
 #include <atomic>
 #include <barrier>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <random>
 #include <thread>
-
-#include "wire/draws/PrizeTable.h"
-#include "wire/draws/LinesRecords.h"
-#include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;
 
@@ -98,8 +98,8 @@ protected:
         // Few distinct lines, so that threads also race to enter the same line.
         std::sort(pool.begin(), pool.begin() + 3);
         return R"({"FBid":")" + Uid(p) + R"(","numbers":[)" + std::to_string(pool[0] % 6 + 1) + "," +
-               std::to_string(pool[1] % 6 + 7) + "," + std::to_string(pool[2] % 6 + 13) + ",30,40]," +
-               R"("bonus":[")" + names[s1] + R"(",")" + names[s2] + R"("],"id":")" + draw + R"("})";
+               std::to_string(pool[1] % 6 + 7) + "," + std::to_string(pool[2] % 6 + 13) + ",30,40]," + R"("bonus":[")" +
+               names[s1] + R"(",")" + names[s2] + R"("],"id":")" + draw + R"("})";
     }
     void Race(const std::string& draw, std::array<std::atomic<int>, kPlayers>& lines,
               std::array<std::atomic<int>, kPlayers>& buys, int threadsFrom, int step) {
@@ -109,8 +109,9 @@ protected:
             const int p = (t / step) % kPlayers;
             for (int i = 0; i < 40; ++i) {
                 if (rng() % 4 == 0) {
-                    if (invoke("Trevolo-addMoreLines", R"({"FBid":")" + Uid(p) + R"(","fromTokens":true,"id":")" +
-                                                           draw + R"("})").ok)
+                    if (invoke("Trevolo-addMoreLines",
+                               R"({"FBid":")" + Uid(p) + R"(","fromTokens":true,"id":")" + draw + R"("})")
+                            .ok)
                         ++buys[p];
                 } else if (invoke("Trevolo-addLine", RandomLine(rng, p, draw)).ok) {
                     ++lines[p];
@@ -133,7 +134,8 @@ protected:
 };
 
 TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
-    for (int p = 0; p < kPlayers; ++p) tb.backend->Invoke("Trevolo-doInitChecks", R"({"FBid":")" + Uid(p) + R"("})", "");
+    for (int p = 0; p < kPlayers; ++p)
+        tb.backend->Invoke("Trevolo-doInitChecks", R"({"FBid":")" + Uid(p) + R"("})", "");
 
     std::array<std::atomic<int>, kPlayers> lines{}, buys{};
     Race("twohours", lines, buys, 0, 1);
@@ -163,7 +165,7 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
     Race("sixhours", lines6, buys6, 1, 2);
     claimers.join();
 
-    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM occurrences"), 1);   // drawn once
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM occurrences"), 1);  // drawn once
     ExpectCounts("sixhours", lines6, buys6);
     // The test scores the lines itself against the stored draw and checks the balance to the token.
     for (int p = 0; p < kPlayers; ++p) {
@@ -179,9 +181,10 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
             std::vector<int> n;
             for (const char* col : {"n1", "n2", "n3", "n4", "n5"})
                 n.push_back(static_cast<int>(tb.Scalar(std::string("SELECT ") + col + line)));
-            int symbols = static_cast<int>(tb.Scalar(
-                "SELECT (b1 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences)) + "
-                "(b2 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences))" + line));
+            int symbols = static_cast<int>(
+                tb.Scalar("SELECT (b1 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences)) + "
+                          "(b2 IN (SELECT b1 FROM occurrences UNION SELECT b2 FROM occurrences))" +
+                          line));
             PrizeTable::Match m{0, symbols};
             for (int x : drawn) m.numbers += std::count(n.begin(), n.end(), x) > 0;
             tokens += PrizeTable::PrizeFor(m, tb.backend->Config().rules.prizeAmounts, false, 0, 0).tokens;
@@ -189,8 +192,9 @@ TEST_P(Concurrency, LinesSlotsAndClaimsStayExact) {
         EXPECT_EQ(tb.Scalar("SELECT tokens FROM players WHERE uid = '" + Uid(p) + "'"),
                   kStartTokens - kCost * (buys[p] + buys6[p]) + tokens)
             << Uid(p);
-        EXPECT_EQ(tb.Scalar("SELECT " + std::to_string(kStartTokens) + " + SUM(delta) FROM ledger WHERE player_id = " + who),
-                  tb.Scalar("SELECT tokens FROM players WHERE uid = '" + Uid(p) + "'"));
+        EXPECT_EQ(
+            tb.Scalar("SELECT " + std::to_string(kStartTokens) + " + SUM(delta) FROM ledger WHERE player_id = " + who),
+            tb.Scalar("SELECT tokens FROM players WHERE uid = '" + Uid(p) + "'"));
     }
 }
 

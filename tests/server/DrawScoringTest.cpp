@@ -1,18 +1,20 @@
 // A draw occurrence drawn once with a fixed seed, its lines scored by the prize table, paid once.
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
 
-#include <algorithm>
-#include <set>
+#include "server/Draws.h"
 
 #include "wire/draws/BonusType.h"
-#include "wire/draws/PrizeTable.h"
 #include "wire/draws/CashOutRecords.h"
 #include "wire/draws/DrawResultsRecords.h"
 #include "wire/draws/LinesRecords.h"
+#include "wire/draws/PrizeTable.h"
 #include "wire/draws/WinnersRecords.h"
+
 #include "engine/Debug.h"
-#include "server/Draws.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace ServerTest;
 
@@ -22,9 +24,24 @@ TEST(PrizeTable, EntryForMatches) {
     struct Case {
         int numbers, symbols, entry;
     };
-    for (auto c : {Case{5, 1, 1}, {5, 0, 2}, {4, 2, 3}, {4, 1, 4}, {3, 2, 5}, {4, 0, 6}, {2, 2, 7}, {3, 1, 8},
-                   {3, 0, 9}, {1, 2, 10}, {0, 2, 11}, {2, 1, 12}, {2, 0, 13}, {1, 1, 14}, {1, 0, 0}, {0, 1, 0},
-                   {0, 0, 0}, {5, 2, 0}})
+    for (auto c : {Case{5, 1, 1},
+                   {5, 0, 2},
+                   {4, 2, 3},
+                   {4, 1, 4},
+                   {3, 2, 5},
+                   {4, 0, 6},
+                   {2, 2, 7},
+                   {3, 1, 8},
+                   {3, 0, 9},
+                   {1, 2, 10},
+                   {0, 2, 11},
+                   {2, 1, 12},
+                   {2, 0, 13},
+                   {1, 1, 14},
+                   {1, 0, 0},
+                   {0, 1, 0},
+                   {0, 0, 0},
+                   {5, 2, 0}})
         EXPECT_EQ(PrizeTable::EntryFor(c.numbers, c.symbols), c.entry) << c.numbers << "+" << c.symbols;
     EXPECT_TRUE(PrizeTable::IsJackpot(5, 2));
 }
@@ -42,17 +59,18 @@ TEST(Draws, NumbersAndSymbolsAreDistinctAndInRange) {
         EXPECT_NE(d.symbols[0], d.symbols[1]);
         EXPECT_TRUE(BonusTypes::TryParse(d.symbols[0]) && BonusTypes::TryParse(d.symbols[1]));
     }
-    EXPECT_EQ(seen.size(), 48u);   // every number comes up
+    EXPECT_EQ(seen.size(), 48u);  // every number comes up
 }
 
 TEST(Draws, NextOccurrenceIsTheFirstRunAfterNow) {
     DrawData d{"sixhours", {21, 3, 9, 15}, 0};
-    const int64_t day = 1709251200000;   // 2024-03-01 00:00 UTC
+    const int64_t day = 1709251200000;  // 2024-03-01 00:00 UTC
     struct Case {
         int64_t now, next;
     };
-    for (auto c : {Case{day, day + 3 * kHourMs}, {day + 3 * kHourMs - 1, day + 3 * kHourMs},
-                   {day + 3 * kHourMs, day + 9 * kHourMs},   // the run's own hour has passed
+    for (auto c : {Case{day, day + 3 * kHourMs},
+                   {day + 3 * kHourMs - 1, day + 3 * kHourMs},
+                   {day + 3 * kHourMs, day + 9 * kHourMs},  // the run's own hour has passed
                    {day + 22 * kHourMs, day + 27 * kHourMs}})
         EXPECT_EQ(Server::NextOccurrence(d, c.now), c.next) << c.now;
 }
@@ -100,16 +118,16 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
 
     for (const char* uid : {"a", "b", "c"}) Ok("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})");
     Ok("Trevolo-addMoreLines", R"({"FBid":"a","fromTokens":false,"id":"twohours"})");
-    AddLine("a", {a, b1, c, d, e}, {s1, miss[0]});       // 5 + 1: entry 1, cash 100
-    AddLine("a", {a, b1, c, d, x1}, {s2, s1});           // 4 + 2: entry 3, cash 5
-    AddLine("a", {x1, b1, x2, c, e}, {s1, s2});          // 3 + 2: entry 5, 500,000 tokens
-    AddLine("a", {a, b1, c, d, x2}, {miss[0], miss[1]}); // 4 + 0: entry 6, 250,000 tokens
-    AddLine("a", {x1, x2, x3, x4, x5}, {s2, s1});        // 0 + 2: entry 11, 5,000 tokens
-    AddLine("a", {x1, x2, x3, x4, a}, {miss[0], miss[1]}); // 1 + 0: nothing
-    AddLine("b", {e, d, c, b1, a}, {s2, s1});            // 5 + 2: the jackpot, shared by b and c
+    AddLine("a", {a, b1, c, d, e}, {s1, miss[0]});          // 5 + 1: entry 1, cash 100
+    AddLine("a", {a, b1, c, d, x1}, {s2, s1});              // 4 + 2: entry 3, cash 5
+    AddLine("a", {x1, b1, x2, c, e}, {s1, s2});             // 3 + 2: entry 5, 500,000 tokens
+    AddLine("a", {a, b1, c, d, x2}, {miss[0], miss[1]});    // 4 + 0: entry 6, 250,000 tokens
+    AddLine("a", {x1, x2, x3, x4, x5}, {s2, s1});           // 0 + 2: entry 11, 5,000 tokens
+    AddLine("a", {x1, x2, x3, x4, a}, {miss[0], miss[1]});  // 1 + 0: nothing
+    AddLine("b", {e, d, c, b1, a}, {s2, s1});               // 5 + 2: the jackpot, shared by b and c
     AddLine("c", {a, b1, c, d, e}, {s1, s2});
 
-    tb.Advance(2 * kHourMs);   // past 12:00
+    tb.Advance(2 * kHourMs);  // past 12:00
     auto ra = TwoHours("a");
     EXPECT_EQ((std::vector<int>{ra.number1, ra.number2, ra.number3, ra.number4, ra.number5}), drawn);
     EXPECT_EQ(ra.bonus1, s1);
@@ -130,7 +148,8 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
     Engine::LogCapture log;
     CashOutFormRecords::CashoutResponse paid;
     ASSERT_TRUE(Engine::Json::FromJson(
-        Ok("Trevolo-claimCashout", R"({"FBid":"a","amount":999,"email":"a@example.com","name":"Ann A","id":"twohours"})"),
+        Ok("Trevolo-claimCashout",
+           R"({"FBid":"a","amount":999,"email":"a@example.com","name":"Ann A","id":"twohours"})"),
         paid));
     EXPECT_EQ(paid.tokens, 100000 + 755000);
     // The player is named by a short hash of the id ("a"), never by the id.
@@ -157,8 +176,9 @@ TEST_F(DrawScoring, AMultipliedTokenClaimPaysTheChosenMultiplierOnce) {
     Ok("Trevolo-doInitChecks", R"({"FBid":"t"})");
     std::vector<int> line{predicted.numbers[0], predicted.numbers[1], predicted.numbers[2]};
     for (int n = 1; line.size() < 5; ++n)
-        if (std::find(predicted.numbers.begin(), predicted.numbers.end(), n) == predicted.numbers.end()) line.push_back(n);
-    AddLine("t", line, {predicted.symbols[1], predicted.symbols[0]});   // 3 + 2: 500,000 tokens
+        if (std::find(predicted.numbers.begin(), predicted.numbers.end(), n) == predicted.numbers.end())
+            line.push_back(n);
+    AddLine("t", line, {predicted.symbols[1], predicted.symbols[0]});  // 3 + 2: 500,000 tokens
     tb.Advance(2 * kHourMs);
     EXPECT_EQ(TwoHours("t").t, 500000);
     CashOutFormRecords::CashoutResponse r;
@@ -183,8 +203,8 @@ std::string Drawn(const TestBackend& tb, const std::string& draw, int64_t atMs) 
     for (const char* col : {"n1", "n2", "n3", "n4", "n5"}) {
         std::string sql = std::string("SELECT ") + col + " FROM occurrences WHERE draw_id = '" + draw +
                           "' AND at_ms = " + std::to_string(atMs);
-        if (tb.Scalar("SELECT COUNT(*) FROM occurrences WHERE draw_id = '" + draw + "' AND at_ms = " +
-                      std::to_string(atMs)) == 0)
+        if (tb.Scalar("SELECT COUNT(*) FROM occurrences WHERE draw_id = '" + draw +
+                      "' AND at_ms = " + std::to_string(atMs)) == 0)
             return "";
         out += std::to_string(tb.Scalar(sql)) + " ";
     }
@@ -221,32 +241,33 @@ TEST(ScriptedDraws, AreTakenInOrderThenRandomOthersUnaffected) {
         EXPECT_FALSE(r.functionError) << fn << ": " << r.body;
     };
     auto line = [&](const std::string& draw) {
-        ok("Trevolo-addLine", R"({"FBid":"a","numbers":[10,11,12,13,14],"bonus":["Bear","Crown"],"id":")" + draw + R"("})");
+        ok("Trevolo-addLine",
+           R"({"FBid":"a","numbers":[10,11,12,13,14],"bonus":["Bear","Crown"],"id":")" + draw + R"("})");
     };
     auto random = Server::SeededRandom(42);
     const std::string firstRandom = Text(Server::DrawNumbers(*random));
     const std::string secondRandom = Text(Server::DrawNumbers(*random));
-    const int64_t day = kStartMs - 10 * kHourMs - 30 * 60000;   // 2024-03-01 00:00 UTC
+    const int64_t day = kStartMs - 10 * kHourMs - 30 * 60000;  // 2024-03-01 00:00 UTC
     auto state = [&] { ok("Trevolo-getState", R"({"FBid":"a"})"); };
 
     ok("Trevolo-doInitChecks", R"({"FBid":"a"})");
-    line("twohours");   // 12:00
-    line("sixhours");   // 15:00
-    tb.Advance(2 * kHourMs);   // 12:30
+    line("twohours");         // 12:00
+    line("sixhours");         // 15:00
+    tb.Advance(2 * kHourMs);  // 12:30
     state();
     EXPECT_EQ(Drawn(tb, "twohours", day + 12 * kHourMs), "1 2 3 4 5 Tree Car");
     ok("Trevolo-claimTokens", R"({"FBid":"a","id":"twohours"})");
-    line("twohours");   // 14:00
-    tb.Advance(2 * kHourMs);   // 14:30
+    line("twohours");         // 14:00
+    tb.Advance(2 * kHourMs);  // 14:30
     state();
     EXPECT_EQ(Drawn(tb, "twohours", day + 14 * kHourMs), "48 47 46 45 44 Plane Paw");
     EXPECT_EQ(Drawn(tb, "sixhours", day + 15 * kHourMs), "");
     ok("Trevolo-claimTokens", R"({"FBid":"a","id":"twohours"})");
-    line("twohours");   // 16:00
-    tb.Advance(kHourMs);   // 15:30
+    line("twohours");     // 16:00
+    tb.Advance(kHourMs);  // 15:30
     state();
     EXPECT_EQ(Drawn(tb, "sixhours", day + 15 * kHourMs), firstRandom);
-    tb.Advance(kHourMs);   // 16:30: the list is used up
+    tb.Advance(kHourMs);  // 16:30: the list is used up
     state();
     EXPECT_EQ(Drawn(tb, "twohours", day + 16 * kHourMs), secondRandom);
 }

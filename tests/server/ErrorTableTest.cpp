@@ -1,10 +1,11 @@
 // Every refused request answers {"errorMessage": ...} as a function error and writes nothing.
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
 
 #include "wire/draws/CashOutRecords.h"
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace ServerTest;
 
@@ -27,13 +28,12 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
     // Starting balance below the price of more lines, so that a purchase is short.
     TestBackend tb(7, R"({"players":{"startingTokens":10000}})");
     auto& b = *tb.backend;
-    for (const char* uid : {"p", "q"})
-        Invoke(b, "Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})");
+    for (const char* uid : {"p", "q"}) Invoke(b, "Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})");
     // p and q play the 12:00 two-hour draw; p also enters the 19:00 twelve-hour draw.
     Invoke(b, "Trevolo-addLine", LineJson("p", "twohours", "[1,2,3,4,5]", R"(["Paw","Tree"])"));
     Invoke(b, "Trevolo-addLine", LineJson("q", "twohours", "[6,7,8,9,10]", R"(["Car","Bear"])"));
     Invoke(b, "Trevolo-addLine", LineJson("p", "twelvehours", "[11,12,13,14,15]", R"(["Star","Plane"])"));
-    tb.Advance(2 * kHourMs);   // 12:30: the two-hour draw has run
+    tb.Advance(2 * kHourMs);  // 12:30: the two-hour draw has run
     // p claims its result; q leaves it unclaimed.
     LinesManagerRecords::GetStateResponse state;
     ASSERT_TRUE(Engine::Json::FromJson(Invoke(b, "Trevolo-getState", R"({"FBid":"p"})"), state));
@@ -50,7 +50,7 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
         const char* what;
         std::string function;
         std::string payload;
-        std::string error;   // a part of the expected message
+        std::string error;  // a part of the expected message
     };
     const Case cases[] = {
         {"bad JSON", "Trevolo-getState", R"({"FBid": "p")", "malformed JSON request"},
@@ -92,8 +92,8 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
          "draw 'twohours' has been drawn: claim its result first"},
         {"slots for a drawn draw", "Trevolo-addMoreLines", R"({"FBid":"q","fromTokens":false,"id":"twohours"})",
          "has been drawn"},
-        {"a line already entered", "Trevolo-addLine", LineJson("p", "twelvehours", "[15,14,13,12,11]", R"(["Plane","Star"])"),
-         "line is already in the state"},
+        {"a line already entered", "Trevolo-addLine",
+         LineJson("p", "twelvehours", "[15,14,13,12,11]", R"(["Plane","Star"])"), "line is already in the state"},
         {"a short balance", "Trevolo-addMoreLines", R"({"FBid":"p","fromTokens":true,"id":"sixhours"})",
          "not enough tokens"},
         {"a duplicate claim", claimFn, claim, "no unclaimed result in draw 'twohours'"},
@@ -116,7 +116,7 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
     };
 
     Connected link(tb.backend, GetParam());
-    link.caller->Call("Trevolo-getGameRules", "{}");   // the client's credentials are issued first
+    link.caller->Call("Trevolo-getGameRules", "{}");  // the client's credentials are issued first
     const std::string before = tb.Dump();
     for (const auto& c : cases) {
         auto r = link.caller->Call(c.function, c.payload);

@@ -1,5 +1,5 @@
 // Each server function's main path, through the in-process client and over loopback HTTP.
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
 
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/AccountRecords.h"
@@ -13,7 +13,8 @@
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace ServerTest;
 
@@ -53,8 +54,8 @@ protected:
         req.idfa = "idfa-1";
         return Ok<LoadingRecords::InitChecksResponse>("Trevolo-doInitChecks", req);
     }
-    PickNumbersRecords::SaveLineRequest Line(const std::string& uid, std::vector<int> n,
-                                             std::vector<std::string> b, const std::string& draw = "twohours") {
+    PickNumbersRecords::SaveLineRequest Line(const std::string& uid, std::vector<int> n, std::vector<std::string> b,
+                                             const std::string& draw = "twohours") {
         return {uid, std::move(n), std::move(b), draw};
     }
     LinesManagerRecords::GetStateResponse State(const std::string& uid) {
@@ -67,7 +68,7 @@ TEST_P(Functions, RegistersPlayersAndLearnsTheirCountryFromTheGeoLookup) {
     EXPECT_TRUE(first.newUser);
     EXPECT_EQ(first.currency, "");
     EXPECT_FALSE(first.DBID.empty());
-    EXPECT_FALSE(first.country.has_value());   // absent: the game asks the geo lookup
+    EXPECT_FALSE(first.country.has_value());  // absent: the game asks the geo lookup
 
     auto geo = tb.backend->Static("POST", "/live/geo", R"({"UID":"device-1","gameName":"trevolo"})");
     EXPECT_EQ(geo.status, 200);
@@ -93,7 +94,7 @@ TEST_P(Functions, RulesAndANewPlayersState) {
     EXPECT_EQ(s.tokens, 100000);
     ASSERT_EQ(s.draws.size(), 3u);
     const int64_t expected[] = {kStartMs + 90 * 60000, kStartMs + (4 * 60 + 30) * 60000,
-                                kStartMs + (8 * 60 + 30) * 60000};   // 12:00, 15:00, 19:00
+                                kStartMs + (8 * 60 + 30) * 60000};  // 12:00, 15:00, 19:00
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.draws[i].id, r.draws[i].id);
         EXPECT_EQ(s.draws[i].maxLines, 5);
@@ -105,13 +106,15 @@ TEST_P(Functions, RulesAndANewPlayersState) {
 
 TEST_P(Functions, LinesAndSlots) {
     Register("p");
-    auto saved = Ok<PickNumbersRecords::SaveLineResponse>("Trevolo-addLine", Line("p", {3, 17, 22, 40, 48}, {"Star", "Paw"}));
+    auto saved =
+        Ok<PickNumbersRecords::SaveLineResponse>("Trevolo-addLine", Line("p", {3, 17, 22, 40, 48}, {"Star", "Paw"}));
     EXPECT_EQ(saved.maxLines, 5);
     ASSERT_EQ(saved.lines.size(), 1u);
     EXPECT_EQ(saved.lines[0].numbers, (std::vector<int>{3, 17, 22, 40, 48}));
     EXPECT_EQ(saved.lines[0].bonus, (std::vector<std::string>{"Star", "Paw"}));
     // The same numbers and symbols in another order are the same line.
-    EXPECT_EQ(Refused("Trevolo-addLine", Line("p", {48, 40, 22, 17, 3}, {"Paw", "Star"})), "line is already in the state");
+    EXPECT_EQ(Refused("Trevolo-addLine", Line("p", {48, 40, 22, 17, 3}, {"Paw", "Star"})),
+              "line is already in the state");
 
     auto more = call.Send("Trevolo-addMoreLines", LinesManagerRecords::AddLinesRequest{"p", true, "twohours"});
     EXPECT_EQ(ErrorOf(more), "");
@@ -119,12 +122,14 @@ TEST_P(Functions, LinesAndSlots) {
     EXPECT_EQ(s.tokens, 100000 - 20000);
     EXPECT_EQ(s.draws[0].maxLines, 10);
     EXPECT_EQ(s.draws[0].lines.size(), 1u);
-    EXPECT_EQ(s.draws[1].maxLines, 5);   // slots belong to one draw
-    Ok<LinesManagerRecords::GetStateResponse>("Trevolo-addMoreLines", LinesManagerRecords::AddLinesRequest{"p", false, "twohours"});
-    EXPECT_EQ(State("p").draws[0].maxLines, 15);   // 10 slots are not above the threshold of 10
-    Ok<LinesManagerRecords::GetStateResponse>("Trevolo-addMoreLines", LinesManagerRecords::AddLinesRequest{"p", false, "twohours"});
-    EXPECT_EQ(State("p").draws[0].maxLines, 25);   // above it the larger step applies
-    EXPECT_EQ(State("p").tokens, 80000);           // an ad-paid unlock costs nothing
+    EXPECT_EQ(s.draws[1].maxLines, 5);  // slots belong to one draw
+    Ok<LinesManagerRecords::GetStateResponse>("Trevolo-addMoreLines",
+                                              LinesManagerRecords::AddLinesRequest{"p", false, "twohours"});
+    EXPECT_EQ(State("p").draws[0].maxLines, 15);  // 10 slots are not above the threshold of 10
+    Ok<LinesManagerRecords::GetStateResponse>("Trevolo-addMoreLines",
+                                              LinesManagerRecords::AddLinesRequest{"p", false, "twohours"});
+    EXPECT_EQ(State("p").draws[0].maxLines, 25);  // above it the larger step applies
+    EXPECT_EQ(State("p").tokens, 80000);          // an ad-paid unlock costs nothing
     EXPECT_EQ(ErrorOf(call.Send("Trevolo-adCount", LinesManagerRecords::AdCountRequest{"p", 1, 0})), "");
     EXPECT_EQ(tb.Scalar("SELECT ads_started FROM players WHERE uid = 'p'"), 1);
 }
@@ -132,7 +137,7 @@ TEST_P(Functions, LinesAndSlots) {
 TEST_P(Functions, DrawnLinesAreClaimedOnceAndMoveToTheHistory) {
     Register("p");
     Ok<PickNumbersRecords::SaveLineResponse>("Trevolo-addLine", Line("p", {1, 2, 3, 4, 5}, {"Paw", "Tree"}));
-    tb.Advance(2 * kHourMs);   // past 12:00
+    tb.Advance(2 * kHourMs);  // past 12:00
     auto drawn = State("p").draws[0];
     EXPECT_NE(drawn.bonus1, "");
     EXPECT_EQ(drawn.date, kStartMs + 90 * 60000);
@@ -154,12 +159,13 @@ TEST_P(Functions, DrawnLinesAreClaimedOnceAndMoveToTheHistory) {
     }
     EXPECT_NE(Refused(cash ? "Trevolo-claimCashout" : "Trevolo-claimTokens", claim), "");
 
-    auto next = State("p").draws[0];   // the next occurrence is open again
+    auto next = State("p").draws[0];  // the next occurrence is open again
     EXPECT_EQ(next.bonus1, "");
     EXPECT_TRUE(next.lines.empty());
     EXPECT_EQ(next.date, kStartMs + (90 + 120) * 60000);
 
-    auto h = Ok<DrawResultsRecords::GetHistoryResponse>("Trevolo-getDrawHistory", DrawResultsRecords::GetHistoryRequest{"p"});
+    auto h = Ok<DrawResultsRecords::GetHistoryResponse>("Trevolo-getDrawHistory",
+                                                        DrawResultsRecords::GetHistoryRequest{"p"});
     ASSERT_EQ(h.draws.size(), 1u);
     ASSERT_EQ(h.states.size(), 1u);
     EXPECT_EQ(h.draws[0].id, "twohours");
@@ -174,11 +180,12 @@ TEST_P(Functions, AccountsMergeAGuestIntoASocialId) {
     Register("guest-device");
     Ok<PickNumbersRecords::SaveLineResponse>("Trevolo-addLine", Line("guest-device", {5, 6, 7, 8, 9}, {"Car", "Bear"}));
     using namespace FacebookManagerRecords;
-    EXPECT_TRUE(Ok<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"guest-device"}).accountFound);
+    EXPECT_TRUE(
+        Ok<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"guest-device"}).accountFound);
     EXPECT_FALSE(Ok<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).accountFound);
     EXPECT_EQ(ErrorOf(call.Send("Trevolo-GuestToFBLogin", MergeAccountRequest{"fb-1", "guest-device", "a@b.co"})), "");
     EXPECT_TRUE(Ok<CheckAccountResponse>("Trevolo-CheckForFBAccount", CheckAccountRequest{"fb-1"}).accountFound);
-    EXPECT_EQ(State("fb-1").draws[0].lines.size(), 1u);   // the guest's lines came along
+    EXPECT_EQ(State("fb-1").draws[0].lines.size(), 1u);  // the guest's lines came along
     EXPECT_EQ(Refused("Trevolo-getState", LinesManagerRecords::GetStateRequest{"guest-device"}), "unknown player");
     EXPECT_NE(Refused("Trevolo-GuestToFBLogin", MergeAccountRequest{"fb-1", "other", ""}), "");
 }
@@ -195,7 +202,7 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}).tokens, 210000);
-    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");   // once a day
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");  // once a day
 
     EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}), "no running no-ads period");
     EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 1, 0}).date, kStartMs);
@@ -217,7 +224,7 @@ TEST_P(Functions, ScratchCardsAreDealtOnceADayAndPaidOnce) {
     int64_t balance = 100000;
     size_t left = batch.cards.size();
     for (const auto& card : batch.cards) {
-        if (card.win) break;   // a won card waits for its cash claim
+        if (card.win) break;  // a won card waits for its cash claim
         // The card's own tokens are paid, whatever the client states.
         auto done = Ok<CardFinishedResponse>("Trevolo-BonusScratchDone", CardFinishedRequest{"p", card.id, 999999});
         balance += card.tokensWin;
@@ -231,7 +238,7 @@ TEST_P(Functions, ScratchCardsAreDealtOnceADayAndPaidOnce) {
         EXPECT_EQ(paid.tokens, balance - 5000);
         EXPECT_EQ(paid.cards.size(), left);
     }
-    tb.Advance(14 * kHourMs);   // past midnight: a new batch
+    tb.Advance(14 * kHourMs);  // past midnight: a new batch
     auto next = Ok<GetBonusScratchResponse>("Trevolo-GetBonusScratch", GetBonusScratchRequest{"p"});
     EXPECT_EQ(next.cards.size(), 10u);
     EXPECT_GT(next.cards[0].id, batch.cards.back().id);

@@ -1,13 +1,13 @@
 // Concurrent writes committed together: one transaction a batch, each work undone alone when it is
 // refused, fails or ends the transaction, and every writer answered only after the commit.
-#include <gtest/gtest.h>
+#include "server/detail/GroupCommit.h"
+
+#include "tests/server/ServerTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "server/detail/GroupCommit.h"
-#include "tests/server/ServerTestSupport.h"
 
 using namespace ServerTest;
 using Server::detail::GroupCommit;
@@ -28,10 +28,10 @@ Server::detail::WriteWork Insert(int value, Kind kind) {
 }
 
 struct Fixture {
-    TestBackend tb;   // a store with the backend's schema; the test writes a table of its own
+    TestBackend tb;  // a store with the backend's schema; the test writes a table of its own
     Server::Store store{tb.StorePath()};
     std::atomic<int> commits{0};
-    std::vector<int64_t> touched;   // written by the leading writer only
+    std::vector<int64_t> touched;  // written by the leading writer only
     GroupCommit writes{store.OpenWriter(), [this](const std::vector<int64_t>& players, bool) {
                            ++commits;
                            touched.insert(touched.end(), players.begin(), players.end());
@@ -53,7 +53,7 @@ struct Fixture {
             return works[0](db);
         };
         std::thread leader([&] { results[0] = writes.Run(first); });
-        while (writes.Queued() == 0) std::this_thread::yield();   // the first leads
+        while (writes.Queued() == 0) std::this_thread::yield();  // the first leads
         std::vector<std::thread> others;
         for (size_t i = 1; i < works.size(); ++i) others.emplace_back([&, i] { results[i] = writes.Run(works[i]); });
         leader.join();
@@ -70,7 +70,7 @@ TEST(GroupCommit, ConcurrentWritesShareACommitAndARefusedOrFailedOneIsUndoneAlon
         works.push_back(Insert(i, i % 5 == 0 ? Kind::Refused : i % 7 == 0 ? Kind::Failed : Kind::Done));
     auto results = f.RunQueuedBehindOne(works);
 
-    EXPECT_EQ(f.commits.load(), 2);   // the first alone, then the fifteen queued behind it
+    EXPECT_EQ(f.commits.load(), 2);  // the first alone, then the fifteen queued behind it
 
     std::string kept;
     for (int i = 0; i < 16; ++i) {
@@ -90,7 +90,7 @@ TEST(GroupCommit, AWorkThatEndsTheTransactionFailsAloneAndTheRestOfItsBatchIsRun
     const Server::detail::WriteWork endsIt = [](Server::Connection& db) {
         auto q = db.Prepare("INSERT INTO t(v) VALUES(100)");
         q->Run();
-        db.Exec("ROLLBACK");   // as SQLite does on a full disk or an I/O error
+        db.Exec("ROLLBACK");  // as SQLite does on a full disk or an I/O error
         return WriteResult{Kind::Failed, "internal error", {}, false};
     };
     auto results = f.RunQueuedBehindOne({Insert(1, Kind::Done), Insert(2, Kind::Done), endsIt, Insert(3, Kind::Done)});

@@ -1,16 +1,15 @@
 // The HTTP server on its own: routes, request framing, keep-alive, time-outs, the connection limit,
 // stopping; and the backend's getState with a thousand slow and idle connections open beside it.
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/server/RawHttp.h"
+#include "tests/server/ServerTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <iostream>
 #include <thread>
-
-#include "tests/server/RawHttp.h"
-#include "tests/server/ServerTestSupport.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ using Server::Http::Reply;
 using Server::Http::Request;
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowdown = 5;   // sanitizer builds run every handler several times slower
+constexpr int kSlowdown = 5;  // sanitizer builds run every handler several times slower
 #else
 constexpr int kSlowdown = 1;
 #endif
@@ -102,7 +101,7 @@ TEST(HttpServer, RoutesBySegmentsRunsChecksFirstAndFallsBack) {
         EXPECT_EQ(r->status, c.status) << c.request;
         EXPECT_EQ(r->body, c.body) << c.request;
     }
-    EXPECT_EQ(t.handled, 1);   // refused by its check, the private route's handler never ran
+    EXPECT_EQ(t.handled, 1);  // refused by its check, the private route's handler never ran
 }
 
 TEST(HttpServer, ReadsRequestFramingStrictly) {
@@ -110,7 +109,7 @@ TEST(HttpServer, ReadsRequestFramingStrictly) {
     struct Case {
         const char* what;
         std::string request;
-        int status;   // 0: no reply at all
+        int status;  // 0: no reply at all
         std::string body;
     };
     const std::string head = "POST /echo HTTP/1.1\r\nHost: t\r\n";
@@ -122,7 +121,8 @@ TEST(HttpServer, ReadsRequestFramingStrictly) {
              Case{"two lengths", head + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", 400, ""},
              Case{"a list of lengths", head + "Content-Length: 5, 5\r\n\r\nhello", 400, ""},
              Case{"a negative length", head + "Content-Length: -1\r\n\r\n", 400, ""},
-             Case{"length and chunked", head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400, ""},
+             Case{"length and chunked", head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
+                  ""},
              Case{"an unknown transfer coding", head + "Transfer-Encoding: gzip\r\n\r\nhello", 400, ""},
              Case{"a body over the limit", head + "Content-Length: 2000\r\n\r\n", 413, ""},
              Case{"chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n800\r\n" + std::string(2048, 'x'),
@@ -133,7 +133,7 @@ TEST(HttpServer, ReadsRequestFramingStrictly) {
          }) {
         RawHttp::Connection conn(t.Port());
         ASSERT_TRUE(conn.Send(c.request)) << c.what;
-        auto r = conn.Read(1000 * kSlowdown);   // at once: nothing waits for a body that is not coming
+        auto r = conn.Read(1000 * kSlowdown);  // at once: nothing waits for a body that is not coming
         ASSERT_TRUE(r) << c.what;
         EXPECT_EQ(r->status, c.status) << c.what;
         if (c.status == 200) {
@@ -143,7 +143,7 @@ TEST(HttpServer, ReadsRequestFramingStrictly) {
             EXPECT_TRUE(conn.Closed(1000 * kSlowdown)) << c.what;
         }
     }
-    EXPECT_EQ(t.handled, 3);   // no refused request reached its handler
+    EXPECT_EQ(t.handled, 3);  // no refused request reached its handler
 }
 
 TEST(HttpServer, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) {
@@ -200,7 +200,7 @@ TEST(HttpServer, ClosesIdleSlowAndStalledConnections) {
     EXPECT_LT(Clock::now() - start, 2000ms * kSlowdown);
     EXPECT_EQ(t.handled, 1);
 
-    RawHttp::Connection fresh(t.Port());   // the server still answers
+    RawHttp::Connection fresh(t.Port());  // the server still answers
     ASSERT_TRUE(fresh.Send(Post("again")));
     auto r = fresh.Read();
     ASSERT_TRUE(r);
@@ -215,7 +215,7 @@ TEST(HttpServer, ClosesConnectionsPastTheLimitAtOnce) {
     for (int i = 0; i < 3; ++i) {
         open.push_back(std::make_unique<RawHttp::Connection>(t.Port()));
         ASSERT_TRUE(open.back()->Send(Post("x")));
-        ASSERT_TRUE(open.back()->Read());   // accepted and served
+        ASSERT_TRUE(open.back()->Read());  // accepted and served
     }
     RawHttp::Connection extra(t.Port());
     EXPECT_TRUE(extra.Closed(1000 * kSlowdown));
@@ -237,15 +237,15 @@ TEST(HttpServer, StopFinishesRunningRequestsAndClosesTheRest) {
     std::this_thread::sleep_for(100ms);
     auto start = Clock::now();
     t.server->Stop();
-    EXPECT_LT(Clock::now() - start, 1500ms * kSlowdown);   // not the idle time-out
-    auto r = running.Read(0);   // already here: Stop waited for it
+    EXPECT_LT(Clock::now() - start, 1500ms * kSlowdown);  // not the idle time-out
+    auto r = running.Read(0);                             // already here: Stop waited for it
     ASSERT_TRUE(r);
     EXPECT_EQ(r->body, "slept");
     EXPECT_TRUE(r->Has("Connection: close"));
     EXPECT_TRUE(idle.Closed(0));
     EXPECT_TRUE(partial.Closed(0));
     EXPECT_EQ(t.handled, 0);
-    t.server->Stop();   // twice is harmless
+    t.server->Stop();  // twice is harmless
 }
 
 // The well-behaved client's getState latency, median and 99th percentile, in ms.
@@ -274,7 +274,7 @@ TEST(HttpServer, AThousandSlowAndIdleConnectionsDoNotDelayAWellBehavedClient) {
     ASSERT_GE(Server::RaiseOpenFileLimit(4096), 2200u);
     ServerTest::TestBackend tb;
     tb.backend->Invoke("Trevolo-doInitChecks", R"({"FBid":"player"})", "");
-    Server::HttpServer server(tb.backend, Server::HttpServerSettings{});   // the server's own settings
+    Server::HttpServer server(tb.backend, Server::HttpServerSettings{});  // the server's own settings
     ASSERT_TRUE(server.Start());
 
     httplib::Client client("127.0.0.1", server.Port());
@@ -283,7 +283,7 @@ TEST(HttpServer, AThousandSlowAndIdleConnectionsDoNotDelayAWellBehavedClient) {
     client.set_read_timeout(10, 0);
     const auto signer = ServerTest::Signer::Obtain(client, tb.backend->Config().identity.poolId);
     auto measure = [&](int calls) { return Measure(client, signer, server.Port(), tb.backend->Now(), calls); };
-    measure(50);   // warm
+    measure(50);  // warm
     const Latency quiet = measure(400);
 
     // 400 idle connections, 400 sending a header a byte at a time, 200 whose bodies stall.

@@ -1,15 +1,16 @@
 // The identity service through its wire protocol (JSON 1.1 on POST /): new identities, the same
 // provider user giving the same identity, logins linked elsewhere, bad pools and tokens, and the
 // credentials it issues (stored with the session token hashed).
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
 
-#include <regex>
+#include "server/Gateway.h"
 
 #include "sdk/common/Crypto.h"
 #include "sdk/functions/IdentityRecords.h"
 #include "sdk/social/SocialTokens.h"
-#include "server/Gateway.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <regex>
 
 using namespace ServerTest;
 namespace R = Sdk::Functions::IdentityRecords;
@@ -41,7 +42,8 @@ protected:
         return Parse(r.body).value("IdentityId", "");
     }
     Server::ServiceReply Credentials(const std::string& id, std::map<std::string, std::string> logins = {}) {
-        return Call("GetCredentialsForIdentity", Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{id, std::move(logins), ""}));
+        return Call("GetCredentialsForIdentity",
+                    Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{id, std::move(logins), ""}));
     }
     // The error type of a refusal (status 400, the service's JSON error shape); "" otherwise.
     static std::string ErrorType(const Server::ServiceReply& r) {
@@ -64,7 +66,8 @@ TEST_F(IdentityService, NewIdentitiesAndTheirCredentials) {
     R::GetCredentialsForIdentityResponse c;
     ASSERT_TRUE(Engine::Json::FromJson(r.body, c)) << r.body;
     EXPECT_EQ(c.IdentityId, a);
-    EXPECT_TRUE(std::regex_match(c.Credentials.AccessKeyId, std::regex("ASIA[A-Z2-7]{16}"))) << c.Credentials.AccessKeyId;
+    EXPECT_TRUE(std::regex_match(c.Credentials.AccessKeyId, std::regex("ASIA[A-Z2-7]{16}")))
+        << c.Credentials.AccessKeyId;
     EXPECT_EQ(c.Credentials.SecretKey.size(), 40u);
     EXPECT_GE(c.Credentials.SessionToken.size(), 100u);
     EXPECT_EQ(c.Credentials.Expiration, (kStartMs + kHourMs) / 1000.0) << "an hour ahead by the server's clock";
@@ -77,8 +80,10 @@ TEST_F(IdentityService, NewIdentitiesAndTheirCredentials) {
 
 TEST_F(IdentityService, AProviderUserHasOneIdentity) {
     const std::string anna = GetId({{kFacebook, Token("fb-anna")}});
-    EXPECT_EQ(GetId({{kFacebook, Sdk::Social::MakeFacebookToken("fb-anna", Sdk::Social::DefaultFacebookTokenKey, kStartMs + 5)}}),
-              anna) << "another token of the same user";
+    EXPECT_EQ(GetId({{kFacebook,
+                      Sdk::Social::MakeFacebookToken("fb-anna", Sdk::Social::DefaultFacebookTokenKey, kStartMs + 5)}}),
+              anna)
+        << "another token of the same user";
     EXPECT_NE(GetId({{kFacebook, Token("fb-ben")}}), anna);
 
     // An authenticated identity needs one of its logins.
@@ -106,14 +111,16 @@ TEST_F(IdentityService, RefusalsInTheServicesErrorShape) {
         {"another pool", "GetId", R"({"IdentityPoolId":"eu-west-2:00000000-0000-4000-8000-000000000000"})",
          "ResourceNotFoundException"},
         {"an unverifiable token", "GetId",
-         Engine::Json::ToJson(R::GetIdRequest{"", pool, {{kFacebook, Token("fb-anna", "another key")}}}), "NotAuthorizedException"},
+         Engine::Json::ToJson(R::GetIdRequest{"", pool, {{kFacebook, Token("fb-anna", "another key")}}}),
+         "NotAuthorizedException"},
         {"a token that is no token", "GetId", Engine::Json::ToJson(R::GetIdRequest{"", pool, {{kFacebook, "EAAB123"}}}),
          "NotAuthorizedException"},
         {"an altered token", "GetCredentialsForIdentity",
          Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{id, {{kFacebook, Token("fb-anna") + "x"}}, ""}),
          "NotAuthorizedException"},
         {"a provider the pool does not know", "GetId",
-         Engine::Json::ToJson(R::GetIdRequest{"", pool, {{"accounts.google.com", Token("g-1")}}}), "InvalidParameterException"},
+         Engine::Json::ToJson(R::GetIdRequest{"", pool, {{"accounts.google.com", Token("g-1")}}}),
+         "InvalidParameterException"},
         {"an unknown identity", "GetCredentialsForIdentity",
          R"({"IdentityId":"eu-west-2:00000000-0000-4000-8000-000000000000"})", "ResourceNotFoundException"},
         {"not an identity id", "GetCredentialsForIdentity", R"({"IdentityId":"me"})", "InvalidParameterException"},

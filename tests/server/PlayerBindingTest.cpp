@@ -1,11 +1,13 @@
 // Who may act for whom: a player id belongs to the identity that first acted for it (or the one
 // holding its login). The guest, Facebook, Apple, upgrade and merge flows work; acting for another
 // identity's player is refused with nothing written.
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
+
+#include "server/InProcessFunctionClient.h"
 
 #include "sdk/social/SocialTokens.h"
-#include "server/InProcessFunctionClient.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace ServerTest;
 
@@ -21,9 +23,12 @@ struct Phone {
     explicit Phone(std::shared_ptr<Server::Backend> b)
         : client(std::make_shared<Server::InProcessFunctionClient>(b)), caller(client) {}
 
-    Sdk::Functions::InvokeResult Call(const std::string& fn, const std::string& payload) { return caller.Call(fn, payload); }
+    Sdk::Functions::InvokeResult Call(const std::string& fn, const std::string& payload) {
+        return caller.Call(fn, payload);
+    }
     void FacebookLogin(const std::string& user) {
-        client->AddLogin(kFacebook, Sdk::Social::MakeFacebookToken(user, Sdk::Social::DefaultFacebookTokenKey, kStartMs));
+        client->AddLogin(kFacebook,
+                         Sdk::Social::MakeFacebookToken(user, Sdk::Social::DefaultFacebookTokenKey, kStartMs));
     }
     void Logout() {
         client->RemoveLogin(kFacebook);
@@ -59,7 +64,7 @@ TEST_F(Binding, AnotherIdentitysPlayerIsNotToBeActedFor) {
     const std::string herLine =
         R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours","requestId":"r-1"})";
     Ok(anna, "Trevolo-addLine", herLine);
-    Ok(anna, "Trevolo-getState", R"({"FBid":"guest-anna"})");   // her reply, kept for reuse
+    Ok(anna, "Trevolo-getState", R"({"FBid":"guest-anna"})");  // her reply, kept for reuse
     Ok(ben, "Trevolo-doInitChecks", Player("guest-ben"));
     struct Attack {
         const char* what;
@@ -109,7 +114,7 @@ TEST_F(Binding, AFacebookUserActsFromEveryPhoneHoldingTheLogin) {
 }
 
 TEST_F(Binding, TheLoginsHolderTakesOverAPlayerIdClaimedBeforeHer) {
-    Ok(ben, "Trevolo-doInitChecks", Player("fb-anna"));   // he got there first
+    Ok(ben, "Trevolo-doInitChecks", Player("fb-anna"));    // he got there first
     Ok(ben, "Trevolo-getState", R"({"FBid":"fb-anna"})");  // his reply, kept for reuse
     anna.FacebookLogin("fb-anna");
     Ok(anna, "Trevolo-getState", R"({"FBid":"fb-anna"})");
@@ -118,9 +123,10 @@ TEST_F(Binding, TheLoginsHolderTakesOverAPlayerIdClaimedBeforeHer) {
 
 TEST_F(Binding, AGuestUpgradedToFacebookKeepsTheAccountAndFreesTheGuestId) {
     Ok(anna, "Trevolo-doInitChecks", Player("guest-anna"));
-    Ok(anna, "Trevolo-addLine", R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})");
+    Ok(anna, "Trevolo-addLine",
+       R"({"FBid":"guest-anna","numbers":[1,2,3,4,5],"bonus":["Paw","Tree"],"id":"twohours"})");
     const std::string guestIdentity = anna.client->IdentityId();
-    anna.FacebookLogin("fb-anna");   // the session is confirmed while the player id is still the guest's
+    anna.FacebookLogin("fb-anna");  // the session is confirmed while the player id is still the guest's
     Ok(anna, "Trevolo-doInitChecks", Player("guest-anna"));
     EXPECT_EQ(anna.client->IdentityId(), guestIdentity) << "the login joins the guest's identity";
     Ok(anna, "Trevolo-CheckForFBAccount", R"({"FBid":"fb-anna"})");

@@ -1,25 +1,24 @@
 #pragma once
 // A loopback TCP client that sends exactly the bytes it is given: malformed, partial, slow or idle
 // requests, and reads replies byte for byte.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace RawHttp {
 
 struct Reply {
     int status = 0;
-    std::string head;   // status line and header fields
+    std::string head;  // status line and header fields
     std::string body;
     bool Has(const std::string& field) const { return head.find("\r\n" + field) != std::string::npos; }
 };
@@ -68,7 +67,7 @@ public:
         r.head = pending.substr(0, headEnd + 2);
         pending.erase(0, headEnd + 4);
         r.status = std::atoi(r.head.c_str() + 9);
-        if (r.status == 100) return Read(timeoutMs);   // an interim reply: the final one follows
+        if (r.status == 100) return Read(timeoutMs);  // an interim reply: the final one follows
         size_t length = 0;
         auto at = r.head.find("Content-Length: ");
         if (at != std::string::npos) length = std::strtoul(r.head.c_str() + at + 16, nullptr, 10);

@@ -1,6 +1,8 @@
 // Writes sent again under their request id, texts that would read as error replies, and the test
 // configuration's refusals.
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
+
+#include "server/Store.h"
 
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/LoadingRecords.h"
@@ -8,8 +10,8 @@
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
-#include "server/Store.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace ServerTest;
 
@@ -71,13 +73,16 @@ TEST_P(RepeatedWrites, AWriteSentAgainUnderItsRequestIdAnswersTheFirstReplyAndAp
     // and nothing is applied.
     const std::string before = tb.Dump();
     for (auto [function, payload] :
-         {std::pair<std::string, std::string>{"Trevolo-addMoreLines", WithId(LinesManagerRecords::AddLinesRequest{"p", true, "sixhours"}, "r-1")},
+         {std::pair<std::string, std::string>{
+              "Trevolo-addMoreLines", WithId(LinesManagerRecords::AddLinesRequest{"p", true, "sixhours"}, "r-1")},
           {"Trevolo-addLine", WithId(buy, "r-1")},
           {"Trevolo-addMoreLines", WithId(LinesManagerRecords::AddLinesRequest{"q", true, "twohours"}, "r-1")}}) {
         EXPECT_EQ(ErrorOf(call.Call(function, payload)), "request id 'r-1' was used for another request") << payload;
     }
     EXPECT_EQ(tb.Dump(), before);
-    EXPECT_NE(ErrorOf(call.Call("Trevolo-addMoreLines", R"({"FBid":"p","fromTokens":true,"id":"twohours","requestId":7})")), "");
+    EXPECT_NE(
+        ErrorOf(call.Call("Trevolo-addMoreLines", R"({"FBid":"p","fromTokens":true,"id":"twohours","requestId":7})")),
+        "");
 }
 
 TEST_P(RepeatedWrites, RequestIdsAreKeptForADayAndForThePlayersLatestWrites) {
@@ -143,9 +148,10 @@ TEST_P(RepeatedWrites, OnlyAnHttpsProfilePictureIsKept) {
         const char* sent;
         const char* kept;
     };
-    for (const Case& c : {Case{"http://127.0.0.1/p.png", ""}, Case{"HTTPS://pics.example/p.png", "HTTPS://pics.example/p.png"},
-                          Case{"javascript:alert(1)", "HTTPS://pics.example/p.png"}, Case{"https://", "HTTPS://pics.example/p.png"},
-                          Case{"https://pics.example/q.png", "https://pics.example/q.png"}}) {
+    for (const Case& c :
+         {Case{"http://127.0.0.1/p.png", ""}, Case{"HTTPS://pics.example/p.png", "HTTPS://pics.example/p.png"},
+          Case{"javascript:alert(1)", "HTTPS://pics.example/p.png"}, Case{"https://", "HTTPS://pics.example/p.png"},
+          Case{"https://pics.example/q.png", "https://pics.example/q.png"}}) {
         req.profilePic = c.sent;
         auto r = call.Send("Trevolo-doInitChecks", req);
         EXPECT_EQ(ErrorOf(r), "") << c.sent;
@@ -164,7 +170,8 @@ TEST(RefusingConfiguration, TheFirstCallsOfAFunctionAreRefusedThenItAnswers) {
         EXPECT_TRUE(r.functionError) << r.body;
     }
     EXPECT_FALSE(tb.backend->Invoke("Trevolo-doInitChecks", req, "multidraw").functionError);
-    EXPECT_FALSE(tb.backend->Invoke("Trevolo-getGameRules", "{}", "multidraw").functionError) << "other functions answer";
+    EXPECT_FALSE(tb.backend->Invoke("Trevolo-getGameRules", "{}", "multidraw").functionError)
+        << "other functions answer";
 
     std::string error;
     Server::ServerConfig config;

@@ -1,24 +1,23 @@
 // trevolo-server as a process: the address line, requests, the settings, a clean stop on SIGTERM,
 // and no acknowledged write lost to a kill -9.
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/server/ServerTestSupport.h"
 
-#include <sqlite3.h>
+#include "server/Config.h"
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "server/Config.h"
-#include "tests/server/ServerTestSupport.h"
 
 extern char** environ;
 
@@ -143,14 +142,15 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(unsignedCall->status, 403);
     EXPECT_EQ(unsignedCall->get_header_value("x-amzn-ErrorType"), "InvalidSignatureException");
     auto signer = ServerTest::Signer::Obtain(*client, defaultPool());
-    auto rules = client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(s.port), target, "{}", nowMs()),
-                              "{}", "application/json");
+    auto rules =
+        client->Post(target.c_str(), signer.Headers("127.0.0.1:" + std::to_string(s.port), target, "{}", nowMs()), "{}",
+                     "application/json");
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->status, 200);
     EXPECT_NE(rules->body.find("\"prizeAmounts\""), std::string::npos);
     auto geo = client->Post("/live/geo", R"({"UID":"u","gameName":"trevolo"})", "application/json");
     ASSERT_TRUE(geo);
-    EXPECT_EQ(geo->body, R"({"country":"FR"})");   // the --config override
+    EXPECT_EQ(geo->body, R"({"country":"FR"})");  // the --config override
     EXPECT_TRUE(std::filesystem::exists(s.dir / "trevolo.db"));
 
     // A second server on the same store is refused.
@@ -158,7 +158,7 @@ TEST(ServerProcess, ServesOnAFreePortAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(second.Wait(), 1);
     EXPECT_NE(Child::ReadAll(second.err).find("in use by another backend process"), std::string::npos);
 
-    client.reset();   // closes the kept-alive connection
+    client.reset();  // closes the kept-alive connection
     kill(s.server->pid, SIGTERM);
     EXPECT_EQ(s.server->Wait(10), 0);
     const std::string log = Child::ReadAll(s.server->err);
@@ -214,7 +214,7 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (acknowledged < 400 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    kill(s.server->pid, SIGKILL);   // mid-load: requests are in flight
+    kill(s.server->pid, SIGKILL);  // mid-load: requests are in flight
     EXPECT_EQ(s.server->Wait(10), -1);
     stop = true;
     for (auto& t : writers) t.join();
@@ -258,8 +258,8 @@ TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
     Child help({"--help"});
     const std::string text = Child::ReadAll(help.out);
     EXPECT_EQ(help.Wait(), 0);
-    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive", "--max-connections",
-                               "--print-defaults", "--help", "SIGTERM"})
+    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive",
+                               "--max-connections", "--print-defaults", "--help", "SIGTERM"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     struct Case {

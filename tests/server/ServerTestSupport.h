@@ -1,25 +1,27 @@
 #pragma once
 // Test support for the local backend: a backend on a fresh store with a settable clock and a seeded
 // random source, and callers that reach it directly, in-process and over loopback HTTP.
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <sqlite3.h>
+#include "tests/engine/TestSupport.h"
 
-#include <atomic>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "engine/Format.h"
-#include "engine/Json.h"
-#include "sdk/functions/HttpFunctionClient.h"
-#include "sdk/functions/IdentityRecords.h"
-#include "sdk/functions/SigV4.h"
 #include "server/Backend.h"
 #include "server/HttpServer.h"
 #include "server/InProcessFunctionClient.h"
-#include "tests/engine/TestSupport.h"
+
+#include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/functions/IdentityRecords.h"
+#include "sdk/functions/SigV4.h"
+
+#include "engine/Format.h"
+#include "engine/Json.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace ServerTest {
 
@@ -172,7 +174,8 @@ struct Signer {
         s.region = poolId.substr(0, poolId.find(':'));
         Sdk::Functions::IdentityRecords::GetIdResponse id;
         EXPECT_TRUE(Engine::Json::FromJson(
-            call(http, "GetId", Engine::Json::ToJson(Sdk::Functions::IdentityRecords::GetIdRequest{"", poolId, {}})), id));
+            call(http, "GetId", Engine::Json::ToJson(Sdk::Functions::IdentityRecords::GetIdRequest{"", poolId, {}})),
+            id));
         s.identityId = id.IdentityId;
         s.Renew(http);
         return s;
@@ -182,10 +185,10 @@ struct Signer {
     void Renew(httplib::Client& http) {
         namespace R = Sdk::Functions::IdentityRecords;
         R::GetCredentialsForIdentityResponse c;
-        EXPECT_TRUE(Engine::Json::FromJson(
-            call(http, "GetCredentialsForIdentity",
-                 Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{identityId, {}, ""})),
-            c));
+        EXPECT_TRUE(
+            Engine::Json::FromJson(call(http, "GetCredentialsForIdentity",
+                                        Engine::Json::ToJson(R::GetCredentialsForIdentityRequest{identityId, {}, ""})),
+                                   c));
         accessKeyId = c.Credentials.AccessKeyId;
         secretKey = c.Credentials.SecretKey;
         sessionToken = c.Credentials.SessionToken;
@@ -209,13 +212,16 @@ struct Signer {
         if (q != std::string::npos) r.query = target.substr(q + 1);
         const std::string date = SigV4::AmzDate(nowMs);
         // A new invocation id each: a signed write that is sent again is answered without running again.
-        r.headers = {{"Content-Type", "application/json"}, {"Host", host}, {"X-Amz-Date", date},
-                     {"X-Amz-Security-Token", sessionToken}, {"amz-sdk-invocation-id", Engine::Format::NewGuid()}};
+        r.headers = {{"Content-Type", "application/json"},
+                     {"Host", host},
+                     {"X-Amz-Date", date},
+                     {"X-Amz-Security-Token", sessionToken},
+                     {"amz-sdk-invocation-id", Engine::Format::NewGuid()}};
         r.body = body;
         auto signing = SigV4::Sign(r, {accessKeyId, secretKey}, date, region, "lambda");
         httplib::Headers out;
         for (const auto& [k, v] : r.headers)
-            if (k != "Content-Type") out.emplace(k, v);   // given to httplib as the content type
+            if (k != "Content-Type") out.emplace(k, v);  // given to httplib as the content type
         out.emplace("Authorization", signing.authorization);
         return out;
     }

@@ -2,19 +2,20 @@
 // for an unsigned request, a wrong key, secret or token, an altered body or query, a request time
 // outside five minutes and expired credentials, with nothing written; a signed write sent again
 // within its time is answered once.
-#include <curl/curl.h>
-#include <gtest/gtest.h>
+#include "tests/server/ServerTestSupport.h"
 
-#include <chrono>
-#include <functional>
-#include <thread>
-#include <vector>
-
-#include "sdk/functions/SigV4.h"
 #include "server/Gateway.h"
 #include "server/HttpServer.h"
 #include "server/identity/RequestCheck.h"
-#include "tests/server/ServerTestSupport.h"
+
+#include "sdk/functions/SigV4.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace ServerTest;
 namespace SigV4 = Sdk::Functions::SigV4;
@@ -46,8 +47,8 @@ protected:
         std::string function = "Trevolo-doInitChecks";
         std::string body = R"({"FBid":"p","email":"anna@example.com"})";
         std::string query = "Qualifier=multidraw";
-        int64_t atMs = 0;                          // 0: the backend's now
-        std::string accessKeyId, secretKey, token;   // "": the issued ones
+        int64_t atMs = 0;                           // 0: the backend's now
+        std::string accessKeyId, secretKey, token;  // "": the issued ones
         std::string region = "eu-west-2", service = "lambda";
         std::string invocationId = "inv-1";
     };
@@ -85,11 +86,13 @@ protected:
 TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
     auto unsignedCall = [](Server::ServiceRequest& r) {
         r.headers.pop_back();
-        r.headers.erase(r.headers.begin() + 3);   // no token either
+        r.headers.erase(r.headers.begin() + 3);  // no token either
     };
     auto alteredBody = [](Server::ServiceRequest& r) { r.body = R"({"FBid":"q","email":"anna@example.com"})"; };
     auto alteredQuery = [](Server::ServiceRequest& r) { r.query = "Qualifier=other"; };
-    auto alteredFunction = [](Server::ServiceRequest& r) { r.path = "/2015-03-31/functions/Trevolo-getState/invocations"; };
+    auto alteredFunction = [](Server::ServiceRequest& r) {
+        r.path = "/2015-03-31/functions/Trevolo-getState/invocations";
+    };
     struct Case {
         const char* what;
         Signing signing;
@@ -105,22 +108,50 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
     };
     const std::vector<Case> cases = {
         {"unsigned", plain, unsignedCall, 0, "InvalidSignatureException", "Missing Authentication Token"},
-        {"an unknown access key", with([](Signing& s) { s.accessKeyId = "ASIAAAAAAAAAAAAAAAAA"; }), {}, 0,
-         "UnrecognizedClientException", "security token included in the request is invalid"},
-        {"the wrong secret", with([](Signing& s) { s.secretKey = "not-the-secret"; }), {}, 0,
-         "InvalidSignatureException", "signature we calculated does not match"},
-        {"another session token", with([](Signing& s) { s.token = "stolen-elsewhere"; }), {}, 0,
-         "UnrecognizedClientException", "security token included in the request is invalid"},
+        {"an unknown access key",
+         with([](Signing& s) { s.accessKeyId = "ASIAAAAAAAAAAAAAAAAA"; }),
+         {},
+         0,
+         "UnrecognizedClientException",
+         "security token included in the request is invalid"},
+        {"the wrong secret",
+         with([](Signing& s) { s.secretKey = "not-the-secret"; }),
+         {},
+         0,
+         "InvalidSignatureException",
+         "signature we calculated does not match"},
+        {"another session token",
+         with([](Signing& s) { s.token = "stolen-elsewhere"; }),
+         {},
+         0,
+         "UnrecognizedClientException",
+         "security token included in the request is invalid"},
         {"an altered body", plain, alteredBody, 0, "InvalidSignatureException", "does not match"},
         {"an altered query", plain, alteredQuery, 0, "InvalidSignatureException", "does not match"},
         {"another function", plain, alteredFunction, 0, "InvalidSignatureException", "does not match"},
-        {"six minutes stale", with([&](Signing& s) { s.atMs = tb.backend->Now() - 6 * 60000; }), {}, 0,
-         "InvalidSignatureException", "Signature expired"},
-        {"six minutes ahead", with([&](Signing& s) { s.atMs = tb.backend->Now() + 6 * 60000; }), {}, 0,
-         "InvalidSignatureException", "Signature not yet current"},
-        {"another region", with([](Signing& s) { s.region = "us-east-1"; }), {}, 0, "InvalidSignatureException",
+        {"six minutes stale",
+         with([&](Signing& s) { s.atMs = tb.backend->Now() - 6 * 60000; }),
+         {},
+         0,
+         "InvalidSignatureException",
+         "Signature expired"},
+        {"six minutes ahead",
+         with([&](Signing& s) { s.atMs = tb.backend->Now() + 6 * 60000; }),
+         {},
+         0,
+         "InvalidSignatureException",
+         "Signature not yet current"},
+        {"another region",
+         with([](Signing& s) { s.region = "us-east-1"; }),
+         {},
+         0,
+         "InvalidSignatureException",
          "scoped to a valid region"},
-        {"another service", with([](Signing& s) { s.service = "s3"; }), {}, 0, "InvalidSignatureException",
+        {"another service",
+         with([](Signing& s) { s.service = "s3"; }),
+         {},
+         0,
+         "InvalidSignatureException",
          "scoped to correct service"},
         {"expired credentials", plain, {}, kHourMs, "ExpiredTokenException", "is expired"},
     };
@@ -153,7 +184,7 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
 }
 
 TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
-    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);  // the player
     Signing line = NewLine();
     const auto request = Signed(line);
     auto first = gateway.Handle(request);
@@ -178,7 +209,7 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
 }
 
 TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndShareItsReply) {
-    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);   // the player
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);  // the player
     Signing line = NewLine();
     const auto request = Signed(line);
     constexpr int kCopies = 8;
@@ -203,8 +234,8 @@ size_t collect(char* data, size_t size, size_t n, void* out) {
 // A signer written by others: libcurl's, over loopback HTTP, on the real clock.
 TEST(SignedCallsOverHttp, LibcurlsSignerIsAccepted) {
     TestBackend tb;
-    *tb.now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count();
+    *tb.now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     Server::HttpServer server(tb.backend, Server::HttpServerSettings{});
     ASSERT_TRUE(server.Start());
     httplib::Client identity("127.0.0.1", server.Port());
@@ -213,7 +244,8 @@ TEST(SignedCallsOverHttp, LibcurlsSignerIsAccepted) {
     auto post = [&](bool sign, long& status) {
         CURL* curl = curl_easy_init();
         std::string body;
-        const std::string url = server.Address() + "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
+        const std::string url =
+            server.Address() + "/2015-03-31/functions/Trevolo-getGameRules/invocations?Qualifier=multidraw";
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
         headers = curl_slist_append(headers, ("X-Amz-Security-Token: " + signer.sessionToken).c_str());
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -1,10 +1,8 @@
 // Animation sequences through the engine's tween facility on the simulated clock (30 frames a
 // second, so times that are whole frames are exact).
-#include <gtest/gtest.h>
+#include "shell/AnimationSequence.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "shell/UiBuilder.h"
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
@@ -12,8 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/AnimationSequence.h"
-#include "shell/UiBuilder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Step = AnimationSequence::Step;
@@ -72,13 +73,22 @@ struct Sequences : ::testing::Test {
 
 TEST_F(Sequences, CountsThePlaysTweensAndCompletesOnlyWhenThereAreAny) {
     auto *a = Box("a"), *b = Box("b"), *c = Box("c");
-    struct Case { const char* what; std::vector<Step> steps; int tweens; };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int tweens;
+    };
     const Case cases[] = {
         {"plain step, two entries", {{.TweenData = {Grow(a, 1, 2, 0.1f), Move(a, {}, {10, 0}, 0.1f)}}}, 2},
         {"repeater, three targets by two entries",
-         {{.Repeater = true, .Targets = {a, b, c}, .TweenData = {Grow(nullptr, 1, 2, 0.1f), Move(nullptr, {}, {0, 5}, 0.1f)}}},
+         {{.Repeater = true,
+           .Targets = {a, b, c},
+           .TweenData = {Grow(nullptr, 1, 2, 0.1f), Move(nullptr, {}, {0, 5}, 0.1f)}}},
          6},
-        {"both", {{.TweenData = {Grow(a, 1, 2, 0.1f)}}, {.Repeater = true, .Targets = {b, c}, .TweenData = {Grow(nullptr, 1, 2, 0.1f)}}}, 3},
+        {"both",
+         {{.TweenData = {Grow(a, 1, 2, 0.1f)}},
+          {.Repeater = true, .Targets = {b, c}, .TweenData = {Grow(nullptr, 1, 2, 0.1f)}}},
+         3},
         {"steps without tweens", {{}, {.Repeater = true, .TweenData = {Grow(nullptr, 1, 2, 0.1f)}}}, 0},
     };
     for (const auto& c : cases) {
@@ -97,7 +107,10 @@ TEST_F(Sequences, CountsThePlaysTweensAndCompletesOnlyWhenThereAreAny) {
 TEST_F(Sequences, DelaysAddUpAndARepeatersTargetsStartOneCycleApart) {
     auto *a = Box("a"), *b = Box("b"), *c = Box("c"), *d = Box("d");
     // Repeater target i starts at 0.1 + i * 0.2 + 0.05; the plain step's entry at 0.3 + 0.1.
-    auto* s = Make({{.Repeater = true, .Delay = 0.1f, .DelayBetweenCycles = 0.2f, .Targets = {a, b, c},
+    auto* s = Make({{.Repeater = true,
+                     .Delay = 0.1f,
+                     .DelayBetweenCycles = 0.2f,
+                     .Targets = {a, b, c},
                      .TweenData = {Grow(nullptr, 1, 2, 0.3f, 0.05f)}},
                     {.Delay = 0.3f, .TweenData = {Grow(d, 1, 2, 0.3f, 0.1f)}}});
     s->DoSequence();
@@ -123,16 +136,21 @@ TEST_F(Sequences, TheExitSwapsOnlyThePositionsOfPlainSteps) {
     EXPECT_EQ(At(a), (Vector2{90, 0}));
     EXPECT_FLOAT_EQ(a->localScale.x, 1);
     EXPECT_EQ(At(c), (Vector2{0, 0}));
-    rt.RunFrames(3);                                     // 0.1 s
+    rt.RunFrames(3);  // 0.1 s
     EXPECT_NEAR(At(a).x, 60, 1e-3);
     EXPECT_NEAR(a->localScale.x, 4.0 / 3, 1e-4);
     EXPECT_NEAR(At(c).y, 30, 1e-3);
 }
 
 TEST_F(Sequences, CaptureAndRestoreFollowTheTwoFlagsAndNeverTouchScale) {
-    struct Case { bool onComplete, onDisable; size_t captured; bool restoredAtEnd; bool restoredOnDisable; };
+    struct Case {
+        bool onComplete, onDisable;
+        size_t captured;
+        bool restoredAtEnd;
+        bool restoredOnDisable;
+    };
     const Case cases[] = {{false, false, 0, false, false},
-                          {true, false, 4, true, true},     // the capture stays, so a disable restores it too
+                          {true, false, 4, true, true},  // the capture stays, so a disable restores it too
                           {false, true, 4, false, true},
                           {true, true, 4, true, true}};
     for (const auto& c : cases) {
@@ -142,8 +160,11 @@ TEST_F(Sequences, CaptureAndRestoreFollowTheTwoFlagsAndNeverTouchScale) {
         world->SetPosition({5, 5, 0});
         // a is named by three entries and captured three times; the world object once.
         auto* s = Make({{.TweenData = {Move(a, {0, 0}, {100, 0}, 0.2f), Fade(a, 0, 1, 0.2f), Grow(a, 1, 2, 0.2f)}},
-                        {.TweenData = {{.Target = world, .TweenType = TweenType::Position, .Duration = 0.2f,
-                                        .StartPos = {0, 0}, .EndPos = {50, 50}}}}});
+                        {.TweenData = {{.Target = world,
+                                        .TweenType = TweenType::Position,
+                                        .Duration = 0.2f,
+                                        .StartPos = {0, 0},
+                                        .EndPos = {50, 50}}}}});
         s->_resetOnComplete = c.onComplete;
         s->_resetOnDisable = c.onDisable;
         s->DoSequence();
@@ -175,7 +196,7 @@ TEST_F(Sequences, DisablingMidPlayRestoresAndStopsTheSequencesOwnTweens) {
     auto* s = Make({{.TweenData = {Move(a, {0, 0}, {100, 0}, 1), Fade(a, 0, 1, 1)}}});
     s->_resetOnDisable = true;
     s->DoSequence();
-    auto foreign = Tween::AnchorMove(other, {100, 0}, 1).Play();   // not the sequence's
+    auto foreign = Tween::AnchorMove(other, {100, 0}, 1).Play();  // not the sequence's
     rt.RunFor(0.3);
     s->gameObject()->SetActive(false);
     rt.RunFrames(3);
@@ -183,7 +204,7 @@ TEST_F(Sequences, DisablingMidPlayRestoresAndStopsTheSequencesOwnTweens) {
     EXPECT_FLOAT_EQ(a->GetComponent<CanvasGroup>()->alpha, 1);
     EXPECT_TRUE(foreign.IsRunning());
     rt.RunFor(1);
-    EXPECT_EQ(completed, 0);                             // the stopped play never completes
+    EXPECT_EQ(completed, 0);  // the stopped play never completes
 }
 
 TEST_F(Sequences, CompletionDestroysThenRestoresThenRaisesOnComplete) {
@@ -213,11 +234,11 @@ TEST_F(Sequences, AnExitCompletesASecondTimeAndDeactivatesAQuarterSecondAfterThe
     s->DisableWithAnimation();
     EXPECT_EQ(s->tweensCompleted, 1);
     EXPECT_EQ(s->tweensToComplete, 2);
-    rt.RunFrames(7);                                     // 0.233 s
+    rt.RunFrames(7);  // 0.233 s
     EXPECT_TRUE(s->gameObject()->activeSelf());
-    rt.RunFrames(1);                                     // 0.267 s
+    rt.RunFrames(1);  // 0.267 s
     EXPECT_FALSE(s->gameObject()->activeSelf());
-    EXPECT_GT(At(a).x, 50);                              // its tween runs on
+    EXPECT_GT(At(a).x, 50);  // its tween runs on
     rt.RunFor(1);
     EXPECT_EQ(At(a), (Vector2{0, 0}));
     EXPECT_EQ(completed, 2);
@@ -232,13 +253,17 @@ TEST_F(Sequences, AnExitCompletesASecondTimeAndDeactivatesAQuarterSecondAfterThe
 
 TEST_F(Sequences, ARelativeMoveOffsetsThePositionFoundAtEachPlay) {
     auto* a = Box("a", {10, 0});
-    auto* s = Make({{.TweenData = {{.Target = a, .TweenType = TweenType::AnchoredPositionRelative, .Duration = 0.2f,
-                                    .Delay = 0.1f, .StartPos = {0, 0}, .EndPos = {50, 0}}}}});
+    auto* s = Make({{.TweenData = {{.Target = a,
+                                    .TweenType = TweenType::AnchoredPositionRelative,
+                                    .Duration = 0.2f,
+                                    .Delay = 0.1f,
+                                    .StartPos = {0, 0},
+                                    .EndPos = {50, 0}}}}});
     s->DoSequence();
     rt.RunFor(0.5);
     EXPECT_EQ(At(a), (Vector2{60, 0}));
     s->DoSequence();
-    a->SetAnchoredPosition({1000, 0});                   // during the delay: the end was fixed at the play
+    a->SetAnchoredPosition({1000, 0});  // during the delay: the end was fixed at the play
     rt.RunFor(0.5);
     EXPECT_EQ(At(a), (Vector2{110, 0}));
     EXPECT_EQ(completed, 2);
@@ -250,7 +275,7 @@ TEST_F(Sequences, OverlappingMovesOfOneObjectNeverComplete) {
     s->DoSequence();
     rt.RunFor(2);
     EXPECT_EQ(At(a), (Vector2{200, 0}));
-    EXPECT_EQ(s->tweensCompleted, 1);                    // the first was stopped by the second
+    EXPECT_EQ(s->tweensCompleted, 1);  // the first was stopped by the second
     EXPECT_EQ(completed, 0);
 }
 
@@ -261,9 +286,9 @@ TEST_F(Sequences, DelayedFadeHidesAtOnceAndAKeylessCurveIsLinear) {
     s->gameObject()->SetActive(true);
     auto* group = a->GetComponent<CanvasGroup>();
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    rt.RunFrames(15);                                    // 0.5 s
+    rt.RunFrames(15);  // 0.5 s
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    rt.RunFrames(3);                                     // 0.1 s into the fade
+    rt.RunFrames(3);  // 0.1 s into the fade
     EXPECT_NEAR(group->alpha, 1.0 / 3, 1e-4);
     rt.RunFor(0.3);
     EXPECT_FLOAT_EQ(group->alpha, 1);
@@ -277,14 +302,22 @@ TEST_F(Sequences, EntriesThatCannotTweenWarnAndKeepThePlayFromCompleting) {
     const Entry goneEntry = Move(gone, {}, {1, 1}, 0.1f);
     Destroy(gone->gameObject());
     rt.Frame();
-    struct Case { Entry entry; const char* warning; bool completes; };
+    struct Case {
+        Entry entry;
+        const char* warning;
+        bool completes;
+    };
     const Case cases[] = {
         {Move(plain, {}, {1, 1}, 0.1f), "no rect transform on plain", false},
-        {{.Target = plain, .TweenType = TweenType::AnchoredPositionRelative, .Duration = 0.1f}, "no rect transform on plain", false},
+        {{.Target = plain, .TweenType = TweenType::AnchoredPositionRelative, .Duration = 0.1f},
+         "no rect transform on plain",
+         false},
         {Fade(ui, 0, 1, 0.1f), "Trying to do alpha change without a canvas group", false},
         {Move(nullptr, {}, {1, 1}, 0.1f), "a tween entry has no target", false},
         {goneEntry, "a tween entry has no target", false},
-        {{.Target = ui, .TweenType = TweenType::Position, .Duration = 0.1f, .EndPos = {300, 400}}, "Doing a position tween on UI...", true},
+        {{.Target = ui, .TweenType = TweenType::Position, .Duration = 0.1f, .EndPos = {300, 400}},
+         "Doing a position tween on UI...",
+         true},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -294,5 +327,5 @@ TEST_F(Sequences, EntriesThatCannotTweenWarnAndKeepThePlayFromCompleting) {
         EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
         EXPECT_EQ(completed, c.completes ? 1 : 0) << c.warning;
     }
-    EXPECT_EQ(ui->position(), (Vector3{300, 400, 0}));   // the position tween ran all the same
+    EXPECT_EQ(ui->position(), (Vector3{300, 400, 0}));  // the position tween ran all the same
 }

@@ -1,10 +1,9 @@
 // Button behaviours through the real input path: pointer events queued for the next frame, raycast
 // and delivered by the event system, tweens stepped by the tween facility on the simulated clock.
-#include <gtest/gtest.h>
+#include "shell/BouncyBtn.h"
 
-#include <algorithm>
-#include <map>
-#include <string>
+#include "shell/UIButtonIconPosition.h"
+#include "shell/UiBuilder.h"
 
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
@@ -15,9 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/BouncyBtn.h"
-#include "shell/UIButtonIconPosition.h"
-#include "shell/UiBuilder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 using namespace Engine;
 
@@ -67,10 +68,10 @@ TEST_F(Bouncy, APressShrinksLinearlyAndTheReleaseBouncesBackPastRest) {
     auto* caption = UiBuilder::Label("Caption", withText, {.text = "GO", .size = {200, 200}});
     caption->raycastTarget = true;
     withText->AddComponent<BouncyBtn>();
-    EXPECT_FALSE(caption->raycastTarget);                  // texts below stop taking hits
+    EXPECT_FALSE(caption->raycastTarget);  // texts below stop taking hits
 
     Press(Centre(b));
-    EXPECT_NEAR(Scale(b), 1 - 0.1f / 3, 1e-4);             // one frame of 0.1 s
+    EXPECT_NEAR(Scale(b), 1 - 0.1f / 3, 1e-4);  // one frame of 0.1 s
     EXPECT_FALSE(BouncyBtn::_canPressAbtn);
     rt.RunFrames(2);
     EXPECT_FLOAT_EQ(Scale(b), 0.9f);
@@ -84,7 +85,7 @@ TEST_F(Bouncy, APressShrinksLinearlyAndTheReleaseBouncesBackPastRest) {
     EXPECT_GT(peak, 1.05f);
     EXPECT_LT(peak, 1.08f);
     EXPECT_LT(dip, 1);
-    EXPECT_EQ(clicks["A"], 0);                               // delivered when the bounce-back ends
+    EXPECT_EQ(clicks["A"], 0);  // delivered when the bounce-back ends
     rt.Frame();
     EXPECT_FLOAT_EQ(Scale(b), 1);
     EXPECT_EQ(clicks["A"], 1);
@@ -124,7 +125,11 @@ TEST_F(Bouncy, OnlyAReleaseOverTheButtonOrItsChildrenClicks) {
     auto* a = Make("A", {0, 0});
     auto* icon = UiBuilder::Box("Icon", a->gameObject(), {0, 0}, {60, 60}, Color::White());
     auto* namesake = UiBuilder::Box("A", canvas, {0, 500}, {200, 200}, Color::White());
-    struct Case { const char* where; Vector2 point; int clicks; };
+    struct Case {
+        const char* where;
+        Vector2 point;
+        int clicks;
+    };
     const Case cases[] = {{"its own object", Corner(a), 1},
                           {"its child", Centre(icon), 1},
                           {"another object named like it", Centre(namesake), 0},
@@ -140,7 +145,12 @@ TEST_F(Bouncy, OnlyAReleaseOverTheButtonOrItsChildrenClicks) {
 }
 
 TEST_F(Bouncy, TheStandardButtonClicksAtOnceElseTheBounceClicksAtItsEnd) {
-    struct Case { const char* what; Standard standard; bool offInHandler; int atRelease; };
+    struct Case {
+        const char* what;
+        Standard standard;
+        bool offInHandler;
+        int atRelease;
+    };
     const Case cases[] = {{"an enabled standard button", Standard::Enabled, false, 1},
                           {"its handler makes it non-interactable", Standard::Enabled, true, 1},
                           {"a disabled standard button", Standard::Disabled, false, 0},
@@ -152,7 +162,7 @@ TEST_F(Bouncy, TheStandardButtonClicksAtOnceElseTheBounceClicksAtItsEnd) {
             Ref<Button> button(b->GetComponent<Button>());
             button->onClick.AddListener([button] { button->interactable = false; });
         }
-        ASSERT_TRUE(EventSystem::Tap(b->gameObject()));      // press, a frame, release
+        ASSERT_TRUE(EventSystem::Tap(b->gameObject()));  // press, a frame, release
         EXPECT_EQ(clicks["A"], c.atRelease) << c.what;
         rt.RunFor(0.25);
         EXPECT_EQ(clicks["A"], 1) << c.what;
@@ -169,14 +179,19 @@ TEST_F(Bouncy, GameButtonsBounceAndClickOnce) {
     ASSERT_TRUE(EventSystem::Tap(button->gameObject()));
     EXPECT_EQ(taps, 1);
     rt.Frame();
-    EXPECT_GT(button->transform()->localScale.x, 1);        // bouncing back past its rest size
+    EXPECT_GT(button->transform()->localScale.x, 1);  // bouncing back past its rest size
     rt.RunFor(0.25);
     EXPECT_EQ(taps, 1);
     EXPECT_FLOAT_EQ(button->transform()->localScale.x, 1);
 }
 
 TEST_F(Bouncy, TheLockCannotStayTaken) {
-    struct Case { const char* what; Standard standard; bool leftAtRest; std::function<void(BouncyBtn*)> midPress; };
+    struct Case {
+        const char* what;
+        Standard standard;
+        bool leftAtRest;
+        std::function<void(BouncyBtn*)> midPress;
+    };
     const Case cases[] = {
         {"its holder is disabled", Standard::None, true, [](BouncyBtn* a) { a->gameObject()->SetActive(false); }},
         {"its holder is destroyed", Standard::None, false, [](BouncyBtn* a) { Destroy(a->gameObject()); }},
@@ -200,7 +215,7 @@ TEST_F(Bouncy, TheLockCannotStayTaken) {
         c.midPress(a);
         rt.Frame();
         if (c.leftAtRest) {
-            EXPECT_FLOAT_EQ(Scale(holder.get()), 1) << c.what;   // a press that lost its release
+            EXPECT_FLOAT_EQ(Scale(holder.get()), 1) << c.what;  // a press that lost its release
         }
         Press(Centre(b), 1);
         EXPECT_LT(Scale(b), 1) << c.what;
@@ -221,7 +236,7 @@ TEST_F(Bouncy, TheIconMovesWhileTheButtonIsHeld) {
     shift->iconImage = icon;
     shift->anchoredPositionNormal = {0, 20};
     shift->anchoredPositionPressed = {0, 8};
-    rt.Frame();                                            // Start takes the image's rectangle
+    rt.Frame();  // Start takes the image's rectangle
     Press(Corner(b));
     EXPECT_EQ(RectOf(icon->gameObject())->anchoredPosition(), (Vector2{0, 8}));
     Release(Corner(b));

@@ -1,8 +1,8 @@
 // The typed event bus: one-shot events, per-class listener lists in registration order, equality of
 // listeners, changes during a dispatch and errors raised by listeners.
-#include <gtest/gtest.h>
-
 #include "shell/EventCallbacks.h"
+
+#include <gtest/gtest.h>
 
 using namespace EventCallbacks;
 using Calls = std::vector<std::string>;
@@ -22,7 +22,8 @@ struct Receiver {
     void OnTimer(TimerEvent& e) { calls.push_back(name + ":" + e._timeString); }
     void OnOtherTimer(TimerEvent& e) { calls.push_back(name + ":other:" + e._timeString); }
     void OnRandom(RandomNumbersEvent& e) {
-        calls.push_back(name + ":" + std::to_string(e._currentNumbers.size()) + "/" + std::to_string(e._currentBonus.size()));
+        calls.push_back(name + ":" + std::to_string(e._currentNumbers.size()) + "/" +
+                        std::to_string(e._currentBonus.size()));
     }
     void OnEntity(EntityCompleteEvent&) { calls.push_back(name + ":entity"); }
     void ListenTimer() {
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(Bus, AnEventFiresOnceAndARefireRaisesWithoutCallingAnyone) {
     TimerEvent lonely("00:00:01");
-    EXPECT_NO_THROW(lonely.FireEvent());   // no listener: only marked fired
+    EXPECT_NO_THROW(lonely.FireEvent());  // no listener: only marked fired
     EXPECT_TRUE(lonely.hasFired);
 
     Receiver a("a");
@@ -61,7 +62,7 @@ TEST_F(Bus, ListenersRunInRegistrationOrderPerEventClass) {
     Receiver a("a"), b("b");
     a.ListenTimer();
     b.ListenTimer();
-    a.ListenTimer();   // twice: called twice
+    a.ListenTimer();  // twice: called twice
     RandomNumbersEvent::RegisterListener({&b, &Receiver::OnRandom});
     TimerEvent("01:02:03").FireEvent();
     EXPECT_EQ(calls, (Calls{"a:01:02:03", "b:01:02:03", "a:01:02:03"}));
@@ -70,7 +71,7 @@ TEST_F(Bus, ListenersRunInRegistrationOrderPerEventClass) {
     std::vector<std::string> numbers;
     std::vector<BonusType> bonus;
     RandomNumbersEvent picks(numbers, bonus);
-    numbers = {"01", "17", "48"};   // the picker's own lists, as they are at the dispatch
+    numbers = {"01", "17", "48"};  // the picker's own lists, as they are at the dispatch
     bonus = {BonusType::Star};
     picks.FireEvent();
     EXPECT_EQ(calls, (Calls{"b:3/1"}));
@@ -82,13 +83,13 @@ TEST_F(Bus, UnregisteringRemovesTheLastEqualRegistrationOnly) {
     TimerEvent::RegisterListener({&a, &Receiver::OnTimer});
     TimerEvent::RegisterListener({&b, &Receiver::OnTimer});
     TimerEvent::RegisterListener({&a, &Receiver::OnTimer});
-    TimerEvent::UnregisterListener({&b, &Receiver::OnOtherTimer});   // another operation: not equal
+    TimerEvent::UnregisterListener({&b, &Receiver::OnOtherTimer});    // another operation: not equal
     TimerEvent::UnregisterListener({&stranger, &Receiver::OnTimer});  // never registered
     TimerEvent("t").FireEvent();
     EXPECT_EQ(calls, (Calls{"a:t", "b:t", "a:t"}));
 
     calls.clear();
-    TimerEvent::UnregisterListener({&a, &Receiver::OnTimer});   // made afresh: equal; the last one goes
+    TimerEvent::UnregisterListener({&a, &Receiver::OnTimer});  // made afresh: equal; the last one goes
     TimerEvent("u").FireEvent();
     EXPECT_EQ(calls, (Calls{"a:u", "b:u"}));
     TimerEvent::UnregisterListener({&a, &Receiver::OnTimer});

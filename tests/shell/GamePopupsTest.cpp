@@ -1,21 +1,22 @@
 // How to win, rate us and the seasonal popup.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
-#include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ui/Text.h"
 #include "shell/OnboardingController.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
 #include "shell/UIRateUsPopup.h"
 #include "shell/halloweenPopup.h"
 #include "shell/popups/PopupsCanvas.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include "engine/Device.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Engine;
 
@@ -43,7 +44,7 @@ struct GamePopupsTest : BackendTest::GameFixture {
 }  // namespace
 
 TEST_F(GamePopupsTest, HowToWinShowsTheCashPrizesAfterAPauseAndLogsEveryOpening) {
-    rules->_rules->prizeAmounts = {0, 10000, 250, 50};   // only three cash amounts
+    rules->_rules->prizeAmounts = {0, 10000, 250, 50};  // only three cash amounts
     host->showHowToWin();
     EXPECT_EQ(prize(0), "£10000 CASH");
     EXPECT_EQ(prize(2), "£50 CASH");
@@ -67,7 +68,7 @@ TEST_F(GamePopupsTest, HowToWinShowsTheCashPrizesAfterAPauseAndLogsEveryOpening)
 
 TEST_F(GamePopupsTest, HowToWinStaysAwayDuringTheTutorialAndBehindTheOutOfLinesPopup) {
     rules->_rules->prizeAmounts = {0, 1, 2, 3, 4, 5};
-    host->outOfLinesPopup->SetActive(true);   // up by the time the pause ends
+    host->outOfLinesPopup->SetActive(true);  // up by the time the pause ends
     host->showHowToWin();
     rt->RunFor(0.5);
     EXPECT_FALSE(On(host->howToWinPopup));
@@ -87,7 +88,7 @@ TEST_F(GamePopupsTest, HowToWinStaysAwayDuringTheTutorialAndBehindTheOutOfLinesP
 
 TEST_F(GamePopupsTest, RateUsOpensTheInstallLinkAndHidesASecondLater) {
     host->rateUsPopup->SetActive(true);
-    host->showRateUs();   // does nothing
+    host->showRateUs();  // does nothing
     host->RatePressed();
     EXPECT_EQ(Device::OpenedURLs(), (std::vector<std::string>{ShareScript::url}));
     rt->RunFor(0.9);

@@ -1,21 +1,8 @@
 // The layout helpers, the visibility switches and the frame-time counter.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
+#include "tests/engine/TestSupport.h"
 
 #include "backend/AppleLoginController.h"
 #include "backend/FacebookManager.h"
-#include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
-#include "engine/camera/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "framework/measurement/AdminPanelController.h"
 #include "shell/AdjustForSmallScreen.h"
 #include "shell/FPSCounter.h"
 #include "shell/HideOnAndroid.h"
@@ -25,7 +12,22 @@
 #include "shell/VerticalGrowingGrid.h"
 #include "shell/hideIfLoggedIn.h"
 #include "shell/showIfiOS.h"
-#include "tests/engine/TestSupport.h"
+
+#include "framework/measurement/AdminPanelController.h"
+
+#include "engine/Device.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Runtime.h"
+#include "engine/camera/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using namespace Engine;
 using ZeltoAdminPanel::Scripts::AdminPanelController;
@@ -63,9 +65,9 @@ TEST_F(Helpers, TheSafeAreaSetsTheAnchorsOnceAndAgainOnlyWhenItChanges) {
         EXPECT_EQ(r->anchorMin().x, 0);
         EXPECT_EQ(r->anchorMax(), (Vector2{1, 1}));
         r->SetAnchors({0, 0}, {0.5f, 0.5f});
-        rt->Frame();                                       // the same area: left alone
+        rt->Frame();  // the same area: left alone
         EXPECT_EQ(r->anchorMax(), (Vector2{0.5f, 0.5f}));
-        Device::SetSafeArea({0, 120, 1080, 1980});         // a notch at the top too
+        Device::SetSafeArea({0, 120, 1080, 1980});  // a notch at the top too
         rt->Frame();
         EXPECT_NEAR(r->anchorMax().y, 2100.0 / 2160, 1e-6);
         Device::SetSafeArea({0, 120, 1080, 2040});
@@ -74,7 +76,11 @@ TEST_F(Helpers, TheSafeAreaSetsTheAnchorsOnceAndAgainOnlyWhenItChanges) {
 }
 
 TEST_F(Helpers, TheGrowingGridMakesSquareCellsAndGrowsByWholeRows) {
-    struct Case { const char* what; int columns, children, padding; float cell, height; };
+    struct Case {
+        const char* what;
+        int columns, children, padding;
+        float cell, height;
+    };
     const Case cases[] = {
         {"three columns, seven children", 3, 7, 0, 100, 330},
         {"a full last row", 3, 6, 0, 100, 215},
@@ -90,7 +96,7 @@ TEST_F(Helpers, TheGrowingGridMakesSquareCellsAndGrowsByWholeRows) {
         grid->padding = {c.padding, c.padding, c.padding, c.padding};
         for (int i = 0; i < c.children; ++i) {
             auto* child = UiBuilder::Rect("Tab" + std::to_string(i), go, {}, {10, 10});
-            child->SetActive(i % 2 == 0);                  // inactive children take their row too
+            child->SetActive(i % 2 == 0);  // inactive children take their row too
         }
         LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(go));
         EXPECT_FLOAT_EQ(grid->cellSize.x, c.cell) << c.what;
@@ -104,8 +110,12 @@ TEST_F(Helpers, TheGrowingGridMakesSquareCellsAndGrowsByWholeRows) {
 }
 
 TEST_F(Helpers, TheSmallScreenFixAppliesOnlyAboveHalfAsWideAsHigh) {
-    struct Case { int width, height; bool applies; };
-    for (const auto& c : {Case{1080, 2170, false}, Case{1080, 2160, false}, Case{1080, 2150, true}, Case{1080, 1920, true}}) {
+    struct Case {
+        int width, height;
+        bool applies;
+    };
+    for (const auto& c :
+         {Case{1080, 2170, false}, Case{1080, 2160, false}, Case{1080, 2150, true}, Case{1080, 1920, true}}) {
         Screen::SetSize(c.width, c.height);
         auto* footer = UiBuilder::Rect("Footer", canvas, {0, 0}, {1080, 180});
         auto* picker = UiBuilder::Stretch("Picker", canvas);
@@ -125,9 +135,13 @@ TEST_F(Helpers, TheSmallScreenFixAppliesOnlyAboveHalfAsWideAsHigh) {
 }
 
 TEST_F(Helpers, VisibilityFollowsThePlatformAndTheLogin) {
-    struct Case { RuntimePlatform platform; bool guest, apple; bool hideOnAndroid, showIfiOS, hideIfLoggedIn; };
+    struct Case {
+        RuntimePlatform platform;
+        bool guest, apple;
+        bool hideOnAndroid, showIfiOS, hideIfLoggedIn;
+    };
     const Case cases[] = {
-        {RuntimePlatform::Android, false, false, false, false, false},   // a Facebook player
+        {RuntimePlatform::Android, false, false, false, false, false},  // a Facebook player
         {RuntimePlatform::Android, true, false, false, false, true},
         {RuntimePlatform::Android, false, true, false, false, true},
         {RuntimePlatform::IPhonePlayer, true, false, true, true, true},
@@ -159,14 +173,18 @@ TEST_F(Helpers, MaybeHideOnEnableShowsAgainOnlyWhatItHid) {
 }
 
 TEST_F(Helpers, TheCounterShowsTheSmoothedFrameTime) {
-    struct Case { float deltaTime; const char* text; };
-    for (const auto& c : {Case{1 / 30.0f, "33.3 ms (30 fps)"}, Case{0.02f, "20.0 ms (50 fps)"}, Case{0, "0.0 ms (0 fps)"}})
+    struct Case {
+        float deltaTime;
+        const char* text;
+    };
+    for (const auto& c :
+         {Case{1 / 30.0f, "33.3 ms (30 fps)"}, Case{0.02f, "20.0 ms (50 fps)"}, Case{0, "0.0 ms (0 fps)"}})
         EXPECT_EQ(FPSCounter::CounterText(c.deltaTime), c.text);
 
     auto* text = UiBuilder::Label("Fps", canvas, {.size = {300, 60}});
     auto* counter = text->gameObject()->AddComponent<FPSCounter>();
     counter->_fpsCounterText = text;
-    rt->RunFrames(200);                                    // a tenth of the way each frame
+    rt->RunFrames(200);  // a tenth of the way each frame
     EXPECT_NEAR(counter->_deltaTime, 1 / 30.0, 1e-5);
     EXPECT_EQ(text->text, "33.3 ms (30 fps)");
     counter->OnFpsCounterClicked();

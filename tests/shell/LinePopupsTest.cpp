@@ -1,15 +1,16 @@
 // The popups of the line road: line added with its titles and free slots, out of lines with its
 // greyed token button, all lines added, and the switches; each popup's transition in the event log.
-#include <gtest/gtest.h>
+#include "tests/draws/LinesTestSupport.h"
 
-#include <set>
+#include "shell/PopupsManager.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PopupsManager.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace LinesTest;
 
@@ -31,7 +32,10 @@ protected:
 
 TEST_F(LinePopups, LineAddedTitlesAndFreeSlots) {
     std::set<int> pairs;
-    struct Case { int entered; const char* text; };
+    struct Case {
+        int entered;
+        const char* text;
+    };
     for (int round = 0; round < 12; ++round)
         for (const auto& c : {Case{4, "1 EMPTY LINE REMAINING"}, Case{3, "2 EMPTY LINES REMAINING"}}) {
             Slots(5, c.entered);
@@ -42,7 +46,7 @@ TEST_F(LinePopups, LineAddedTitlesAndFreeSlots) {
             for (int i = 0; i < 4; ++i)
                 if (popups->newLine_text1->text == PopupsManager::titles1[i]) index = i;
             ASSERT_GE(index, 0) << popups->newLine_text1->text;
-            EXPECT_EQ(popups->newLine_text2->text, PopupsManager::titles2[index]);   // a pair
+            EXPECT_EQ(popups->newLine_text2->text, PopupsManager::titles2[index]);  // a pair
             pairs.insert(index);
             EXPECT_EQ(popups->newLineDrawLogo->spriteName(), "Draws/logoTwohours");
             CloseAll();
@@ -66,7 +70,11 @@ TEST_F(LinePopups, LineAddedTitlesAndFreeSlots) {
 
 TEST_F(LinePopups, TheTokenButtonIsGreyedAndInertBelowTheCost) {
     ScriptedAdvert& ad = UseProvider();
-    struct Case { int tokens; bool interactable; float alpha; };
+    struct Case {
+        int tokens;
+        bool interactable;
+        float alpha;
+    };
     for (const auto& c : {Case{19999, false, 0.5f}, Case{20000, true, 1}, Case{0, false, 0.5f}}) {
         TokensAnimation::instance->tokensAmount = c.tokens;
         popups->OutOfLines();
@@ -76,7 +84,7 @@ TEST_F(LinePopups, TheTokenButtonIsGreyedAndInertBelowTheCost) {
         popups->hideOutOfLines();
         EXPECT_FALSE(Shown(popups->outOfLinesPopup));
     }
-    EXPECT_GT(ad.interstitial.loads, 0);   // the popup preloads ads
+    EXPECT_GT(ad.interstitial.loads, 0);  // the popup preloads ads
     EXPECT_GT(ad.rewarded.loads, 0);
     EXPECT_EQ(Transitions().back(), "VozovEdad_Out_Of_Lines_Popup");
 }
@@ -89,7 +97,7 @@ TEST_F(LinePopups, TheSwitches) {
     EXPECT_TRUE(Shown(popups->alreadyInPopup));
     popups->showVIP();
     EXPECT_TRUE(Shown(popups->vipPopup));
-    EXPECT_EQ(Transitions().size(), before);   // none of them logs a transition
+    EXPECT_EQ(Transitions().size(), before);  // none of them logs a transition
 }
 
 }  // namespace

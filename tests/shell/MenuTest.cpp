@@ -1,20 +1,11 @@
 // The side menu (labels, copy, links, pages opened from the menu and from a popup, the bottom bar)
 // and the settings page (rows, toggles, sound and music).
-#include <gtest/gtest.h>
+#include "tests/backend/BackendTestSupport.h"
 
-#include <memory>
-#include <string>
+#include "shell/screens/SideMenu.h"
 
 #include "ads/AdController.h"
 #include "backend/AWS.h"
-#include "engine/Device.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/StateMachine.h"
-#include "sdk/share/Share.h"
 #include "shell/AudioController.h"
 #include "shell/BottomBarController.h"
 #include "shell/HeaderButtonsController.h"
@@ -25,8 +16,20 @@
 #include "shell/UiBuilder.h"
 #include "shell/UiStateMachine.h"
 #include "shell/popups/PopupsCanvas.h"
-#include "shell/screens/SideMenu.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include "sdk/share/Share.h"
+
+#include "engine/Device.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/StateMachine.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 using namespace Engine;
 
@@ -42,7 +45,7 @@ struct SideMenu : BackendTest::GameFixture {
     MenuAndSettings* menu = nullptr;
     SettingsController* settings = nullptr;
     PopupsManager* popups = nullptr;
-    GameObject *linesScreen = nullptr;
+    GameObject* linesScreen = nullptr;
     BottomBarController* bar = nullptr;
 
     void SetUp() override {
@@ -53,7 +56,9 @@ struct SideMenu : BackendTest::GameFixture {
         auto* canvas = CreateCanvas("MainCanvas", 0);
         auto* top = UiBuilder::Rect("TopBar", canvas, {0, 870}, {1080, 180});
         buttons = top->AddComponent<HeaderButtonsController>();
-        auto button = [top](const char* name) { return UiBuilder::Button(name, top, {.caption = name, .size = {200, 100}})->gameObject(); };
+        auto button = [top](const char* name) {
+            return UiBuilder::Button(name, top, {.caption = name, .size = {200, 100}})->gameObject();
+        };
         buttons->menu = button("MenuButton");
         buttons->close = button("CloseButton");
         buttons->back_menus = button("BackMenusButton");
@@ -119,11 +124,11 @@ TEST_F(SideMenu, ShowsTheGameIdAndVersionAndCopiesTheWholeIdLabel) {
     menu->copyIdToClipboard();
     EXPECT_EQ(sheet->GetClipboard(), "GAME ID: device-1");
     EXPECT_FLOAT_EQ(group->alpha, 1);
-    rt->RunFor(0.35);   // 1.75 s: fading
+    rt->RunFor(0.35);  // 1.75 s: fading
     EXPECT_LT(group->alpha, 0.9f);
     EXPECT_GT(group->alpha, 0.1f);
     EXPECT_TRUE(On(menu->_copiedPopup));
-    rt->RunFor(0.3);    // past 2 s
+    rt->RunFor(0.3);  // past 2 s
     EXPECT_FALSE(On(menu->_copiedPopup));
     menu->copyIdToClipboard();
     EXPECT_EQ(sheet->GetClipboard(), "GAME ID: other");
@@ -134,7 +139,7 @@ TEST_F(SideMenu, EachLinkRecordsItsEventAndOpensItsAddress) {
     struct Case {
         void (MenuAndSettings::*press)();
         std::string MenuAndSettings::*address;
-        const char* event;   // nullptr: none
+        const char* event;  // nullptr: none
     };
     const Case cases[] = {{&MenuAndSettings::FbClicked, &MenuAndSettings::facebookPage, "Facebook"},
                           {&MenuAndSettings::InstaClicked, &MenuAndSettings::instagramPage, "Instagram"},
@@ -195,7 +200,7 @@ TEST_F(SideMenu, APageFromAPopupCoversItUntilItsOwnBackButton) {
     rt->Frame();
     EXPECT_TRUE(On(menu->singlePageBackButton));
     EXPECT_TRUE(On(menu->TC->gameObject()));
-    menu->showCombosFromPopup();   // another page from the popup keeps the popups' own order
+    menu->showCombosFromPopup();  // another page from the popup keeps the popups' own order
     rt->Frame();
     menu->backFromSinglePage();
     EXPECT_FALSE(menu->fromPopup);
@@ -253,7 +258,7 @@ TEST_F(SideMenu, TheTargetedAdsRowFollowsTheSettingAndEveryConsentClose) {
     EXPECT_EQ(settings->GDPRToggle->sprite, settings->toggleOFF);
     AdController::OnGDPRPopupComplete.Raise(true);
     EXPECT_EQ(settings->GDPRToggle->sprite, settings->toggleON);
-    AdController::ServeGDPRPopupNoAction();   // keeps the listeners
+    AdController::ServeGDPRPopupNoAction();  // keeps the listeners
     AdController::OnGDPRPopupComplete.Raise(false);
     EXPECT_EQ(settings->GDPRToggle->sprite, settings->toggleOFF);
 }

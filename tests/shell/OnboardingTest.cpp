@@ -1,25 +1,27 @@
 // The start-up decision, the tutorial's walk, the login suggestion and its answers, and the paged
 // help popup.
-#include <gtest/gtest.h>
+#include "shell/Onboarding.h"
 
-#include <string>
-#include <vector>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "backend/Loading.h"
 #include "bonus/CurrencyController.h"
 #include "draws/Draw.h"
+#include "shell/OnboardingController.h"
+#include "shell/UiBuilder.h"
+#include "shell/popups/OnboardingLayer.h"
+
 #include "engine/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "shell/Onboarding.h"
-#include "shell/OnboardingController.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/OnboardingLayer.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -49,7 +51,7 @@ struct OnboardingFixture : BackendTest::GameFixture {
     // A first card in the draws list, in its closing countdown or not.
     void FirstCard(bool countdown) {
         auto* card = UiBuilder::Rect("Draw twohours", container, {0, 0}, {1000, 420});
-        card->SetActive(false);   // not woken: only its flag is read
+        card->SetActive(false);  // not woken: only its flag is read
         card->AddComponent<Draw>()->isCountDownTime = countdown;
     }
     void Show(GameObject* screen) {
@@ -63,7 +65,7 @@ TEST_F(OnboardingFixture, TheStartUpDecisionPicksTheTutorialTheSuggestionOrNothi
     struct Case {
         bool onboardingStored;
         bool newUser;
-        int fbSuggested;   // -1: absent
+        int fbSuggested;  // -1: absent
         Outcome outcome;
         int storedSuggested;
     };
@@ -73,7 +75,8 @@ TEST_F(OnboardingFixture, TheStartUpDecisionPicksTheTutorialTheSuggestionOrNothi
         {true, false, 0, Outcome::Suggestion, 0},  {true, false, 1, Outcome::Nothing, 1},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(std::to_string(k.onboardingStored) + " " + std::to_string(k.newUser) + " " + std::to_string(k.fbSuggested));
+        SCOPED_TRACE(std::to_string(k.onboardingStored) + " " + std::to_string(k.newUser) + " " +
+                     std::to_string(k.fbSuggested));
         PlayerPrefs::DeleteAll();
         if (k.onboardingStored) PlayerPrefs::SetInt("Onboarding", 1);
         if (k.fbSuggested >= 0) PlayerPrefs::SetInt("FBSuggested", k.fbSuggested);
@@ -84,7 +87,7 @@ TEST_F(OnboardingFixture, TheStartUpDecisionPicksTheTutorialTheSuggestionOrNothi
         rt->Frame();
         EXPECT_EQ(c->isOnboarding, k.outcome == Outcome::Tutorial);
         EXPECT_EQ(On(c->ready), k.outcome == Outcome::Tutorial);
-        EXPECT_EQ(On(c->facebookPopup), k.outcome == Outcome::Suggestion);   // the draws page is shown
+        EXPECT_EQ(On(c->facebookPopup), k.outcome == Outcome::Suggestion);  // the draws page is shown
         EXPECT_EQ(On(c->onboardingParent), k.outcome != Outcome::Nothing);
         EXPECT_EQ(PlayerPrefs::HasKey("Onboarding"), k.outcome != Outcome::Tutorial);
         EXPECT_EQ(PlayerPrefs::HasKey("FBSuggested") ? PlayerPrefs::GetInt("FBSuggested") : -1, k.storedSuggested);
@@ -98,7 +101,7 @@ TEST_F(OnboardingFixture, TheTutorialWalksThroughItsScreensAndEndsWithTheFirstLi
     rt->Frame();
     ASSERT_TRUE(c->isOnboarding);
     EXPECT_TRUE(On(c->backbuttonBlocker));
-    EXPECT_EQ(c->drawsImage->sprite->name, "Draws/logoTwohours");   // not a dollar player
+    EXPECT_EQ(c->drawsImage->sprite->name, "Draws/logoTwohours");  // not a dollar player
 
     c->ReadyClicked();
     EXPECT_FALSE(On(c->ready));
@@ -181,18 +184,21 @@ TEST_F(OnboardingFixture, TheDecisionRunsOncePerRun) {
 TEST_F(OnboardingFixture, TheSuggestionIsAnsweredByASucceededUpgradeOrADismissal) {
     struct Case {
         const char* answer;
-        const char* loginAfter;   // "facebook", "apple", "failed": what the login left behind
+        const char* loginAfter;  // "facebook", "apple", "failed": what the login left behind
         int suggested;
     };
-    const Case cases[] = {{"facebook", "facebook", 1}, {"apple", "apple", 1}, {"facebook", "failed", 0},
-                          {"apple", "failed", 0},       {"dismiss", "failed", 1}};
+    const Case cases[] = {{"facebook", "facebook", 1},
+                          {"apple", "apple", 1},
+                          {"facebook", "failed", 0},
+                          {"apple", "failed", 0},
+                          {"dismiss", "failed", 1}};
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.answer) + " " + k.loginAfter);
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("GuestLogin", 1);
         TearDown();
         SetUp();
-        CurrencyController::OnCurrencyComplete.Raise();   // a returning player: the suggestion
+        CurrencyController::OnCurrencyComplete.Raise();  // a returning player: the suggestion
         rt->Frame();
         ASSERT_TRUE(On(c->facebookPopup));
         const std::string answer = k.answer;
@@ -205,7 +211,7 @@ TEST_F(OnboardingFixture, TheSuggestionIsAnsweredByASucceededUpgradeOrADismissal
         const std::string after = k.loginAfter;
         if (after == "facebook") PlayerPrefs::SetInt("GuestLogin", 0);
         if (after == "apple") PlayerPrefs::SetInt("AppleLogin", 1);
-        AWS::OnTokenSaved.Raise();   // the login round that followed
+        AWS::OnTokenSaved.Raise();  // the login round that followed
         EXPECT_EQ(PlayerPrefs::GetInt("FBSuggested", -1), k.suggested);
     }
 }
@@ -269,7 +275,7 @@ TEST_F(HelpPopup, EachPageShowsItsButtonsWhateverThePageCount) {
 TEST_F(HelpPopup, APageMoveTakesATenthOfASecond) {
     Onboarding* help = Make();
     help->Next();
-    rt->RunFrames(2);   // 1/15 s
+    rt->RunFrames(2);  // 1/15 s
     EXPECT_EQ(help->_currentStep, 0);
     EXPECT_LT(help->_content->anchorMin().x, -0.5f);
     EXPECT_GT(help->_content->anchorMin().x, -1.0f);
@@ -281,29 +287,29 @@ TEST_F(HelpPopup, APageMoveTakesATenthOfASecond) {
     EXPECT_TRUE(help->_pageToggles[1]->isOn());
     EXPECT_FALSE(help->_pageToggles[0]->isOn());
     help->Prev();
-    help->Prev();   // a second press restarts towards the same page
+    help->Prev();  // a second press restarts towards the same page
     rt->RunFrames(6);
     EXPECT_EQ(help->_currentStep, 0);
-    help->Prev();   // nothing before the first page
+    help->Prev();  // nothing before the first page
     EXPECT_FALSE(help->moving());
 }
 
 TEST_F(HelpPopup, SwipesTurnOnePageWithoutAThresholdAndOnlyForTheFirstFinger) {
     Onboarding* help = Make();
-    Swipe(600, 600);   // zero length
+    Swipe(600, 600);  // zero length
     rt->RunFrames(5);
     EXPECT_EQ(help->_currentStep, 0);
-    Swipe(300, 500);   // right on the first page: the strip stays
+    Swipe(300, 500);  // right on the first page: the strip stays
     rt->RunFrames(5);
     EXPECT_EQ(help->_currentStep, 0);
     EXPECT_EQ(help->_content->anchorMin(), (Vector2{0, 0}));
-    Input::PointerDown({100, 300}, 0);   // a first finger resting while a second one swipes
+    Input::PointerDown({100, 300}, 0);  // a first finger resting while a second one swipes
     rt->Frame();
     Swipe(600, 400, 1);
     Input::PointerUp({100, 300}, 0);
     rt->RunFrames(5);
     EXPECT_EQ(help->_currentStep, 0);
-    Swipe(600, 599);   // one pixel to the left
+    Swipe(600, 599);  // one pixel to the left
     rt->RunFrames(5);
     EXPECT_EQ(help->_currentStep, 1);
 }

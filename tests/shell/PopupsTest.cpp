@@ -1,19 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
 #include "draws/LinesManager.h"
+#include "shell/PopupFadeIn.h"
+#include "shell/PopupsManager.h"
+#include "shell/UiBuilder.h"
+#include "shell/popups/PopupsCanvas.h"
+
 #include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "shell/PopupFadeIn.h"
-#include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/PopupsCanvas.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Engine;
 
@@ -36,9 +37,14 @@ struct Popups : BackendTest::GameFixture {
 
 TEST_F(Popups, LoadingPopupTruthTable) {
     const std::string counter = "GENERATING LINE 2/5";
-    struct Case { bool showText; std::string text; bool label, background; };
-    for (const auto& c : {Case{false, PopupsManager::DefaultLoadingText, false, false}, Case{false, counter, true, false},
-                          Case{true, PopupsManager::DefaultLoadingText, true, true}, Case{true, counter, true, true}}) {
+    struct Case {
+        bool showText;
+        std::string text;
+        bool label, background;
+    };
+    for (const auto& c :
+         {Case{false, PopupsManager::DefaultLoadingText, false, false}, Case{false, counter, true, false},
+          Case{true, PopupsManager::DefaultLoadingText, true, true}, Case{true, counter, true, true}}) {
         host->showLoading(c.showText, c.text);
         EXPECT_TRUE(active(host->loadingPopup));
         EXPECT_EQ(active(host->loadingText), c.label) << c.showText << " " << c.text;
@@ -71,7 +77,7 @@ TEST_F(Popups, LoadingPopupTakesEveryTapBelowIt) {
     int taps = 0;
     below->onClick.AddListener([&] { ++taps; });
     ASSERT_TRUE(EventSystem::Tap(below->gameObject()));
-    host->showLoading(false, PopupsManager::DefaultLoadingText);   // clear, but still blocking
+    host->showLoading(false, PopupsManager::DefaultLoadingText);  // clear, but still blocking
     std::string why;
     EXPECT_FALSE(EventSystem::Tap(below->gameObject(), &why));
     EXPECT_EQ(taps, 1);
@@ -120,7 +126,7 @@ TEST_F(Popups, GuestAndAppleLoginsOpenTheIntro) {
     EXPECT_TRUE(active(host->introPopup));
     rt->RunFor(PopupsManager::IntroSeconds + 0.1);
     EXPECT_FALSE(active(host->introPopup));
-    EXPECT_TRUE(active(host->loadingPopup));   // no lobby in this scene
+    EXPECT_TRUE(active(host->loadingPopup));  // no lobby in this scene
     aws->AppleLogin();
     EXPECT_TRUE(active(host->introPopup));
 }
@@ -138,7 +144,7 @@ TEST(PopupFadeIn, EveryActivationFadesInFromTransparentOverHalfASecond) {
         EXPECT_FLOAT_EQ(group->alpha, 1) << round;
         panel->SetActive(false);
         rt.Frame();
-        panel->SetActive(true);          // from 0 at once
+        panel->SetActive(true);  // from 0 at once
         EXPECT_FLOAT_EQ(group->alpha, 0) << round;
     }
 }

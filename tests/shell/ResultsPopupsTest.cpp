@@ -1,23 +1,24 @@
 // The popups after a draw show: the results popup's texts, sprites, colours and best line, the
 // share text, the no-win popup, and continuing to the jackpot, cash or tokens popup with the
 // coin shower.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "tests/draws/LinesTestSupport.h"
 
 #include "bonus/CurrencyController.h"
 #include "draws/DrawsAssets.h"
-#include "engine/PlayerPrefs.h"
 #include "shell/PopupsManager.h"
-#include "tests/draws/LinesTestSupport.h"
+
+#include "engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace LinesTest;
 
 namespace {
 
-constexpr int64_t kMarch20 = 1805500800000;   // 2027-03-20 00:00 UTC
+constexpr int64_t kMarch20 = 1805500800000;  // 2027-03-20 00:00 UTC
 const std::vector<int> kDrawn = {7, 12, 19, 33, 41};
 const std::vector<BonusType> kSymbols = {BonusType::Star, BonusType::Car};
 
@@ -40,7 +41,8 @@ protected:
     }
     void Results(std::optional<LineResponse> best, int lucky = 7, int biggest = 12500, bool money = false,
                  int winners = 0, int winningLines = 2) {
-        popups->showResults(kDrawn, kSymbols, winningLines, best, 3, 4, kMarch20, lucky, 2, 28, biggest, money, winners);
+        popups->showResults(kDrawn, kSymbols, winningLines, best, 3, 4, kMarch20, lucky, 2, 28, biggest, money,
+                            winners);
     }
     std::string Cell(int position) const { return popups->results_bestLine->numberLabel(position)->text; }
     std::string CellBg(int position) const { return popups->results_bestLine->numberBg(position)->spriteName(); }
@@ -72,8 +74,7 @@ TEST_F(ResultsPopups, TheResultsPopupShowsTheDrawAndItsFigures) {
     EXPECT_EQ(row->line_number->text, "LINE 3");
     EXPECT_EQ(RowText(row), "LINE 3 07 02 19 40 41 CarShadow Paw");
     const bool matched[] = {true, false, true, false, true};
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(CellBg(i), matched[i - 1] ? "Lines/gradientBg" : "Lines/whiteBg") << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(CellBg(i), matched[i - 1] ? "Lines/gradientBg" : "Lines/whiteBg") << i;
     EXPECT_EQ(row->bonusBg(1)->spriteName(), "Lines/gradientBg");
     EXPECT_EQ(row->bonusImage(1)->spriteName(), "Bonus/CarShadow");
     EXPECT_EQ(row->bonusBg(2)->spriteName(), "Lines/whiteBg");
@@ -118,7 +119,7 @@ TEST_F(ResultsPopups, ContinueOpensTheWinPopupTheWinningsChoose) {
         const char* what;
         int winners, m, t;
         bool multiply;
-        Engine::Ref<Engine::GameObject> PopupsManager::*popup;   // null: none
+        Engine::Ref<Engine::GameObject> PopupsManager::*popup;  // null: none
         Engine::Text* PopupsManager::*label;
         const char* text;
         const char* transition;
@@ -150,8 +151,8 @@ TEST_F(ResultsPopups, ContinueOpensTheWinPopupTheWinningsChoose) {
         popups->ContinueResults();
 
         EXPECT_EQ(Shown(popups->resultsPopup), c.popup == nullptr);
-        for (auto member : {&PopupsManager::jackpotWinPopup, &PopupsManager::moneyWinPopup, &PopupsManager::tokensWinPopup,
-                            &PopupsManager::tokensWinMultiplyPopup})
+        for (auto member : {&PopupsManager::jackpotWinPopup, &PopupsManager::moneyWinPopup,
+                            &PopupsManager::tokensWinPopup, &PopupsManager::tokensWinMultiplyPopup})
             EXPECT_EQ(Shown(popups->*member), member == c.popup);
         if (c.transition) {
             ASSERT_EQ(Transitions().size(), logged + 1);
@@ -190,7 +191,7 @@ TEST_F(ResultsPopups, TheJackpotWinnersAreSpentByTheirPopup) {
     popups->ContinueResults();
     EXPECT_FALSE(Shown(popups->jackpotWinPopup));
     EXPECT_TRUE(Shown(popups->moneyWinPopup));
-    rt->RunFrames(41);   // the amount's count-up
+    rt->RunFrames(41);  // the amount's count-up
     EXPECT_EQ(popups->moneyWin_amount->text, "£20 CASH!");
 }
 
@@ -199,6 +200,8 @@ TEST_F(ResultsPopups, TheResultsContinueButtonAndTheCloseControls) {
     Engine::PlayerPrefs::SetInt("winningsM", 40);
     popups->resultsPopup->FindPath("ResultsPopupWindow/ResultsContinueButton")->GetComponent<Engine::Button>()->Press();
     EXPECT_TRUE(Shown(popups->moneyWinPopup));
-    popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupCloseButton")->GetComponent<Engine::Button>()->Press();
+    popups->moneyWinPopup->FindPath("MoneyWinPopupWindow/MoneyWinPopupCloseButton")
+        ->GetComponent<Engine::Button>()
+        ->Press();
     EXPECT_FALSE(Shown(popups->moneyWinPopup));
 }

@@ -1,14 +1,8 @@
-#include <gtest/gtest.h>
+#include "tests/draws/LobbyTestSupport.h"
 
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
-#include "engine/Debug.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "shell/AnimationSequence.h"
 #include "shell/BackButtonTC.h"
 #include "shell/BottomBarController.h"
@@ -16,10 +10,18 @@
 #include "shell/HeaderController.h"
 #include "shell/InitiateMenuStates.h"
 #include "shell/StateTransition.h"
-#include "shell/UiStateMachine.h"
 #include "shell/UiBuilder.h"
+#include "shell/UiStateMachine.h"
 #include "shell/bottomBarIcon.h"
-#include "tests/draws/LobbyTestSupport.h"
+
+#include "engine/Debug.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace LobbyTest;
 using Engine::GameObject;
@@ -102,7 +104,7 @@ TEST_F(ScreenNavigationTest, BackStepsWalkTheHistoryWithoutPushing) {
     EXPECT_TRUE(log.Contains("NO MORE HISTORY"));
     EXPECT_EQ(machine->currentState, draws);
     rt->RunFrames(2);
-    EXPECT_EQ(Transitions().back(), "Draws");   // back steps are logged like any change
+    EXPECT_EQ(Transitions().back(), "Draws");  // back steps are logged like any change
 }
 
 TEST_F(ScreenNavigationTest, SettingsBackWaitsAQuarterSecondAndIgnoresASecondPress) {
@@ -132,7 +134,7 @@ TEST_F(ScreenNavigationTest, SettingsBackPlaysTheScreensExitWhileTheChangeWaits)
     machine->ChangeState(myLines);
     machine->ChangeState(menu);
     machine->GoBack();
-    EXPECT_EQ(Engine::RectOf(page)->anchoredPosition(), (Engine::Vector2{0, 0}));   // backwards: from the end
+    EXPECT_EQ(Engine::RectOf(page)->anchoredPosition(), (Engine::Vector2{0, 0}));  // backwards: from the end
     rt->RunFor(0.1);
     EXPECT_NEAR(Engine::RectOf(page)->anchoredPosition().x, -300, 1e-3);
     EXPECT_EQ(machine->currentState, menu);
@@ -145,7 +147,7 @@ TEST_F(ScreenNavigationTest, PickerAndScratchScreensSlideAndChangeWhenTheSlideEn
     machine->ChangeState(picker);
     rt->Frame();
     machine->ChangeState(scratch);
-    EXPECT_EQ(machine->currentState, picker);      // the base change waits for the slide
+    EXPECT_EQ(machine->currentState, picker);  // the base change waits for the slide
     EXPECT_TRUE(scratch->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scratch->transform()->localPosition.x, 800);
     rt->RunFor(0.2);
@@ -240,7 +242,7 @@ TEST_F(HeaderTest, InTheLastTenMinutesTheLinesHeaderSendsThePlayerToTheDrawsPage
     rt->RunFrames(2);
     machine->ChangeState(myLines);
 
-    SetServerTime(DateTime::FromParts(2026, 3, 10, 13, 49, 58));   // 00:10:02 before 14:00
+    SetServerTime(DateTime::FromParts(2026, 3, 10, 13, 49, 58));  // 00:10:02 before 14:00
     linesHeader->setDrawData("twohours", 14, 0);
     drawsHeader->setDrawData("twohours", 14, 0);
     rt->RunFor(1);
@@ -250,7 +252,7 @@ TEST_F(HeaderTest, InTheLastTenMinutesTheLinesHeaderSendsThePlayerToTheDrawsPage
     EXPECT_TRUE(LoadingShown());
     popups->hideLoading();
     rt->RunFor(1);
-    EXPECT_FALSE(LoadingShown());   // the draws page's header does nothing
+    EXPECT_FALSE(LoadingShown());  // the draws page's header does nothing
 }
 
 // The bottom bar's three tabs.
@@ -295,10 +297,10 @@ TEST_F(BottomBarTest, StartsOnHomeAndSlidesTabsInFromTheirSide) {
     EXPECT_TRUE(Highlighted(bar->icon_Home));
     EXPECT_FALSE(Highlighted(bar->icon_Winners));
 
-    bar->icon_Winners->pressed();                       // home -> winners: from the left
+    bar->icon_Winners->pressed();  // home -> winners: from the left
     EXPECT_TRUE(winners->activeSelf());
     EXPECT_FLOAT_EQ(winners->transform()->localPosition.x, -797);
-    bar->itemClicked("bonusScratch");                   // ignored during the slide
+    bar->itemClicked("bonusScratch");  // ignored during the slide
     EXPECT_EQ(bar->_position, 0);
     rt->RunFor(0.35);
     EXPECT_NEAR(winners->transform()->localPosition.x, 0, 0.01);
@@ -307,14 +309,14 @@ TEST_F(BottomBarTest, StartsOnHomeAndSlidesTabsInFromTheirSide) {
     EXPECT_TRUE(Highlighted(bar->icon_Winners));
     EXPECT_FALSE(Highlighted(bar->icon_Home));
 
-    bar->itemClicked("bonusScratch");                   // winners -> scratch: from the right
+    bar->itemClicked("bonusScratch");  // winners -> scratch: from the right
     EXPECT_FLOAT_EQ(scratch->transform()->localPosition.x, 797);
     rt->RunFor(0.35);
     EXPECT_NEAR(winners->transform()->localPosition.x, -800, 0.01);
     EXPECT_FALSE(winners->activeSelf());
     EXPECT_EQ(bar->_position, 2);
 
-    bar->itemClicked("bonusScratch");                   // the current tab: logged, re-highlighted
+    bar->itemClicked("bonusScratch");  // the current tab: logged, re-highlighted
     bar->itemClicked("Nowhere");
     EXPECT_FALSE(bar->animating);
     EXPECT_TRUE(scratch->activeSelf());
@@ -350,8 +352,8 @@ protected:
         auto* go = GameObject::Create("HeaderButtons");
         go->SetActive(false);
         buttons = go->AddComponent<HeaderButtonsController>();
-        for (auto** b : {&buttons->menu, &buttons->back, &buttons->close, &buttons->back_menus,
-                         &buttons->back_tc_faq, &buttons->back_single, &buttons->back_lines})
+        for (auto** b : {&buttons->menu, &buttons->back, &buttons->close, &buttons->back_menus, &buttons->back_tc_faq,
+                         &buttons->back_single, &buttons->back_lines})
             *b = GameObject::Create("Button", go);
         home = GameObject::Create("Home");
         buttons->homeScreen = home;
@@ -371,13 +373,21 @@ protected:
 
 TEST_F(HeaderButtonsTest, EachScreenShowsOneButton) {
     EXPECT_EQ(buttons->lastHomescreen, buttons->menu);
-    struct Case { void (HeaderButtonsController::*op)(); GameObject* HeaderButtonsController::*shown; GameObject* HeaderButtonsController::*last; };
+    struct Case {
+        void (HeaderButtonsController::*op)();
+        GameObject* HeaderButtonsController::*shown;
+        GameObject* HeaderButtonsController::*last;
+    };
     using H = HeaderButtonsController;
     const Case cases[] = {
-        {&H::MyLines, &H::back_lines, &H::back_lines},   {&H::menus, &H::close, &H::back_lines},
-        {&H::menuItem, &H::back_menus, &H::back_lines},  {&H::tc_faq, &H::back_tc_faq, &H::back_lines},
-        {&H::singleScreen, &H::back_single, &H::back_lines}, {&H::backToHomescreen, &H::back_lines, &H::back_lines},
-        {&H::PickNumbers, &H::back, &H::back},           {&H::bottomBarNotHomescreen, &H::menu, &H::back},
+        {&H::MyLines, &H::back_lines, &H::back_lines},
+        {&H::menus, &H::close, &H::back_lines},
+        {&H::menuItem, &H::back_menus, &H::back_lines},
+        {&H::tc_faq, &H::back_tc_faq, &H::back_lines},
+        {&H::singleScreen, &H::back_single, &H::back_lines},
+        {&H::backToHomescreen, &H::back_lines, &H::back_lines},
+        {&H::PickNumbers, &H::back, &H::back},
+        {&H::bottomBarNotHomescreen, &H::menu, &H::back},
         {&H::SelectDraw, &H::menu, &H::menu},
     };
     for (const auto& c : cases) {
@@ -389,10 +399,10 @@ TEST_F(HeaderButtonsTest, EachScreenShowsOneButton) {
     EXPECT_EQ(Shown(), nullptr);
     buttons->MyLines();
     buttons->menus();
-    buttons->backFromMenus();            // on the home screen: back to its button
+    buttons->backFromMenus();  // on the home screen: back to its button
     EXPECT_EQ(Shown(), buttons->back_lines);
     home->SetActive(false);
-    buttons->backFromMenus();            // elsewhere: the menu button
+    buttons->backFromMenus();  // elsewhere: the menu button
     EXPECT_EQ(Shown(), buttons->menu);
 }
 

@@ -1,19 +1,21 @@
 // Screenshot, text-only and read-back shares through the local share sheet; the results share.
-#include <gtest/gtest.h>
+#include "sdk/share/Share.h"
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
+#include "tests/backend/BackendTestSupport.h"
 
 #include "backend/AWS.h"
-#include "engine/Device.h"
-#include "engine/ui/Canvas.h"
-#include "sdk/share/Share.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
 #include "shell/UiBuilder.h"
-#include "tests/backend/BackendTestSupport.h"
+
+#include "engine/Device.h"
+#include "engine/ui/Canvas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -63,7 +65,7 @@ TEST_F(Sharing, AScreenshotShareReplacesTheOldFileAndOpensOnceTheNewOneIsWritten
 
 TEST_F(Sharing, OneShareAtATimeAndACaptureThatDoesNotFinishGivesUp) {
     share->ShareScreenshotWithText("first");
-    share->ShareScreenshotWithText("second");   // pressed again meanwhile
+    share->ShareScreenshotWithText("second");  // pressed again meanwhile
     share->Screenshot();
     rt->RunFrames(10);
     ASSERT_EQ(sheet->shares.size(), 1u);
@@ -91,7 +93,7 @@ TEST_F(Sharing, TextOnlyAndReadBackShares) {
     share->ShareWithTextOnly("Join me");
     ASSERT_EQ(sheet->shares.size(), 1u);
     EXPECT_EQ(sheet->shares[0], (Sdk::Share::ShareRequest{"Join me", std::nullopt, std::nullopt, "", "text/html", false,
-                                                            "Select sharing app"}));
+                                                          "Select sharing app"}));
     share->Screenshot();
     rt->RunFrames(3);
     ASSERT_EQ(sheet->shares.size(), 2u);

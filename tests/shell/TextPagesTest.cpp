@@ -1,8 +1,8 @@
 // Text pages from built-in texts, links inside rich text, and the disclaimer.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "shell/Disclaimer.h"
+#include "shell/TextLinkHandler.h"
+#include "shell/UI_TextFileDisplayer.h"
+#include "shell/UiBuilder.h"
 
 #include "engine/Device.h"
 #include "engine/Runtime.h"
@@ -11,10 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "shell/Disclaimer.h"
-#include "shell/TextLinkHandler.h"
-#include "shell/UI_TextFileDisplayer.h"
-#include "shell/UiBuilder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Halvo::UI_TextFileDisplayer;
@@ -35,8 +35,12 @@ struct TextPages : ::testing::Test {
         auto* text = page->AddComponent<UI_TextFileDisplayer>();
         text->_scrollRect = scroll;
         text->_textFileName = resource;
-        text->titleTemplate = [](GameObject* p) { return UiBuilder::Label("Title", p, {.size = {900, 60}})->gameObject(); };
-        text->bodyTemplate = [](GameObject* p) { return UiBuilder::Label("Body", p, {.size = {900, 60}})->gameObject(); };
+        text->titleTemplate = [](GameObject* p) {
+            return UiBuilder::Label("Title", p, {.size = {900, 60}})->gameObject();
+        };
+        text->bodyTemplate = [](GameObject* p) {
+            return UiBuilder::Label("Body", p, {.size = {900, 60}})->gameObject();
+        };
         return text;
     }
     static std::vector<std::string> Labels(const UI_TextFileDisplayer* page) {
@@ -59,7 +63,8 @@ TEST_F(TextPages, SectionsFollowTheirHeadersAndASectionWithoutItsClosingTagIsSki
     const Case cases[] = {
         {"A few words first.[HEADER]Prizes[/HEADER]Win big.[HEADER]Rules[/HEADER]Play fair.",
          {{"Prizes", "Win big."}, {"Rules", "Play fair."}}},
-        {"[HEADER]One[/HEADER]\nFirst body.\n\n[HEADER] Two [/HEADER]Second", {{"One", "First body."}, {"Two", "Second"}}},
+        {"[HEADER]One[/HEADER]\nFirst body.\n\n[HEADER] Two [/HEADER]Second",
+         {{"One", "First body."}, {"Two", "Second"}}},
         {"[HEADER]Broken title then body[HEADER]Kept[/HEADER]Body", {{"Kept", "Body"}}},
         {"[HEADER]Empty[/HEADER]", {{"Empty", ""}}},
         {"No sections at all", {}},
@@ -102,11 +107,13 @@ TEST_F(TextPages, ThePlatformNameIsUsedOnlyWhenBothPlatformNamesAreSet) {
 }
 
 TEST_F(TextPages, ALinkOpensItsEntrysAddressAndNothingElseOpens) {
-    auto* label = UiBuilder::Label("Links", canvas, {.size = {1000, 100}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
+    auto* label =
+        UiBuilder::Label("Links", canvas, {.size = {1000, 100}, .fontSize = 40, .alignment = TextAnchor::MiddleLeft});
     label->wrap = false;
     label->SetText("<link=\"terms\">TERMS</link> <link=\"empty\">EMPTY</link> <link=\"nope\">NOPE</link>");
     auto* handler = label->gameObject()->AddComponent<SimpleTextLinkHandler>();
-    handler->_textLinks = {{"terms", "https://example.com/terms"}, {"empty", ""}, {"terms", "https://example.com/second"}};
+    handler->_textLinks = {
+        {"terms", "https://example.com/terms"}, {"empty", ""}, {"terms", "https://example.com/second"}};
     auto centre = [&](const std::string& id) {
         for (const auto& p : label->Layout())
             if (label->runs()[p.run].link == id) {

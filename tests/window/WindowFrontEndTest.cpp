@@ -1,28 +1,28 @@
 // The window front-end in this process, on SDL's dummy video driver (no display needed): window
 // events pushed into SDL's queue must reach the engine as a player's touches, keys, text, focus,
 // pause and quit, and the window must redraw only when the screen changes.
-#include <gtest/gtest.h>
+#include "engine/window/WindowFrontEnd.h"
 
-#include <unistd.h>
+#include "tests/window/XDisplay.h"
+
+#include "engine/Debug.h"
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/Debug.h"
-#include "engine/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/window/WindowFrontEnd.h"
-#include "tests/window/XDisplay.h"
 
 #if __has_include(<SDL.h>)
 #define SDL_MAIN_HANDLED
@@ -94,7 +94,8 @@ struct WindowEvents : ::testing::Test {
         ASSERT_EQ(pipe(consoleIn), 0);
     }
     void TearDown() override {
-        for (int fd : consoleIn) if (fd >= 0) close(fd);
+        for (int fd : consoleIn)
+            if (fd >= 0) close(fd);
         unsetenv("SDL_VIDEODRIVER");
     }
 
@@ -165,16 +166,25 @@ TEST_F(WindowEvents, MouseKeysFocusAndCloseReachTheGame) {
     EXPECT_EQ(box.width, 540);
     int idleRedraws = -1, framesBeforeClick = 0;
     probe->steps = {
-        [&] { idleRedraws = front.redraws(); framesBeforeClick = front.frames(); },
+        [&] {
+            idleRedraws = front.redraws();
+            framesBeforeClick = front.frames();
+        },
         // A press on the bar beside the picture is not a touch.
-        [&] { push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 330)); push(mouse(SDL_MOUSEBUTTONUP, id, 10, 330)); },
+        [&] {
+            push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 330));
+            push(mouse(SDL_MOUSEBUTTONUP, id, 10, 330));
+        },
         // The button's centre, screen (540, 1260), is window (320, 330).
         [&] { push(mouse(SDL_MOUSEBUTTONDOWN, id, 320, 330)); },
         [&] { push(mouse(SDL_MOUSEBUTTONUP, id, 321, 331)); },
         // Dragging the slider from its left end to window x 470, screen x 840: 7/8 of its width.
         [&] { push(mouse(SDL_MOUSEBUTTONDOWN, id, 122, 630)); },
         [&] { push(mouse(SDL_MOUSEMOTION, id, 300, 630)); },
-        [&] { push(mouse(SDL_MOUSEMOTION, id, 470, 632)); push(mouse(SDL_MOUSEBUTTONUP, id, 470, 632)); },
+        [&] {
+            push(mouse(SDL_MOUSEMOTION, id, 470, 632));
+            push(mouse(SDL_MOUSEBUTTONUP, id, 470, 632));
+        },
         [&] { push(key(SDL_KEYDOWN, SDLK_ESCAPE)); },
         [&] {
             push(key(SDL_KEYUP, SDLK_ESCAPE));
@@ -186,7 +196,8 @@ TEST_F(WindowEvents, MouseKeysFocusAndCloseReachTheGame) {
         [&] { push(windowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST)); },
         [&] { push(windowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED)); },
         [&] { ASSERT_EQ(write(consoleIn[1], "point Open\nscreen\n", 18), 18); },
-        [] {}, [] {},
+        [] {},
+        [] {},
         [&] { push(windowEvent(id, SDL_WINDOWEVENT_CLOSE)); },
     };
     probe->every = 6;
@@ -196,12 +207,10 @@ TEST_F(WindowEvents, MouseKeysFocusAndCloseReachTheGame) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(title->text, "Draw");
     EXPECT_NEAR(slider->value(), 0.875f, 0.01f);
-    std::vector<std::string> expected = {
-        "touch down", "touch up",          // the button
-        "touch down", "touch up",          // the slider
-        "key Escape", "text Ann",
-        "focus false", "pause true", "pause false", "focus true",
-        "quit"};
+    std::vector<std::string> expected = {"touch down",  "touch up",  // the button
+                                         "touch down",  "touch up",  // the slider
+                                         "key Escape",  "text Ann",   "focus false", "pause true",
+                                         "pause false", "focus true", "quit"};
     EXPECT_EQ(log, expected);
     EXPECT_NE(answers.str().find("> point Open\nok\n540 1260\n> screen\nok\n"), std::string::npos) << answers.str();
     EXPECT_NE(answers.str().find("Canvas/Title  Text \"Draw\""), std::string::npos) << answers.str();
@@ -209,15 +218,27 @@ TEST_F(WindowEvents, MouseKeysFocusAndCloseReachTheGame) {
     // Idle frames draw nothing new: the first picture only, then one per visible change.
     EXPECT_EQ(idleRedraws, 1) << framesBeforeClick << " frames";
     EXPECT_GE(framesBeforeClick, 5);
-    EXPECT_GE(front.redraws(), 4);                      // the new title, the slider's fill moving
+    EXPECT_GE(front.redraws(), 4);  // the new title, the slider's fill moving
     EXPECT_LT(front.redraws(), front.frames() / 4);
 }
 
 TEST(WindowSize, ParsesWidthByHeight) {
-    struct Case { const char* text; bool ok; int w, h; };
-    for (auto c : {Case{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"64x64", true, 64, 64},
-                   {"540", false, 0, 0}, {"x960", false, 0, 0}, {"540x", false, 0, 0}, {"-540x960", false, 0, 0},
-                   {"540x960x2", false, 0, 0}, {"63x960", false, 0, 0}, {"540x99999", false, 0, 0}, {"5a0x960", false, 0, 0}}) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    for (auto c : {Case{"540x960", true, 540, 960},
+                   {"1080X1920", true, 1080, 1920},
+                   {"64x64", true, 64, 64},
+                   {"540", false, 0, 0},
+                   {"x960", false, 0, 0},
+                   {"540x", false, 0, 0},
+                   {"-540x960", false, 0, 0},
+                   {"540x960x2", false, 0, 0},
+                   {"63x960", false, 0, 0},
+                   {"540x99999", false, 0, 0},
+                   {"5a0x960", false, 0, 0}}) {
         int w = 0, h = 0;
         EXPECT_EQ(WindowFrontEnd::ParseSize(c.text, w, h), c.ok) << c.text;
         if (c.ok) {
@@ -241,14 +262,16 @@ TEST(WindowAvailability, AnUnreachableDisplayMeansTheConsole) {
     std::string why;
     EXPECT_FALSE(WindowFrontEnd::Available(&why));
     EXPECT_NE(why.find("cannot be reached"), std::string::npos) << why;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);   // a driver asked for is taken as it is
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a driver asked for is taken as it is
     EXPECT_TRUE(WindowFrontEnd::Available(&why)) << why;
     unsetenv("SDL_VIDEODRIVER");
 
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("trevolo-nodisplay-" + std::to_string(getpid()));
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("trevolo-nodisplay-" + std::to_string(getpid()));
     {
         XTest::Child game({std::string(TREVOLO_BINARY_DIR) + "/app/trevolo", "--data", data.string()}, {});
-        if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+        if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
+        else unsetenv("DISPLAY");
         ASSERT_TRUE(game.started());
         EXPECT_EQ(game.Ask("wait 0"), "ok\n");
         game.CloseInput();

@@ -1,22 +1,22 @@
 // The game in a real window on a private X display: a person's mouse (xdotool) clicks from the
 // lobby into a draw, and the window must show exactly what the engine draws for that frame.
-#include <gtest/gtest.h>
+#include "tests/engine/TestSupport.h"
+#include "tests/window/XDisplay.h"
+
+#include "engine/ui/Sprite.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
-
-#include "engine/ui/Sprite.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/window/XDisplay.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr int kWindowWidth = 640, kWindowHeight = 960;   // the screen at half size, 50-pixel bars beside it
+constexpr int kWindowWidth = 640, kWindowHeight = 960;  // the screen at half size, 50-pixel bars beside it
 
 // The engine's picture halved by averaging 2 x 2 blocks, as the window's linear scaling shows it.
 XTest::Picture Halved(const Texture2D& t) {
@@ -147,7 +147,7 @@ struct RealWindow : ::testing::Test {
                 }
             }
             ASSERT_EQ(game.Ask("snapshot \"" + file + "\""), "ok\n") << name;
-            if (x->ScreenFile() != before) continue;    // a new picture came meanwhile
+            if (x->ScreenFile() != before) continue;  // a new picture came meanwhile
             auto after = XTest::Xvfb::Decode(before);
             ASSERT_TRUE(after) << "cannot read the X screen";
             auto capture = ReadPng(file);
@@ -222,7 +222,7 @@ TEST_F(RealWindow, HeadlessOpensNoWindow) {
     ASSERT_TRUE(mouse.available()) << "xdotool is not installed (scripts/setup installs it)";
     XTest::Child headless({program(), "--headless", "--data", dir / "data"}, {x->env()});
     ASSERT_TRUE(headless.started());
-    headless.CloseInput();   // no commands: the console front-end ends at the end of its input
+    headless.CloseInput();  // no commands: the console front-end ends at the end of its input
     std::string out = headless.ReadToEnd(60);
     ASSERT_TRUE(headless.Exited(10));
     EXPECT_EQ(headless.exitCode, 0);

@@ -2,25 +2,23 @@
 // A private X display for window tests: an Xvfb server whose framebuffer is a file, the xdotool
 // program to move and press its mouse, and a child process whose standard input and output the
 // test speaks through (the console beside the window).
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -81,15 +79,15 @@ inline std::pair<int, std::string> Run(const std::vector<std::string>& args, con
 // An RGB picture, rows top to bottom.
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;   // 0x00RRGGBB
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 // The Xvfb server: started on a free display number, its screen kept in dir/Xvfb_screen0 (XWD).
 class Xvfb {
 public:
-    std::string display;   // ":N"
-    std::string why;       // why it did not start
+    std::string display;  // ":N"
+    std::string why;      // why it did not start
 
     Xvfb(const std::string& dir, int width, int height) : dir(dir) {
         std::string program = FindProgram("Xvfb");
@@ -99,9 +97,11 @@ public:
         }
         int fd[2];
         if (pipe(fd) != 0) return;
-        std::vector<std::string> args = {program, "-displayfd", std::to_string(fd[1]), "-screen", "0",
-                                         std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                         "-fbdir", dir, "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {
+            program,   "-displayfd", std::to_string(fd[1]),
+            "-screen", "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+            "-fbdir",  dir,          "-nolisten",
+            "tcp",     "-noreset"};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addclose(&fa, fd[0]);
@@ -201,7 +201,8 @@ public:
         std::stringstream lines(out);
         int found = 0;
         for (std::string l; std::getline(lines, l);) {
-            for (auto [key, field] : {std::pair<const char*, int*>{"X=", &x}, {"Y=", &y}, {"WIDTH=", &width}, {"HEIGHT=", &height}})
+            for (auto [key, field] :
+                 {std::pair<const char*, int*>{"X=", &x}, {"Y=", &y}, {"WIDTH=", &width}, {"HEIGHT=", &height}})
                 if (l.rfind(key, 0) == 0) {
                     *field = std::stoi(l.substr(std::strlen(key)));
                     ++found;
@@ -220,7 +221,8 @@ public:
         if (!Do({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"})) return false;
         for (int i = 1; i <= steps; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            if (!Do({"mousemove", std::to_string(x + dx * i / steps), std::to_string(y + dy * i / steps)})) return false;
+            if (!Do({"mousemove", std::to_string(x + dx * i / steps), std::to_string(y + dy * i / steps)}))
+                return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         return Do({"mouseup", "1"});
@@ -240,8 +242,8 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
     bool ok() const { return display != nullptr; }
-    void Close(uint64_t window);   // the close button: WM_DELETE_WINDOW sent to the window
-    void Focus(uint64_t window);   // the keyboard focus to the window, or away from every window (0)
+    void Close(uint64_t window);  // the close button: WM_DELETE_WINDOW sent to the window
+    void Focus(uint64_t window);  // the keyboard focus to the window, or away from every window (0)
 
 private:
     void* display;
@@ -287,7 +289,7 @@ public:
         if (write(toChild, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "";
         auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         std::string echo = "> " + line;
-        for (;;) {                                   // earlier output is not this answer
+        for (;;) {  // earlier output is not this answer
             auto next = ReadLine(until);
             if (!next) return "";
             if (*next == echo) break;
@@ -305,7 +307,7 @@ public:
     }
     // Sends a console line and reads its whole answer (status line and output), however long.
     std::string AskAll(const std::string& line, double seconds = 15) {
-        std::string l = line + "\nwait 0\n";   // the second answer marks the end of the first
+        std::string l = line + "\nwait 0\n";  // the second answer marks the end of the first
         if (write(toChild, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "";
         auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         for (;;) {
@@ -320,7 +322,7 @@ public:
             if (*next == "> wait 0") break;
             got += *next + "\n";
         }
-        ReadLine(until);   // its "ok"
+        ReadLine(until);  // its "ok"
         return got;
     }
     // Everything the child writes until it closes its output (or the time is up).
@@ -346,7 +348,7 @@ public:
         return false;
     }
     int exitCode = -1;
-    std::string transcript;   // everything read from the child
+    std::string transcript;  // everything read from the child
 
 private:
     std::optional<std::string> ReadLine(Clock::time_point until) {

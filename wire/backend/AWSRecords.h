@@ -1,10 +1,10 @@
 #pragma once
 // Records of the backend client: the error reply of every server function and the event log's batch.
+#include "engine/Json.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
 
 namespace AWSRecords {
 
@@ -31,8 +31,8 @@ struct EventInfo {
     std::string DBID;
     std::string country;
 };
-JSON_RECORD(EventInfo, UID, gameName, eventDescription, sessionID, numberInfo, IDFA, deviceModel, os,
-               version, eventDescription2, numberInfo2, location, DBID, country)
+JSON_RECORD(EventInfo, UID, gameName, eventDescription, sessionID, numberInfo, IDFA, deviceModel, os, version,
+            eventDescription2, numberInfo2, location, DBID, country)
 
 // Request of "Framework-RecordEventBatch": the events in recording order.
 struct EventDataBatch {

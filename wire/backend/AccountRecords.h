@@ -1,9 +1,9 @@
 #pragma once
 // Records of the guest-to-social upgrade ("Trevolo-CheckForFBAccount", "Trevolo-GuestToFBLogin").
 // FacebookManager, AppleLoginController and SettingsController all use these.
-#include <string>
-
 #include "engine/Json.h"
+
+#include <string>
 
 namespace FacebookManagerRecords {
 
@@ -18,8 +18,8 @@ struct CheckAccountResponse {
 JSON_RECORD(CheckAccountResponse, accountFound)
 
 struct MergeAccountRequest {
-    std::string FBid;      // the social id
-    std::string guestID;   // the guest's player id (the device's unique identifier)
+    std::string FBid;     // the social id
+    std::string guestID;  // the guest's player id (the device's unique identifier)
     std::string email;
 };
 JSON_RECORD(MergeAccountRequest, FBid, guestID, email)

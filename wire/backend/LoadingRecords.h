@@ -1,9 +1,9 @@
 #pragma once
 // Records of the start-up checks ("Trevolo-doInitChecks") and the geo lookup ("/live/geo").
+#include "engine/Json.h"
+
 #include <optional>
 #include <string>
-
-#include "engine/Json.h"
 
 namespace LoadingRecords {
 
@@ -12,8 +12,8 @@ struct InitChecksRequest {
     std::string email;
     std::string version;
     std::string platform = "Android";
-    std::optional<std::string> profilePic;   // unset: written as ""
-    std::optional<std::string> name;         // "Anna S"; unset: written as ""
+    std::optional<std::string> profilePic;  // unset: written as ""
+    std::optional<std::string> name;        // "Anna S"; unset: written as ""
     std::string idfa;
 };
 JSON_RECORD(InitChecksRequest, FBid, email, version, platform, profilePic, name, idfa)

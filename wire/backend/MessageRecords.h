@@ -1,10 +1,10 @@
 #pragma once
 // Records of the shared message service ("Framework-Messages") and the push-token registration.
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
 
 namespace Halvo {
 
@@ -16,9 +16,9 @@ struct MessagePayload {
 JSON_RECORD(MessagePayload, gameName, UID)
 
 struct MessageButton {
-    std::string type;   // "image", "primary" or a secondary button
+    std::string type;  // "image", "primary" or a secondary button
     std::string text;
-    std::string link;   // empty: the button only closes
+    std::string link;  // empty: the button only closes
 };
 JSON_RECORD(MessageButton, type, text, link)
 
@@ -27,7 +27,7 @@ struct Message {
     std::string imageURL;
     std::string title;
     std::string body;
-    std::string type;   // "fullscreen", "toast" or "inbox"
+    std::string type;  // "fullscreen", "toast" or "inbox"
     std::vector<MessageButton> buttons;
 };
 JSON_RECORD(Message, id, imageURL, title, body, type, buttons)

@@ -1,8 +1,8 @@
 #pragma once
 // The remote status file "config{version}.json": all values are texts compared with "1".
-#include <string>
-
 #include "engine/Json.h"
+
+#include <string>
 
 struct Config {
     std::string mustUpdate;

@@ -1,10 +1,10 @@
 #pragma once
 // The promo-banner file "configBanners.json".
+#include "engine/Json.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
 
 namespace BannersControllerRecords {
 

@@ -1,26 +1,26 @@
 #pragma once
 // Records of "Trevolo-VIPSignUpBonus" and "Trevolo-NoAdsPurchased".
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/Json.h"
 
 namespace VIPControllerRecords {
 
 struct CheckVIPRequest {
     std::string FBid;
-    int start = 0;      // 1 when VIP turns on or a no-ads period begins, else 0
-    int64_t date = 0;   // Unix ms; 0 in every request the game sends
+    int start = 0;     // 1 when VIP turns on or a no-ads period begins, else 0
+    int64_t date = 0;  // Unix ms; 0 in every request the game sends
 };
 JSON_RECORD(CheckVIPRequest, FBid, start, date)
 
 struct CheckVIPBonusResponse {
-    int tokens = 0;     // token balance after the bonus
+    int tokens = 0;  // token balance after the bonus
 };
 JSON_RECORD(CheckVIPBonusResponse, tokens)
 
 struct CheckNoAdsResponse {
-    int64_t date = 0;   // Unix ms: start of the running no-ads period
+    int64_t date = 0;  // Unix ms: start of the running no-ads period
 };
 JSON_RECORD(CheckNoAdsResponse, date)
 

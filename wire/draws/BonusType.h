@@ -11,7 +11,7 @@ namespace BonusTypes {
 
 inline constexpr int Count = 8;
 inline constexpr std::array<std::string_view, Count> Names = {"Paw",   "Tree", "Car",     "Bear",
-                                                                "Crown", "Star", "Dolphin", "Plane"};
+                                                              "Crown", "Star", "Dolphin", "Plane"};
 
 // The member's name; "" for a value outside the eight.
 inline std::string Name(BonusType t) {

@@ -1,12 +1,12 @@
 #pragma once
 // Records of the draw history ("Trevolo-getDrawHistory"); distinct from the player-state records that
 // share their short names.
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
 
 namespace DrawResultsRecords {
 
@@ -18,13 +18,13 @@ JSON_RECORD(GetHistoryRequest, FBid)
 struct DrawResponse {
     std::string bonus1;
     std::string bonus2;
-    int64_t Date = 0;                 // Unix ms
+    int64_t Date = 0;  // Unix ms
     int32_t number1 = 0;
     int32_t number2 = 0;
     int32_t number3 = 0;
     int32_t number4 = 0;
     int32_t number5 = 0;
-    std::optional<std::string> id;    // may be absent for old draws
+    std::optional<std::string> id;  // may be absent for old draws
 };
 JSON_RECORD(DrawResponse, bonus1, bonus2, Date, number1, number2, number3, number4, number5, id)
 

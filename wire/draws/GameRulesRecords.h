@@ -1,18 +1,19 @@
 #pragma once
 // The game rules ("Trevolo-getGameRules"): draws, prize amounts, line and ad rules, scratch cards,
 // multipliers, currencies and the event-log settings.
+#include "wire/bonus/WalletRecords.h"
+
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "wire/bonus/WalletRecords.h"
-#include "engine/Json.h"
-
 // One draw and the UTC hours of the day at which it runs.
 struct DrawData {
-    std::string id;            // "twohours", "sixhours", "twelvehours"
-    std::vector<int> times;    // UTC hours, in the server's order
-    int jackpot = 0;           // whole units of the player's currency
+    std::string id;          // "twohours", "sixhours", "twelvehours"
+    std::vector<int> times;  // UTC hours, in the server's order
+    int jackpot = 0;         // whole units of the player's currency
 };
 JSON_RECORD(DrawData, id, times, jackpot)
 
@@ -24,15 +25,15 @@ struct DrawTime {
 JSON_RECORD(DrawTime, hours, minutes)
 
 struct AdRules {
-    int linesToAdd = 0;                // slots one ad-paid or token-paid unlock adds
+    int linesToAdd = 0;  // slots one ad-paid or token-paid unlock adds
     bool addLinesRewarded = false;
     bool addLinesInterstitial = false;
     bool interstitialBetween = false;
-    std::vector<int> linesWithAds;     // line numbers before whose saving an interstitial shows
+    std::vector<int> linesWithAds;  // line numbers before whose saving an interstitial shows
     int linesBetweenAds = 0;
 };
 JSON_RECORD(AdRules, linesToAdd, addLinesRewarded, addLinesInterstitial, interstitialBetween, linesWithAds,
-               linesBetweenAds)
+            linesBetweenAds)
 
 // Event-log batching.
 struct AwsEventSettings {
@@ -50,7 +51,7 @@ struct GameRulesResponse {
     AdRules adRules;
     int linesThreshold = 0;
     AdRules adRulesAfterThreshold;
-    std::vector<int> prizeAmounts;     // 15 entries: 1-4 cash, 5-14 tokens (see PrizeTable)
+    std::vector<int> prizeAmounts;  // 15 entries: 1-4 cash, 5-14 tokens (see PrizeTable)
     int buyLinesCost = 0;
     BonusScratch bonusScratch;
     int64_t startZOZ = 0;
@@ -60,9 +61,9 @@ struct GameRulesResponse {
     bool multiply = false;
     AwsEventSettings awsEventSettings;
 };
-JSON_RECORD(GameRulesResponse, draws, currencies, drawTime, maxLines, adRules, linesThreshold,
-               adRulesAfterThreshold, prizeAmounts, buyLinesCost, bonusScratch, startZOZ, isZOZ, startNewDraws,
-               multipliers, multiply, awsEventSettings)
+JSON_RECORD(GameRulesResponse, draws, currencies, drawTime, maxLines, adRules, linesThreshold, adRulesAfterThreshold,
+            prizeAmounts, buyLinesCost, bonusScratch, startZOZ, isZOZ, startNewDraws, multipliers, multiply,
+            awsEventSettings)
 
 namespace GameRulesRecords {
 

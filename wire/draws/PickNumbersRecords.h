@@ -1,10 +1,11 @@
 #pragma once
 // Records of line submission ("Trevolo-addLine").
+#include "wire/draws/LinesRecords.h"
+
+#include "engine/Json.h"
+
 #include <string>
 #include <vector>
-
-#include "wire/draws/LinesRecords.h"
-#include "engine/Json.h"
 
 namespace PickNumbersRecords {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Records of the winners gallery ("Trevolo-GetWinners").
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Json.h"
 
 namespace WinnersGalleryControllerRecords {
 
@@ -16,11 +16,11 @@ inline void RecordVisit(GetWinnersRequest&, V&) {}
 
 struct WinnerData {
     std::string name;
-    std::optional<std::string> profilePic;   // may be absent
+    std::optional<std::string> profilePic;  // may be absent
     int32_t amount = 0;
-    std::string currency;                    // "USD", "GBP"
-    int64_t date = 0;                        // Unix ms of the win
-    std::string draw;                        // draw id, or "scratch"
+    std::string currency;  // "USD", "GBP"
+    int64_t date = 0;      // Unix ms of the win
+    std::string draw;      // draw id, or "scratch"
 };
 JSON_RECORD(WinnerData, name, profilePic, amount, currency, date, draw)
 

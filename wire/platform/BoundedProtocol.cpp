@@ -1,13 +1,12 @@
 #include "wire/platform/BoundedProtocol.h"
 
+#include "wire/platform/Oskel_types.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
-
 #include <thrift/protocol/TProtocolException.h>
 #include <thrift/transport/TTransportException.h>
-
-#include "wire/platform/Oskel_types.h"
 
 namespace ZeltoExternals::Oskel {
 namespace {
@@ -19,29 +18,33 @@ namespace P = apache::thrift::protocol;
 // The largest struct that is a container element in this wire format.
 constexpr uint64_t kStructBytes = std::max({sizeof(AnalyticsEvent), sizeof(AdvertisementConfig), sizeof(MLConfig)});
 constexpr uint64_t kContainerBytes = sizeof(std::map<std::string, std::string>);
-constexpr uint64_t kNodeBytes = 32;   // a map or set node's links and colour
+constexpr uint64_t kNodeBytes = 32;  // a map or set node's links and colour
 
 // Fewest bytes a value of the type takes on the wire.
 uint64_t wireBytes(P::TType t) {
     switch (t) {
-        case P::T_BOOL: case P::T_BYTE: return 1;
+        case P::T_BOOL:
+        case P::T_BYTE: return 1;
         case P::T_I16: return 2;
         case P::T_I32: return 4;
-        case P::T_I64: case P::T_DOUBLE: return 8;
-        case P::T_STRING: return 4;       // its length
-        case P::T_STRUCT: return 1;       // its stop byte
-        case P::T_MAP: return 6;          // two type codes and the count
-        default: return 5;                // list, set: a type code and the count
+        case P::T_I64:
+        case P::T_DOUBLE: return 8;
+        case P::T_STRING: return 4;  // its length
+        case P::T_STRUCT: return 1;  // its stop byte
+        case P::T_MAP: return 6;     // two type codes and the count
+        default: return 5;           // list, set: a type code and the count
     }
 }
 
 // Most bytes a value of the type takes in memory once read.
 uint64_t memoryBytes(P::TType t) {
     switch (t) {
-        case P::T_BOOL: case P::T_BYTE: return 1;
+        case P::T_BOOL:
+        case P::T_BYTE: return 1;
         case P::T_I16: return 2;
         case P::T_I32: return 4;
-        case P::T_I64: case P::T_DOUBLE: return 8;
+        case P::T_I64:
+        case P::T_DOUBLE: return 8;
         case P::T_STRING: return sizeof(std::string);
         case P::T_STRUCT: return kStructBytes;
         default: return kContainerBytes;
@@ -62,12 +65,21 @@ BoundedProtocol::TType BoundedProtocol::typeCode(int8_t code, bool stopAllowed) 
         case P::T_STOP:
             if (!stopAllowed) break;
             [[fallthrough]];
-        case P::T_BOOL: case P::T_BYTE: case P::T_DOUBLE: case P::T_I16: case P::T_I32: case P::T_I64:
-        case P::T_STRING: case P::T_STRUCT: case P::T_MAP: case P::T_SET: case P::T_LIST:
-            return static_cast<TType>(code);
+        case P::T_BOOL:
+        case P::T_BYTE:
+        case P::T_DOUBLE:
+        case P::T_I16:
+        case P::T_I32:
+        case P::T_I64:
+        case P::T_STRING:
+        case P::T_STRUCT:
+        case P::T_MAP:
+        case P::T_SET:
+        case P::T_LIST: return static_cast<TType>(code);
         default: break;
     }
-    throw TProtocolException(TProtocolException::INVALID_DATA, "unknown type code " + std::to_string(static_cast<int>(code)));
+    throw TProtocolException(TProtocolException::INVALID_DATA,
+                             "unknown type code " + std::to_string(static_cast<int>(code)));
 }
 
 void BoundedProtocol::declare(uint32_t count, uint64_t wireEach, uint64_t memoryEach) {
@@ -124,7 +136,8 @@ uint32_t BoundedProtocol::readMapBegin(TType& keyType, TType& valueType, uint32_
     valueType = typeCode(v, false);
     if (count < 0) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
     size = static_cast<uint32_t>(count);
-    declare(size, wireBytes(keyType) + wireBytes(valueType), memoryBytes(keyType) + memoryBytes(valueType) + kNodeBytes);
+    declare(size, wireBytes(keyType) + wireBytes(valueType),
+            memoryBytes(keyType) + memoryBytes(valueType) + kNodeBytes);
     return n;
 }
 
@@ -140,7 +153,9 @@ uint32_t BoundedProtocol::readSequenceBegin(TType& elemType, uint32_t& size, uin
     return n;
 }
 
-uint32_t BoundedProtocol::readListBegin(TType& elemType, uint32_t& size) { return readSequenceBegin(elemType, size, 0); }
+uint32_t BoundedProtocol::readListBegin(TType& elemType, uint32_t& size) {
+    return readSequenceBegin(elemType, size, 0);
+}
 
 uint32_t BoundedProtocol::readSetBegin(TType& elemType, uint32_t& size) {
     return readSequenceBegin(elemType, size, kNodeBytes);

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TVirtualProtocol.h>
 #include <thrift/transport/TVirtualTransport.h>
@@ -25,9 +24,9 @@
 namespace ZeltoExternals::Oskel {
 
 struct WireLimits {
-    uint32_t maxElements = 10000;                  // elements of one declared list, set or map
-    uint32_t maxStringBytes = 4 * 1024 * 1024;     // one string
-    size_t maxDecodedBytes = 32 * 1024 * 1024;     // the declared containers of one message
+    uint32_t maxElements = 10000;               // elements of one declared list, set or map
+    uint32_t maxStringBytes = 4 * 1024 * 1024;  // one string
+    size_t maxDecodedBytes = 32 * 1024 * 1024;  // the declared containers of one message
 };
 
 class BoundedProtocol
@@ -52,11 +51,11 @@ public:
 
 private:
     TType typeCode(int8_t code, bool stopAllowed) const;
-    uint32_t readSequenceBegin(TType& elemType, uint32_t& size, uint64_t nodeBytes);   // a list or a set
+    uint32_t readSequenceBegin(TType& elemType, uint32_t& size, uint64_t nodeBytes);  // a list or a set
     void declare(uint32_t count, uint64_t wireBytesEach, uint64_t memoryBytesEach);
 
     WireLimits limits;
-    uint64_t declaredBytes = 0;   // memory the containers of this message would take
+    uint64_t declaredBytes = 0;  // memory the containers of this message would take
 };
 
 // A read-only transport over one whole message that counts what is read, so that the protocol
@@ -66,7 +65,7 @@ public:
     explicit MessageBuffer(std::string_view message);
     bool isOpen() const override { return true; }
     uint32_t read(uint8_t* buf, uint32_t len);
-    void write(const uint8_t*, uint32_t);   // refused
+    void write(const uint8_t*, uint32_t);  // refused
 
 private:
     std::string_view text;

@@ -3,7 +3,7 @@
 // SDK API key of the game's local platform service.
 namespace ZeltoExternals::Oskel {
 
-inline constexpr const char* BackendPath = "/platform/rpc";   // below the backend's base address
+inline constexpr const char* BackendPath = "/platform/rpc";  // below the backend's base address
 inline constexpr const char* LocalApiKey = "trevolo-local";
 
 }  // namespace ZeltoExternals::Oskel

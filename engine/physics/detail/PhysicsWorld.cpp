@@ -1,19 +1,19 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
+#include "engine/Debug.h"
+#include "engine/detail/PerRuntime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
-
-#include "engine/Debug.h"
-#include "engine/detail/PerRuntime.h"
 
 namespace Engine::detail {
 
 namespace {
 
-constexpr float kPoseTolerance = 1e-3f;     // world units and degrees: below this a pose has not moved
+constexpr float kPoseTolerance = 1e-3f;  // world units and degrees: below this a pose has not moved
 constexpr float kScaleTolerance = 1e-6f;
-constexpr float kRayLimit = 1e6f;           // world units cast by an unbounded ray
+constexpr float kRayLimit = 1e6f;  // world units cast by an unbounded ray
 
 Vector2 rotate(Vector2 v, float radians) {
     float c = std::cos(radians), s = std::sin(radians);
@@ -315,7 +315,8 @@ void PhysicsWorld::Sync(float stepSeconds) {
             float rad = frame->rotationZ() * Deg2Rad;
             Vector2 local = rotate(t->position().xy() - frame->position().xy(), -rad);
             float rot = t->rotationZ() - frame->rotationZ();
-            rebuild = !near(local, c->builtLocalPos, kPoseTolerance) || std::fabs(rot - c->builtLocalRot) > kPoseTolerance;
+            rebuild =
+                !near(local, c->builtLocalPos, kPoseTolerance) || std::fabs(rot - c->builtLocalRot) > kPoseTolerance;
         }
         if (rebuild) {
             build(c);
@@ -384,9 +385,8 @@ void PhysicsWorld::snapshot(Snapshot& out) {
         }
         entries.push_back(p);
     }
-    std::sort(entries.begin(), entries.end(), [](const Pair& x, const Pair& y) {
-        return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Pair& x, const Pair& y) { return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb; });
     // One pair per two colliders (an edge chain or a body of several shapes makes several contacts).
     for (auto& e : entries) {
         if (out.pairs.empty() || out.pairs.back().ka != e.ka || out.pairs.back().kb != e.kb) {
@@ -575,18 +575,19 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
         b2Vec2 point, normal;
         float fraction = 1;
         float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float fr) override {
-            if (!(*ok)(f)) return -1;   // ignore and go on
+            if (!(*ok)(f)) return -1;  // ignore and go on
             fixture = f;
             point = pt;
             normal = n;
             fraction = fr;
-            return fr;                  // clip the ray to this hit
+            return fr;  // clip the ray to this hit
         }
     } nearest;
     nearest.ok = &accept;
     world.RayCast(&nearest, p1, ToMeters(origin + dir * reach));
     if (nearest.fixture)
-        fill(colliderOf(nearest.fixture), ToUnits(nearest.point), {nearest.normal.x, nearest.normal.y}, nearest.fraction);
+        fill(colliderOf(nearest.fixture), ToUnits(nearest.point), {nearest.normal.x, nearest.normal.y},
+             nearest.fraction);
     return hit;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The drawing of one runtime (engine-internal): one renderer reused by every capture and a
 // draw-phase hook that draws only when something asked for it.
+#include "engine/Runtime.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/UiRenderer.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Runtime.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/UiRenderer.h"
 
 namespace Engine::detail {
 

@@ -1,13 +1,14 @@
 #include "framework/core/modules/MinimalModules.h"
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
 #include "framework/ui/consent/ConsentPrefabs.h"
 #include "framework/ui/consent/NewConsentPopUp.h"
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
 
 namespace Zelto::Modules {
 
@@ -71,7 +72,8 @@ void MinimalUIManager::OpenNewConsentPopUp(bool shouldShowNativePopUp) {
     if (shouldShowNativePopUp) {
         auto abTesting = root ? root->ABTestingManager() : nullptr;
         if (auto* component = made->GetComponent<::Zelto::UI::NewConsentPopUp>())
-            component->SetButtonTexts("Next", "Later", abTesting ? abTesting->GetString("zeltoConsentPopupContent") : "");
+            component->SetButtonTexts("Next", "Later",
+                                      abTesting ? abTesting->GetString("zeltoConsentPopupContent") : "");
     }
     made->SetActive(true);
     Engine::PlayerPrefs::SetInt(OpenCountKey, count + 1);

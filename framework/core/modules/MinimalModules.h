@@ -2,21 +2,21 @@
 // Minimal modules: the classes bound to the module slots that have no module of their own. Each
 // keeps the module contract, completes its initialization when the start-up step named in its settings has finished
 // and does nothing else beyond what other modules call of it (consent, the consent popups).
-#include <map>
-#include <optional>
-#include <string>
-
-#include "engine/Object.h"
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
 
+#include "engine/Object.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
 namespace Zelto::Modules {
 
-class MinimalGameModManager
-    : public Common::StepBoundModule<GameMod::IGameModManager, GameMod::IGameModSettings> {
+class MinimalGameModManager : public Common::StepBoundModule<GameMod::IGameModManager, GameMod::IGameModSettings> {
 public:
     MinimalGameModManager() : StepBoundModule(Common::ModuleKeys::GameMod) {}
     // The catalogue is empty: no item is found.
@@ -31,7 +31,7 @@ class MinimalAnalyticsManager
 public:
     MinimalAnalyticsManager() : StepBoundModule(Common::ModuleKeys::Analytics) {}
     bool IsReadyToTrack() override { return IsInitCompleted(); }
-    void SetConsent(bool isAnalyticsConsentOn) override;   // kept and logged
+    void SetConsent(bool isAnalyticsConsentOn) override;  // kept and logged
     std::optional<bool> Consent() const { return consent; }
     void OnPauseChanged(bool pause) override;
     void OnQuitting() override;
@@ -43,8 +43,7 @@ private:
     std::optional<bool> consent;
 };
 
-class MinimalUIManager
-    : public Common::StepBoundModule<UI::IUIManager, UI::IUISettings> {
+class MinimalUIManager : public Common::StepBoundModule<UI::IUIManager, UI::IUISettings> {
 public:
     static constexpr const char* OpenCountKey = "_zelto_att_popup_open_count";
 

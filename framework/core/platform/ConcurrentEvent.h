@@ -67,7 +67,7 @@ private:
         list.swap(replacement);
     }
 
-    mutable std::mutex mutex;   // guards `list` (the pointer only)
+    mutable std::mutex mutex;  // guards `list` (the pointer only)
     std::mutex writer;
     std::shared_ptr<const List> list = std::make_shared<const List>();
     std::atomic<Handle> nextId{0};

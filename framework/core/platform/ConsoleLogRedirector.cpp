@@ -1,8 +1,8 @@
 #include "framework/core/platform/ConsoleLogRedirector.h"
 
-#include <iostream>
-
 #include "engine/Debug.h"
+
+#include <iostream>
 
 namespace ZeltoExternals {
 namespace {
@@ -10,12 +10,12 @@ namespace {
 struct Redirection {
     std::mutex mu;
     ConsoleLogWriter writer;
-    std::streambuf* out = nullptr;   // the original buffers while redirected
+    std::streambuf* out = nullptr;  // the original buffers while redirected
     std::streambuf* err = nullptr;
 };
 
 Redirection& R() {
-    static Redirection* r = new Redirection;   // outlives every static that may still print
+    static Redirection* r = new Redirection;  // outlives every static that may still print
     return *r;
 }
 

@@ -6,7 +6,7 @@ namespace ZeltoExternals {
 
 namespace {
 std::mutex facadeMu;
-std::shared_ptr<IPlatformFacade> facade;   // guarded by facadeMu
+std::shared_ptr<IPlatformFacade> facade;  // guarded by facadeMu
 }  // namespace
 
 void SetPlatformFacade(std::shared_ptr<IPlatformFacade> f) {

@@ -1,12 +1,13 @@
 #pragma once
+#include "framework/core/platform/ConcurrentEvent.h"
+#include "framework/core/platform/PlatformRecords.h"
+
+#include "wire/platform/Oskel_types.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "framework/core/platform/ConcurrentEvent.h"
-#include "framework/core/platform/PlatformRecords.h"
-#include "wire/platform/Oskel_types.h"
 
 namespace ZeltoExternals {
 
@@ -14,7 +15,7 @@ namespace ZeltoExternals {
 struct AppProperties {
     std::string ZeltoSDKVersion = "0.0.0";
     int BuildNumber = 0;
-    int64_t InstallTime = 0;     // Unix ms
+    int64_t InstallTime = 0;  // Unix ms
 };
 
 // Session properties attached to every platform analytics event.

@@ -7,9 +7,9 @@ namespace ZeltoExternals {
 
 // What a platform-client wait is for.
 enum class PlatformWait {
-    Pass,      // the queue executor's pause before looking again at a request being sent elsewhere
-    Backoff,   // the queue executor's pause after a failed request
-    Timeout,   // a request's time-out timer
+    Pass,     // the queue executor's pause before looking again at a request being sent elsewhere
+    Backoff,  // the queue executor's pause after a failed request
+    Timeout,  // a request's time-out timer
 };
 
 // The waits of the platform client's background loops. The default waits in real time; tests

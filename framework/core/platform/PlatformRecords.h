@@ -1,10 +1,10 @@
 #pragma once
-#include <optional>
-#include <string>
-
 #include "engine/Debug.h"
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
+
+#include <optional>
+#include <string>
 
 namespace ZeltoExternals {
 
@@ -17,7 +17,8 @@ struct UserLoginData {
 
     UserLoginData() = default;
     UserLoginData(std::string authToken, std::string zeltoUserId, std::string deviceToken)
-        : _authToken(std::move(authToken)), _zeltoUserId(std::move(zeltoUserId)), _deviceToken(std::move(deviceToken)) {}
+        : _authToken(std::move(authToken)), _zeltoUserId(std::move(zeltoUserId)), _deviceToken(std::move(deviceToken)) {
+    }
     std::string AuthToken() const { return _authToken.value_or(""); }
     std::string ZeltoUserID() const { return _zeltoUserId.value_or(""); }
     std::string DeviceToken() const { return _deviceToken.value_or(""); }
@@ -56,8 +57,8 @@ struct UserConsentData {
     void SetATTStatus(int v) { _ATTStatus = v; }
 };
 JSON_RECORD(UserConsentData, _adConsent, _analyticsConsent, _consentApplicabilityCollected,
-               _consentApplicabilityResponseReceived, _ATTPermittedForZelto, _ATTPermittedForIOS,
-               _nativeATTPopUpResponded, _ATTStatus)
+            _consentApplicabilityResponseReceived, _ATTPermittedForZelto, _ATTPermittedForIOS, _nativeATTPopUpResponded,
+            _ATTStatus)
 
 // Replay ids of the cached events, each followed by a comma.
 struct ZeltoEventLookup {

@@ -1,8 +1,9 @@
 #include "framework/core/platform/RequestHandler.h"
 
-#include "engine/Debug.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 #include "framework/core/platform/ZeltoPlatformUtils.h"
+
+#include "engine/Debug.h"
 
 namespace ZeltoExternals {
 
@@ -37,8 +38,7 @@ RequestContext::RequestContext(std::shared_ptr<PlatformTransport> t, const Oskel
                                std::shared_ptr<PlatformClock> c, std::stop_token stop)
     : transport(std::move(t)),
       client(std::make_unique<Oskel::OskelClient>(std::make_shared<Oskel::BoundedProtocol>(transport, limits))),
-      clock(c ? std::move(c) : PlatformClock::Real()),
-      loopStop(std::move(stop)) {}
+      clock(c ? std::move(c) : PlatformClock::Real()), loopStop(std::move(stop)) {}
 
 RequestHandler::RequestHandler(std::string type)
     : requestType(std::move(type)), requestId(ZeltoPlatformUtils::NewGuid()) {}
@@ -53,9 +53,13 @@ std::optional<int> RequestHandler::LastErrorCode() const {
 
 void RequestHandler::logStatus(RequestStatus s) const {
     static constexpr const char* formats[] = {
-        " is ready to be sent at: ",       " is waiting for answer at: ", " is completed successfully at: ",
-        " is timed out at: ",              " is failed with invalid data at: ",
-        " is failed for unknown reason at: ", " is failed because session was expired: ",
+        " is ready to be sent at: ",
+        " is waiting for answer at: ",
+        " is completed successfully at: ",
+        " is timed out at: ",
+        " is failed with invalid data at: ",
+        " is failed for unknown reason at: ",
+        " is failed because session was expired: ",
     };
     auto now = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime());
     Engine::Debug::Log(std::string(TypeName()) + formats[static_cast<int>(s)] + std::to_string(now));
@@ -114,13 +118,15 @@ void RequestHandler::SendRequest(RequestContext& context) {
     }
     context.transport->SetCancellation(cancel);
     std::optional<std::stop_callback<std::function<void()>>> onClose;
-    if (context.loopStop.stop_possible()) onClose.emplace(context.loopStop, std::function<void()>([this] { CancelRequest(); }));
+    if (context.loopStop.stop_possible())
+        onClose.emplace(context.loopStop, std::function<void()>([this] { CancelRequest(); }));
     RequestStatus result;
     try {
         result = Call(context, cancel);
         lastErrorCode.store(0);
     } catch (const Oskel::OskelError& e) {
-        lastErrorCode.store(e.__isset.code ? static_cast<int>(e.code) : static_cast<int>(Oskel::ErrorCode::UnknownError));
+        lastErrorCode.store(e.__isset.code ? static_cast<int>(e.code)
+                                           : static_cast<int>(Oskel::ErrorCode::UnknownError));
         LogServiceError(e);
         result = StatusForErrorCode(e.__isset.code ? e.code : 0);
     } catch (const std::exception& e) {

@@ -1,4 +1,10 @@
 #pragma once
+#include "framework/core/platform/PlatformClock.h"
+#include "framework/core/platform/ZeltoHttpTransport.h"
+
+#include "wire/platform/BoundedProtocol.h"
+#include "wire/platform/Oskel.h"
+
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -7,11 +13,6 @@
 #include <stop_token>
 #include <string>
 #include <thread>
-
-#include "wire/platform/BoundedProtocol.h"
-#include "wire/platform/Oskel.h"
-#include "framework/core/platform/PlatformClock.h"
-#include "framework/core/platform/ZeltoHttpTransport.h"
 
 namespace ZeltoExternals {
 
@@ -40,7 +41,7 @@ struct RequestContext {
     std::shared_ptr<PlatformTransport> transport;
     std::unique_ptr<Oskel::OskelClient> client;
     std::shared_ptr<PlatformClock> clock;
-    std::stop_token loopStop;   // stopping the loop cancels the call in flight
+    std::stop_token loopStop;  // stopping the loop cancels the call in flight
 };
 
 // One call to the platform service with its status, time-out and cancellation.
@@ -54,10 +55,10 @@ public:
     RequestHandler& operator=(const RequestHandler&) = delete;
 
     RequestStatus Status() const { return status.load(); }
-    const std::string& RequestType() const { return requestType; }   // "TrackAnalyticsEvent" for batches
-    const std::string& RequestId() const { return requestId; }       // a GUID
-    int RetryCount() const { return retryCount.load(); }              // cancellations so far
-    std::optional<int> LastErrorCode() const;                         // code of the last service error
+    const std::string& RequestType() const { return requestType; }  // "TrackAnalyticsEvent" for batches
+    const std::string& RequestId() const { return requestId; }      // a GUID
+    int RetryCount() const { return retryCount.load(); }            // cancellations so far
+    std::optional<int> LastErrorCode() const;                       // code of the last service error
     virtual const char* TypeName() const = 0;
 
     // Runs the call to its end on the calling (loop) thread: timer, call, outcome, completion.
@@ -91,9 +92,9 @@ private:
     std::atomic<int> retryCount{0};
     std::atomic<int> lastErrorCode{0};
     mutable std::mutex cancelMutex;
-    std::stop_source cancellation;      // guarded by cancelMutex
-    std::shared_ptr<PlatformClock> clock_ = PlatformClock::Real();   // the sending loop's clock
-    std::jthread timer;                 // lives only while SendRequest runs
+    std::stop_source cancellation;                                  // guarded by cancelMutex
+    std::shared_ptr<PlatformClock> clock_ = PlatformClock::Real();  // the sending loop's clock
+    std::jthread timer;                                             // lives only while SendRequest runs
 };
 
 }  // namespace ZeltoExternals

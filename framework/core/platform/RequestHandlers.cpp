@@ -1,8 +1,9 @@
 #include "framework/core/platform/RequestHandlers.h"
 
-#include "engine/Debug.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
 #include "framework/core/platform/ZeltoPlatformUtils.h"
+
+#include "engine/Debug.h"
 
 namespace ZeltoExternals {
 namespace {
@@ -127,12 +128,13 @@ RequestStatus DataRequestHandler::Call(RequestContext& context, std::stop_token)
 }
 
 void DataRequestHandler::LogServiceError(const Oskel::OskelError& e) const {
-    Debug::LogError(std::string(removal() ? "Data removal" : "Data download") + " request failed with " +
-                    codeName(e) + " - " + e.msg + ".");
+    Debug::LogError(std::string(removal() ? "Data removal" : "Data download") + " request failed with " + codeName(e) +
+                    " - " + e.msg + ".");
 }
 
 void DataRequestHandler::LogFailure(const std::exception& e) const {
-    Debug::LogError(std::string(removal() ? "Data removal" : "Data download") + " request failed. Exception: " + e.what());
+    Debug::LogError(std::string(removal() ? "Data removal" : "Data download") +
+                    " request failed. Exception: " + e.what());
 }
 
 void DataDownloadRequestHandler::OnRequestCompletedCallback(RequestStatus status) {

@@ -1,17 +1,18 @@
 #pragma once
+#include "framework/core/platform/RequestHandler.h"
+
+#include "engine/MainThreadQueue.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/MainThreadQueue.h"
-#include "framework/core/platform/RequestHandler.h"
-
 namespace ZeltoExternals {
 
 // Opens the transport of the main loop; marks the client initialized on success.
 class OpenTransportRequestHandler : public RequestHandler {
-    Engine::PendingOperation pending;   // simulated frames wait for the answer
+    Engine::PendingOperation pending;  // simulated frames wait for the answer
 public:
     const char* TypeName() const override { return "OpenTransportRequestHandler"; }
     void OnRequestCompletedCallback(RequestStatus status) override;
@@ -24,11 +25,11 @@ protected:
 
 // "login": stores the answer as the client's LoginResponse.
 class LoginRequestHandler : public RequestHandler {
-    Engine::PendingOperation pending;   // simulated frames wait for the answer
+    Engine::PendingOperation pending;  // simulated frames wait for the answer
 public:
     explicit LoginRequestHandler(Oskel::LoginRequest request) : request(std::move(request)) {}
     const char* TypeName() const override { return "LoginRequestHandler"; }
-    void SendRequest(RequestContext& context) override;   // skipped while another login runs
+    void SendRequest(RequestContext& context) override;  // skipped while another login runs
     void OnRequestCompletedCallback(RequestStatus status) override;
 
     const Oskel::LoginRequest request;

@@ -1,14 +1,13 @@
 #include "framework/core/platform/ZeltoHttpTransport.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include <thrift/config.h>
-#include <thrift/transport/TTransportException.h>
-
 #include "engine/Debug.h"
 #include "engine/http/CurlLibrary.h"
 #include "engine/http/UrlCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thrift/config.h>
+#include <thrift/transport/TTransportException.h>
 
 namespace ZeltoExternals {
 namespace {
@@ -18,7 +17,8 @@ using apache::thrift::transport::TTransportException;
 // Copies the next bytes of a received reply into buf; the end of the reply is the end of the data.
 uint32_t ReadReply(const std::string& response, size_t& readPos, uint8_t* buf, uint32_t len) {
     if (len == 0) return 0;
-    if (readPos >= response.size()) throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    if (readPos >= response.size())
+        throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
     uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
     std::memcpy(buf, response.data() + readPos, n);
     readPos += n;
@@ -36,7 +36,7 @@ struct Exchange {
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* body = static_cast<Exchange*>(user)->body;
-    if (body->size() + size * n > static_cast<size_t>(ZeltoHttpTransport::MaxResponseBytes)) return 0;   // too large
+    if (body->size() + size * n > static_cast<size_t>(ZeltoHttpTransport::MaxResponseBytes)) return 0;  // too large
     body->append(data, size * n);
     return size * n;
 }
@@ -51,7 +51,8 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
             std::string value = line.substr(colon + 1);
             auto first = value.find_first_not_of(" \t");
             auto last = value.find_last_not_of(" \t\r\n");
-            static_cast<Exchange*>(user)->b3.push_back(first == std::string::npos ? "" : value.substr(first, last - first + 1));
+            static_cast<Exchange*>(user)->b3.push_back(
+                first == std::string::npos ? "" : value.substr(first, last - first + 1));
         }
     }
     return size * n;
@@ -161,7 +162,8 @@ void ZeltoHttpTransport::flush() {
     }
     try {
         if (!IsAllowedUrl(url))
-            throw TTransportException(TTransportException::NOT_OPEN, "Refusing a plain HTTP endpoint that is not loopback");
+            throw TTransportException(TTransportException::NOT_OPEN,
+                                      "Refusing a plain HTTP endpoint that is not loopback");
         if (!curl || !multi) throw TTransportException(TTransportException::NOT_OPEN, "HTTP client unavailable");
         auto* h = static_cast<CURL*>(curl);
         response.clear();
@@ -206,7 +208,8 @@ void ZeltoHttpTransport::flush() {
         lib().curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300) {
             if (debugMode) {
-                std::string d = "A response didn't return with 200.\nRequest: POST\nStatus Code: " + std::to_string(status);
+                std::string d =
+                    "A response didn't return with 200.\nRequest: POST\nStatus Code: " + std::to_string(status);
                 if (ex.b3.empty()) d += "\nResponse does not have a B3 header.";
                 for (auto& v : ex.b3) d += "\nB3: " + v;
                 Engine::Debug::Log(d);

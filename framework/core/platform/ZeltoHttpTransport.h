@@ -4,10 +4,9 @@
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <thrift/transport/TVirtualTransport.h>
 #include <utility>
 #include <vector>
-
-#include <thrift/transport/TVirtualTransport.h>
 
 namespace ZeltoExternals {
 
@@ -21,7 +20,8 @@ public:
 
 // The calls answered in this process by `service` (the embedded platform): it takes a request
 // and fills the answer, returning an HTTP status; anything but 200 fails the call.
-class LocalPlatformTransport : public apache::thrift::transport::TVirtualTransport<LocalPlatformTransport, PlatformTransport> {
+class LocalPlatformTransport
+    : public apache::thrift::transport::TVirtualTransport<LocalPlatformTransport, PlatformTransport> {
 public:
     using Service = std::function<int(const std::string& request, std::string& answer)>;
     explicit LocalPlatformTransport(Service service);
@@ -44,11 +44,10 @@ private:
 // answer's body becomes the read source. HTTPS verifies the peer and its host name; plain HTTP is
 // refused except to the loopback host. Responses may be gzip- or deflate-compressed.
 // One transport serves one thread at a time.
-class ZeltoHttpTransport
-    : public apache::thrift::transport::TVirtualTransport<ZeltoHttpTransport, PlatformTransport> {
+class ZeltoHttpTransport : public apache::thrift::transport::TVirtualTransport<ZeltoHttpTransport, PlatformTransport> {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
-    static constexpr int ConnectTimeoutMs = 30000;   // also the whole request's time-out
+    static constexpr int ConnectTimeoutMs = 30000;  // also the whole request's time-out
     static constexpr int MaxResponseBytes = 16 * 1024 * 1024;
 
     explicit ZeltoHttpTransport(std::string url, Headers extraHeaders = {}, std::string userAgent = {},
@@ -58,7 +57,7 @@ public:
     ZeltoHttpTransport& operator=(const ZeltoHttpTransport&) = delete;
 
     bool isOpen() const override { return true; }
-    void open() override;                            // fails only when already cancelled
+    void open() override;  // fails only when already cancelled
     void close() override {}
 
     uint32_t read(uint8_t* buf, uint32_t len);
@@ -77,8 +76,8 @@ private:
     Headers headers;
     std::string userAgent;
     bool debugMode;
-    void* curl = nullptr;    // easy handle, reused for keep-alive
-    void* multi = nullptr;   // drives the transfer so that cancelling wakes it
+    void* curl = nullptr;   // easy handle, reused for keep-alive
+    void* multi = nullptr;  // drives the transfer so that cancelling wakes it
     std::string request;
     std::string response;
     size_t readPos = 0;

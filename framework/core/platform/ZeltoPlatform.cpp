@@ -1,10 +1,8 @@
 #include "framework/core/platform/ZeltoPlatform.h"
 
-#include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <sstream>
-#include <vector>
+#include "framework/core/ZeltoMainThreadRunner.h"
+#include "framework/core/platform/ConsoleLogRedirector.h"
+#include "framework/core/platform/RequestHandlers.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
@@ -12,9 +10,12 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "framework/core/ZeltoMainThreadRunner.h"
-#include "framework/core/platform/ConsoleLogRedirector.h"
-#include "framework/core/platform/RequestHandlers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <sstream>
+#include <vector>
 
 namespace ZeltoExternals {
 namespace {
@@ -31,7 +32,7 @@ struct Facade {
     std::atomic<int> loginAttempts{0};
 
     // Main thread only.
-    std::optional<std::string> idfa;                 // none: not asked yet
+    std::optional<std::string> idfa;  // none: not asked yet
     bool trackingEnabled = false;
     std::optional<AppProperties> appProperties;
     SessionPropertyDelegate sessionSource;
@@ -60,11 +61,13 @@ struct Facade {
 };
 
 Facade& F() {
-    static Facade* f = new Facade;   // the client's threads may still call in while the process exits
+    static Facade* f = new Facade;  // the client's threads may still call in while the process exits
     return *f;
 }
 
-std::string eventKey(const std::string& replayId) { return std::string(ZeltoPlatform::ZeltoEventPPKey) + "_" + replayId; }
+std::string eventKey(const std::string& replayId) {
+    return std::string(ZeltoPlatform::ZeltoEventPPKey) + "_" + replayId;
+}
 
 std::string describe(const Oskel::AnalyticsEvent& e) { return e.name + "(" + e.replay_id + ")"; }
 
@@ -214,10 +217,12 @@ void onLoginFailed(RequestStatus status) {
     f.pendingLogin = false;
     Debug::LogError("Login attempt #" + std::to_string(f.loginAttempts.load()) + " failed.");
     float delay = ZeltoPlatform::LoginDelayTimer();
-    post([delay] {
-        Debug::LogError("Login attempt after delay " + std::to_string(static_cast<int>(delay)) + " seconds.");
-        attemptLogin();
-    }, delay);
+    post(
+        [delay] {
+            Debug::LogError("Login attempt after delay " + std::to_string(static_cast<int>(delay)) + " seconds.");
+            attemptLogin();
+        },
+        delay);
 }
 
 // Main thread.
@@ -287,17 +292,20 @@ void scheduleLoginRequestToMainThread(bool success) {
     }
     Debug::LogError("Login attempt #" + std::to_string(f.loginAttempts.load()) + " failed on Open transport.");
     float delay = ZeltoPlatform::LoginDelayTimer();
-    post([delay] {
-        Debug::LogError("Open Transport failed. Login attempt after delay " + std::to_string(static_cast<int>(delay)) +
-                        " seconds.");
-        attemptLogin();
-    }, delay);
+    post(
+        [delay] {
+            Debug::LogError("Open Transport failed. Login attempt after delay " +
+                            std::to_string(static_cast<int>(delay)) + " seconds.");
+            attemptLogin();
+        },
+        delay);
 }
 
-void onAdvertisingIdentifierResponse(const std::string& advertisingId, bool trackingEnabled, const std::string& errorMsg) {
+void onAdvertisingIdentifierResponse(const std::string& advertisingId, bool trackingEnabled,
+                                     const std::string& errorMsg) {
     auto& f = F();
-    Debug::LogWarning("[IDFA] Idfa response received, adId: " + advertisingId + ", trackingEnabled: " +
-                      (trackingEnabled ? "True" : "False") + ", errorMsg: " + errorMsg);
+    Debug::LogWarning("[IDFA] Idfa response received, adId: " + advertisingId +
+                      ", trackingEnabled: " + (trackingEnabled ? "True" : "False") + ", errorMsg: " + errorMsg);
     f.idfaResponseReceived.Raise(advertisingId, trackingEnabled, errorMsg);
     f.idfa = advertisingId;
     f.trackingEnabled = trackingEnabled;
@@ -313,7 +321,8 @@ void attemptLogin() {
         f.idfa = std::string();
     }
     if (ZeltoPlatform::PlatformApiKey().empty()) return;
-    if (!f.transportSub) f.transportSub = ZeltoPlatformClient::OpenTransportCompletedEvent().Add(scheduleLoginRequestToMainThread);
+    if (!f.transportSub)
+        f.transportSub = ZeltoPlatformClient::OpenTransportCompletedEvent().Add(scheduleLoginRequestToMainThread);
     ZeltoPlatformClient::OpenTransport();
 }
 
@@ -352,11 +361,12 @@ void loadEventCache() {
     }
     if (collected.empty()) return;
     if (auto* runner = f.runner.get()) {
-        runner->DoAfter([] { return ZeltoPlatformClient::LoggedIn(); }, [collected] {
-            auto events = collected;
-            for (const auto& e : collected) F().analyticsEventRequested.Raise(e);
-            ZeltoPlatformClient::TrackAnalyticsEvent(events);
-        });
+        runner->DoAfter([] { return ZeltoPlatformClient::LoggedIn(); },
+                        [collected] {
+                            auto events = collected;
+                            for (const auto& e : collected) F().analyticsEventRequested.Raise(e);
+                            ZeltoPlatformClient::TrackAnalyticsEvent(events);
+                        });
     }
 }
 
@@ -383,7 +393,8 @@ void createMainThreadObject() {
 
 }  // namespace
 
-void ZeltoPlatform::Initialize(std::optional<AppProperties> appProperties, SessionPropertyDelegate sessionPropertyFetcher,
+void ZeltoPlatform::Initialize(std::optional<AppProperties> appProperties,
+                               SessionPropertyDelegate sessionPropertyFetcher,
                                std::optional<ZeltoPlatformSettings> settingsOverride) {
     auto& f = F();
     if (f.initialized) return;

@@ -1,15 +1,16 @@
 #include "framework/core/platform/ZeltoPlatformClient.h"
 
+#include "framework/core/platform/RequestHandlers.h"
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "framework/core/platform/RequestHandlers.h"
 
 namespace ZeltoExternals {
 namespace {
@@ -20,7 +21,7 @@ using Queue = std::deque<std::shared_ptr<RequestHandler>>;
 // Where the loops send their calls, taken at Initialize.
 struct Service {
     std::string url;
-    ZeltoPlatformClient::LocalService local;   // set: answered in this process, not over HTTP
+    ZeltoPlatformClient::LocalService local;  // set: answered in this process, not over HTTP
     Oskel::WireLimits limits;
     bool debugMode = false;
 };
@@ -46,7 +47,7 @@ struct State {
     std::condition_variable_any mainQueueChanged;
     Queue mainRequestQueue;
     std::mutex requestQueueMutex;
-    std::condition_variable_any requestQueueChanged;   // also when the client logs in
+    std::condition_variable_any requestQueueChanged;  // also when the client logs in
     Queue requestQueue;
 
     // The loops' threads and what they were started with; guarded by threadsMutex.
@@ -135,7 +136,7 @@ void mainLoop(std::stop_token stop, Service service, std::shared_ptr<PlatformClo
 }
 
 int backoffSeconds(int failures) {
-    return 1 << std::clamp(failures - 1, 0, 4);   // 1, 2, 4, 8, 16, 16, ...
+    return 1 << std::clamp(failures - 1, 0, 4);  // 1, 2, 4, 8, 16, 16, ...
 }
 
 void queueExecutor(std::stop_token stop, Service service, std::shared_ptr<PlatformClock> clock) {
@@ -146,7 +147,8 @@ void queueExecutor(std::stop_token stop, Service service, std::shared_ptr<Platfo
         while (!stop.stop_requested()) {
             {
                 std::unique_lock lock(s.requestQueueMutex);
-                bool work = s.requestQueueChanged.wait(lock, stop, [&] { return s.loggedIn && !s.requestQueue.empty(); });
+                bool work =
+                    s.requestQueueChanged.wait(lock, stop, [&] { return s.loggedIn && !s.requestQueue.empty(); });
                 if (!work || stop.stop_requested()) break;
             }
             if (backoffRequested && s.failedQueueExecutionAttempts >= 1) {
@@ -164,10 +166,8 @@ void queueExecutor(std::stop_token stop, Service service, std::shared_ptr<Platfo
                 if (status == RequestStatus::ReadyToSend) request->MarkTaken();
             }
             switch (status) {
-                case RequestStatus::ReadyToSend:
-                    request->SendRequest(context);
-                    break;
-                case RequestStatus::WaitingForAnswer:   // sent by another thread: look again shortly
+                case RequestStatus::ReadyToSend: request->SendRequest(context); break;
+                case RequestStatus::WaitingForAnswer:  // sent by another thread: look again shortly
                     clock->Wait(PlatformWait::Pass, std::chrono::milliseconds(100), stop);
                     break;
                 case RequestStatus::SuccessCompleted:
@@ -212,7 +212,7 @@ void queueExecutor(std::stop_token stop, Service service, std::shared_ptr<Platfo
 
 void joinOrDetach(std::jthread& t) {
     if (!t.joinable()) return;
-    if (t.get_id() == std::this_thread::get_id()) t.detach();   // closed from a listener on this loop
+    if (t.get_id() == std::this_thread::get_id()) t.detach();  // closed from a listener on this loop
     else t.join();
 }
 
@@ -295,7 +295,7 @@ void ZeltoPlatformClient::Initialize(EnvironmentMode env, bool debugMode) {
         s.hasServiceClient = true;
     }
     if (!s.mainLoopRunning) {
-        if (s.mainLoop.joinable()) s.mainLoop.join();   // ended on its own
+        if (s.mainLoop.joinable()) s.mainLoop.join();  // ended on its own
         s.mainLoopError.clear();
         s.mainLoopRunning = true;
         s.mainLoop = std::jthread(mainLoop, s.service, clock);
@@ -458,7 +458,7 @@ void ZeltoPlatformClient::OnLoginRequestCompleted(RequestStatus status, int erro
     }
     s.lastLoginError = 0;
     {
-        std::lock_guard lock(s.requestQueueMutex);   // the executor sees the login before it sleeps again
+        std::lock_guard lock(s.requestQueueMutex);  // the executor sees the login before it sleeps again
         s.loggedIn = true;
     }
     s.requestQueueChanged.notify_all();
@@ -474,7 +474,7 @@ void ZeltoPlatformClient::OnLoginRequestCompleted(RequestStatus status, int erro
     raise(s.loginSuccessful, "LoginSuccessfulEvent");
     std::lock_guard lock(s.threadsMutex);
     if (s.queueExecutorRunning || !s.mainLoop.joinable() || s.mainLoop.get_stop_token().stop_requested()) return;
-    if (s.queueExecutor.joinable()) s.queueExecutor.join();   // ended on its own
+    if (s.queueExecutor.joinable()) s.queueExecutor.join();  // ended on its own
     std::shared_ptr<PlatformClock> clock;
     {
         std::lock_guard settings(s.settingsMutex);

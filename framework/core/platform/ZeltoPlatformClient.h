@@ -1,4 +1,11 @@
 #pragma once
+#include "framework/core/platform/ConcurrentEvent.h"
+#include "framework/core/platform/PlatformClock.h"
+#include "framework/core/platform/RequestHandler.h"
+#include "framework/core/platform/ZeltoPlatformUtils.h"
+
+#include "wire/platform/Oskel_types.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -6,12 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "framework/core/platform/ConcurrentEvent.h"
-#include "wire/platform/Oskel_types.h"
-#include "framework/core/platform/PlatformClock.h"
-#include "framework/core/platform/RequestHandler.h"
-#include "framework/core/platform/ZeltoPlatformUtils.h"
 
 namespace ZeltoExternals {
 
@@ -40,7 +41,7 @@ public:
     static void SetServiceDomain(const std::string& domain);
     static void SetEndpoint(EnvironmentMode env, const std::string& url);
     static std::string Endpoint(EnvironmentMode env);
-    static void SetClock(std::shared_ptr<PlatformClock> clock);   // default: real time
+    static void SetClock(std::shared_ptr<PlatformClock> clock);  // default: real time
     // Calls answered in this process instead of over HTTP (the embedded platform): takes a
     // request, fills the answer and returns an HTTP status. Null: HTTP to the endpoint.
     using LocalService = std::function<int(const std::string& request, std::string& answer)>;
@@ -64,8 +65,8 @@ public:
 
     static bool Initialized();
     static bool LoggedIn();
-    static UtcTime ServerTime();                                       // device UTC minus the login offset
-    static std::shared_ptr<const Oskel::LoginResponse> LoginResponse(); // null before the first login
+    static UtcTime ServerTime();                                         // device UTC minus the login offset
+    static std::shared_ptr<const Oskel::LoginResponse> LoginResponse();  // null before the first login
     static int FailedQueueExecutionAttempts();
     // Error code of the last failed login's service error; 0 when it had none.
     static int LastLoginErrorCode();

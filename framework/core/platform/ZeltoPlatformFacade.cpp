@@ -20,7 +20,8 @@ std::shared_ptr<ZeltoPlatformFacade> ZeltoPlatformFacade::Install(std::optional<
     return facade;
 }
 
-void ZeltoPlatformFacade::Initialize(const AppProperties& appProperties, SessionPropertyDelegate sessionPropertyFetcher) {
+void ZeltoPlatformFacade::Initialize(const AppProperties& appProperties,
+                                     SessionPropertyDelegate sessionPropertyFetcher) {
     ZeltoPlatform::Initialize(appProperties, std::move(sessionPropertyFetcher), settings);
 }
 
@@ -47,7 +48,7 @@ std::shared_ptr<const Oskel::MLConfig> ZeltoPlatformFacade::MLConfiguration() {
     if (!response || !response->__isset.config || !response->config.__isset.mlConfig ||
         response->config.mlConfig.empty())
         return nullptr;
-    return {response, &response->config.mlConfig.begin()->second};   // shares the answer's lifetime
+    return {response, &response->config.mlConfig.begin()->second};  // shares the answer's lifetime
 }
 
 void ZeltoPlatformFacade::RunFromMainThread(std::function<void()> callback) {

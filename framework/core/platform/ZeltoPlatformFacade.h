@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-#include <optional>
-
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/platform/ZeltoPlatformSettings.h"
+
+#include <memory>
+#include <optional>
 
 namespace ZeltoExternals {
 
@@ -30,7 +30,7 @@ public:
     void RequestDataRemoval(const std::string& email, const std::string& phoneNumber) override;
     ConcurrentEvent<>& ZeltoPlatformInitialized() override;
     ConcurrentEvent<const std::string&, bool, const std::string&>& IDFAResponseReceived() override;
-    ConcurrentEvent<bool>& LoginSuccessful() override;   // with the answer's debug-panel flag
+    ConcurrentEvent<bool>& LoginSuccessful() override;  // with the answer's debug-panel flag
 
 private:
     std::optional<ZeltoPlatformSettings> settings;

@@ -1,10 +1,11 @@
 #pragma once
-#include <functional>
-#include <string>
-
-#include "engine/Json.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
+
+#include "engine/Json.h"
+
+#include <functional>
+#include <string>
 
 namespace ZeltoExternals {
 
@@ -12,12 +13,12 @@ namespace ZeltoExternals {
 struct ZeltoPlatformSettings {
     static constexpr const char* ResourceName = "ZeltoPlatformSettings";
 
-    std::string _apiKeyAndroid;                 // API key on Android
-    std::string _apiKeyIOS;                     // API key on every other platform
-    std::string _mainThreadObjectTemplate;      // prefab resource path of the main-thread object; may be empty
-    bool _debugMode = false;                    // console redirect and the client's debug flag
+    std::string _apiKeyAndroid;             // API key on Android
+    std::string _apiKeyIOS;                 // API key on every other platform
+    std::string _mainThreadObjectTemplate;  // prefab resource path of the main-thread object; may be empty
+    bool _debugMode = false;                // console redirect and the client's debug flag
     EnvironmentMode _environment = EnvironmentMode::Sandbox;
-    std::string _bundleIdentifier;              // application identifier sent at login (the engine has none)
+    std::string _bundleIdentifier;  // application identifier sent at login (the engine has none)
 
     const std::string& ApiKeyAndroid() const { return _apiKeyAndroid; }
     void SetApiKeyAndroid(std::string key) { _apiKeyAndroid = std::move(key); }
@@ -30,7 +31,7 @@ struct ZeltoPlatformSettings {
     const std::string& MainThreadObjectTemplate() const { return _mainThreadObjectTemplate; }
 };
 JSON_RECORD(ZeltoPlatformSettings, _apiKeyAndroid, _apiKeyIOS, _mainThreadObjectTemplate, _debugMode, _environment,
-               _bundleIdentifier)
+            _bundleIdentifier)
 
 using ZeltoPlatformInitCallback = std::function<void()>;
 // (advertisingId, trackingEnabled, errorMsg)

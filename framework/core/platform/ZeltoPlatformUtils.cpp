@@ -1,18 +1,15 @@
 #include "framework/core/platform/ZeltoPlatformUtils.h"
 
+#include "engine/Json.h"
+
 #include <array>
 #include <cstdio>
-#include <random>
-
 #include <openssl/rand.h>
-
-#include "engine/Json.h"
+#include <random>
 
 namespace ZeltoExternals {
 
-int64_t ZeltoPlatformUtils::ToUnixTimeMilliseconds(UtcTime date) {
-    return date.time_since_epoch().count();
-}
+int64_t ZeltoPlatformUtils::ToUnixTimeMilliseconds(UtcTime date) { return date.time_since_epoch().count(); }
 
 UtcTime ZeltoPlatformUtils::FromMilliseconds(int64_t timestamp) {
     return UtcTime(std::chrono::milliseconds(timestamp));
@@ -32,8 +29,8 @@ std::string ZeltoPlatformUtils::NewGuid() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
     b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
     char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return out;
 }
 
@@ -55,9 +52,12 @@ std::string ZeltoPlatformUtils::ToCacheJson(const Oskel::AnalyticsEvent& e) {
     v["Replay_id"] = e.replay_id;
     v["GameSessionID"] = e.gameSessionID;
     v["IsOffline"] = e.isOffline;
-    v["__isset"] = {{"name", e.__isset.name},           {"timestamp", e.__isset.timestamp},
-                    {"data", e.__isset.data},           {"replay_id", e.__isset.replay_id},
-                    {"gameSessionID", e.__isset.gameSessionID}, {"isOffline", e.__isset.isOffline}};
+    v["__isset"] = {{"name", e.__isset.name},
+                    {"timestamp", e.__isset.timestamp},
+                    {"data", e.__isset.data},
+                    {"replay_id", e.__isset.replay_id},
+                    {"gameSessionID", e.__isset.gameSessionID},
+                    {"isOffline", e.__isset.isOffline}};
     return v.dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
 }
 
@@ -72,7 +72,7 @@ std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std
     const auto& isset = member("__isset");
     if (!isset.is_null() && !isset.is_object()) return std::nullopt;
     auto flag = [&](const char* name) {
-        if (!isset.is_object()) return true;   // no flags: every present member counts as set
+        if (!isset.is_object()) return true;  // no flags: every present member counts as set
         auto it = isset.find(name);
         return it != isset.end() && it->is_boolean() && it->get<bool>();
     };
@@ -86,7 +86,7 @@ std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std
     if (!name.is_null() && !name.is_string()) return std::nullopt;
     if (!ts.is_null() && !ts.is_number_integer()) return std::nullopt;
     if (!data.is_null() && !data.is_object()) return std::nullopt;
-    if (!replay.is_string()) return std::nullopt;   // the cache is keyed by it
+    if (!replay.is_string()) return std::nullopt;  // the cache is keyed by it
     if (!session.is_null() && !session.is_number_integer()) return std::nullopt;
     if (!offline.is_null() && !offline.is_boolean()) return std::nullopt;
     if (name.is_string() && flag("name")) e.__set_name(name.get<std::string>());
@@ -111,7 +111,7 @@ size_t AnalyticsEventHash::operator()(const Oskel::AnalyticsEvent& e) const {
     if (e.__isset.name) mix(std::hash<std::string>{}(e.name));
     if (e.__isset.timestamp) mix(std::hash<int64_t>{}(e.timestamp));
     if (e.__isset.data)
-        for (const auto& [k, v] : e.data) mix(std::hash<std::string>{}(k) * 31 + std::hash<std::string>{}(v));
+        for (const auto& [k, v] : e.data) mix(std::hash<std::string>{}(k)*31 + std::hash<std::string>{}(v));
     if (e.__isset.replay_id) mix(std::hash<std::string>{}(e.replay_id));
     if (e.__isset.gameSessionID) mix(std::hash<int64_t>{}(e.gameSessionID));
     if (e.__isset.isOffline) mix(e.isOffline ? 2 : 1);

@@ -1,11 +1,11 @@
 #pragma once
+#include "wire/platform/Oskel_types.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <typeinfo>
-
-#include "wire/platform/Oskel_types.h"
 
 namespace ZeltoExternals {
 
@@ -14,10 +14,10 @@ using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 class ZeltoPlatformUtils {
 public:
-    static int64_t ToUnixTimeMilliseconds(UtcTime date);     // ms since 1970-01-01 UTC
-    static UtcTime FromMilliseconds(int64_t timestamp);      // 1970-01-01 UTC plus the ms
+    static int64_t ToUnixTimeMilliseconds(UtcTime date);  // ms since 1970-01-01 UTC
+    static UtcTime FromMilliseconds(int64_t timestamp);   // 1970-01-01 UTC plus the ms
     static std::optional<std::string> NullifyIfEmpty(const std::optional<std::string>& s);
-    static std::string NewGuid();                             // random (version 4) GUID text
+    static std::string NewGuid();  // random (version 4) GUID text
 
     // Whether any queued object is exactly of type T (not a subclass).
     template <class T, class Queue>

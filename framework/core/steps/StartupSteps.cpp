@@ -1,15 +1,16 @@
 #include "framework/core/steps/StartupSteps.h"
 
-#include <cctype>
-#include <charconv>
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/ZeltoGlobalConfig.h"
 
 #include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
-#include "framework/core/ZeltoGameManager.h"
-#include "framework/core/ZeltoGlobalConfig.h"
+
+#include <cctype>
+#include <charconv>
 
 namespace Zelto::Common {
 
@@ -50,7 +51,8 @@ int64_t ZeltoSDKInitializationStep::InstallationTime(ZeltoExternals::IPlatformFa
     if (Engine::PlayerPrefs::HasKey(InstallTimeKey)) {
         std::string stored = Engine::PlayerPrefs::GetString(InstallTimeKey);
         if (auto t = parseInteger<int64_t>(stored)) return *t;
-        Debug::LogWarning("[INITIALIZER] The stored installation time \"" + stored + "\" is unreadable; it is set again.");
+        Debug::LogWarning("[INITIALIZER] The stored installation time \"" + stored +
+                          "\" is unreadable; it is set again.");
     }
     Engine::PlayerPrefs::SetString(InstallTimeKey, std::to_string(facade.ServerTimeMs()));
     Engine::PlayerPrefs::Save();
@@ -143,7 +145,8 @@ void FirebaseSDKInitializationStep::InternalStep() {
             app->DefaultInstance();
             Debug::Log("[TRACK] Firebase SDK Initialized");
         } else {
-            Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") + Sdk::Firebase::ToString(status));
+            Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
+                            Sdk::Firebase::ToString(status));
             Debug::LogWarning("[TRACK] The start-up goes on without Firebase.");
         }
         FinalizeStep();
@@ -194,11 +197,10 @@ void GameAnalyticsSDKInitializationStep::InternalStep() {
 
 // ---- mediation ----
 
-MoPubSDKInitializationStep::MoPubSDKInitializationStep(std::string name, std::vector<StepPtr> deps,
-                                                       std::shared_ptr<Sdk::Mediation::IMediationSdk> mediation,
-                                                       std::shared_ptr<Sdk::HeaderBidding::IHeaderBiddingSdk> headerBidding)
-    : SDKInitializationStep(std::move(name), std::move(deps)),
-      mediation(std::move(mediation)),
+MoPubSDKInitializationStep::MoPubSDKInitializationStep(
+    std::string name, std::vector<StepPtr> deps, std::shared_ptr<Sdk::Mediation::IMediationSdk> mediation,
+    std::shared_ptr<Sdk::HeaderBidding::IHeaderBiddingSdk> headerBidding)
+    : SDKInitializationStep(std::move(name), std::move(deps)), mediation(std::move(mediation)),
       headerBidding(std::move(headerBidding)) {}
 
 MoPubSDKInitializationStep::~MoPubSDKInitializationStep() { mediation->SdkInitialized.Remove(initializedHandle); }
@@ -212,12 +214,12 @@ void MoPubSDKInitializationStep::InternalStep() {
     const Modules::Advertisement::IAdSettings& s =
         held ? *held : static_cast<const Modules::Advertisement::IAdSettings&>(none);
 
-    std::string adUnit = !s.GetBannerAdID().empty() ? s.GetBannerAdID()
+    std::string adUnit = !s.GetBannerAdID().empty()     ? s.GetBannerAdID()
                          : !s.GetRewardedAdID().empty() ? s.GetRewardedAdID()
-                                                         : s.GetInterstitialAdID();
+                                                        : s.GetInterstitialAdID();
     if (adUnit.empty())
-        Debug::LogWarning(
-            "[MOPUB AD PROVIDER] No adUnits specified on app configuration, MoPub is initializing with an empty ad unit!");
+        Debug::LogWarning("[MOPUB AD PROVIDER] No adUnits specified on app configuration, MoPub is initializing with "
+                          "an empty ad unit!");
     else Debug::Log("[MOPUB AD PROVIDER] MoPub will initialize with this adUnit id: " + adUnit);
 
     Sdk::Mediation::SdkConfiguration c;
@@ -227,7 +229,8 @@ void MoPubSDKInitializationStep::InternalStep() {
     c.MediatedNetworks = {
         {"Vungle", "com.mopub.mobileads.VungleAdapterConfiguration", "", {{"appId", s.GetVungleAppID()}}},
         {"IronSource", "", "", {{"applicationKey", s.GetIronSourceApplicationKey()}}},
-        {"Chartboost", "com.mopub.mobileads.ChartboostAdapterConfiguration",
+        {"Chartboost",
+         "com.mopub.mobileads.ChartboostAdapterConfiguration",
          "com.mopub.mobileads.ChartboostRewardedVideo$ChartboostMediationSettings",
          {{"appId", s.GetChartboostAppId()}, {"appSignature", s.GetCharboostAppSignature()}}},
         {"Fyber", "com.fyber.mediation.mopub.FyberAdapterConfiguration", "", {{"appID", s.GetFyberApplicationKey()}}},

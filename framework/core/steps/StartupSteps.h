@@ -1,14 +1,10 @@
 #pragma once
 // The concrete start-up steps. Each brings up one outside service (or the platform facade, or
 // consent) and finishes through the framework's main-thread queue when that service reports back.
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "framework/core/SDKInitializationStep.h"
 #include "framework/core/modules/consent/IConsentManager.h"
 #include "framework/core/platform/IPlatformFacade.h"
+
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 #include "sdk/firebase/FirebaseApp.h"
@@ -16,6 +12,11 @@
 #include "sdk/headerbidding/HeaderBiddingSdk.h"
 #include "sdk/mediation/MediationSdk.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace Zelto::Common {
 
@@ -63,8 +64,9 @@ private:
 // Brings up Facebook and activates the app.
 class FacebookSDKInitializationStep : public SDKInitializationStep {
 public:
-    explicit FacebookSDKInitializationStep(std::string name = "FacebookSDKInitializationStep", std::vector<StepPtr> deps = {},
-                                           std::shared_ptr<Sdk::Facebook::IFacebookSdk> facebook = Sdk::Facebook::Default::Get());
+    explicit FacebookSDKInitializationStep(
+        std::string name = "FacebookSDKInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::Facebook::IFacebookSdk> facebook = Sdk::Facebook::Default::Get());
 
 protected:
     void InternalStep() override;
@@ -77,8 +79,9 @@ private:
 // step still finishes, so that the framework starts without Firebase.
 class FirebaseSDKInitializationStep : public SDKInitializationStep {
 public:
-    explicit FirebaseSDKInitializationStep(std::string name = "FirebaseSDKInitializationStep", std::vector<StepPtr> deps = {},
-                                           std::shared_ptr<Sdk::Firebase::IFirebaseApp> app = Sdk::Firebase::Default::Get());
+    explicit FirebaseSDKInitializationStep(
+        std::string name = "FirebaseSDKInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::Firebase::IFirebaseApp> app = Sdk::Firebase::Default::Get());
 
 protected:
     void InternalStep() override;
@@ -91,10 +94,9 @@ private:
 // the fetched values when the fetch ran to completion; finishes in every case.
 class FirebaseABTestingInitializationStep : public SDKInitializationStep {
 public:
-    explicit FirebaseABTestingInitializationStep(std::string name = "FirebaseABTestingInitializationStep",
-                                                 std::vector<StepPtr> deps = {},
-                                                 std::shared_ptr<Sdk::RemoteConfig::IRemoteConfig> remoteConfig =
-                                                     Sdk::RemoteConfig::Default::Get());
+    explicit FirebaseABTestingInitializationStep(
+        std::string name = "FirebaseABTestingInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::RemoteConfig::IRemoteConfig> remoteConfig = Sdk::RemoteConfig::Default::Get());
 
 protected:
     void InternalStep() override;
@@ -107,10 +109,9 @@ private:
 // Sets the Firebase analytics user properties "sdk_version" and "current_app_version".
 class FirebaseAnalyticsInitializationStep : public SDKInitializationStep {
 public:
-    explicit FirebaseAnalyticsInitializationStep(std::string name = "FirebaseAnalyticsInitializationStep",
-                                                 std::vector<StepPtr> deps = {},
-                                                 std::shared_ptr<Sdk::Firebase::IFirebaseAnalytics> analytics =
-                                                     Sdk::Firebase::DefaultAnalytics::Get());
+    explicit FirebaseAnalyticsInitializationStep(
+        std::string name = "FirebaseAnalyticsInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::Firebase::IFirebaseAnalytics> analytics = Sdk::Firebase::DefaultAnalytics::Get());
 
 protected:
     void InternalStep() override;
@@ -122,10 +123,9 @@ private:
 // Sets the GameAnalytics build to the application version and initializes it.
 class GameAnalyticsSDKInitializationStep : public SDKInitializationStep {
 public:
-    explicit GameAnalyticsSDKInitializationStep(std::string name = "GameAnalyticsSDKInitializationStep",
-                                                std::vector<StepPtr> deps = {},
-                                                std::shared_ptr<Sdk::GameAnalytics::IGameAnalyticsSdk> gameAnalytics =
-                                                    Sdk::GameAnalytics::Default::Get());
+    explicit GameAnalyticsSDKInitializationStep(
+        std::string name = "GameAnalyticsSDKInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::GameAnalytics::IGameAnalyticsSdk> gameAnalytics = Sdk::GameAnalytics::Default::Get());
 
 protected:
     void InternalStep() override;
@@ -138,10 +138,10 @@ private:
 // ad module's settings; finishes when the mediation SDK reports it is initialized.
 class MoPubSDKInitializationStep : public SDKInitializationStep {
 public:
-    explicit MoPubSDKInitializationStep(std::string name = "MoPubSDKInitializationStep", std::vector<StepPtr> deps = {},
-                                        std::shared_ptr<Sdk::Mediation::IMediationSdk> mediation = Sdk::Mediation::Default::Get(),
-                                        std::shared_ptr<Sdk::HeaderBidding::IHeaderBiddingSdk> headerBidding =
-                                            Sdk::HeaderBidding::Default::Get());
+    explicit MoPubSDKInitializationStep(
+        std::string name = "MoPubSDKInitializationStep", std::vector<StepPtr> deps = {},
+        std::shared_ptr<Sdk::Mediation::IMediationSdk> mediation = Sdk::Mediation::Default::Get(),
+        std::shared_ptr<Sdk::HeaderBidding::IHeaderBiddingSdk> headerBidding = Sdk::HeaderBidding::Default::Get());
     ~MoPubSDKInitializationStep() override;
 
     // The configuration handed to the SDK (set when the step runs).
@@ -160,8 +160,8 @@ private:
 // brings up the ad provider's SDK.
 class AdManagerInitializationStep : public SDKInitializationStep {
 public:
-    explicit AdManagerInitializationStep(std::string name = "AdManagerInitializationStep", std::vector<StepPtr> deps = {},
-                                         StepPtr providerInitStep = nullptr)
+    explicit AdManagerInitializationStep(std::string name = "AdManagerInitializationStep",
+                                         std::vector<StepPtr> deps = {}, StepPtr providerInitStep = nullptr)
         : SDKInitializationStep(std::move(name), std::move(deps)), _providerInitStep(std::move(providerInitStep)) {}
     const StepPtr& ProviderInitStep() const { return _providerInitStep; }
 

@@ -1,9 +1,10 @@
 #include "framework/ui/consent/ConsentComponents.h"
 
-#include "engine/Debug.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/ui/consent/NewConsentPopUp.h"
+
+#include "engine/Debug.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Zelto::UI {
 
@@ -34,7 +35,8 @@ void GDPRPopupUI::OnToggle(bool toggled) {
     account->Data()->collectData = toggled;
     account->SaveData();
     account->RequestData();
-    if (dataCollectionToggle && account->Data()) dataCollectionToggle->SetIsOnWithoutNotify(account->Data()->collectData);
+    if (dataCollectionToggle && account->Data())
+        dataCollectionToggle->SetIsOnWithoutNotify(account->Data()->collectData);
 }
 
 void ZeltoATTWrapper::RequestATTPermission(const std::string&, const std::function<void(int)>&) {

@@ -1,11 +1,12 @@
 #pragma once
 // The small components around the consent popups.
-#include <functional>
-#include <string>
+#include "framework/ui/consent/ConsentManagementUI.h"
 
 #include "engine/Object.h"
 #include "engine/ui/Toggle.h"
-#include "framework/ui/consent/ConsentManagementUI.h"
+
+#include <functional>
+#include <string>
 
 namespace Zelto::UI {
 

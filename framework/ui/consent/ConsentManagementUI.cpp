@@ -38,8 +38,8 @@ void ConsentManagementUI::updateAcceptText() {
 
 void ConsentManagementUI::openPage(PageType which) {
     const std::pair<PageType, Engine::GameObject*> panels[] = {
-        {PageType::Welcome, welcomePanel},         {PageType::Details, welcomeDetailsPanel},
-        {PageType::Reconsider, reconsiderPanel},   {PageType::RequestDataPage, requestDataPanel},
+        {PageType::Welcome, welcomePanel},           {PageType::Details, welcomeDetailsPanel},
+        {PageType::Reconsider, reconsiderPanel},     {PageType::RequestDataPage, requestDataPanel},
         {PageType::DeleteDataPage, deleteDataPanel}, {PageType::Settings, settingsPanel}};
     for (auto [type, panel] : panels)
         if (panel) panel->SetActive(type == which);
@@ -96,7 +96,8 @@ void ConsentManagementUI::RequestModifyData() {
 }
 
 void ConsentManagementUI::DeleteData() {
-    if (auto* root = Common::ZeltoGameManager::Instance()) root->DeleteData(textOf(deleteEmail), textOf(deleteIdentifier));
+    if (auto* root = Common::ZeltoGameManager::Instance())
+        root->DeleteData(textOf(deleteEmail), textOf(deleteIdentifier));
     gameObject()->SetActive(false);
 }
 

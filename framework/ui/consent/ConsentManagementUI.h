@@ -1,20 +1,28 @@
 #pragma once
 // The consent centre: pages of purposes and data requests over the consent record. Its state is
 // static, shared by every instance; its ConsentApplied list is heard by the consent module.
-#include <string>
-#include <vector>
+#include "framework/core/modules/consent/ConsentTypes.h"
 
 #include "engine/Object.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/core/modules/consent/ConsentTypes.h"
+
+#include <string>
+#include <vector>
 
 namespace Zelto::UI {
 
 class ConsentManagementUI : public Engine::Component {
 public:
-    enum class PageType { Welcome = 0, Details = 1, Reconsider = 2, RequestDataPage = 3, DeleteDataPage = 4, Settings = 5 };
+    enum class PageType {
+        Welcome = 0,
+        Details = 1,
+        Reconsider = 2,
+        RequestDataPage = 3,
+        DeleteDataPage = 4,
+        Settings = 5
+    };
     // (reason, analytics consent, ad consent)
     using ConsentAppliedEvent = ZeltoExternals::ConcurrentEvent<Modules::Consent::ConsentChangeReason, bool, bool>;
 

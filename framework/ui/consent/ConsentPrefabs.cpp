@@ -1,17 +1,18 @@
 #include "framework/ui/consent/ConsentPrefabs.h"
 
-#include <string>
+#include "framework/ui/consent/ConsentManagementUI.h"
+#include "framework/ui/consent/NewConsentPopUp.h"
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
-#include "framework/ui/consent/ConsentManagementUI.h"
-#include "framework/ui/consent/NewConsentPopUp.h"
+
+#include <string>
 
 namespace Zelto::UI {
 
@@ -73,7 +74,9 @@ void centreButton(const std::string& name, GameObject* page, Vector2 position, c
     Text* made = nullptr;
     auto* b = button(name, page, position, color, &made, text);
     if (caption) *caption = made;
-    b->onClick.AddListener([centre, operation] { if (auto* c = centre.get()) (c->*operation)(); });
+    b->onClick.AddListener([centre, operation] {
+        if (auto* c = centre.get()) (c->*operation)();
+    });
 }
 
 Toggle* centreToggle(const std::string& name, GameObject* page, float y, const std::string& text,
@@ -86,7 +89,9 @@ Toggle* centreToggle(const std::string& name, GameObject* page, float y, const s
     auto* mark = box("On", image->gameObject(), {35, 0}, {80, 80}, Accept);
     mark->raycastTarget = false;
     toggle->graphic = mark->gameObject();
-    toggle->onValueChanged.AddListener([centre, operation](bool on) { if (auto* c = centre.get()) (c->*operation)(on); });
+    toggle->onValueChanged.AddListener([centre, operation](bool on) {
+        if (auto* c = centre.get()) (c->*operation)(on);
+    });
     return toggle;
 }
 
@@ -114,7 +119,7 @@ GameObject* buildConsentManagementPopup(GameObject* parent) {
     RectOf(root)->SetSizeDelta({0, 0});
     fill("Dim", root, Dim);
     auto* panel = box("CentreBox", root, {0, 0}, {940, 1400}, Paper)->gameObject();
-    root->SetActive(false);   // wakes when the UI module shows it, with its pages in place
+    root->SetActive(false);  // wakes when the UI module shows it, with its pages in place
     auto* centre = root->AddComponent<ConsentManagementUI>();
     Ref<ConsentManagementUI> self(centre);
 
@@ -126,8 +131,8 @@ GameObject* buildConsentManagementPopup(GameObject* parent) {
     centreButton("SettingsButton", centre->welcomePanel, {0, -400}, "SETTINGS", self, &C::OpenSettingsPage, Decline);
 
     centre->welcomeDetailsPanel = centrePage("DetailsPage", panel, "PRIVACY CHOICES", "");
-    centre->analyticsToggles.push_back(
-        centreToggle("AnalyticsToggle", centre->welcomeDetailsPanel, 300, "Game analytics", self, &C::SetAnalyticsConsent));
+    centre->analyticsToggles.push_back(centreToggle("AnalyticsToggle", centre->welcomeDetailsPanel, 300,
+                                                    "Game analytics", self, &C::SetAnalyticsConsent));
     centre->advertisementToggles.push_back(centreToggle("AdsToggle", centre->welcomeDetailsPanel, 150,
                                                         "Ads that suit you", self, &C::SetAdvertisementConsent));
     centreButton("AcceptButton", centre->welcomeDetailsPanel, {0, -400}, C::AcceptText(), self,
@@ -174,8 +179,12 @@ GameObject* buildConsentPopup(GameObject* parent) {
     auto* yes = button("AcceptButton", panel, {-230, -360}, Accept, &popup->_yesButtonText, "ACCEPT");
     auto* no = button("DeclineButton", panel, {230, -360}, Decline, &popup->_noButtonText, "DECLINE");
     Ref<NewConsentPopUp> self(popup);
-    yes->onClick.AddListener([self] { if (auto* p = self.get()) p->OnYesButtonClick(); });
-    no->onClick.AddListener([self] { if (auto* p = self.get()) p->OnNoButtonClick(); });
+    yes->onClick.AddListener([self] {
+        if (auto* p = self.get()) p->OnYesButtonClick();
+    });
+    no->onClick.AddListener([self] {
+        if (auto* p = self.get()) p->OnNoButtonClick();
+    });
     root->SetActive(false);
     return root;
 }

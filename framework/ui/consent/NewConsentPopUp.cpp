@@ -1,8 +1,9 @@
 #include "framework/ui/consent/NewConsentPopUp.h"
 
-#include "engine/Debug.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/modules/consent/ConsentManager.h"
+
+#include "engine/Debug.h"
 
 namespace Zelto::UI {
 

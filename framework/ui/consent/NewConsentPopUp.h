@@ -2,10 +2,10 @@
 // The framework consent popup: the player accepts (stored in the consent record, which the waiting
 // request routine then applies) or declines (consent applied at once with both purposes off).
 // Either answer is sent on the game-event bus and hides the popup.
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
+
+#include <string>
 
 namespace Zelto::UI {
 

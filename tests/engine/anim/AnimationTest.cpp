@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/anim/Animation.h"
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
-#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -29,11 +30,14 @@ TEST_F(Clips, SamplingWritesCurvesByPathAndWrapsOrHolds) {
     c.SetCurve("", AnimProperty::RotationZ, AnimationCurve::Linear(0, 0, 2, 90))
         .SetCurve("Icon", AnimProperty::PositionY, AnimationCurve::Linear(0, 0, 2, -40))
         .SetCurve("Missing/Child", AnimProperty::ScaleX, AnimationCurve::Linear(0, 0, 2, 1));
-    c.Sample(go, 2.5f);                                           // loops: 0.5 s into the clip
+    c.Sample(go, 2.5f);  // loops: 0.5 s into the clip
     EXPECT_FLOAT_EQ(go->transform()->localEulerAngles.z, 22.5f);
     EXPECT_FLOAT_EQ(icon->transform()->localPosition.y, -10);
 
-    struct Case { WrapMode wrap; float at, clipTime; };
+    struct Case {
+        WrapMode wrap;
+        float at, clipTime;
+    };
     for (auto k : {Case{WrapMode::Once, 3, 2}, Case{WrapMode::Once, -1, 0}, Case{WrapMode::Loop, 5, 1},
                    Case{WrapMode::Loop, -0.5f, 1.5f}, Case{WrapMode::Loop, 4, 0}})
         EXPECT_FLOAT_EQ(AnimationClip("k", 2, k.wrap).ClipTime(k.at), k.clipTime) << k.at;
@@ -48,10 +52,10 @@ TEST_F(Clips, PlayShowsTheFirstPoseAndAOnceClipStopsAtItsEnd) {
     go->transform()->localPosition.x = 99;
     EXPECT_FALSE(anim->Play("Nope"));
     EXPECT_TRUE(anim->Play("LineHide"));
-    EXPECT_FLOAT_EQ(x(), 0);                                       // at once
+    EXPECT_FLOAT_EQ(x(), 0);  // at once
     EXPECT_FLOAT_EQ(icon->transform()->localScale.y, 1);
     rt.RunFrames(15);
-    EXPECT_NEAR(x(), 15, 1e-3);                                    // 0.5 s
+    EXPECT_NEAR(x(), 15, 1e-3);  // 0.5 s
     EXPECT_TRUE(anim->IsPlaying("LineHide"));
     EXPECT_FALSE(anim->IsPlaying("LineAppear"));
     rt.RunFor(1);
@@ -61,26 +65,26 @@ TEST_F(Clips, PlayShowsTheFirstPoseAndAOnceClipStopsAtItsEnd) {
 
     anim->Play("LineAppear");
     rt.RunFrames(4);
-    anim->Play("LineHide");                                        // playing another stops the first
+    anim->Play("LineHide");  // playing another stops the first
     EXPECT_FALSE(anim->IsPlaying("LineAppear"));
     anim->Stop();
     rt.RunFrames(5);
-    EXPECT_FLOAT_EQ(x(), 0);                                       // stopped: the pose stays
+    EXPECT_FLOAT_EQ(x(), 0);  // stopped: the pose stays
     EXPECT_FALSE(anim->isPlaying());
 }
 
 TEST_F(Clips, DefaultClipLoopsAtItsStateSpeedAndStopsOnDisable) {
-    auto* anim = go->AddComponent<Animation>();                    // enabled before it has clips
+    auto* anim = go->AddComponent<Animation>();  // enabled before it has clips
     anim->AddClip(slide("glowing", WrapMode::Loop));
     anim->AddClip(slide("other"));
     EXPECT_EQ(anim->clip()->name(), "glowing");
-    EXPECT_TRUE(anim->IsPlaying("glowing"));                       // played once its clip arrived
+    EXPECT_TRUE(anim->IsPlaying("glowing"));  // played once its clip arrived
     EXPECT_FLOAT_EQ(anim->clip()->length(), 1);
 
     (*anim)["glowing"]->speed = 0.5f;
-    rt.RunFrames(45);                                              // 0.75 s of clip time
+    rt.RunFrames(45);  // 0.75 s of clip time
     EXPECT_NEAR(x(), 22.5f, 1e-3);
-    rt.RunFrames(30);                                              // 1.25 s: wrapped
+    rt.RunFrames(30);  // 1.25 s: wrapped
     EXPECT_NEAR(x(), 7.5f, 1e-3);
     EXPECT_NEAR((*anim)["glowing"]->normalizedTime(), 1.25f, 1e-4);
     (*anim)["glowing"]->speed = 0;
@@ -90,7 +94,7 @@ TEST_F(Clips, DefaultClipLoopsAtItsStateSpeedAndStopsOnDisable) {
 
     go->SetActive(false);
     EXPECT_FALSE(anim->isPlaying());
-    go->SetActive(true);                                           // played again from its start
+    go->SetActive(true);  // played again from its start
     EXPECT_TRUE(anim->IsPlaying("glowing"));
     EXPECT_FLOAT_EQ(x(), 0);
 }
@@ -109,8 +113,8 @@ struct Animators : Clips {
                 .AddState("Open", slide("open", WrapMode::Loop, 1))
                 .AddState("Busy", slide("busy", WrapMode::Loop, 1))
                 .AddTransition({"Idle", "Opening", {{"Open"}}})
-                .AddTransition({"Opening", "Open", {}})                         // at its end
-                .AddTransition({"", "Busy", {{"Busy", true}}})                  // from any state
+                .AddTransition({"Opening", "Open", {}})         // at its end
+                .AddTransition({"", "Busy", {{"Busy", true}}})  // from any state
                 .AddTransition({"Busy", "Idle", {{"Busy", false}}});
             a->OnStateEnter.Add([this](const std::string& s) { events.push_back("enter " + s); });
             a->OnStateExit.Add([this](const std::string& s) { events.push_back("exit " + s); });
@@ -127,11 +131,11 @@ TEST_F(Animators, TriggersBoolsAndClipEndsMoveBetweenStates) {
     a->SetTrigger("Open");
     rt.Frame();
     EXPECT_EQ(state(), "Opening");
-    EXPECT_FLOAT_EQ(x(), 0);                                       // sampled at its start
+    EXPECT_FLOAT_EQ(x(), 0);  // sampled at its start
     rt.RunFrames(14);
     EXPECT_EQ(state(), "Opening");
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 14 / 15.0f, 1e-4);
-    rt.Frame();                                                    // 0.5 s: the clip has ended
+    rt.Frame();  // 0.5 s: the clip has ended
     EXPECT_EQ(state(), "Open");
 
     a->SetBool("Busy", true);
@@ -139,27 +143,26 @@ TEST_F(Animators, TriggersBoolsAndClipEndsMoveBetweenStates) {
     rt.Frame();
     EXPECT_EQ(state(), "Busy");
     rt.RunFrames(5);
-    EXPECT_EQ(state(), "Busy");                                    // any-state never re-enters itself
+    EXPECT_EQ(state(), "Busy");  // any-state never re-enters itself
     a->SetBool("Busy", false);
     rt.Frame();
     EXPECT_EQ(state(), "Idle");
     rt.RunFrames(3);
-    EXPECT_EQ(state(), "Idle");                                    // the trigger was consumed
+    EXPECT_EQ(state(), "Idle");  // the trigger was consumed
     EXPECT_EQ(events, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Opening", "exit Opening",
-                                                "enter Open", "exit Open", "enter Busy", "exit Busy",
-                                                "enter Idle"}));
+                                                "enter Open", "exit Open", "enter Busy", "exit Busy", "enter Idle"}));
 }
 
 TEST_F(Animators, NormalisedTimePassesOneAndParametersAreChecked) {
     a->AddState("Transition", slide("t", WrapMode::Once, 0.5f)).SetDefaultState("Transition");
     go->SetActive(false);
-    go->SetActive(true);                                           // enters its default state again
+    go->SetActive(true);  // enters its default state again
     EXPECT_EQ(state(), "Transition");
     rt.RunFrames(15);
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1, 1e-4);
     rt.Frame();
-    EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1);    // played through once
-    EXPECT_FLOAT_EQ(x(), 30);                                      // held at its end
+    EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1);  // played through once
+    EXPECT_FLOAT_EQ(x(), 30);                                        // held at its end
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(1).name, "");
 
     EXPECT_TRUE(a->HasParameter("Open", AnimatorParameterType::Trigger));

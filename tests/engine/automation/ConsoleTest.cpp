@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/automation/Console.h"
 
-#include <sstream>
-#include <string>
+#include "tests/engine/TestSupport.h"
 
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
-#include "engine/automation/Console.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,7 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 using namespace Engine;
 using Engine::Automation::Console;
@@ -56,7 +57,9 @@ struct TwoScreens : ::testing::Test {
         auto* input = field->AddComponent<InputField>();
         input->onEndEdit.AddListener([this](const std::string& v) { typedName = v; });
         input->onValueChanged.AddListener([this](const std::string& v) { typedName = v; });
-        button("Back", game->gameObject(), "BACK", {0, -300})->onClick.AddListener([this] { machine->ChangeState(home); });
+        button("Back", game->gameObject(), "BACK", {0, -300})->onClick.AddListener([this] {
+            machine->ChangeState(home);
+        });
         machine->defaultState = home;
         blocker = full("Blocker", canvas);
         blocker->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
@@ -102,40 +105,39 @@ struct TwoScreens : ::testing::Test {
 
 TEST_F(TwoScreens, ScriptTapsThroughBothScreens) {
     int exit = -1;
-    std::string out = run(
-        "# a person's way through the two screens\n"
-        "tap \"PLAY\"\n"
-        "until \"Game on\" 2\n"
-        "type Game/Name \"Ann\"\n"
-        "tap Back\n"
-        "until \"Welcome\"\n"
-        "prefs Plays\n"
-        "prefs Missing\n"
-        "prefs Missing 7\n"
-        "prefs Missing x\n"
-        "log GAME\n",
-        &exit);
+    std::string out = run("# a person's way through the two screens\n"
+                          "tap \"PLAY\"\n"
+                          "until \"Game on\" 2\n"
+                          "type Game/Name \"Ann\"\n"
+                          "tap Back\n"
+                          "until \"Welcome\"\n"
+                          "prefs Plays\n"
+                          "prefs Missing\n"
+                          "prefs Missing 7\n"
+                          "prefs Missing x\n"
+                          "log GAME\n",
+                          &exit);
     EXPECT_EQ(exit, 1) << out;
-    EXPECT_EQ(out,
-              "> tap \"PLAY\"\nok\n"
-              "> until \"Game on\" 2\nok\n"
-              "> type Game/Name \"Ann\"\nok\n"
-              "> tap Back\nok\n"
-              "> until \"Welcome\"\nok\n"
-              "> prefs Plays\nok\nPlays = 1\n"
-              "> prefs Missing\nok\nMissing is not set\n"
-              "> prefs Missing 7\nok\nMissing = 7\n"
-              "> prefs Missing x\nerror: not an integer: x\n");
+    EXPECT_EQ(out, "> tap \"PLAY\"\nok\n"
+                   "> until \"Game on\" 2\nok\n"
+                   "> type Game/Name \"Ann\"\nok\n"
+                   "> tap Back\nok\n"
+                   "> until \"Welcome\"\nok\n"
+                   "> prefs Plays\nok\nPlays = 1\n"
+                   "> prefs Missing\nok\nMissing is not set\n"
+                   "> prefs Missing 7\nok\nMissing = 7\n"
+                   "> prefs Missing x\nerror: not an integer: x\n");
     EXPECT_EQ(typedName, "Ann");
     EXPECT_EQ(machine->currentState, home);
 }
 
 TEST_F(TwoScreens, ScreenListsWhatIsVisibleAndMarksWhatATapReaches) {
     std::string screen = Console::ScreenText();
-    EXPECT_NE(screen.find("    Canvas/Screens/Home/Play  Image Button sprite=button [tap]\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("    Canvas/Screens/Home/Play  Image Button sprite=button [tap]\n"), std::string::npos)
+        << screen;
     EXPECT_NE(screen.find("      Canvas/Screens/Home/Play/Label  Text \"PLAY\"\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Canvas/Screens/Home/Title  Text \"Welcome\""), std::string::npos);
-    EXPECT_EQ(screen.find("Game"), std::string::npos);          // the inactive screen is not listed
+    EXPECT_EQ(screen.find("Game"), std::string::npos);  // the inactive screen is not listed
 
     // Behind a full-screen blocker nothing is tappable, and a tap says what is in the way.
     blocker->SetActive(true);
@@ -151,30 +153,35 @@ TEST_F(TwoScreens, ScreenListsWhatIsVisibleAndMarksWhatATapReaches) {
 TEST_F(TwoScreens, PointTellsWhereATapWouldPress) {
     auto r = console.Execute("point \"PLAY\"");
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.output, "540 960\n");                   // the button's centre, y up
+    EXPECT_EQ(r.output, "540 960\n");  // the button's centre, y up
     EXPECT_EQ(console.Execute("point Home/Play").output, "540 960\n");
-    EXPECT_EQ(machine->currentState, home);             // nothing was pressed
+    EXPECT_EQ(machine->currentState, home);  // nothing was pressed
     rt.RunFrames(2);
     EXPECT_EQ(machine->currentState, home);
 
     EXPECT_EQ(console.Execute("point Nowhere").error, "no visible object or text \"Nowhere\"");
     EXPECT_EQ(console.Execute("point").error, "usage: point PATH | point \"TEXT\"");
     blocker->SetActive(true);
-    EXPECT_EQ(console.Execute("point \"PLAY\"").error, "'Canvas/Screens/Home/Play/Label' is covered by 'Canvas/Blocker'");
+    EXPECT_EQ(console.Execute("point \"PLAY\"").error,
+              "'Canvas/Screens/Home/Play/Label' is covered by 'Canvas/Blocker'");
 }
 
 TEST_F(TwoScreens, FailingUntilStopsTheScriptAndPrintsTheScreen) {
     int exit = 0;
     std::string out = run("until \"Jackpot\" 1\ntap \"PLAY\"\n", &exit);
     EXPECT_EQ(exit, 1);
-    EXPECT_EQ(out.rfind("> until \"Jackpot\" 1\nerror: \"Jackpot\" did not appear within 1 s\nCanvas  Canvas\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("> until \"Jackpot\" 1\nerror: \"Jackpot\" did not appear within 1 s\nCanvas  Canvas\n", 0), 0u)
+        << out;
     EXPECT_NE(out.find("Canvas/Screens/Home/Play  Image Button sprite=button [tap]"), std::string::npos);
-    EXPECT_EQ(out.find("> tap"), std::string::npos);            // nothing after the first error
-    EXPECT_NEAR(Time::unscaledTime(), 1.0 + 1.0 / 30, 1e-6);    // one second of frames was run
+    EXPECT_EQ(out.find("> tap"), std::string::npos);          // nothing after the first error
+    EXPECT_NEAR(Time::unscaledTime(), 1.0 + 1.0 / 30, 1e-6);  // one second of frames was run
 }
 
 TEST_F(TwoScreens, CommandsAnswerErrorsForBadInput) {
-    struct Case { const char* line; const char* error; };
+    struct Case {
+        const char* line;
+        const char* error;
+    };
     const Case cases[] = {
         {"fly", "unknown command 'fly'"},
         {"tap \"PLAY", "unclosed quote"},
@@ -208,9 +215,10 @@ TEST_F(TwoScreens, HelpListsEveryCommandByItsUsage) {
     auto r = console.Execute("help");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.output.rfind("screen                     the visible UI as an indented tree", 0), 0u) << r.output;
-    for (const char* line : {"\ntap PATH | tap \"TEXT\"      taps the topmost reachable object",
-                             "\nuntil \"TEXT\" [SECONDS]     runs frames until a visible text contains TEXT",
-                             "\nclock +SECONDS             time spent away", "\nhelp                       these commands\n"})
+    for (const char* line :
+         {"\ntap PATH | tap \"TEXT\"      taps the topmost reachable object",
+          "\nuntil \"TEXT\" [SECONDS]     runs frames until a visible text contains TEXT",
+          "\nclock +SECONDS             time spent away", "\nhelp                       these commands\n"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     for (const char* bad : {"wait", "clock", "type Name", "prefs", "snapshot", "key", "drag Home/Play"}) {
         std::string usage = console.Execute(bad).error;
@@ -230,7 +238,10 @@ TEST_F(TwoScreens, ClockPauseAndSnapshotCommands) {
     EXPECT_FALSE(rt.paused());
 
     std::string written;
-    Console::SetSnapshotHandler([&](const std::string& file, std::string*) { written = file; return true; });
+    Console::SetSnapshotHandler([&](const std::string& file, std::string*) {
+        written = file;
+        return true;
+    });
     EXPECT_EQ(console.Execute("snapshot out/home.png").Text(), "ok\n");
     EXPECT_EQ(written, "out/home.png");
     Console::SetSnapshotHandler(nullptr);

@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -88,17 +87,18 @@ TEST_F(Physics, DrumShapedOpenChainHoldsItsBalls) {
         float x = -200.0f + 20.0f * static_cast<float>(i), y = 100.0f + 5.0f * static_cast<float>(i % 3);
         balls.push_back(ball(std::string("b").append(std::to_string(i)), {x, y}, 25));
     }
-    for (auto* b : balls) b->GetComponent<Rigidbody2D>()->AddForce({(b == balls[0]) ? 8.0f : 2.0f, 1}, ForceMode2D::Impulse);
+    for (auto* b : balls)
+        b->GetComponent<Rigidbody2D>()->AddForce({(b == balls[0]) ? 8.0f : 2.0f, 1}, ForceMode2D::Impulse);
     rt.RunFor(10);
     for (auto* b : balls) EXPECT_LT(pos(b).Magnitude(), 290.0f) << b->name();
 }
 
 TEST_F(Physics, GravityFallsInWorldUnitsAtOneHundredPerMetre) {
     auto* b = ball("b", {0, 0});
-    rt.RunFor(1);   // 50 fixed steps
+    rt.RunFor(1);  // 50 fixed steps
     auto* rb = b->GetComponent<Rigidbody2D>();
     EXPECT_NEAR(rb->velocity().y, -981, 1);
-    EXPECT_NEAR(pos(b).y, -0.5f * 981, 15);   // semi-implicit Euler runs a little ahead of the exact fall
+    EXPECT_NEAR(pos(b).y, -0.5f * 981, 15);  // semi-implicit Euler runs a little ahead of the exact fall
     EXPECT_FLOAT_EQ(pos(b).y, rb->position().y);
 
     rb->SetGravityScale(0);
@@ -115,19 +115,19 @@ TEST_F(Physics, ImpulseForceAndTorqueChangeVelocityAndSpin) {
     rb->SetMass(2);
     rb->SetAngularDrag(0);
 
-    rb->AddForce({4, 0}, ForceMode2D::Impulse);          // 4 N·s on 2 kg: 2 m/s
+    rb->AddForce({4, 0}, ForceMode2D::Impulse);  // 4 N·s on 2 kg: 2 m/s
     EXPECT_NEAR(rb->velocity().x, 200, 1e-3);
-    rb->AddForce({0, 10});                                // 10 N for one step of 0.02 s: 0.1 m/s
+    rb->AddForce({0, 10});  // 10 N for one step of 0.02 s: 0.1 m/s
     Physics2D::Simulate(0.02f);
     EXPECT_NEAR(rb->velocity().y, 10, 1e-3);
-    EXPECT_NEAR(pos(b).x, 4, 1e-3);                       // 200 units/s for 0.02 s
+    EXPECT_NEAR(pos(b).x, 4, 1e-3);  // 200 units/s for 0.02 s
 
     // A disc of 2 kg and radius 0.5 m: I = m r² / 2 = 0.25 kg·m².
     EXPECT_NEAR(rb->inertia(), 0.25f, 1e-4);
-    rb->AddTorque(0.5f, ForceMode2D::Impulse);            // 2 rad/s
+    rb->AddTorque(0.5f, ForceMode2D::Impulse);  // 2 rad/s
     float expected = 2.0f / Deg2Rad;
     EXPECT_NEAR(rb->angularVelocity(), expected, 1e-2);
-    rb->AddTorque(-0.5f);                                 // -0.5 N·m for 0.02 s: -0.04 rad/s
+    rb->AddTorque(-0.5f);  // -0.5 N·m for 0.02 s: -0.04 rad/s
     Physics2D::Simulate(0.02f);
     EXPECT_NEAR(rb->angularVelocity(), (2.0f - 0.04f) / Deg2Rad, 1e-2);
     EXPECT_NEAR(b->transform()->rotationZ(), (2.0f - 0.04f) * 0.02f / Deg2Rad, 1e-2);
@@ -156,12 +156,14 @@ TEST_F(Physics, KinematicAndStaticBodies) {
     EXPECT_NEAR(pos(kin).x, 100, 0.5);
     EXPECT_NEAR(pos(kin).y, 0, 1e-3);
     EXPECT_EQ(pos(still), (Vector2{500, 0}));
-
 }
 
 TEST(PhysicsMaterial, BouncinessDecidesTheRebound) {
     // Dropped from 200 units above a floor: an elastic pair bounces back up, a dead pair stays down.
-    struct Case { float bounciness; bool rebounds; };
+    struct Case {
+        float bounciness;
+        bool rebounds;
+    };
     for (auto c : {Case{1, true}, Case{0, false}}) {
         Runtime rt;
         auto* floor = box("floor", {0, -20}, {1000, 40});
@@ -169,7 +171,7 @@ TEST(PhysicsMaterial, BouncinessDecidesTheRebound) {
         floor->GetComponent<BoxCollider2D>()->SetSharedMaterial({0.4f, c.bounciness});
         b->GetComponent<CircleCollider2D>()->SetSharedMaterial({0.4f, c.bounciness});
         float highest = 0;
-        rt.RunFor(0.6);    // landed by now
+        rt.RunFor(0.6);  // landed by now
         for (int i = 0; i < 30; ++i) {
             rt.Frame();
             highest = std::max(highest, pos(b).y);
@@ -185,15 +187,15 @@ TEST_F(Physics, KinematicBodyMovedByItsTransformPushesWhatItMeets) {
     rb->SetBodyType(RigidbodyType2D::Kinematic);
     auto* b = ball("b", {40, 0}, 20);
     for (int i = 0; i < 10; ++i) {
-        paddle->transform()->localPosition.x += 5;   // 250 units/s at 50 steps per second
+        paddle->transform()->localPosition.x += 5;  // 250 units/s at 50 steps per second
         Physics2D::Simulate(0.02f);
     }
     EXPECT_EQ(pos(paddle).x, 50);
-    EXPECT_EQ(rb->velocity(), (Vector2{0, 0}));            // its own velocity is left as it was
+    EXPECT_EQ(rb->velocity(), (Vector2{0, 0}));  // its own velocity is left as it was
     EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, 250, 30);
     EXPECT_GT(pos(b).x, 50 + 10 + 20 - 1);
 
-    paddle->transform()->localPosition = {5000, 0, 0};    // a jump teleports, sweeping nothing along
+    paddle->transform()->localPosition = {5000, 0, 0};  // a jump teleports, sweeping nothing along
     Physics2D::Simulate(0.02f);
     EXPECT_EQ(pos(paddle).x, 5000);
     EXPECT_LT(pos(b).x, 200);
@@ -216,14 +218,14 @@ TEST_F(Physics, CollisionCallbacksNameTheOtherObjectWithContactPoints) {
     EXPECT_EQ(hit.otherCollider, b->GetComponent<Collider2D>());
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(hit.otherRigidbody, b->GetComponent<Rigidbody2D>());
-    EXPECT_GT(hit.relativeVelocity.y, 300);    // seen from the falling ball the floor comes up
+    EXPECT_GT(hit.relativeVelocity.y, 300);  // seen from the falling ball the floor comes up
     ASSERT_GE(hit.contactCount(), 1);
     ContactPoint2D pts[10];
     int n = hit.GetContacts(pts);
     ASSERT_GE(n, 1);
     EXPECT_NEAR(pts[0].point.x, 100, 1);
     EXPECT_NEAR(pts[0].point.y, 0, 2);
-    EXPECT_NEAR(pts[0].normal.y, 1, 1e-3);     // pushes the ball up, away from the floor
+    EXPECT_NEAR(pts[0].normal.y, 1, 1e-3);  // pushes the ball up, away from the floor
     EXPECT_NEAR(onFloor->enters.front().contacts.at(0).normal.y, -1, 1e-3);
 
     b->SetActive(false);
@@ -265,15 +267,20 @@ TEST_F(Physics, RaycastReturnsTheFirstColliderAlongTheRay) {
     auto* far = box("far", {300, 0}, {20, 100});
     far->GetComponent<Collider2D>()->SetIsTrigger(true);
 
-    struct Case { Vector2 origin, dir; float distance; const char* hit; float at; };
-    for (auto c : {Case{{0, 0}, {1, 0}, INFINITY, "near", 90},
-                   Case{{0, 0}, {5, 0}, 100, "near", 90},      // direction need not be unit length
-                   Case{{0, 0}, {1, 0}, 80, nullptr, 0},       // too short
-                   Case{{150, 0}, {1, 0}, INFINITY, "mid", 40},
-                   Case{{100, 0}, {1, 0}, INFINITY, "near", 0},  // starts inside
-                   Case{{250, 0}, {1, 0}, INFINITY, "far", 40},  // triggers are hit
-                   Case{{0, 80}, {1, 0}, INFINITY, nullptr, 0},  // passes above
-                   Case{{500, 0}, {-1, 0}, INFINITY, "far", 190}}) {
+    struct Case {
+        Vector2 origin, dir;
+        float distance;
+        const char* hit;
+        float at;
+    };
+    for (auto c :
+         {Case{{0, 0}, {1, 0}, INFINITY, "near", 90},
+          Case{{0, 0}, {5, 0}, 100, "near", 90},  // direction need not be unit length
+          Case{{0, 0}, {1, 0}, 80, nullptr, 0},   // too short
+          Case{{150, 0}, {1, 0}, INFINITY, "mid", 40}, Case{{100, 0}, {1, 0}, INFINITY, "near", 0},  // starts inside
+          Case{{250, 0}, {1, 0}, INFINITY, "far", 40},                                               // triggers are hit
+          Case{{0, 80}, {1, 0}, INFINITY, nullptr, 0},                                               // passes above
+          Case{{500, 0}, {-1, 0}, INFINITY, "far", 190}}) {
         auto hit = Physics2D::Raycast(c.origin, c.dir, c.distance);
         if (!c.hit) {
             EXPECT_FALSE(hit) << c.origin.x << "," << c.origin.y;
@@ -303,12 +310,12 @@ TEST_F(Physics, BodiesFollowTransformsAndShapesFollowScale) {
     auto* world = GameObject::Create("world");
     world->transform()->localScale = {100, 100, 1};
     auto* zone = box("zone", {0, 2}, {1, 2}, world);
-    zone->transform()->localScale = {1, 0.5f, 1};     // 100 x 100 units, centred at (0, 200)
+    zone->transform()->localScale = {1, 0.5f, 1};  // 100 x 100 units, centred at (0, 200)
     auto hit = Physics2D::Raycast({-300, 220}, {1, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.x, -50, 0.01);
     EXPECT_FALSE(Physics2D::Raycast({-300, 260}, {1, 0}));
-    zone->transform()->localScale = {1, 1, 1};         // now 200 high
+    zone->transform()->localScale = {1, 1, 1};  // now 200 high
     EXPECT_TRUE(Physics2D::Raycast({-300, 260}, {1, 0}));
 
     // A dynamic body teleports with its transform and a child collider rides along.

@@ -1,26 +1,26 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-
-#include "../TestSupport.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
 #include "engine/automation/Console.h"
+#include "engine/camera/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+
+#include "../TestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -42,7 +42,8 @@ Rgba at(const Texture2D& img, int x, int y) {
             static_cast<int>(p >> 24)};
 }
 bool near(Rgba a, Rgba b, int tol = 3) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol && std::abs(a.a - b.a) <= tol;
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+           std::abs(a.a - b.a) <= tol;
 }
 // Pixels in the screen rectangle whose colour is within tol of c.
 int count(const Texture2D& img, Rect r, Rgba c, int tol = 60) {
@@ -108,11 +109,11 @@ TEST_F(Render, KnownSceneHasExpectedPixels) {
     ASSERT_EQ(img.width(), 1080);
     ASSERT_EQ(img.height(), 1920);
     EXPECT_EQ(at(img, 200, 1560), kRed);
-    EXPECT_EQ(at(img, 145, 1560), kRed);                 // inside the left edge (x 140)
+    EXPECT_EQ(at(img, 145, 1560), kRed);  // inside the left edge (x 140)
     EXPECT_EQ(at(img, 135, 1560), kBlack);
-    EXPECT_EQ(at(img, 200, 1615), kBlack);               // above the top (y 1610)
-    EXPECT_TRUE(near(at(img, 300, 1560), {128, 0, 127, 255})) << at(img, 300, 1560);   // blended
-    EXPECT_TRUE(near(at(img, 300, 1680), {0, 0, 128, 255})) << at(img, 300, 1680);     // panel over black
+    EXPECT_EQ(at(img, 200, 1615), kBlack);                                            // above the top (y 1610)
+    EXPECT_TRUE(near(at(img, 300, 1560), {128, 0, 127, 255})) << at(img, 300, 1560);  // blended
+    EXPECT_TRUE(near(at(img, 300, 1680), {0, 0, 128, 255})) << at(img, 300, 1680);    // panel over black
 
     // The text lies within its line, centred: white ink inside, nothing outside.
     float w = Text::MeasureWidth("Hello", 80, false);
@@ -132,7 +133,7 @@ TEST_F(Render, FillsPlaceholdersRichTextAndTransforms) {
     auto* quarter = image("Quarter", {700, 200}, {200, 200}, {0, 1, 0, 1});
     quarter->type = Image::Type::Filled;
     quarter->fillMethod = Image::FillMethod::Radial360;
-    quarter->fillOrigin = 2;        // from the top, clockwise: the upper-right quarter
+    quarter->fillOrigin = 2;  // from the top, clockwise: the upper-right quarter
     quarter->fillAmount = 0.25f;
 
     Sprites::Register("Ball", PlaceholderArt{SpriteShape::Circle, {0, 0, 1, 1}, "07", Color::White()}, {100, 100});
@@ -154,11 +155,12 @@ TEST_F(Render, FillsPlaceholdersRichTextAndTransforms) {
     EXPECT_EQ(at(img, 150, 200), kGreen);
     EXPECT_EQ(at(img, 250, 200), kBlack);
     EXPECT_EQ(at(img, 750, 250), kGreen);
-    for (auto p : {Vector2{650, 250}, {650, 150}, {750, 150}}) EXPECT_EQ(at(img, int(p.x), int(p.y)), kBlack) << p.x << "," << p.y;
+    for (auto p : {Vector2{650, 250}, {650, 150}, {750, 150}})
+        EXPECT_EQ(at(img, int(p.x), int(p.y)), kBlack) << p.x << "," << p.y;
 
-    EXPECT_EQ(at(img, 200, 680), kBlue);                     // inside the disc, above the label
-    EXPECT_EQ(at(img, 110, 690), kBlack);                    // the rectangle's corner is outside it
-    EXPECT_GT(count(img, {150, 570, 100, 60}, kWhite, 30), 200);   // the label "07"
+    EXPECT_EQ(at(img, 200, 680), kBlue);                          // inside the disc, above the label
+    EXPECT_EQ(at(img, 110, 690), kBlack);                         // the rectangle's corner is outside it
+    EXPECT_GT(count(img, {150, 570, 100, 60}, kWhite, 30), 200);  // the label "07"
 
     float redWidth = Text::MeasureWidth("RRRR", 60, false);
     float left = 700 - (redWidth + Text::MeasureWidth("GGGG", 60, true)) / 2;
@@ -166,9 +168,9 @@ TEST_F(Render, FillsPlaceholdersRichTextAndTransforms) {
     EXPECT_EQ(count(img, {left, 560, redWidth, 80}, kGreen), 0);
     EXPECT_GT(count(img, {left + redWidth, 560, 200, 80}, kGreen), 300);
 
-    EXPECT_EQ(at(img, 540, 1200 + 52), kRed);                // corners of the diamond reach 56.6 up
+    EXPECT_EQ(at(img, 540, 1200 + 52), kRed);  // corners of the diamond reach 56.6 up
     EXPECT_EQ(at(img, 540 + 52, 1200), kRed);
-    EXPECT_EQ(at(img, 540 + 35, 1200 + 35), kBlack);         // the square's corner would be here
+    EXPECT_EQ(at(img, 540 + 35, 1200 + 35), kBlack);  // the square's corner would be here
 }
 
 TEST_F(Render, CanvasesDrawInSortingOrderAndInactiveObjectsNot) {
@@ -229,9 +231,9 @@ TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
 
     SnapshotRecorder recorder(dir.path(), {5, 60});
     rt.RunFrames(20);
-    ASSERT_EQ(recorder.files().size(), 1u);          // the first screen, once settled
+    ASSERT_EQ(recorder.files().size(), 1u);  // the first screen, once settled
     rt.RunFrames(20);
-    EXPECT_EQ(recorder.files().size(), 1u);          // nothing changed
+    EXPECT_EQ(recorder.files().size(), 1u);  // nothing changed
 
     // The popup opens sliding in: one picture, taken once it has stopped.
     popup->gameObject()->SetActive(true);
@@ -246,7 +248,7 @@ TEST_F(Render, SnapshotRecorderWritesOnePictureWhenTheScreenChanges) {
 
     auto pic = readPng(recorder.files()[1]);
     ASSERT_TRUE(pic);
-    EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);     // where the popup came to rest
+    EXPECT_EQ(at(*pic, 540, 960 - 100), kWhite);  // where the popup came to rest
     EXPECT_EQ(at(*pic, 540, 960 + 150), (Rgba{51, 51, 76, 255}));
 }
 
@@ -264,16 +266,21 @@ TEST_F(Render, FrameSignatureSeesEveryVisibleChange) {
     UiRenderer renderer;
     uint64_t base = renderer.FrameSignature();
     rt.RunFrames(3);
-    EXPECT_EQ(renderer.FrameSignature(), base);        // nothing changed, nothing to redraw
+    EXPECT_EQ(renderer.FrameSignature(), base);  // nothing changed, nothing to redraw
 
-    struct Change { const char* what; std::function<void()> apply, undo; };
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
     std::vector<Change> changes = {
         {"colour by 1/100", [&] { panel->color.r = 0.51f; }, [&] { panel->color.r = 0.5f; }},
         {"alpha by 1/100", [&] { panel->color.a = 0.99f; }, [&] { panel->color.a = 1; }},
-        {"moved one pixel", [&] { panel->transform()->localPosition.x += 1; }, [&] { panel->transform()->localPosition.x -= 1; }},
+        {"moved one pixel", [&] { panel->transform()->localPosition.x += 1; },
+         [&] { panel->transform()->localPosition.x -= 1; }},
         {"fill by 1/100", [&] { bar->fillAmount = 0.51f; }, [&] { bar->fillAmount = 0.5f; }},
         {"fill origin", [&] { bar->fillOrigin = 1; }, [&] { bar->fillOrigin = 0; }},
-        {"text alignment", [&] { label->alignment = TextAnchor::MiddleCenter; }, [&] { label->alignment = TextAnchor::UpperLeft; }},
+        {"text alignment", [&] { label->alignment = TextAnchor::MiddleCenter; },
+         [&] { label->alignment = TextAnchor::UpperLeft; }},
         {"bold", [&] { label->fontStyle = FontStyle::Bold; }, [&] { label->fontStyle = FontStyle::Normal; }},
         {"background", [&] { camera->backgroundColor.g = 0.11f; }, [&] { camera->backgroundColor.g = 0.1f; }},
     };
@@ -290,7 +297,7 @@ TEST_F(Render, ScrollViewsShowTheirContentOnlyInsideTheViewport) {
     RectOf(scroll)->SetSizeDelta({400, 400});
     auto* sr = scroll->AddComponent<ScrollRect>();
     auto* viewport = GameObject::Create<RectTransform>("Viewport", scroll);
-    RectOf(viewport)->SetSizeDelta({400, 200});          // the lower half of the scroll view
+    RectOf(viewport)->SetSizeDelta({400, 200});  // the lower half of the scroll view
     RectOf(viewport)->SetAnchoredPosition({0, -100});
     sr->viewport = RectOf(viewport);
     auto* content = image("Content", {0, 0}, {300, 1000}, {0, 1, 0, 1}, viewport);
@@ -299,13 +306,13 @@ TEST_F(Render, ScrollViewsShowTheirContentOnlyInsideTheViewport) {
 
     UiRenderer renderer;
     const Texture2D& img = renderer.Draw();
-    EXPECT_EQ(at(img, 540, 960 - 100), kGreen);          // inside the viewport
+    EXPECT_EQ(at(img, 540, 960 - 100), kGreen);  // inside the viewport
     EXPECT_EQ(at(img, 540, 960 - 195), kGreen);
-    EXPECT_EQ(at(img, 540, 960 - 205), kBlack);          // content below the viewport is cut
-    EXPECT_EQ(at(img, 540, 960 + 50), kBlack);           // and above it
-    EXPECT_EQ(at(img, 540, 1500), kRed);                 // others are not clipped
+    EXPECT_EQ(at(img, 540, 960 - 205), kBlack);  // content below the viewport is cut
+    EXPECT_EQ(at(img, 540, 960 + 50), kBlack);   // and above it
+    EXPECT_EQ(at(img, 540, 1500), kRed);         // others are not clipped
 
-    sr->viewport = nullptr;                              // the scroll view's own rectangle
+    sr->viewport = nullptr;  // the scroll view's own rectangle
     EXPECT_EQ(at(renderer.Draw(), 540, 960 + 50), kGreen);
     EXPECT_EQ(at(renderer.Draw(), 540, 960 + 205), kBlack);
     (void)outside;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/Runtime.h"
 #include "engine/tween/Tween.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -30,14 +30,14 @@ TEST_F(Sequences, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
         .OnComplete(note("done"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.2f);
     auto h = s.Play();
-    EXPECT_FLOAT_EQ(a->localScale.x, 2);                 // the later tween's start value, at once
+    EXPECT_FLOAT_EQ(a->localScale.x, 2);  // the later tween's start value, at once
 
-    rt.RunFrames(9);                                      // 0.3 s
+    rt.RunFrames(9);  // 0.3 s
     EXPECT_NEAR(a->localPosition.x, 0.6f, 1e-4);
     EXPECT_NEAR(b->localPosition.y, 0.6f, 1e-4);
-    EXPECT_FLOAT_EQ(b->localPosition.x, 0);               // b2 starts at 0.3
-    EXPECT_FLOAT_EQ(a->localScale.x, 2);                  // a2 waits for 0.5
-    rt.RunFrames(12);                                     // 0.7 s
+    EXPECT_FLOAT_EQ(b->localPosition.x, 0);  // b2 starts at 0.3
+    EXPECT_FLOAT_EQ(a->localScale.x, 2);     // a2 waits for 0.5
+    rt.RunFrames(12);                        // 0.7 s
     EXPECT_NEAR(a->localScale.x, 2.4f, 1e-4);
     EXPECT_FLOAT_EQ(b->localPosition.x, 6);
     EXPECT_TRUE(h.IsRunning());
@@ -64,18 +64,27 @@ TEST_F(Sequences, KillStopsTheSequenceAndItsTweensWithoutCallbacks) {
 TEST_F(Sequences, DelayScaledTimeAndALinkedOwner) {
     GameObject* owner = GameObject::Create("owner");
     Time::SetTimeScale(0.5f);
-    auto h = Sequence().Append(Tween::MoveLocalX(a, 1, 0.5f).OnComplete(note("a"))).AppendCallback(note("call"))
-                 .Delay(0.5f).Link(owner).OnComplete(note("done")).Play();
+    auto h = Sequence()
+                 .Append(Tween::MoveLocalX(a, 1, 0.5f).OnComplete(note("a")))
+                 .AppendCallback(note("call"))
+                 .Delay(0.5f)
+                 .Link(owner)
+                 .OnComplete(note("done"))
+                 .Play();
     auto u = Sequence().AppendCallback(note("unscaled")).Delay(0.5f).Unscaled().Play();
-    rt.RunFrames(15);                                     // 0.25 s of game time
+    rt.RunFrames(15);  // 0.25 s of game time
     EXPECT_EQ(events, (std::vector<std::string>{"unscaled@15"}));
     EXPECT_FALSE(u.IsRunning());
-    rt.RunFrames(45);                                     // 1 s: the sequence's delay and its tween are over
+    rt.RunFrames(45);  // 1 s: the sequence's delay and its tween are over
     EXPECT_EQ(events, (std::vector<std::string>{"unscaled@15", "a@60", "call@60", "done@60"}));
 
     events.clear();
-    h = Sequence().AppendInterval(0.2f).Append(Tween::MoveLocalX(a, 5, 1).OnComplete(note("a"))).Link(owner)
-            .OnComplete(note("done")).Play();
+    h = Sequence()
+            .AppendInterval(0.2f)
+            .Append(Tween::MoveLocalX(a, 5, 1).OnComplete(note("a")))
+            .Link(owner)
+            .OnComplete(note("done"))
+            .Play();
     rt.RunFrames(20);
     Destroy(owner);
     rt.RunFor(4);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/tween/Tween.h"
@@ -8,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -56,7 +56,7 @@ TEST_F(UiTweens, GraphicFadeAndColourShareTheAlpha) {
     EXPECT_TRUE(groupFade.IsRunning());
     float red = label->color.r;
     rt.RunFor(1);
-    EXPECT_FLOAT_EQ(label->color.r, red);                    // the fade leaves r, g and b alone
+    EXPECT_FLOAT_EQ(label->color.r, red);  // the fade leaves r, g and b alone
     EXPECT_FLOAT_EQ(label->color.a, 0);
 
     icon->color = {1, 0, 0, 0};
@@ -73,6 +73,6 @@ TEST_F(UiTweens, ClipsKeyAnchoredPositionsAndAlpha) {
     rect->SetAnchoredPosition({30, 0});
     hide.Sample(panel, 0.25f);
     EXPECT_EQ(rect->anchoredPosition(), (Vector2{30, -100}));
-    EXPECT_FLOAT_EQ(group->alpha, 0.75f);                    // the canvas group
-    EXPECT_FLOAT_EQ(label->color.a, 0.875f);                 // no group: the graphic's colour
+    EXPECT_FLOAT_EQ(group->alpha, 0.75f);     // the canvas group
+    EXPECT_FLOAT_EQ(label->color.a, 0.875f);  // no group: the graphic's colour
 }

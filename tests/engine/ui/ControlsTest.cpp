@@ -1,26 +1,23 @@
-#include <gtest/gtest.h>
-
-#include <cairo.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include <jpeglib.h>
-
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+
+#include <cairo.h>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -63,7 +60,7 @@ TEST_F(Controls, ToggleGroupKeepsOneOnAndTapsFlipToggles) {
     EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{t[2]}));
 
     changes.clear();
-    EXPECT_TRUE(EventSystem::Tap(t[2]->gameObject()));      // no switching off the only one on
+    EXPECT_TRUE(EventSystem::Tap(t[2]->gameObject()));  // no switching off the only one on
     EXPECT_TRUE(t[2]->isOn());
     EXPECT_TRUE(changes.empty());
 
@@ -86,8 +83,8 @@ TEST_F(Controls, SliderFollowsThePointerAndClampsValues) {
     s->wholeNumbers = true;
     float last = -1;
     s->onValueChanged.AddListener([&](float v) { last = v; });
-    EventSystem::TapAt({540 - 200 + 300, 960});            // three quarters along
-    EXPECT_FLOAT_EQ(s->value(), 8);                        // 7.5 rounded
+    EventSystem::TapAt({540 - 200 + 300, 960});  // three quarters along
+    EXPECT_FLOAT_EQ(s->value(), 8);              // 7.5 rounded
     EXPECT_FLOAT_EQ(last, 8);
     EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.8f);
     s->SetValue(42);
@@ -107,12 +104,12 @@ TEST_F(Controls, InputFieldTakesTypedTextOnceFocused) {
     f->onValueChanged.AddListener([&](const std::string& v) { values.push_back(v); });
     f->onEndEdit.AddListener([&](const std::string& v) { ended = v; });
 
-    Input::TypeText("ignored");                            // nothing focused yet
+    Input::TypeText("ignored");  // nothing focused yet
     rt.Frame();
     EXPECT_EQ(f->text(), "");
     EXPECT_TRUE(EventSystem::Tap(go));
     EXPECT_TRUE(f->isFocused());
-    Input::TypeText("ab\xC3\xA9xyz");                      // 6 characters, limit 5
+    Input::TypeText("ab\xC3\xA9xyz");  // 6 characters, limit 5
     rt.Frame();
     EXPECT_EQ(f->text(), "ab\xC3\xA9xy");
     EXPECT_EQ(values.size(), 5u);
@@ -131,20 +128,20 @@ TEST_F(Controls, InputFieldTakesTypedTextOnceFocused) {
     f->ActivateInputField();
     f->Type("-1a2.5");
     EXPECT_EQ(f->text(), "-125");
-    f->onEndEdit.RemoveAllListeners();                     // the listeners' captures end with this test
+    f->onEndEdit.RemoveAllListeners();  // the listeners' captures end with this test
     f->onValueChanged.RemoveAllListeners();
 }
 
 TEST_F(Controls, ScrollRectNormalisedPositionsAndClampedDrags) {
     auto* view = box("view", canvas, {400, 400});
     auto* content = RectOf(GameObject::Create<RectTransform>("content", view));
-    content->SetAnchors({0, 1}, {1, 1});                   // full width, top-anchored, 1000 high
+    content->SetAnchors({0, 1}, {1, 1});  // full width, top-anchored, 1000 high
     content->SetPivot({0.5f, 1});
     content->SetSizeDelta({0, 1000});
     auto* s = view->AddComponent<ScrollRect>();
     s->content = content;
     s->horizontal = false;
-    EXPECT_FLOAT_EQ(s->verticalNormalizedPosition(), 1);   // top
+    EXPECT_FLOAT_EQ(s->verticalNormalizedPosition(), 1);  // top
     s->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(content->anchoredPosition().y, 600, 1e-3);
     s->SetVerticalNormalizedPosition(0.5f);
@@ -241,7 +238,8 @@ std::string pngBytes(int w, int h, double r, double g, double b) {
     cairo_destroy(cr);
     std::string out;
     cairo_surface_write_to_png_stream(
-        s, [](void* c, const unsigned char* d, unsigned int n) {
+        s,
+        [](void* c, const unsigned char* d, unsigned int n) {
             static_cast<std::string*>(c)->append(reinterpret_cast<const char*>(d), n);
             return CAIRO_STATUS_SUCCESS;
         },
@@ -265,7 +263,11 @@ std::string jpegBytes(int w, int h) {
     jpeg_set_defaults(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-    for (int x = 0; x < w; ++x) { row[x * 3] = 0; row[x * 3 + 1] = 0; row[x * 3 + 2] = 255; }
+    for (int x = 0; x < w; ++x) {
+        row[x * 3] = 0;
+        row[x * 3 + 1] = 0;
+        row[x * 3 + 2] = 255;
+    }
     while (c.next_scanline < c.image_height) {
         unsigned char* p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
@@ -292,7 +294,7 @@ TEST(Sprites, PicturesDecodeFromPngAndJpegAndBadBytesGiveNull) {
     ASSERT_TRUE(jpg);
     EXPECT_EQ(jpg->width(), 8);
     uint32_t px = jpg->GetPixel(4, 2);
-    EXPECT_GT(px & 0xFF, 240u);                            // blue
+    EXPECT_GT(px & 0xFF, 240u);  // blue
     EXPECT_LT((px >> 16) & 0xFF, 16u);
 
     LogCapture logs;

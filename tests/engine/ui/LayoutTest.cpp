@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -70,7 +69,7 @@ TEST_F(Layouts, VerticalGroupStacksWithPaddingSpacingAndAlignment) {
     g->childControlWidth = g->childControlHeight = true;
     g->childForceExpandWidth = g->childForceExpandHeight = true;
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(panel));
-    float each = (600 - 5 - 2 * 8) / 3.0f;          // preferred heights are 0: all of it is flexible
+    float each = (600 - 5 - 2 * 8) / 3.0f;  // preferred heights are 0: all of it is flexible
     expectBox(c[0], 10, 5, 300, each);
     expectBox(c[2], 10, 5 + 2 * (each + 8), 300, each);
 }
@@ -117,7 +116,7 @@ TEST_F(Layouts, LayoutElementsGivePreferredAndFlexibleSizes) {
     e1->flexibleWidth = 1;
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(panel));
     expectBox(c[0], 0, 0, 100, 30);
-    expectBox(c[1], 100, 0, 230, 0);                // all the surplus goes to the flexible child
+    expectBox(c[1], 100, 0, 230, 0);  // all the surplus goes to the flexible child
     EXPECT_FLOAT_EQ(g->preferredWidth(), 130);
 }
 
@@ -133,13 +132,13 @@ TEST_F(Layouts, GridPlacesCellsByConstraintCornerAndAxis) {
     expectBox(c[2], 230, 0, 100, 100);
     expectBox(c[3], 0, 115, 100, 100);
     expectBox(c[6], 0, 230, 100, 100);
-    EXPECT_FLOAT_EQ(g->preferredHeight(), 330);     // 3 rows
+    EXPECT_FLOAT_EQ(g->preferredHeight(), 330);  // 3 rows
     EXPECT_FLOAT_EQ(g->preferredWidth(), 330);
 
     g->startCorner = GridLayoutGroup::Corner::UpperRight;
     g->startAxis = GridLayoutGroup::Axis::Vertical;
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(panel));
-    expectBox(c[0], 230, 0, 100, 100);              // column-first from the right
+    expectBox(c[0], 230, 0, 100, 100);  // column-first from the right
     expectBox(c[1], 230, 115, 100, 100);
     expectBox(c[3], 115, 0, 100, 100);
 
@@ -199,8 +198,14 @@ struct GrowingGrid : GridLayoutGroup {
         float h = static_cast<float>(padding.vertical()) + (rows > 0 ? rows * s + spacing.y * (rows - 1) : 0);
         rt->SetSizeWithCurrentAnchors(1, h);
     }
-    void SetLayoutHorizontal() override { shape(); GridLayoutGroup::SetLayoutHorizontal(); }
-    void SetLayoutVertical() override { shape(); GridLayoutGroup::SetLayoutVertical(); }
+    void SetLayoutHorizontal() override {
+        shape();
+        GridLayoutGroup::SetLayoutHorizontal();
+    }
+    void SetLayoutVertical() override {
+        shape();
+        GridLayoutGroup::SetLayoutVertical();
+    }
 };
 }  // namespace
 

@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -28,8 +27,10 @@ struct Raycasts : ::testing::Test {
     GameObject* image(const char* name, GameObject* parent, Vector2 size = {0, 0}) {
         auto* go = GameObject::Create<RectTransform>(name, parent);
         auto* r = RectOf(go);
-        if (size == Vector2{0, 0}) { r->SetAnchors({0, 0}, {1, 1}); r->SetSizeDelta({0, 0}); }
-        else r->SetSizeDelta(size);
+        if (size == Vector2{0, 0}) {
+            r->SetAnchors({0, 0}, {1, 1});
+            r->SetSizeDelta({0, 0});
+        } else r->SetSizeDelta(size);
         go->AddComponent<Image>();
         return go;
     }
@@ -47,7 +48,7 @@ TEST_F(Raycasts, LaterSiblingsAndChildrenAreOnTop) {
     auto* a = image("a", canvas, {400, 400});
     image("b", canvas, {200, 200});
     EXPECT_EQ(hitAt(kCentre), "b");
-    EXPECT_EQ(hitAt({540 + 150, 960}), "a");          // outside b, inside a
+    EXPECT_EQ(hitAt({540 + 150, 960}), "a");  // outside b, inside a
     EXPECT_EQ(hitAt({540 + 300, 960}), "");
     a->SetSiblingIndex(1);
     EXPECT_EQ(hitAt(kCentre), "a");
@@ -62,7 +63,7 @@ TEST_F(Raycasts, CanvasGroupsAndRaycastTargetsLetHitsThrough) {
     auto* inner = image("inner", blocker, {100, 100});
     EXPECT_EQ(hitAt(kCentre), "inner");
 
-    group->blocksRaycasts = false;                     // the whole subtree lets hits through
+    group->blocksRaycasts = false;  // the whole subtree lets hits through
     EXPECT_EQ(hitAt(kCentre), "back");
 
     group->blocksRaycasts = true;
@@ -70,7 +71,7 @@ TEST_F(Raycasts, CanvasGroupsAndRaycastTargetsLetHitsThrough) {
     innerGroup->blocksRaycasts = false;
     EXPECT_EQ(hitAt(kCentre), "blocker");
 
-    group->blocksRaycasts = false;                     // a group ignoring its parents decides alone
+    group->blocksRaycasts = false;  // a group ignoring its parents decides alone
     innerGroup->blocksRaycasts = true;
     innerGroup->ignoreParentGroups = true;
     EXPECT_EQ(hitAt(kCentre), "inner");
@@ -114,7 +115,7 @@ TEST_F(Raycasts, TapClicksTheTopmostButtonOnlyWhenInteractable) {
     RectOf(label)->SetSizeDelta({0, 0});
     label->AddComponent<Text>()->text = "PLAY";
 
-    EXPECT_TRUE(EventSystem::Tap(go));                 // the hit is the label; the click goes to the button
+    EXPECT_TRUE(EventSystem::Tap(go));  // the hit is the label; the click goes to the button
     EXPECT_EQ(clicks, 1);
 
     button->interactable = false;
@@ -144,7 +145,13 @@ TEST_F(Raycasts, TapClicksTheTopmostButtonOnlyWhenInteractable) {
 }
 
 namespace {
-struct Recorder : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct Recorder : Component,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IPointerClickHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler {
     std::vector<std::string>* log = nullptr;
     std::string upHit;
     Vector2 dragged;

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/ui/RectTransform.h"
 
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -32,7 +33,7 @@ void expectRect(Rect r, float x, float y, float w, float h) {
 TEST_F(RectTransforms, RootCanvasCoversTheScreenAtItsScaleFactor) {
     auto* root = RectOf(canvas);
     expectRect(root->WorldRect(), 0, 0, 1080, 1920);
-    Screen::SetSize(540, 960);                      // half the reference: scale 0.5, same canvas units
+    Screen::SetSize(540, 960);  // half the reference: scale 0.5, same canvas units
     expectRect(root->rect(), -540, -960, 1080, 1920);
     expectRect(root->WorldRect(), 0, 0, 540, 960);
     Screen::SetSize(1080, 1920);
@@ -41,7 +42,7 @@ TEST_F(RectTransforms, RootCanvasCoversTheScreenAtItsScaleFactor) {
 TEST_F(RectTransforms, AnchorsPivotAndSizeGiveTheRectangle) {
     auto* panel = make("panel", canvas);
     panel->SetAnchors({0, 0}, {1, 1});
-    panel->SetSizeDelta({-100, -200});               // 50 / 100 inset on each side
+    panel->SetSizeDelta({-100, -200});  // 50 / 100 inset on each side
     expectRect(panel->WorldRect(), 50, 100, 980, 1720);
 
     auto* corner = make("corner", panel->gameObject());
@@ -73,8 +74,8 @@ TEST_F(RectTransforms, DirectLocalPositionWritesMoveTheAnchoredPosition) {
     auto* box = make("box", canvas);
     box->SetAnchors({0, 0}, {0, 0});
     box->SetAnchoredPosition({100, 100});
-    EXPECT_EQ(box->localPosition.x, -440);           // the canvas pivot is its centre
-    box->localPosition.x = -340;                     // as a tween writes it
+    EXPECT_EQ(box->localPosition.x, -440);  // the canvas pivot is its centre
+    box->localPosition.x = -340;            // as a tween writes it
     EXPECT_EQ(box->anchoredPosition(), (Vector2{200, 100}));
     box->SetPosition({540, 960, 0});
     EXPECT_EQ(box->anchoredPosition(), (Vector2{540, 960}));
@@ -99,11 +100,11 @@ TEST_F(RectTransforms, ReparentingKeepsTheAnchoredPositionOrTheWorldPosition) {
 
 TEST_F(RectTransforms, InsetFromParentEdgeAndRotationHitTest) {
     auto* r = make("r", canvas);
-    r->SetInsetAndSizeFromParentEdge(2, 100, 300);   // 100 below the top, 300 high
-    r->SetInsetAndSizeFromParentEdge(0, 40, 200);    // 40 from the left, 200 wide
+    r->SetInsetAndSizeFromParentEdge(2, 100, 300);  // 100 below the top, 300 high
+    r->SetInsetAndSizeFromParentEdge(0, 40, 200);   // 40 from the left, 200 wide
     expectRect(r->WorldRect(), 40, 1920 - 400, 200, 300);
     EXPECT_TRUE(r->ContainsScreenPoint({50, 1600}));
-    r->localEulerAngles.z = 90;                      // about the centre (140, 1670): now 300 wide, 200 high
+    r->localEulerAngles.z = 90;  // about the centre (140, 1670): now 300 wide, 200 high
     EXPECT_FALSE(r->ContainsScreenPoint({140, 1790}));
     EXPECT_TRUE(r->ContainsScreenPoint({280, 1670}));
 }
@@ -111,7 +112,9 @@ TEST_F(RectTransforms, InsetFromParentEdgeAndRotationHitTest) {
 TEST(CanvasScalers, ScaleLogInterpolatesBetweenWidthAndHeight) {
     Runtime rt;
     auto* s = CreateCanvas("c")->GetComponent<CanvasScaler>();
-    struct Case { float w, h, match, scale; };
+    struct Case {
+        float w, h, match, scale;
+    };
     for (auto c : {Case{1080, 1920, 0, 1}, Case{540, 1920, 0, 0.5f}, Case{540, 1920, 1, 1},
                    Case{540, 1920, 0.5f, 0.70710678f}, Case{2160, 1920, 0.5f, 1.41421356f}}) {
         s->matchWidthOrHeight = c.match;
@@ -124,6 +127,6 @@ TEST(CanvasScalers, ScaleLogInterpolatesBetweenWidthAndHeight) {
     auto* canvas = s->GetComponent<Canvas>();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
     EXPECT_EQ(RectOf(canvas->gameObject())->size(), (Vector2{540, 960}));
-    canvas->SetScaleFactor(1);                     // the scaler decides
+    canvas->SetScaleFactor(1);  // the scaler decides
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
 }

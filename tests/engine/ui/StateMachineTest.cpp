@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/ui/StateMachine.h"
 
 #include "engine/Runtime.h"
-#include "engine/ui/StateMachine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -66,7 +66,7 @@ TEST_F(StateMachines, ChangeExitsTheCurrentStateBeforeEnteringTheNewOne) {
     events.clear();
     EXPECT_EQ(machine->ChangeState(lines), lines);
     EXPECT_EQ(events, (V{"change Lines", "Home.OnDisable", "Home.onExit", "exited Home", "Lines.OnEnable",
-                      "Lines.onEnter", "entered Lines"}));
+                         "Lines.onEnter", "entered Lines"}));
     EXPECT_EQ(machine->currentState, lines);
     EXPECT_FALSE(home->gameObject()->activeSelf());
 
@@ -85,7 +85,7 @@ TEST_F(StateMachines, ChangingToTheCurrentStateLeavesItShown) {
     EXPECT_EQ(machine->currentState, home);
     EXPECT_TRUE(home->gameObject()->activeInHierarchy());
     EXPECT_EQ(events, (V{"change Home", "Home.OnDisable", "Home.onExit", "exited Home", "Home.OnEnable", "Home.onEnter",
-                      "entered Home"}));
+                         "entered Home"}));
 }
 
 TEST_F(StateMachines, StartingLeavesTheScreensOfANestedMachineAndAScreenEnteredBefore) {
@@ -94,7 +94,7 @@ TEST_F(StateMachines, StartingLeavesTheScreensOfANestedMachineAndAScreenEnteredB
     auto* first = GameObject::Create("First", inner->gameObject())->AddComponent<State>();
     auto* second = GameObject::Create("Second", inner->gameObject())->AddComponent<State>();
     inner->defaultState = first;
-    lines->ChangeState();   // asked for before the machine started
+    lines->ChangeState();  // asked for before the machine started
     rt.Frame();
     EXPECT_EQ(machine->currentState, lines);
     EXPECT_FALSE(home->gameObject()->activeSelf());

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/ui/Text.h"
 
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -12,14 +13,20 @@ TextRun run(std::string text, bool bold = false, const char* color = nullptr, st
     TextRun r;
     r.text = std::move(text);
     r.bold = bold;
-    if (color) { r.hasColor = true; Color::FromHtml(color, r.color); }
+    if (color) {
+        r.hasColor = true;
+        Color::FromHtml(color, r.color);
+    }
     r.link = std::move(link);
     return r;
 }
 }  // namespace
 
 TEST(RichText, TagsBecomeRunsAndUnknownOrBrokenTagsShowAsTyped) {
-    struct Case { const char* in; std::vector<TextRun> out; };
+    struct Case {
+        const char* in;
+        std::vector<TextRun> out;
+    };
     const Case cases[] = {
         {"plain", {run("plain")}},
         {"DRAW IN <b>01:02:03</b>", {run("DRAW IN "), run("01:02:03", true)}},
@@ -51,8 +58,8 @@ TEST(Texts, LayoutWrapsAlignsAndFindsLinks) {
     auto pieces = t->Layout();
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[1].text, "terms");
-    EXPECT_FLOAT_EQ(pieces[0].box.x, -200);          // the rectangle's left edge
-    EXPECT_FLOAT_EQ(pieces[0].box.yMax(), 100);      // its top
+    EXPECT_FLOAT_EQ(pieces[0].box.x, -200);      // the rectangle's left edge
+    EXPECT_FLOAT_EQ(pieces[0].box.yMax(), 100);  // its top
 
     Rect box = pieces[1].box;
     Vector3 inLink = r->TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
@@ -66,7 +73,10 @@ TEST(Texts, LayoutWrapsAlignsAndFindsLinks) {
     float lastY = 1e9f;
     for (auto& p : t->Layout()) {
         EXPECT_LE(p.box.xMax(), 200 + 1e-3);
-        if (p.box.y != lastY) { lastY = p.box.y; ++lines; }
+        if (p.box.y != lastY) {
+            lastY = p.box.y;
+            ++lines;
+        }
     }
     EXPECT_GT(lines, 1);
     EXPECT_FLOAT_EQ(t->PreferredSize().y, lines * Text::LineHeight(40));

@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
-
 #include "engine/window/Letterbox.h"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
 TEST(Letterbox, FitsThePortraitScreenKeepingItsAspect) {
-    struct Case { int ww, wh, x, y, w, h; };
-    for (auto c : {Case{540, 960, 0, 0, 540, 960},        // exact half
-                   {640, 960, 50, 0, 540, 960},           // bars left and right
-                   {540, 1200, 0, 120, 540, 960},         // bars above and below
-                   {1920, 1080, 656, 0, 608, 1080},       // a landscape desktop
+    struct Case {
+        int ww, wh, x, y, w, h;
+    };
+    for (auto c : {Case{540, 960, 0, 0, 540, 960},   // exact half
+                   {640, 960, 50, 0, 540, 960},      // bars left and right
+                   {540, 1200, 0, 120, 540, 960},    // bars above and below
+                   {1920, 1080, 656, 0, 608, 1080},  // a landscape desktop
                    {1080, 1920, 0, 0, 1080, 1920},
                    {1, 1, 0, 0, 1, 1}}) {
         Letterbox b = Letterbox::Fit(c.ww, c.wh, 1080, 1920);
@@ -31,6 +33,6 @@ TEST(Letterbox, WindowPointsMapToScreenPointsWithYUp) {
     }
     EXPECT_TRUE(b.Contains({50, 0}));
     EXPECT_TRUE(b.Contains({589.5f, 959.5f}));
-    EXPECT_FALSE(b.Contains({49.5f, 500}));      // the left bar
-    EXPECT_FALSE(b.Contains({590, 500}));        // the right bar
+    EXPECT_FALSE(b.Contains({49.5f, 500}));  // the left bar
+    EXPECT_FALSE(b.Contains({590, 500}));    // the right bar
 }

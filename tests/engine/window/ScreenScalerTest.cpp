@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
+#include "engine/window/ScreenScaler.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
-
-#include "engine/window/ScreenScaler.h"
 
 using Engine::ScreenScaler;
 
 namespace {
 
-uint32_t argb(int a, int r, int g, int b) { return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+uint32_t argb(int a, int r, int g, int b) {
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
 int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); }
 
 }  // namespace
@@ -36,12 +37,15 @@ TEST(ScreenScaler, HalvingAveragesEachTwoByTwoBlock) {
 }
 
 TEST(ScreenScaler, FlatColoursStayExactAtAnyScaleAndEdgesBlend) {
-    struct Case { int sw, sh, ow, oh; };
+    struct Case {
+        int sw, sh, ow, oh;
+    };
     for (auto c : {Case{1080, 1920, 506, 900}, {1080, 1920, 540, 960}, {100, 60, 250, 150}, {7, 5, 3, 2}}) {
         std::vector<uint32_t> src(static_cast<size_t>(c.sw) * c.sh);
         // Left half red, right half blue.
         for (int y = 0; y < c.sh; ++y)
-            for (int x = 0; x < c.sw; ++x) src[y * c.sw + x] = x < c.sw / 2 ? argb(255, 200, 0, 0) : argb(255, 0, 0, 200);
+            for (int x = 0; x < c.sw; ++x)
+                src[y * c.sw + x] = x < c.sw / 2 ? argb(255, 200, 0, 0) : argb(255, 0, 0, 200);
         ScreenScaler s;
         s.SetSize(c.sw, c.sh, c.ow, c.oh);
         s.Update(src.data());
@@ -67,7 +71,7 @@ TEST(ScreenScaler, RemakesOnlyTheRowsOverChangedScreenRows) {
     ScreenScaler live;
     live.SetSize(sw, sh, ow, oh);
     live.Update(src.data());
-    EXPECT_TRUE(live.Update(src.data()).empty());        // the same picture: nothing to do
+    EXPECT_TRUE(live.Update(src.data()).empty());  // the same picture: nothing to do
 
     std::mt19937 rng(11);
     for (int round = 0; round < 5; ++round) {

@@ -1,18 +1,20 @@
 // The platform client against the local platform server over loopback.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <memory>
-#include <set>
-
-#include "engine/Debug.h"
-#include "engine/DeviceClock.h"
-#include "framework/core/platform/RequestHandlers.h"
-#include "framework/core/platform/ZeltoPlatformClient.h"
-#include "server/platform/PlatformServer.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
 #include "tests/server/platform/RawMessage.h"
+
+#include "server/platform/PlatformServer.h"
+
+#include "framework/core/platform/RequestHandlers.h"
+#include "framework/core/platform/ZeltoPlatformClient.h"
+
+#include "engine/Debug.h"
+#include "engine/DeviceClock.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -152,7 +154,7 @@ TEST_F(PlatformClientTest, LoginIssuesAnIdentityThatLaterLoginsReuseWithoutLoggi
     EXPECT_EQ(second->zeltoUserID, first->zeltoUserID);
     EXPECT_NE(second->sessionID, first->sessionID);
     EXPECT_EQ(server->UserCount(), 1);
-    EXPECT_EQ(log.Count("Queue Execution Started."), 1);   // one executor for the run
+    EXPECT_EQ(log.Count("Queue Execution Started."), 1);  // one executor for the run
 
     for (const auto& secret : {first->authToken, first->deviceToken, first->sessionID, second->sessionID})
         EXPECT_EQ(log.Count(secret), 0) << "a token or session id reached the log";
@@ -168,9 +170,8 @@ TEST_F(PlatformClientTest, ServerTimeCarriesTheOffsetOfTheLastLoginThatStatedOne
     EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device);
 
     std::atomic<int64_t> seenAtLogin{0};
-    ZeltoPlatformClient::LoginSuccessfulEvent().Add([&] {
-        seenAtLogin = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime());
-    });
+    ZeltoPlatformClient::LoginSuccessfulEvent().Add(
+        [&] { seenAtLogin = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()); });
     ASSERT_TRUE(login(request()));
     EXPECT_EQ(seenAtLogin.load(), device + 3600000) << "listeners must see the new offset";
     EXPECT_EQ(ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime()), device + 3600000);
@@ -202,7 +203,7 @@ TEST_F(PlatformClientTest, EventsTravelInBatchesOfTheBatchCount) {
     EXPECT_EQ(created[0]->RequestType(), "TrackAnalyticsEvent");
 
     auto late = events(1, "B");
-    EXPECT_TRUE(ZeltoPlatformClient::TrackAnalyticsEvent(late).empty());   // joins the unsent batch of 5
+    EXPECT_TRUE(ZeltoPlatformClient::TrackAnalyticsEvent(late).empty());  // joins the unsent batch of 5
     EXPECT_EQ(created[2]->AnalyticsEvents.size(), 6u);
 
     ASSERT_TRUE(login(request()));
@@ -244,7 +245,8 @@ TEST_F(PlatformClientTest, ExecutorBacksOffOneTwoFourEightSixteenSixteenAndReset
     EXPECT_EQ(trackCalls().size(), 9u);
     int unknown = 0;
     for (auto& [type, status] : failedRequests())
-        if (type == std::string("TrackAnalyticsEventsRequestHandler") && status == RequestStatus::FailedUnknown) ++unknown;
+        if (type == std::string("TrackAnalyticsEventsRequestHandler") && status == RequestStatus::FailedUnknown)
+            ++unknown;
     EXPECT_EQ(unknown, 7);
 }
 
@@ -254,11 +256,11 @@ TEST_F(PlatformClientTest, RequestsUnansweredWithinTheTimeOutAreCancelledAndRetr
     server->Script(Call::TrackEvents, Outcome::Delay(3000), 1);
     auto a = events(1, "A");
     auto batches = ZeltoPlatformClient::TrackAnalyticsEvent(a);
-    ASSERT_TRUE(stored(1));   // by the second attempt: the first one is still held by the server
+    ASSERT_TRUE(stored(1));  // by the second attempt: the first one is still held by the server
     EXPECT_EQ(log.Count("TrackAnalyticsEventsRequestHandler is timed out at: "), 1);
     EXPECT_GE(log.Count("Request Cancelled"), 1);
     EXPECT_EQ(batches[0]->RetryCount(), 1);
-    EXPECT_EQ(clock->Backoffs(), std::vector<int>{1});   // the cancelled call counts as an unknown failure
+    EXPECT_EQ(clock->Backoffs(), std::vector<int>{1});  // the cancelled call counts as an unknown failure
 
     // The main loop does not retry a login that timed out: it reports it.
     server->Script(Call::Login, Outcome::Delay(3000), 1);
@@ -278,7 +280,7 @@ TEST_F(PlatformClientTest, ExpiredSessionPausesTheExecutorUntilTheNextLogin) {
     auto b = events(1, "B");
     ZeltoPlatformClient::TrackAnalyticsEvent(b);
     ASSERT_TRUE(WaitUntil([] { return !ZeltoPlatformClient::LoggedIn(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // many executor passes
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // many executor passes
     EXPECT_EQ(trackCalls().size(), 2u) << "the executor must idle while logged out";
     EXPECT_EQ(failedRequests().back().second, RequestStatus::FailedSessionExpired);
 
@@ -384,12 +386,12 @@ TEST_F(PlatformClientTest, DataRequestsNeedALoginAndReachTheService) {
 }
 
 TEST_F(PlatformClientTest, CloseInterruptsTheBackOffAndStopsTheLoops) {
-    clock->backoffDivisor = 1;   // back-offs in real seconds
+    clock->backoffDivisor = 1;  // back-offs in real seconds
     ASSERT_TRUE(login(request()));
     server->Script(Call::TrackEvents, Outcome::Failure(), -1);
     auto a = events(1, "A");
     ZeltoPlatformClient::TrackAnalyticsEvent(a);
-    ASSERT_TRUE(WaitUntil([&] { return clock->Backoffs().size() >= 2; }));   // inside the 2 s wait
+    ASSERT_TRUE(WaitUntil([&] { return clock->Backoffs().size() >= 2; }));  // inside the 2 s wait
     auto start = std::chrono::steady_clock::now();
     ZeltoPlatformClient::Close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
@@ -436,9 +438,9 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
             p.writeMapBegin(T::T_STRING, T::T_STRUCT, static_cast<uint32_t>(declared));
             for (int i = 0; i < sent; ++i) {
                 p.writeString("m" + std::to_string(i));
-                p.writeFieldStop();   // an empty MLConfig: one byte on the wire, 1.4 kB in memory
+                p.writeFieldStop();  // an empty MLConfig: one byte on the wire, 1.4 kB in memory
             }
-            for (int closed = 0; closed < 2; ++closed) {   // the Config, then the LoginResponse
+            for (int closed = 0; closed < 2; ++closed) {  // the Config, then the LoginResponse
                 p.writeFieldStop();
                 p.writeStructEnd();
             }
@@ -465,12 +467,14 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
              p.writeI32(1 << 30);
          })},
         {"a field of type code 0xff", loginField([](Writer& p) { PlatformTest::RawField(p, -1, 2); })},
-        {"a service error whose params declare 2^31-1 entries", RawMessage("login", T::T_REPLY, [](Writer& p) {
-             p.writeFieldBegin("error", T::T_STRUCT, 1);
-             p.writeStructBegin("OskelError");
-             p.writeFieldBegin("params", T::T_MAP, 3);
-             p.writeMapBegin(T::T_STRING, T::T_STRING, 0x7fffffff);
-         })},
+        {"a service error whose params declare 2^31-1 entries",
+         RawMessage("login", T::T_REPLY,
+                    [](Writer& p) {
+                        p.writeFieldBegin("error", T::T_STRUCT, 1);
+                        p.writeStructBegin("OskelError");
+                        p.writeFieldBegin("params", T::T_MAP, 3);
+                        p.writeMapBegin(T::T_STRING, T::T_STRING, 0x7fffffff);
+                    })},
     };
     TestSupport::PeakMemory memory;
     for (const auto& c : cases) {
@@ -493,14 +497,23 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
 }
 
 TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {
-    struct Case { const char* url; bool allowed; };
-    for (auto c : {Case{"https://platform.zelto.example/rpc", true}, {"http://127.0.0.1:8080/rpc", true},
-                   {"http://localhost/rpc", true}, {"http://[::1]:9/rpc", true},
-                   {"http://platform.zelto.example/rpc", false}, {"http://127.0.0.1.evil.example/rpc", false},
-                   {"ftp://127.0.0.1/rpc", false}, {"", false},
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (auto c : {Case{"https://platform.zelto.example/rpc", true},
+                   {"http://127.0.0.1:8080/rpc", true},
+                   {"http://localhost/rpc", true},
+                   {"http://[::1]:9/rpc", true},
+                   {"http://platform.zelto.example/rpc", false},
+                   {"http://127.0.0.1.evil.example/rpc", false},
+                   {"ftp://127.0.0.1/rpc", false},
+                   {"", false},
                    // The connection would go to the host after the user information.
-                   {"http://127.0.0.1:8080@203.0.113.9/rpc", false}, {"http://localhost@203.0.113.9/rpc", false},
-                   {"https://user:secret@platform.zelto.example/rpc", false}, {"HTTP://LOCALHOST:9/rpc", true}})
+                   {"http://127.0.0.1:8080@203.0.113.9/rpc", false},
+                   {"http://localhost@203.0.113.9/rpc", false},
+                   {"https://user:secret@platform.zelto.example/rpc", false},
+                   {"HTTP://LOCALHOST:9/rpc", true}})
         EXPECT_EQ(ZeltoHttpTransport::IsAllowedUrl(c.url), c.allowed) << c.url;
 }
 

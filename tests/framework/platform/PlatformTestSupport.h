@@ -1,13 +1,13 @@
 #pragma once
 // Shared pieces of the platform tests: a shortened, recording clock and polling.
+#include "framework/core/platform/PlatformClock.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "framework/core/platform/PlatformClock.h"
 
 namespace PlatformTest {
 
@@ -29,7 +29,7 @@ public:
         return backoffs;
     }
     int backoffDivisor = 100;
-    std::atomic<int> passes{0};   // pauses of a loop looking again for work
+    std::atomic<int> passes{0};  // pauses of a loop looking again for work
 
 private:
     std::mutex mu;

@@ -1,10 +1,9 @@
 // The platform wire format: field ids and types on the wire, round trips, unknown fields skipped.
-#include <gtest/gtest.h>
+#include "wire/platform/Oskel_types.h"
 
+#include <gtest/gtest.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
-
-#include "wire/platform/Oskel_types.h"
 
 namespace {
 
@@ -220,21 +219,39 @@ void expectWireAndRoundTrip(const char* name, const S& full, const Fields& expec
 TEST(WireFormat, EveryStructHasItsFieldIdsAndTypesAndRoundTrips) {
     using namespace apache::thrift::protocol;
     expectWireAndRoundTrip("SessionProperties", fullProperties(),
-        {{1, T_I32}, {2, T_STRING}, {3, T_STRING}, {4, T_STRING}, {5, T_STRING}, {6, T_BOOL}, {7, T_BOOL},
-         {8, T_STRING}, {9, T_I32}, {10, T_I64}, {11, T_STRING}, {12, T_STRING}});
+                           {{1, T_I32},
+                            {2, T_STRING},
+                            {3, T_STRING},
+                            {4, T_STRING},
+                            {5, T_STRING},
+                            {6, T_BOOL},
+                            {7, T_BOOL},
+                            {8, T_STRING},
+                            {9, T_I32},
+                            {10, T_I64},
+                            {11, T_STRING},
+                            {12, T_STRING}});
     expectWireAndRoundTrip("ConfigState", fullConfigState(), {{2, T_STRING}, {4, T_STRING}});
     expectWireAndRoundTrip("LoginRequest", fullLoginRequest(),
-        join({ids({1, 2, 3, 4}, T_STRING), ids({5, 6}, T_STRUCT)}));
+                           join({ids({1, 2, 3, 4}, T_STRING), ids({5, 6}, T_STRUCT)}));
     expectWireAndRoundTrip("AnalyticsEvent", fullEvent(),
-        {{1, T_STRING}, {2, T_I64}, {3, T_MAP}, {4, T_STRING}, {5, T_I64}, {6, T_BOOL}});
+                           {{1, T_STRING}, {2, T_I64}, {3, T_MAP}, {4, T_STRING}, {5, T_I64}, {6, T_BOOL}});
     expectWireAndRoundTrip("DataAccessInput", fullInput(), ids({1, 2}, T_STRING));
     expectWireAndRoundTrip("LoginResponse", fullLoginResponse(),
-        {{1, T_STRING}, {2, T_BOOL}, {3, T_STRING}, {4, T_STRING}, {5, T_STRING}, {6, T_STRUCT}, {7, T_I64},
-         {8, T_I32}, {9, T_BOOL}});
+                           {{1, T_STRING},
+                            {2, T_BOOL},
+                            {3, T_STRING},
+                            {4, T_STRING},
+                            {5, T_STRING},
+                            {6, T_STRUCT},
+                            {7, T_I64},
+                            {8, T_I32},
+                            {9, T_BOOL}});
     expectWireAndRoundTrip("Config", fullConfig(), ids({2, 4}, T_MAP));
     expectWireAndRoundTrip("AdvertisementConfig", fullAdConfig(),
-        {{1, T_I32}, {2, T_I32}, {3, T_I32}, {4, T_DOUBLE}, {5, T_BOOL}});
-    expectWireAndRoundTrip("MLConfig", fullMlConfig(),
+                           {{1, T_I32}, {2, T_I32}, {3, T_I32}, {4, T_DOUBLE}, {5, T_BOOL}});
+    expectWireAndRoundTrip(
+        "MLConfig", fullMlConfig(),
         join({ids({1, 2, 3}, T_I32), {{4, T_MAP}, {5, T_DOUBLE}}, ids({6, 7, 8, 9, 10}, T_STRUCT), {{11, T_I32}}}));
     Fields model;
     for (int id = 1; id <= 32; ++id) model.push_back({id, T_DOUBLE});
@@ -245,10 +262,21 @@ TEST(WireFormat, EveryStructHasItsFieldIdsAndTypesAndRoundTrips) {
 
 TEST(WireFormat, ModelConfigWeightsSitAtTheirIds) {
     ModelConfig m = fullModel();
-    struct Case { double value; int id; };
-    for (auto c : {Case{m.intercept, 1}, {m.ScoreUpto, 2}, {m.LevelsReachedUpto, 6}, {m.AvgDailyLevelsUpto, 12},
-                   {m.H1_Playtime, 13}, {m.D1_CompletedLevels, 20}, {m.BannerRevenueUpto, 26}, {m.UnusedWeight, 27},
-                   {m.PadChurnMax, 28}, {m.PadChurnNoReturnMin, 31}, {m.H1_CompletedLevels, 32}})
+    struct Case {
+        double value;
+        int id;
+    };
+    for (auto c : {Case{m.intercept, 1},
+                   {m.ScoreUpto, 2},
+                   {m.LevelsReachedUpto, 6},
+                   {m.AvgDailyLevelsUpto, 12},
+                   {m.H1_Playtime, 13},
+                   {m.D1_CompletedLevels, 20},
+                   {m.BannerRevenueUpto, 26},
+                   {m.UnusedWeight, 27},
+                   {m.PadChurnMax, 28},
+                   {m.PadChurnNoReturnMin, 31},
+                   {m.H1_CompletedLevels, 32}})
         EXPECT_EQ(c.value, c.id / 2.0) << "field " << c.id;
 }
 
@@ -264,7 +292,7 @@ TEST(WireFormat, ReadersSkipUnknownIdsAndMismatchedTypes) {
         p.writeFieldBegin("old", T::T_I32, 3);
         p.writeI32(5);
         p.writeFieldEnd();
-        p.writeFieldBegin("ml", T::T_I64, 4);   // wrong type: skipped
+        p.writeFieldBegin("ml", T::T_I64, 4);  // wrong type: skipped
         p.writeI64(9);
         p.writeFieldEnd();
         p.writeFieldBegin("future", T::T_LIST, 99);
@@ -324,7 +352,7 @@ TEST(WireFormat, ReadersSkipUnknownIdsAndMismatchedTypes) {
         p.writeFieldBegin("sessionID", T::T_STRING, 1);
         p.writeString(std::string("s1"));
         p.writeFieldEnd();
-        p.writeFieldBegin("batchSize", T::T_STRING, 8);   // wrong type: skipped
+        p.writeFieldBegin("batchSize", T::T_STRING, 8);  // wrong type: skipped
         p.writeString(std::string("25"));
         p.writeFieldEnd();
     }));
@@ -336,7 +364,7 @@ TEST(WireFormat, ReadersSkipUnknownIdsAndMismatchedTypes) {
 TEST(WireFormat, EqualityComparesPresenceAsWellAsValues) {
     AnalyticsEvent a, b;
     a.__set_gameSessionID(0);
-    EXPECT_FALSE(a == b);   // set to the default value is not the same as unset
+    EXPECT_FALSE(a == b);  // set to the default value is not the same as unset
     b.__set_gameSessionID(0);
     EXPECT_TRUE(a == b);
     a.__set_data({{"k", "1"}});

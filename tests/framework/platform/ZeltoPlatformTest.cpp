@@ -1,24 +1,27 @@
 // The platform facade: the login cycle, the stored records and the event cache, against the local
 // platform server over loopback, on a simulated frame loop.
-#include <gtest/gtest.h>
+#include "framework/core/platform/ZeltoPlatform.h"
 
-#include <iostream>
-#include <regex>
-#include <thread>
+#include "tests/engine/TestSupport.h"
+#include "tests/framework/platform/PlatformTestSupport.h"
+
+#include "server/platform/PlatformConfig.h"
+#include "server/platform/PlatformServer.h"
+
+#include "framework/core/ZeltoMainThreadRunner.h"
+#include "framework/core/platform/ZeltoPlatformFacade.h"
+#include "framework/core/steps/StartupSteps.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "framework/core/ZeltoMainThreadRunner.h"
-#include "framework/core/platform/ZeltoPlatformFacade.h"
-#include "framework/core/steps/StartupSteps.h"
-#include "framework/core/platform/ZeltoPlatform.h"
-#include "server/platform/PlatformConfig.h"
-#include "server/platform/PlatformServer.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/framework/platform/PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <regex>
+#include <thread>
 
 namespace {
 
@@ -69,7 +72,12 @@ protected:
 
     void initialize(const ZeltoPlatformSettings& s = settings()) {
         AppProperties app{"1.12.0", 42, 1700000000000};
-        ZeltoPlatform::Initialize(app, [] { return ZeltoSessionProperties{77, false}; }, s);
+        ZeltoPlatform::Initialize(
+            app,
+            [] {
+                return ZeltoSessionProperties{77, false};
+            },
+            s);
         initializedHandle = ZeltoPlatform::ZeltoPlatformInitialized().Add([this] { ++initializedRaised; });
     }
 
@@ -223,14 +231,15 @@ TEST_F(ZeltoPlatformTest, ConsentChangesDuringAPendingLoginLeadToOneFollowUp) {
     ZeltoPlatform::UpdateUserConsent(true, false);
     ZeltoPlatform::UpdateUserConsent(false, true);
     ZeltoPlatform::UpdateUserConsent(true, true);
-    ASSERT_TRUE(loggedIn(2));   // each successful login is reported once
+    ASSERT_TRUE(loggedIn(2));  // each successful login is reported once
     rt->RunFrames(60);
     EXPECT_EQ(initializedRaised, 2);
     auto sent = logins();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[1].properties.adConsent);
     EXPECT_TRUE(sent[1].properties.analyticsConsent);
-    EXPECT_EQ(sent[1].zeltoUserID, ZeltoPlatform::UserLoginData().ZeltoUserID()) << "the follow-up keeps the new identity";
+    EXPECT_EQ(sent[1].zeltoUserID, ZeltoPlatform::UserLoginData().ZeltoUserID())
+        << "the follow-up keeps the new identity";
     EXPECT_EQ(server->UserCount(), 1);
 }
 
@@ -242,7 +251,7 @@ TEST_F(ZeltoPlatformTest, RefusedCredentialsClearTheIdentityButAWrongApiKeyDoesN
 
     server->Script(Call::Login, Outcome::Error(Oskel::ErrorCode::InvalidSDKAPIKey), 1);
     ZeltoPlatform::UpdateUserConsent(true, true);
-    ASSERT_TRUE(loggedIn(2));   // the retry succeeds with the same identity
+    ASSERT_TRUE(loggedIn(2));  // the retry succeeds with the same identity
     EXPECT_EQ(logins()[1].zeltoUserID, identity.ZeltoUserID());
     EXPECT_EQ(logins()[2].zeltoUserID, identity.ZeltoUserID());
     EXPECT_EQ(ZeltoPlatform::UserLoginData().ZeltoUserID(), identity.ZeltoUserID());
@@ -263,7 +272,8 @@ TEST_F(ZeltoPlatformTest, RefusedCredentialsClearTheIdentityButAWrongApiKeyDoesN
 TEST_F(ZeltoPlatformTest, EventsStayCachedAcrossARestartUntilTheServiceConfirmsThem) {
     initialize();
     std::vector<std::string> requested;
-    ZeltoPlatform::AnalyticsEventRequested().Add([&](const Oskel::AnalyticsEvent& e) { requested.push_back(e.replay_id); });
+    ZeltoPlatform::AnalyticsEventRequested().Add(
+        [&](const Oskel::AnalyticsEvent& e) { requested.push_back(e.replay_id); });
     for (const char* name : {"Level_Started", "Level_Won", "Level_Lost"})
         ZeltoPlatform::TrackAnalyticsEvent(name, std::map<std::string, std::string>{{"level", "3"}});
     rt->RunFrames(3);
@@ -284,12 +294,14 @@ TEST_F(ZeltoPlatformTest, EventsStayCachedAcrossARestartUntilTheServiceConfirmsT
     restart();
     requested.clear();
     initialize();
-    ZeltoPlatform::AnalyticsEventRequested().Add([&](const Oskel::AnalyticsEvent& e) { requested.push_back(e.replay_id); });
+    ZeltoPlatform::AnalyticsEventRequested().Add(
+        [&](const Oskel::AnalyticsEvent& e) { requested.push_back(e.replay_id); });
     EXPECT_EQ(ZeltoPlatform::PendingAnalyticsEvents().size(), 3u);
     ZeltoPlatform::UpdateUserConsent(true, true);
     ASSERT_TRUE(loggedIn(1));
     // The confirmation empties the pending set at once; the cache follows on the main thread.
-    ASSERT_TRUE(pump([&] { return server->StoredEvents().size() == 3 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
+    ASSERT_TRUE(
+        pump([&] { return server->StoredEvents().size() == 3 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
     ASSERT_TRUE(pump([&] { return cachedEventKeys().empty(); }));
     rt->RunFrames(3);
     for (auto& row : server->StoredEvents()) {
@@ -304,11 +316,12 @@ TEST_F(ZeltoPlatformTest, EventsStayCachedAcrossARestartUntilTheServiceConfirmsT
     // A later event while logged in travels at once and leaves the cache when confirmed.
     int64_t serverNow = ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoPlatformClient::ServerTime());
     ZeltoPlatform::TrackAnalyticsEvent("Shop_Opened", std::nullopt);
-    ASSERT_TRUE(pump([&] { return server->StoredEvents().size() == 4 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
+    ASSERT_TRUE(
+        pump([&] { return server->StoredEvents().size() == 4 && ZeltoPlatform::PendingAnalyticsEvents().empty(); }));
     ASSERT_TRUE(pump([&] { return cachedEventKeys().empty(); }));
     rt->RunFrames(3);
     EXPECT_FALSE(PlayerPrefs::HasKey("zelto_event_" + server->StoredEvents().back().replayId));
-    EXPECT_EQ(server->StoredEvents().back().timestamp, serverNow);   // stamped with the platform's server time
+    EXPECT_EQ(server->StoredEvents().back().timestamp, serverNow);  // stamped with the platform's server time
 }
 
 TEST_F(ZeltoPlatformTest, EventsRefusedAsInvalidLeaveThePendingSetAndTheCache) {
@@ -335,12 +348,12 @@ TEST_F(ZeltoPlatformTest, BrokenCacheEntriesAndRecordsAreSkippedWithALog) {
     EXPECT_TRUE(log.Contains("[CACHE] Cached event with replay_id (bad) is corrupted.\n{not json"));
     EXPECT_TRUE(log.Contains("Json Data is corrupted or invalid"));
     EXPECT_TRUE(ZeltoPlatform::PendingAnalyticsEvents().empty());
-    EXPECT_EQ(ZeltoPlatform::UserConsentData().ATTStatus(), -1);   // a fresh default record
+    EXPECT_EQ(ZeltoPlatform::UserConsentData().ATTStatus(), -1);  // a fresh default record
 }
 
 TEST_F(ZeltoPlatformTest, InitializationNeedsSettingsAndAnApiKeyToLogIn) {
     Engine::LogCapture log;
-    ZeltoPlatform::Initialize(AppProperties{}, nullptr);   // no settings resource registered
+    ZeltoPlatform::Initialize(AppProperties{}, nullptr);  // no settings resource registered
     EXPECT_FALSE(ZeltoPlatform::IsInitialized());
     EXPECT_TRUE(log.Contains("Default Zelto Platform Settings is missing from"));
 
@@ -351,7 +364,7 @@ TEST_F(ZeltoPlatformTest, InitializationNeedsSettingsAndAnApiKeyToLogIn) {
     EXPECT_TRUE(log.Contains("[ZELTO PLATFORM] Api key for this platform is missing!"));
     EXPECT_EQ(ZeltoPlatform::ZeltoSDKVersion(), "0.0.0");
     EXPECT_TRUE(log.Contains("App version is not specified. Using the default value \"0.0.0\" as the version string."));
-    ZeltoPlatform::Initialize(AppProperties{"9.9.9", 1, 1}, nullptr, settings());   // a second call changes nothing
+    ZeltoPlatform::Initialize(AppProperties{"9.9.9", 1, 1}, nullptr, settings());  // a second call changes nothing
     EXPECT_EQ(ZeltoPlatform::PlatformApiKey(), "");
 
     ZeltoPlatform::UpdateUserConsent(true, true);
@@ -390,8 +403,11 @@ TEST_F(ZeltoPlatformTest, RunFromMainThreadAndConsoleRedirect) {
 TEST_F(ZeltoPlatformTest, ThePlatformStartUpStepFinishesThroughTheFacadeOnceConsentLogsIn) {
     auto facade = std::make_shared<ZeltoPlatformFacade>(settings());
     std::atomic<int> debugPanelLogins{0};
-    facade->LoginSuccessful().Add([&](bool debugPanel) { if (debugPanel) ++debugPanelLogins; });
-    auto step = std::make_shared<Zelto::Common::ZeltoSDKInitializationStep>("Platform", std::vector<Zelto::Common::SDKInitializationStep::StepPtr>{}, facade);
+    facade->LoginSuccessful().Add([&](bool debugPanel) {
+        if (debugPanel) ++debugPanelLogins;
+    });
+    auto step = std::make_shared<Zelto::Common::ZeltoSDKInitializationStep>(
+        "Platform", std::vector<Zelto::Common::SDKInitializationStep::StepPtr>{}, facade);
     step->gameSessionId = [] { return int64_t{5}; };
     int64_t startedAt = facade->ServerTimeMs();
     step->Run();

@@ -1,9 +1,8 @@
 // The configuration the platform server hands out at login, read from JSON.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "server/platform/PlatformConfig.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using Server::Platform::ReadPlatformConfig;
 namespace Oskel = ZeltoExternals::Oskel;
@@ -14,7 +13,9 @@ TEST(PlatformConfig, ReadsModelWeightsAndLevelStatisticsByTheirWireNames) {
     ASSERT_TRUE(ReadPlatformConfig(R"({"mlConfig": {"b": {"stdDevLevelDuration": 45000,
         "avgLevelDurationAllUsersPerLevel": 60000, "featureConstants": {"k": 1.5},
         "Hardcore": {"intercept": -4, "H1_CompletedLevels": 0.25, "UnusedWeight": 9},
-        "AdTolerator": {"PadChurnMax": 0.2}}, "a": {}}})", config, why)) << why;
+        "AdTolerator": {"PadChurnMax": 0.2}}, "a": {}}})",
+                                   config, why))
+        << why;
     ASSERT_EQ(config.mlConfig.size(), 2u);
     const Oskel::MLConfig& b = config.mlConfig.at("b");
     EXPECT_EQ(b.stdDevLevelDuration, 45000);
@@ -36,10 +37,10 @@ TEST(PlatformConfig, ReadsModelWeightsAndLevelStatisticsByTheirWireNames) {
 TEST(PlatformConfig, RefusesTextOfAnotherForm) {
     for (const char* text : {
              "not json",
-             R"({"mlConfig": {"a": {"Hardcore": {"Scoreupto": 1}}}})",        // no such weight
-             R"({"mlConfig": {"a": {"Hardcore": {"ScoreUpto": "1"}}}})",      // not a number
-             R"({"mlConfig": {"a": {"stdDevLevelDuration": 1.5}}})",          // not an integer
-             R"({"mlConfig": {"a": {"stdDevLevelDuration": 3000000000}}})",   // past 32 bits
+             R"({"mlConfig": {"a": {"Hardcore": {"Scoreupto": 1}}}})",       // no such weight
+             R"({"mlConfig": {"a": {"Hardcore": {"ScoreUpto": "1"}}}})",     // not a number
+             R"({"mlConfig": {"a": {"stdDevLevelDuration": 1.5}}})",         // not an integer
+             R"({"mlConfig": {"a": {"stdDevLevelDuration": 3000000000}}})",  // past 32 bits
              R"({"mlConfig": {"a": {"Hardcor": {}}}})",
              R"({"mlConfig": []})",
              R"({"advertisementConfig": {}})",

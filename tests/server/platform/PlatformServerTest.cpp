@@ -1,20 +1,22 @@
 // The local platform service, called with the Thrift library's own HTTP client over loopback.
-#include <gtest/gtest.h>
+#include "server/platform/PlatformServer.h"
+
+#include "tests/engine/TestSupport.h"
+#include "tests/server/RawHttp.h"
+#include "tests/server/platform/RawMessage.h"
+
+#include "wire/platform/Oskel.h"
+
+#include "engine/Debug.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/THttpClient.h>
 #include <thrift/transport/TSocket.h>
 #include <thrift/transport/TTransportException.h>
-
-#include "engine/Debug.h"
-#include "wire/platform/Oskel.h"
-#include "server/platform/PlatformServer.h"
-#include "tests/engine/TestSupport.h"
-#include "tests/server/platform/RawMessage.h"
-#include "tests/server/RawHttp.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(PlatformServerTest, LoginIssuesUsersAndSessionsAndChecksKeysAndTokens) {
     EXPECT_FALSE(second.newUser);
     EXPECT_EQ(second.zeltoUserID, first.zeltoUserID);
     EXPECT_NE(second.sessionID, first.sessionID);
-    EXPECT_FALSE(second.__isset.authToken);   // a returning user keeps the token it has
+    EXPECT_FALSE(second.__isset.authToken);  // a returning user keeps the token it has
     EXPECT_EQ(server->UserCount(), 1);
 
     Oskel::LoginResponse ignored;
@@ -137,7 +139,7 @@ TEST_F(PlatformServerTest, TrackedEventsAreStoredOncePerReplayIdAndSurviveAResta
     EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1"), event("B", "r2")}));
     EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A-resent", "r1"), event("C", "r3")}));
 
-    server.reset();   // the store is a file: a new server sees the same rows
+    server.reset();  // the store is a file: a new server sees the same rows
     start();
     auto rows = server->StoredEvents();
     ASSERT_EQ(rows.size(), 3u);
@@ -149,7 +151,7 @@ TEST_F(PlatformServerTest, TrackedEventsAreStoredOncePerReplayIdAndSurviveAResta
     EXPECT_TRUE(rows[0].isOffline);
     EXPECT_EQ(rows[2].replayId, "r3");
 
-    auto c2 = client();   // sessions survive the restart too
+    auto c2 = client();  // sessions survive the restart too
     EXPECT_TRUE(c2->trackEvents(login.sessionID, {event("D", "r4")}));
 }
 
@@ -157,10 +159,13 @@ TEST_F(PlatformServerTest, SessionsAndEventsAreChecked) {
     auto c = client();
     Oskel::LoginResponse login;
     c->login(login, loginRequest());
-    EXPECT_EQ(errorCodeOf([&] { c->trackEvents("no-such-session", {event("A", "r1")}); }), Oskel::ErrorCode::InvalidSession);
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents("no-such-session", {event("A", "r1")}); }),
+              Oskel::ErrorCode::InvalidSession);
     Oskel::AnalyticsEvent nameless;
     nameless.__set_replay_id("r2");
-    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("A", "r1"), nameless}); }),
+    EXPECT_EQ(errorCodeOf([&] {
+                  c->trackEvents(login.sessionID, {event("A", "r1"), nameless});
+              }),
               Oskel::ErrorCode::InvalidCredentials);
     EXPECT_TRUE(server->StoredEvents().empty()) << "a refused batch stores nothing";
     // Texts reach SQL only as bound values.
@@ -168,11 +173,13 @@ TEST_F(PlatformServerTest, SessionsAndEventsAreChecked) {
     EXPECT_EQ(server->StoredEvents().size(), 1u);
 
     server->ExpireSessions();
-    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r4")}); }), Oskel::ErrorCode::InvalidSession);
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r4")}); }),
+              Oskel::ErrorCode::InvalidSession);
     Oskel::DataAccessResponse r;
     Oskel::DataAccessInput input;
     input.__set_email("a@example.com");
-    EXPECT_EQ(errorCodeOf([&] { c->dataDownloadRequest(r, login.sessionID, input); }), Oskel::ErrorCode::InvalidSession);
+    EXPECT_EQ(errorCodeOf([&] { c->dataDownloadRequest(r, login.sessionID, input); }),
+              Oskel::ErrorCode::InvalidSession);
 }
 
 TEST_F(PlatformServerTest, DataRequestsAreRecordedAndARemovalDeletesTheUsersEvents) {
@@ -216,7 +223,8 @@ TEST_F(PlatformServerTest, SwitchesScriptTheNextAnswers) {
     EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1")}));
 
     server->Script(Call::TrackEvents, Outcome::Refuse());
-    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r2")}); }), Oskel::ErrorCode::InvalidCredentials);
+    EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r2")}); }),
+              Oskel::ErrorCode::InvalidCredentials);
 
     server->Script(Call::Login, Outcome::NoResult());
     try {
@@ -241,13 +249,13 @@ TEST_F(PlatformServerTest, SwitchesScriptTheNextAnswers) {
 TEST_F(PlatformServerTest, MalformedBodiesAreRefusedWithoutHarm) {
     std::string reply;
     EXPECT_EQ(server->Handle("", reply), 400);
-    EXPECT_EQ(server->Handle(std::string("\x80\x01\x00\x01\x7f\xff\xff\xff", 8), reply), 400);   // huge name length
+    EXPECT_EQ(server->Handle(std::string("\x80\x01\x00\x01\x7f\xff\xff\xff", 8), reply), 400);  // huge name length
     EXPECT_EQ(server->Handle("not thrift at all", reply), 400);
     httplib::Client http("127.0.0.1", server->Port());
     auto res = http.Post("/rpc", std::string("\x80\x01\x00\x01", 4), "application/x-thrift");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
-    Oskel::LoginResponse login;   // still answering
+    Oskel::LoginResponse login;  // still answering
     client()->login(login, loginRequest());
     EXPECT_FALSE(login.sessionID.empty());
 }
@@ -303,12 +311,14 @@ TEST_F(PlatformServerTest, DeclaredSizesAndTypeCodesAreCheckedBeforeAnythingIsSp
                  q.writeI32(1);
              });
          })},
-        {"an unknown field: a list of 2^31-1 empty values to skip", RawMessage("login", T::T_CALL, [](Writer& p) {
-             p.writeFieldBegin("req", T::T_STRUCT, 1);
-             RawField(p, T::T_LIST, 99);
-             p.writeByte(T::T_VOID);
-             p.writeI32(0x7fffffff);
-         })},
+        {"an unknown field: a list of 2^31-1 empty values to skip", RawMessage("login", T::T_CALL,
+                                                                               [](Writer& p) {
+                                                                                   p.writeFieldBegin("req", T::T_STRUCT,
+                                                                                                     1);
+                                                                                   RawField(p, T::T_LIST, 99);
+                                                                                   p.writeByte(T::T_VOID);
+                                                                                   p.writeI32(0x7fffffff);
+                                                                               })},
         {"a message type code 0xff", std::string("\x80\x01\x00\xff\x00\x00\x00\x05login\x00\x00\x00\x00\x00", 18)},
     };
     TestSupport::PeakMemory memory;
@@ -319,7 +329,7 @@ TEST_F(PlatformServerTest, DeclaredSizesAndTypeCodesAreCheckedBeforeAnythingIsSp
     if (TestSupport::kMemoryFiguresHold) {
         EXPECT_LT(memory.Growth(), 32u << 20) << "refused before the declared sizes were allocated";
     }
-    Oskel::LoginResponse login;   // still answering
+    Oskel::LoginResponse login;  // still answering
     client()->login(login, loginRequest());
     EXPECT_FALSE(login.sessionID.empty());
 }
@@ -333,8 +343,9 @@ TEST_F(PlatformServerTest, TheMostElementsOfAContainerIsASetting) {
     Oskel::LoginResponse login;
     c->login(login, loginRequest());
     EXPECT_TRUE(c->trackEvents(login.sessionID, {event("A", "r1"), event("B", "r2"), event("C", "r3")}));
-    EXPECT_THROW(c->trackEvents(login.sessionID, {event("D", "r4"), event("E", "r5"), event("F", "r6"), event("G", "r7")}),
-                 TTransportException);   // refused: HTTP 400
+    EXPECT_THROW(
+        c->trackEvents(login.sessionID, {event("D", "r4"), event("E", "r5"), event("F", "r6"), event("G", "r7")}),
+        TTransportException);  // refused: HTTP 400
     EXPECT_EQ(server->StoredEvents().size(), 3u);
 }
 

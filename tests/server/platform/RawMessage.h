@@ -3,7 +3,6 @@
 // can send.
 #include <memory>
 #include <string>
-
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 

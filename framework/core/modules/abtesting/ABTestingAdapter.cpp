@@ -1,10 +1,11 @@
 #include "framework/core/modules/abtesting/ABTestingAdapter.h"
 
-#include <exception>
+#include "framework/core/modules/abtesting/ABVariants.h"
 
 #include "engine/Debug.h"
 #include "engine/Json.h"
-#include "framework/core/modules/abtesting/ABVariants.h"
+
+#include <exception>
 
 namespace Zelto::Modules::ABTesting {
 
@@ -39,15 +40,16 @@ void FirebaseABTestingAdapter::Initialize(const std::shared_ptr<Common::SDKIniti
 }
 
 template <class T, class View>
-T FirebaseABTestingAdapter::read(const char* type, const char* notFound, const std::string& key, T defaultValue, View view) {
+T FirebaseABTestingAdapter::read(const char* type, const char* notFound, const std::string& key, T defaultValue,
+                                 View view) {
     try {
         return view(remoteConfig->GetValue(key));
     } catch (const rc::ValueError& e) {
-        Debug::LogWarning(std::string("[Firebase AB Testing Adapter] ") + type + " \"" + key + "\"" + notFound + e.what() +
-                          "\n" + rc::ValueError::Source() + "\n" + e.StackTrace());
+        Debug::LogWarning(std::string("[Firebase AB Testing Adapter] ") + type + " \"" + key + "\"" + notFound +
+                          e.what() + "\n" + rc::ValueError::Source() + "\n" + e.StackTrace());
     } catch (const std::exception& e) {
-        Debug::LogWarning(std::string("[Firebase AB Testing Adapter] ") + type + " \"" + key + "\"" + notFound + e.what() +
-                          "\n" + rc::ValueError::Source() + "\n");
+        Debug::LogWarning(std::string("[Firebase AB Testing Adapter] ") + type + " \"" + key + "\"" + notFound +
+                          e.what() + "\n" + rc::ValueError::Source() + "\n");
     }
     return defaultValue;
 }
@@ -57,11 +59,13 @@ constexpr const char* kUnreadable = " is not found or can not be parsed. Excepti
 }
 
 int32_t FirebaseABTestingAdapter::GetInt(const std::string& key, int32_t defaultValue) {
-    return read("int", kUnreadable, key, defaultValue, [](const rc::ConfigValue& v) { return LowInt32(v.LongValue()); });
+    return read("int", kUnreadable, key, defaultValue,
+                [](const rc::ConfigValue& v) { return LowInt32(v.LongValue()); });
 }
 
 float FirebaseABTestingAdapter::GetFloat(const std::string& key, float defaultValue) {
-    return read("float", kUnreadable, key, defaultValue, [](const rc::ConfigValue& v) { return ToFloat32(v.DoubleValue()); });
+    return read("float", kUnreadable, key, defaultValue,
+                [](const rc::ConfigValue& v) { return ToFloat32(v.DoubleValue()); });
 }
 
 bool FirebaseABTestingAdapter::GetBool(const std::string& key, bool defaultValue) {

@@ -1,12 +1,13 @@
 #pragma once
+#include "framework/core/SDKInitializationStep.h"
+#include "framework/core/platform/ConcurrentEvent.h"
+
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "sdk/remotesettings/RemoteSettings.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "framework/core/SDKInitializationStep.h"
-#include "framework/core/platform/ConcurrentEvent.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
-#include "sdk/remotesettings/RemoteSettings.h"
 
 namespace Zelto::Modules::ABTesting {
 
@@ -23,11 +24,26 @@ public:
     virtual void Initialize(const std::shared_ptr<Common::SDKInitializationStep>& moduleStep) { (void)moduleStep; }
     virtual void OnPauseChanged(bool paused) { (void)paused; }
     virtual void OnQuitting() {}
-    virtual int32_t GetInt(const std::string& key, int32_t defaultValue) { (void)key; return defaultValue; }
-    virtual float GetFloat(const std::string& key, float defaultValue) { (void)key; return defaultValue; }
-    virtual bool GetBool(const std::string& key, bool defaultValue) { (void)key; return defaultValue; }
-    virtual std::string GetString(const std::string& key, const std::string& defaultValue) { (void)key; return defaultValue; }
-    virtual int64_t GetLong(const std::string& key, int64_t defaultValue) { (void)key; return defaultValue; }
+    virtual int32_t GetInt(const std::string& key, int32_t defaultValue) {
+        (void)key;
+        return defaultValue;
+    }
+    virtual float GetFloat(const std::string& key, float defaultValue) {
+        (void)key;
+        return defaultValue;
+    }
+    virtual bool GetBool(const std::string& key, bool defaultValue) {
+        (void)key;
+        return defaultValue;
+    }
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) {
+        (void)key;
+        return defaultValue;
+    }
+    virtual int64_t GetLong(const std::string& key, int64_t defaultValue) {
+        (void)key;
+        return defaultValue;
+    }
     virtual std::string GetKeysJSON() { return ""; }
 
 protected:
@@ -40,8 +56,8 @@ protected:
 // the type is logged as a warning and answered with the default.
 class FirebaseABTestingAdapter : public ABTestingAdapter {
 public:
-    explicit FirebaseABTestingAdapter(std::shared_ptr<Sdk::RemoteConfig::IRemoteConfig> remoteConfig =
-                                          Sdk::RemoteConfig::Default::Get());
+    explicit FirebaseABTestingAdapter(
+        std::shared_ptr<Sdk::RemoteConfig::IRemoteConfig> remoteConfig = Sdk::RemoteConfig::Default::Get());
     ~FirebaseABTestingAdapter() override;
 
     void Initialize(const std::shared_ptr<Common::SDKInitializationStep>& moduleStep) override;
@@ -67,17 +83,25 @@ private:
 // Reads the engine's remote settings; nothing to initialize, no keys JSON.
 class EngineRemoteSettingsAdapter : public ABTestingAdapter {
 public:
-    explicit EngineRemoteSettingsAdapter(std::shared_ptr<Sdk::RemoteSettings::IRemoteSettings> remoteSettings =
-                                             Sdk::RemoteSettings::Default::Get())
+    explicit EngineRemoteSettingsAdapter(
+        std::shared_ptr<Sdk::RemoteSettings::IRemoteSettings> remoteSettings = Sdk::RemoteSettings::Default::Get())
         : remoteSettings(std::move(remoteSettings)) {}
 
-    int32_t GetInt(const std::string& key, int32_t defaultValue) override { return remoteSettings->GetInt(key, defaultValue); }
-    float GetFloat(const std::string& key, float defaultValue) override { return remoteSettings->GetFloat(key, defaultValue); }
-    bool GetBool(const std::string& key, bool defaultValue) override { return remoteSettings->GetBool(key, defaultValue); }
+    int32_t GetInt(const std::string& key, int32_t defaultValue) override {
+        return remoteSettings->GetInt(key, defaultValue);
+    }
+    float GetFloat(const std::string& key, float defaultValue) override {
+        return remoteSettings->GetFloat(key, defaultValue);
+    }
+    bool GetBool(const std::string& key, bool defaultValue) override {
+        return remoteSettings->GetBool(key, defaultValue);
+    }
     std::string GetString(const std::string& key, const std::string& defaultValue) override {
         return remoteSettings->GetString(key, defaultValue);
     }
-    int64_t GetLong(const std::string& key, int64_t defaultValue) override { return remoteSettings->GetLong(key, defaultValue); }
+    int64_t GetLong(const std::string& key, int64_t defaultValue) override {
+        return remoteSettings->GetLong(key, defaultValue);
+    }
 
 private:
     std::shared_ptr<Sdk::RemoteSettings::IRemoteSettings> remoteSettings;

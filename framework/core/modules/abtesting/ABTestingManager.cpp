@@ -1,11 +1,12 @@
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 
+#include "framework/core/ZeltoGameManager.h"
+
+#include "engine/Debug.h"
+
 #include <charconv>
 #include <exception>
 #include <stdexcept>
-
-#include "engine/Debug.h"
-#include "framework/core/ZeltoGameManager.h"
 
 namespace Zelto::Modules::ABTesting {
 
@@ -36,8 +37,8 @@ void ABTestingManager::fill(std::unordered_map<std::string, Variant>& cache, con
     for (const auto* list : {&defaults, &custom})
         for (const auto& v : *list)
             if (!cache.emplace(v.variantKey, v).second)
-                Debug::LogError(std::string("[AB TESTING] The key \"") + v.variantKey + "\" is declared more than once as " +
-                                typeName + "; its first declaration is read.");
+                Debug::LogError(std::string("[AB TESTING] The key \"") + v.variantKey +
+                                "\" is declared more than once as " + typeName + "; its first declaration is read.");
 }
 
 void ABTestingManager::OnInitialize() {
@@ -77,17 +78,20 @@ void ABTestingManager::OnStepFinished() {
 ABTestingManager::OverrideSet ABTestingManager::ParseOverrideSet(const std::string& text) {
     try {
         auto doc = Engine::Json::Value::parse(text);
-        if (!doc.is_object()) throw std::invalid_argument(std::string("expected a JSON object, found ") + doc.type_name());
+        if (!doc.is_object())
+            throw std::invalid_argument(std::string("expected a JSON object, found ") + doc.type_name());
         OverrideSet set;
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             ZeltoConfigValue value;
             if (it->is_string()) value.stringValue = it->get<std::string>();
-            else if (!it->is_null()) value.stringValue = it->dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
+            else if (!it->is_null())
+                value.stringValue = it->dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
             set[it.key()] = std::move(value);
         }
         return set;
     } catch (const std::exception& e) {
-        Debug::LogError("[AB Testing Manager] Could not parse the override set: " + text + ".\n Exception: " + e.what());
+        Debug::LogError("[AB Testing Manager] Could not parse the override set: " + text +
+                        ".\n Exception: " + e.what());
         return {};
     }
 }
@@ -121,35 +125,42 @@ auto ABTestingManager::read(const std::unordered_map<std::string, Variant>& cach
             return fromOverride(*o);
         } catch (const ConfigValueFormatError& e) {
             // The rules read at every check: a bad override is reported and the value read stands.
-            Debug::LogError("[AB Testing Manager] ML override value for " + key + " key can not be used.\n Exception: " + e.what());
+            Debug::LogError("[AB Testing Manager] ML override value for " + key +
+                            " key can not be used.\n Exception: " + e.what());
         }
     }
     return value;
 }
 
 std::string ABTestingManager::GetString(const std::string& key) {
-    return read(stringCache, "String", key, [](ABTestingAdapter& a, const std::string& k, const std::string& d) { return a.GetString(k, d); },
-                [](const ZeltoConfigValue& o) { return o.Text(); });
+    return read(
+        stringCache, "String", key,
+        [](ABTestingAdapter& a, const std::string& k, const std::string& d) { return a.GetString(k, d); },
+        [](const ZeltoConfigValue& o) { return o.Text(); });
 }
 
 int32_t ABTestingManager::GetInt(const std::string& key) {
-    return read(intCache, "Int", key, [](ABTestingAdapter& a, const std::string& k, int32_t d) { return a.GetInt(k, d); },
-                [](const ZeltoConfigValue& o) { return LowInt32(o.LongValue()); });
+    return read(
+        intCache, "Int", key, [](ABTestingAdapter& a, const std::string& k, int32_t d) { return a.GetInt(k, d); },
+        [](const ZeltoConfigValue& o) { return LowInt32(o.LongValue()); });
 }
 
 float ABTestingManager::GetFloat(const std::string& key) {
-    return read(floatCache, "Float", key, [](ABTestingAdapter& a, const std::string& k, float d) { return a.GetFloat(k, d); },
-                [](const ZeltoConfigValue& o) { return ToFloat32(o.DoubleValue()); });
+    return read(
+        floatCache, "Float", key, [](ABTestingAdapter& a, const std::string& k, float d) { return a.GetFloat(k, d); },
+        [](const ZeltoConfigValue& o) { return ToFloat32(o.DoubleValue()); });
 }
 
 bool ABTestingManager::GetBool(const std::string& key) {
-    return read(boolCache, "Bool", key, [](ABTestingAdapter& a, const std::string& k, bool d) { return a.GetBool(k, d); },
-                [](const ZeltoConfigValue& o) { return o.BooleanValue(); });
+    return read(
+        boolCache, "Bool", key, [](ABTestingAdapter& a, const std::string& k, bool d) { return a.GetBool(k, d); },
+        [](const ZeltoConfigValue& o) { return o.BooleanValue(); });
 }
 
 int64_t ABTestingManager::GetLong(const std::string& key) {
-    return read(longCache, "Long", key, [](ABTestingAdapter& a, const std::string& k, int64_t d) { return a.GetLong(k, d); },
-                [](const ZeltoConfigValue& o) { return o.LongValue(); });
+    return read(
+        longCache, "Long", key, [](ABTestingAdapter& a, const std::string& k, int64_t d) { return a.GetLong(k, d); },
+        [](const ZeltoConfigValue& o) { return o.LongValue(); });
 }
 
 bool ABTestingManager::SetMLOverrides(MLConfigKeys key) {
@@ -174,9 +185,10 @@ void ABTestingManager::OnPauseChanged(bool pause) {
 
 namespace {
 template <class Variant, class ToValue>
-void addDefaults(std::map<std::string, Sdk::RemoteConfig::Value>& out, const std::vector<Variant>& list, ToValue toValue) {
+void addDefaults(std::map<std::string, Sdk::RemoteConfig::Value>& out, const std::vector<Variant>& list,
+                 ToValue toValue) {
     std::map<std::string, Sdk::RemoteConfig::Value> own;
-    for (const auto& v : list) own.emplace(v.variantKey, toValue(v.defaultValue));   // first declaration counts
+    for (const auto& v : list) own.emplace(v.variantKey, toValue(v.defaultValue));  // first declaration counts
     for (auto& [key, value] : own) out[key] = std::move(value);
 }
 

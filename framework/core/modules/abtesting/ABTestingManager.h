@@ -1,13 +1,13 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
-
 #include "framework/core/ModuleBase.h"
 #include "framework/core/ZeltoGlobalConfig.h"
 #include "framework/core/modules/abtesting/IABTestingManager.h"
 #include "framework/core/modules/abtesting/ZeltoConfigValue.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace Zelto::Modules::ABTesting {
 
@@ -55,8 +55,8 @@ private:
     auto read(const std::unordered_map<std::string, Variant>& cache, const char* typeName, const std::string& key,
               AdapterRead adapterRead, FromOverride fromOverride) -> decltype(Variant::defaultValue);
     template <class Variant>
-    void fill(std::unordered_map<std::string, Variant>& cache, const char* typeName, const std::vector<Variant>& defaults,
-              const std::vector<Variant>& custom);
+    void fill(std::unordered_map<std::string, Variant>& cache, const char* typeName,
+              const std::vector<Variant>& defaults, const std::vector<Variant>& custom);
     bool abTestingEnabled() const;
     const ZeltoConfigValue* overrideFor(const std::string& key) const;
 

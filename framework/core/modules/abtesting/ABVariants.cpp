@@ -1,16 +1,19 @@
 #include "framework/core/modules/abtesting/ABVariants.h"
 
+#include "framework/core/ZeltoExtensions.h"
+
+#include "sdk/remoteconfig/RemoteConfig.h"
+
 #include <algorithm>
 #include <cctype>
-
-#include "framework/core/ZeltoExtensions.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
 
 namespace Zelto::Modules::ABTesting {
 
 namespace rc = Sdk::RemoteConfig;
 
-std::string ABVariantFloat::ToStringVariant() const { return Common::ZeltoExtensions::ToInvariantFixedPointString(defaultValue); }
+std::string ABVariantFloat::ToStringVariant() const {
+    return Common::ZeltoExtensions::ToInvariantFixedPointString(defaultValue);
+}
 
 int32_t ABVariantString::ToIntVariant() const {
     auto v = rc::ParseLong(defaultValue);

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/Json.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "engine/Json.h"
 
 namespace Zelto::Modules::ABTesting {
 
@@ -29,8 +29,8 @@ Int CeilTo(double v) {
 // A declared remote-config key with its default value. The five conversions of the default value
 // are the record's contract (slot order); the base gives "", 0, false, 0, 0.
 struct ABVariantObject {
-    int32_t variantID = 0;      // informational
-    std::string variantKey;     // the remote-config key
+    int32_t variantID = 0;   // informational
+    std::string variantKey;  // the remote-config key
 
     virtual ~ABVariantObject() = default;
     virtual std::string ToStringVariant() const { return ""; }
@@ -83,7 +83,7 @@ struct ABVariantString : ABVariantObject {
     std::string defaultValue;
     std::string ToStringVariant() const override { return defaultValue; }
     int32_t ToIntVariant() const override;
-    bool ToBooleanVariant() const override;     // "true" or "false", any case, white space around
+    bool ToBooleanVariant() const override;  // "true" or "false", any case, white space around
     float ToFloatVariant() const override;
     int64_t ToLongVariant() const override;
 };

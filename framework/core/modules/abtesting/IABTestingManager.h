@@ -1,18 +1,20 @@
 #pragma once
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/Json.h"
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/modules/abtesting/ABTestingAdapter.h"
 #include "framework/core/modules/abtesting/ABVariants.h"
+
 #include "sdk/remoteconfig/RemoteConfig.h"
+
+#include "engine/Json.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 // The contract of the remote-configuration module; the root object holds one instance.
 namespace Zelto::Modules::ABTesting {
@@ -99,7 +101,8 @@ public:
     virtual bool UseMLConfigs() const = 0;
 };
 
-using ABTestingSettingsInstaller = Common::SettingsInstaller<ABTestingSettings, IABTestingSettings,
-    Common::ModuleKeys::ABTesting, Common::DefaultContexts::Base>;
+using ABTestingSettingsInstaller =
+    Common::SettingsInstaller<ABTestingSettings, IABTestingSettings, Common::ModuleKeys::ABTesting,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::ABTesting

@@ -20,9 +20,9 @@ struct ZeltoConfigValue {
     // 1, true, t, yes, y, on / 0, false, f, no, n, off and the empty text (any case); no text is
     // false. Any other text: "ConfigValue '<text>' is not a boolean value".
     bool BooleanValue() const;
-    int64_t LongValue() const;      // no text gives 0
-    double DoubleValue() const;     // no text gives 0; ',' may separate digit groups
-    const std::string& Text() const;   // the text, "" for none
+    int64_t LongValue() const;        // no text gives 0
+    double DoubleValue() const;       // no text gives 0; ',' may separate digit groups
+    const std::string& Text() const;  // the text, "" for none
 };
 
 }  // namespace Zelto::Modules::ABTesting

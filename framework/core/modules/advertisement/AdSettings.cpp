@@ -3,6 +3,8 @@
 
 namespace Zelto::Modules::Advertisement {
 
-std::shared_ptr<IAdProviderAdapter> AdSettings::GetAdapter() const { return std::make_shared<MopubAdProviderAdapter>(); }
+std::shared_ptr<IAdProviderAdapter> AdSettings::GetAdapter() const {
+    return std::make_shared<MopubAdProviderAdapter>();
+}
 
 }  // namespace Zelto::Modules::Advertisement

@@ -1,10 +1,4 @@
 #pragma once
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/DateTime.h"
-#include "engine/Json.h"
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
@@ -12,6 +6,13 @@
 #include "framework/core/modules/advertisement/AdTypes.h"
 #include "framework/core/modules/advertisement/IAdProviderAdapter.h"
 #include "framework/core/modules/consent/ConsentTypes.h"
+
+#include "engine/DateTime.h"
+#include "engine/Json.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // The contract of the ad module; the root object holds one instance.
 namespace Zelto::Modules::Advertisement {
@@ -112,10 +113,10 @@ class IAdManager : public Common::IModule, public Common::IConfigurable<IAdSetti
 public:
     // Rule state. AdConfiguration is null until the module has completed its initialization.
     virtual std::shared_ptr<AdRuleConfiguration> AdConfiguration() const = 0;
-    virtual Engine::DateTime LastFailTime() const = 0;            // local clock time of the last failed level
-    virtual int GamesPlayedSinceLastInterstitial() const = 0;      // levels started since the last interstitial
-    virtual bool CurrentRewardedWatchStatus() const = 0;           // a rewarded ad paid out in this level
-    virtual float CurrentProgressLevel() const = 0;                // progress of the last finished level
+    virtual Engine::DateTime LastFailTime() const = 0;         // local clock time of the last failed level
+    virtual int GamesPlayedSinceLastInterstitial() const = 0;  // levels started since the last interstitial
+    virtual bool CurrentRewardedWatchStatus() const = 0;       // a rewarded ad paid out in this level
+    virtual float CurrentProgressLevel() const = 0;            // progress of the last finished level
 
     // Provider events.
     virtual ListenerHandle SubscribeAdProviderEvent(AdProviderEventType eventType, OnAdProviderEventSent callback) = 0;
@@ -166,7 +167,7 @@ public:
     // Interstitial show: true when an interstitial was started (the Default context without argument).
     virtual bool ShowInterstitialAd() = 0;
     virtual bool ShowInterstitialAd(InterstitialAdContext context) = 0;
-    virtual bool InterstitialAdReadyToShow() = 0;                  // the Default context, without side effects
+    virtual bool InterstitialAdReadyToShow() = 0;  // the Default context, without side effects
 
     // Interstitial events: subscribe, unsubscribe, raise.
     virtual ListenerHandle SubscribeInterstitialAdTriggered(OnInterstitialAdTriggered listener) = 0;
@@ -222,8 +223,8 @@ public:
     virtual void UnsubscribeBannerAdLoaded(ListenerHandle handle) = 0;
     virtual void UnsubscribeBannerAdFailed(ListenerHandle handle) = 0;
     virtual void UnsubscribeBannerVisibilityChanged(ListenerHandle handle) = 0;
-    virtual void CallbackBannerAdImpression(const std::string& adNetwork, const std::string& placementId, double revenue,
-                                            const std::string& adUnitID, int priority) = 0;
+    virtual void CallbackBannerAdImpression(const std::string& adNetwork, const std::string& placementId,
+                                            double revenue, const std::string& adUnitID, int priority) = 0;
     virtual void CallbackBannerAdClicked(bool success, const std::string& adUnitID) = 0;
     virtual void CallbackBannerAdRequested(const std::string& adUnitID, bool autoRefresh,
                                            const std::string& keywords) = 0;
@@ -236,6 +237,6 @@ public:
 };
 
 using AdSettingsInstaller = Common::SettingsInstaller<AdSettings, IAdSettings, Common::ModuleKeys::Advertisement,
-    Common::DefaultContexts::Android>;
+                                                      Common::DefaultContexts::Android>;
 
 }  // namespace Zelto::Modules::Advertisement

@@ -1,10 +1,10 @@
 #pragma once
-#include <memory>
-#include <string>
-
 #include "framework/core/modules/advertisement/AdTypes.h"
 #include "framework/core/modules/consent/ConsentTypes.h"
 #include "framework/core/platform/ConcurrentEvent.h"
+
+#include <memory>
+#include <string>
 
 namespace Zelto::Modules::Advertisement {
 
@@ -26,7 +26,7 @@ public:
     virtual void HideBannerAd() = 0;
     virtual bool RewardedAdReadyToShow(bool secondary) = 0;
     virtual bool InterstitialAdReadyToShow() = 0;
-    virtual void SetBannerProperties(bool useAutoRefresh, float refreshInterval) = 0;   // interval in seconds
+    virtual void SetBannerProperties(bool useAutoRefresh, float refreshInterval) = 0;  // interval in seconds
     virtual Consent::ConsentApplicability IsConsentApplicable() = 0;
 };
 

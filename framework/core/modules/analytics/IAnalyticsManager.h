@@ -18,7 +18,8 @@ public:
     virtual void SetConsent(bool isAnalyticsConsentOn) = 0;
 };
 
-using AnalyticsSettingsInstaller = Common::SettingsInstaller<AnalyticsSettings, IAnalyticsSettings,
-    Common::ModuleKeys::Analytics, Common::DefaultContexts::Base>;
+using AnalyticsSettingsInstaller =
+    Common::SettingsInstaller<AnalyticsSettings, IAnalyticsSettings, Common::ModuleKeys::Analytics,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::Analytics

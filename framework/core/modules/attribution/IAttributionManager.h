@@ -1,14 +1,15 @@
 #pragma once
-#include <functional>
-#include <string>
-
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/platform/ConcurrentEvent.h"
 #include "framework/measurement/AttributionSettings.h"
+
 #include "sdk/mediation/ImpressionData.h"
+
+#include <functional>
+#include <string>
 
 // The contract of the attribution module; the root object holds one instance.
 namespace Zelto::Modules::Attribution {
@@ -30,6 +31,7 @@ public:
 };
 
 using AttributionSettingsInstaller =
-    Common::SettingsInstaller<AttributionSettings, IAttributionSettings, Common::ModuleKeys::Attribution, Common::DefaultContexts::Base>;
+    Common::SettingsInstaller<AttributionSettings, IAttributionSettings, Common::ModuleKeys::Attribution,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::Attribution

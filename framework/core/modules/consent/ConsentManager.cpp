@@ -1,21 +1,21 @@
 #include "framework/core/modules/consent/ConsentManager.h"
 
-#include "engine/Debug.h"
 #include "framework/core/FrameworkBridge.h"
+#include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
+
 #include "sdk/mediation/MediationSdk.h"
-#include "framework/core/ZeltoExtensions.h"
+
+#include "engine/Debug.h"
 
 namespace Zelto::Modules::Consent {
 
-using Engine::Debug;
 using Common::ZeltoGameManager;
+using Engine::Debug;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ZeltoExternals::UserConsentData ConsentManager::LoadRecord() {
     if (auto platform = ZeltoExternals::PlatformFacade()) return platform->LoadUserConsentData();
@@ -61,10 +61,12 @@ Engine::Routine ConsentManager::RequestConsent() {
 
 void ConsentManager::ApplyConsent(ConsentChangeReason reason, bool analytics, bool ads, bool forceApplyAd) {
     auto record = LoadRecord();
-    Debug::Log("[ZeltoATT] isAnalyticsConsentOn: " + Common::ZeltoExtensions::BoolText(analytics) + ", isAdvertisementConsentOn : " + Common::ZeltoExtensions::BoolText(ads) + ", ");
+    Debug::Log("[ZeltoATT] isAnalyticsConsentOn: " + Common::ZeltoExtensions::BoolText(analytics) +
+               ", isAdvertisementConsentOn : " + Common::ZeltoExtensions::BoolText(ads) + ", ");
     Debug::Log("[ZeltoATT] ATTZeltoStatus: " + Common::ZeltoExtensions::BoolText(record.ATTPermittedForZelto()) +
                ", ATTIOSStatus: " + Common::ZeltoExtensions::BoolText(record.ATTPermittedForIOS()));
-    Debug::Log("[ZeltoATT] ATTIOSPopUpResponded: " + Common::ZeltoExtensions::BoolText(record.NativeATTPopUpResponded()));
+    Debug::Log("[ZeltoATT] ATTIOSPopUpResponded: " +
+               Common::ZeltoExtensions::BoolText(record.NativeATTPopUpResponded()));
     last = AppliedConsent{reason, analytics, ads};
 
     auto platform = ZeltoExternals::PlatformFacade();

@@ -2,11 +2,11 @@
 // The consent module: asks for the player's consent once per run (the framework popup, or the
 // acceptance stored in the platform's consent record) and applies it to the platform record,
 // attribution, analytics, the mediation partner and its listeners.
-#include <optional>
-
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/consent/IConsentManager.h"
 #include "framework/core/platform/PlatformRecords.h"
+
+#include <optional>
 
 namespace Zelto::Modules::Consent {
 

@@ -1,12 +1,13 @@
 #pragma once
-#include <optional>
-
-#include "engine/Routine.h"
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/modules/consent/ConsentTypes.h"
+
+#include "engine/Routine.h"
+
+#include <optional>
 
 // The contract of the consent module; the root object holds one instance.
 namespace Zelto::Modules::Consent {
@@ -29,6 +30,6 @@ public:
 
 // The settings asset supplies the real list; the installer's own default is "IOS".
 using ConsentSettingsInstaller = Common::SettingsInstaller<ConsentSettings, IConsentSettings,
-    Common::ModuleKeys::Consent, Common::DefaultContexts::IOS>;
+                                                           Common::ModuleKeys::Consent, Common::DefaultContexts::IOS>;
 
 }  // namespace Zelto::Modules::Consent

@@ -1,16 +1,18 @@
 #include "framework/core/modules/data/DataManager.h"
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/platform/ZeltoPlatformClient.h"
+
+#include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
 
 namespace Zelto::Modules::Data {
 
 using Engine::Debug;
 
 int64_t ServerTimeNowMs() {
-    return ZeltoExternals::ZeltoPlatformUtils::ToUnixTimeMilliseconds(ZeltoExternals::ZeltoPlatformClient::ServerTime());
+    return ZeltoExternals::ZeltoPlatformUtils::ToUnixTimeMilliseconds(
+        ZeltoExternals::ZeltoPlatformClient::ServerTime());
 }
 
 namespace {
@@ -110,9 +112,9 @@ void DataManager::OnInterstitialAdImpression(const std::string&, const std::stri
 
 void DataManager::HardReset() {
     loadAttemptCount = 0;
-    for (const char* key : {PublicAccountData::StorageKey, PrivateAccountData::StorageKey, CurrencyData::StorageKey,
-                            InventoryData::StorageKey, TrackingData::StorageKey, PlayerData::StorageKey,
-                            AdvertisementData::StorageKey})
+    for (const char* key :
+         {PublicAccountData::StorageKey, PrivateAccountData::StorageKey, CurrencyData::StorageKey,
+          InventoryData::StorageKey, TrackingData::StorageKey, PlayerData::StorageKey, AdvertisementData::StorageKey})
         Engine::PlayerPrefs::DeleteKey(key);
     setUp();
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include "framework/core/ModuleBase.h"
+#include "framework/core/modules/data/IDataManager.h"
+
 #include <memory>
 #include <string>
 #include <typeindex>
-
-#include "framework/core/ModuleBase.h"
-#include "framework/core/modules/data/IDataManager.h"
 
 namespace Zelto::Modules::Data {
 
@@ -39,7 +39,7 @@ public:
 
 protected:
     void OnInitialize() override { setUp(); }
-    void OnStepFinished() override;   // the interstitial hooks on the root object's ad module
+    void OnStepFinished() override;  // the interstitial hooks on the root object's ad module
 
 private:
     void setUp();

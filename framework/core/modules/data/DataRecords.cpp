@@ -1,19 +1,20 @@
 #include "framework/core/modules/data/DataRecords.h"
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
-#include <limits>
+#include "framework/core/ZeltoExtensions.h"
+#include "framework/core/ZeltoGameManager.h"
+#include "framework/core/ZeltoGlobalConfig.h"
+#include "framework/core/modules/gamemod/IGameModManager.h"
+#include "framework/measurement/MLContainers.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "framework/core/ZeltoGameManager.h"
-#include "framework/core/ZeltoGlobalConfig.h"
-#include "framework/core/modules/gamemod/IGameModManager.h"
-#include "framework/measurement/MLContainers.h"
-#include "framework/core/ZeltoExtensions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace Zelto::Modules::Data {
 
@@ -32,7 +33,8 @@ int32_t saturatingAdd(int32_t a, int32_t b) {
 
 // The entry of that id, through the id-to-index cache built on first use; appended when missing.
 template <class Entry, class Id>
-Entry& lookup(std::vector<Entry>& list, std::optional<std::map<int32_t, size_t>>& cache, Id idOf, int32_t id, Entry fresh) {
+Entry& lookup(std::vector<Entry>& list, std::optional<std::map<int32_t, size_t>>& cache, Id idOf, int32_t id,
+              Entry fresh) {
     if (!cache) {
         cache.emplace();
         for (size_t i = 0; i < list.size(); ++i) cache->emplace(idOf(list[i]), i);
@@ -55,8 +57,9 @@ void TrackingData::StoreDefaultData() { storeDefault<TrackingData>(); }
 void AdvertisementData::StoreDefaultData() { storeDefault<AdvertisementData>(); }
 
 CurrencyEntry& CurrencyData::GetCurrencyByID(int32_t currencyID) {
-    return lookup(currencies, currencyCache, [](const CurrencyEntry& e) { return e.currencyID; }, currencyID,
-                  CurrencyEntry{currencyID, 0});
+    return lookup(
+        currencies, currencyCache, [](const CurrencyEntry& e) { return e.currencyID; }, currencyID,
+        CurrencyEntry{currencyID, 0});
 }
 
 void CurrencyData::AddCurrency(int32_t currencyID, int32_t amount) {
@@ -65,8 +68,9 @@ void CurrencyData::AddCurrency(int32_t currencyID, int32_t amount) {
 }
 
 InventoryEntry& InventoryData::GetItemByID(int32_t itemID) {
-    return lookup(inventory, inventoryCache, [](const InventoryEntry& e) { return e.itemID; }, itemID,
-                  InventoryEntry{itemID, 0, "", false});
+    return lookup(
+        inventory, inventoryCache, [](const InventoryEntry& e) { return e.itemID; }, itemID,
+        InventoryEntry{itemID, 0, "", false});
 }
 
 void InventoryData::AddItem(int32_t itemID, int32_t amount) {
@@ -128,8 +132,8 @@ void raiseSessionEvent(GameEventType type, std::vector<std::string> texts) {
 
 int32_t cappedSeconds(int64_t fromMs, int64_t toMs) {
     int64_t seconds = (toMs - fromMs) / 1000;
-    return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -146,8 +150,9 @@ void TrackingData::ProcessAppContinue() {
         createNewSession();
     } else {
         raiseSessionEvent(GameEventType::OnSessionContinue,
-                          {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_lastFocusGainedTime),
-                           std::to_string(_sessionLength), Common::ZeltoExtensions::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
+                          {Common::ZeltoGameSDKVersion, std::to_string(_sessionID),
+                           std::to_string(_lastFocusGainedTime), std::to_string(_sessionLength),
+                           Common::ZeltoExtensions::BoolText(!_didSendFirstSessionEvent), sessionNumber()});
     }
     _didSendFirstSessionEvent = true;
 }
@@ -162,9 +167,9 @@ void TrackingData::ProcessAppPause() {
     }
     _sessionLength += _lastFocusLostTime - _lastFocusGainedTime;
     _visible = false;
-    raiseSessionEvent(GameEventType::OnSessionPause, {Common::ZeltoGameSDKVersion, std::to_string(_sessionID),
-                                                      std::to_string(_lastFocusLostTime), std::to_string(_sessionLength),
-                                                      sessionNumber()});
+    raiseSessionEvent(GameEventType::OnSessionPause,
+                      {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_lastFocusLostTime),
+                       std::to_string(_sessionLength), sessionNumber()});
 }
 
 void TrackingData::createNewSession() {
@@ -172,13 +177,14 @@ void TrackingData::createNewSession() {
     _sessionEndTime = _lastFocusLostTime;
     _sessionCountAllTime += 1;
     if (auto adData = RootAdData(); adData && adData->Data()) {
-        adData->Data()->lastBannerPrice = adData->Data()->lastRewardedPrice = adData->Data()->lastInterstitialPrice = -1;
+        adData->Data()->lastBannerPrice = adData->Data()->lastRewardedPrice = adData->Data()->lastInterstitialPrice =
+            -1;
         adData->SaveData();
     }
     if (_sessionCountAllTime >= 2)
-        raiseSessionEvent(GameEventType::OnSessionEnd, {Common::ZeltoGameSDKVersion, std::to_string(_sessionID),
-                                                        std::to_string(_sessionEndTime), std::to_string(_sessionLength),
-                                                        sessionNumber()});
+        raiseSessionEvent(GameEventType::OnSessionEnd,
+                          {Common::ZeltoGameSDKVersion, std::to_string(_sessionID), std::to_string(_sessionEndTime),
+                           std::to_string(_sessionLength), sessionNumber()});
     _sessionLength = 0;
     _sessionStartTime = _lastFocusGainedTime;
     _sessionID = ServerTimeNowMs() * 10000 + Engine::Random::Shared().Range(0, 9999);
@@ -312,7 +318,7 @@ int32_t AdvertisementData::QuantizePrice(AdType adType, double price) {
     double steps = std::max(0.0, std::nearbyint(price * (banner ? 4000.0 : 200.0)));
     double stored = steps * (banner ? 25.0 : 5.0);
     return stored >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                          : static_cast<int32_t>(stored);
+                                                         : static_cast<int32_t>(stored);
 }
 
 void AdvertisementData::SetLastApproxPrice(AdType adType, double price) {

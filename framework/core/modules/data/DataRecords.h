@@ -1,15 +1,17 @@
 #pragma once
 // The data module's seven records. Each is stored as JSON text (keys in declaration order) under
 // its StorageKey; StoreDefaultData writes the default record there. Lookup caches are not written.
+#include "engine/Json.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
-
-namespace Zelto::Modules::GameMod { class IGameModManager; }
+namespace Zelto::Modules::GameMod {
+class IGameModManager;
+}
 
 namespace Zelto::Modules::Data {
 
@@ -43,7 +45,7 @@ struct CurrencyData {
     void AddCurrency(int32_t currencyID, int32_t amount);
     static void StoreDefaultData();
 
-    std::optional<std::map<int32_t, size_t>> currencyCache;   // id to index, built on first lookup
+    std::optional<std::map<int32_t, size_t>> currencyCache;  // id to index, built on first lookup
 };
 
 struct InventoryEntry {
@@ -67,10 +69,11 @@ struct InventoryData {
     // whose id, as decimal text, is `category`; entries without such an item are skipped. The
     // catalogue is the game-mod module's (the root object's when none is given).
     std::vector<InventoryEntry> GetCategoryItems(const std::string& category) const;
-    std::vector<InventoryEntry> GetCategoryItems(const std::string& category, GameMod::IGameModManager* catalogue) const;
+    std::vector<InventoryEntry> GetCategoryItems(const std::string& category,
+                                                 GameMod::IGameModManager* catalogue) const;
     static void StoreDefaultData();
 
-    std::optional<std::map<int32_t, size_t>> inventoryCache;   // id to index, built on first lookup
+    std::optional<std::map<int32_t, size_t>> inventoryCache;  // id to index, built on first lookup
 };
 
 struct PlayerData {
@@ -81,8 +84,8 @@ struct PlayerData {
     bool isSoundOn = true;
     bool isVibrationOn = true;
 
-    void IncreaseMMR();   // +0.5 while below 100
-    void ReduceMMR();     // -0.5 while above 5
+    void IncreaseMMR();  // +0.5 while below 100
+    void ReduceMMR();    // -0.5 while above 5
     static void StoreDefaultData();
 };
 
@@ -194,9 +197,9 @@ JSON_RECORD(PlayerData, bestScore, currentLevel, mmr, isSoundOn, isVibrationOn)
 JSON_RECORD(TrackingData, _sessionCountAllTime, _interstitialCountForCurrentDay, _interstitialCountForCurrentSession,
             _sessionStartTime, _sessionEndTime, _lastFocusGainedTime, _lastFocusLostTime, _sessionLength, _sessionID,
             _lastActiveDay, _lastInterstitialImpressionTime, _visible)
-JSON_RECORD(AdvertisementData, uniqueLevelIds, rewardedPriority, interstitialPriority, bannerPriority, lastRewardedNetwork,
-            lastInterstitialNetwork, lastBannerNetwork, lastRewardedPrice, lastInterstitialPrice, lastBannerPrice,
-            rewardedImpressionCount, interstitialImpressionCount, bannerImpressionCount, lastRewardedRequestStatus,
-            lastInterstitialRequestStatus, lastBannerRequestStatus)
+JSON_RECORD(AdvertisementData, uniqueLevelIds, rewardedPriority, interstitialPriority, bannerPriority,
+            lastRewardedNetwork, lastInterstitialNetwork, lastBannerNetwork, lastRewardedPrice, lastInterstitialPrice,
+            lastBannerPrice, rewardedImpressionCount, interstitialImpressionCount, bannerImpressionCount,
+            lastRewardedRequestStatus, lastInterstitialRequestStatus, lastBannerRequestStatus)
 
 }  // namespace Zelto::Modules::Data

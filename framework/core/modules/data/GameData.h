@@ -1,14 +1,14 @@
 #pragma once
+#include "engine/Debug.h"
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "engine/PlayerPrefs.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
-
-#include "engine/Debug.h"
-#include "engine/Event.h"
-#include "engine/Json.h"
-#include "engine/PlayerPrefs.h"
 
 namespace Zelto::Modules::Data {
 
@@ -34,10 +34,14 @@ public:
 
     Handle SubscribeDataLoadedListener(OnDataLoadedCallback callback) { return dataListeners.Add(std::move(callback)); }
     template <class O>
-    void SubscribeDataLoadedListener(O* target, void (O::*method)(T&)) { dataListeners.Add(target, method); }
+    void SubscribeDataLoadedListener(O* target, void (O::*method)(T&)) {
+        dataListeners.Add(target, method);
+    }
     void UnsubscribeDataLoadedListener(Handle handle) { dataListeners.Remove(handle); }
     template <class O>
-    void UnsubscribeDataLoadedListener(O* target, void (O::*method)(T&)) { dataListeners.Remove(target, method); }
+    void UnsubscribeDataLoadedListener(O* target, void (O::*method)(T&)) {
+        dataListeners.Remove(target, method);
+    }
 
     Handle SubscribeResultCallbackListener(ResultCallback callback) { return resultListeners.Add(std::move(callback)); }
     template <class O>

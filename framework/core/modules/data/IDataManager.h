@@ -1,12 +1,12 @@
 #pragma once
-#include <memory>
-
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/modules/data/DataRecords.h"
 #include "framework/core/modules/data/GameData.h"
+
+#include <memory>
 
 // The contract of the data module: persisted framework records; the root object holds one instance.
 namespace Zelto::Modules::Data {
@@ -36,7 +36,7 @@ public:
 std::shared_ptr<GameData<TrackingData>> RootTracking();
 std::shared_ptr<GameData<AdvertisementData>> RootAdData();
 
-using DataSettingsInstaller = Common::SettingsInstaller<DataSettings, IDataSettings, Common::ModuleKeys::Data,
-    Common::DefaultContexts::Base>;
+using DataSettingsInstaller =
+    Common::SettingsInstaller<DataSettings, IDataSettings, Common::ModuleKeys::Data, Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::Data

@@ -13,6 +13,7 @@ class GameEconomicsSettings : public IGameEconomicsSettings {};
 class IGameEconomicsManager : public Common::IModule, public Common::IConfigurable<IGameEconomicsSettings> {};
 
 using GameEconomicsSettingsInstaller =
-    Common::SettingsInstaller<GameEconomicsSettings, IGameEconomicsSettings, Common::ModuleKeys::GameEconomics, Common::DefaultContexts::Base>;
+    Common::SettingsInstaller<GameEconomicsSettings, IGameEconomicsSettings, Common::ModuleKeys::GameEconomics,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::GameEconomics

@@ -1,10 +1,10 @@
 #pragma once
+#include "framework/core/platform/ConcurrentEvent.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "framework/core/platform/ConcurrentEvent.h"
 
 namespace Zelto::Modules::GameEvent {
 

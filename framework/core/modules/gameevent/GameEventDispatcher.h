@@ -1,9 +1,10 @@
 #pragma once
-#include <string>
-#include <vector>
+#include "framework/core/modules/gameevent/GameEventType.h"
 
 #include "engine/Object.h"
-#include "framework/core/modules/gameevent/GameEventType.h"
+
+#include <string>
+#include <vector>
 
 namespace Zelto::Modules::GameEvent {
 

@@ -1,11 +1,11 @@
 #pragma once
+#include "framework/core/ModuleBase.h"
+#include "framework/core/modules/gameevent/IGameEventManager.h"
+
 #include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include "framework/core/ModuleBase.h"
-#include "framework/core/modules/gameevent/IGameEventManager.h"
 
 namespace Zelto::Modules::GameEvent {
 

@@ -24,7 +24,8 @@ public:
     virtual Zelto::Modules::GameEvent::IntegrationEvents& IntegrationEvents() = 0;
 };
 
-using GameEventSettingsInstaller = Common::SettingsInstaller<GameEventSettings, IGameEventSettings,
-    Common::ModuleKeys::GameEvent, Common::DefaultContexts::Base>;
+using GameEventSettingsInstaller =
+    Common::SettingsInstaller<GameEventSettings, IGameEventSettings, Common::ModuleKeys::GameEvent,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::GameEvent

@@ -1,8 +1,9 @@
 #include "framework/core/modules/gameevent/IntegrationEvents.h"
 
-#include "engine/Debug.h"
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/core/modules/gameevent/IGameEventManager.h"
+
+#include "engine/Debug.h"
 
 namespace Zelto::Modules::GameEvent {
 
@@ -32,12 +33,14 @@ void IntegrationEvents::dispatch(GameEventType type, std::vector<std::string> fi
     if (thenLevelStateUpdate && levelStateUpdate) levelStateUpdate();
 }
 
-void IntegrationEvents::StartLevel(int currentLevel, int playerCoins, const std::vector<CustomEventParameter>& parameters) {
+void IntegrationEvents::StartLevel(int currentLevel, int playerCoins,
+                                   const std::vector<CustomEventParameter>& parameters) {
     if (!_isInitialized) {
         Debug::LogError("[Zelto Game Event] Start Level called before Zelto SDK initialized.");
         return;
     }
-    dispatch(GameEventType::OnLevelStarted, {std::to_string(currentLevel), std::to_string(playerCoins)}, parameters, true);
+    dispatch(GameEventType::OnLevelStarted, {std::to_string(currentLevel), std::to_string(playerCoins)}, parameters,
+             true);
 }
 
 void IntegrationEvents::SetLevelProgress(int currentLevel, float levelProgressRatio,
@@ -47,7 +50,8 @@ void IntegrationEvents::SetLevelProgress(int currentLevel, float levelProgressRa
         return;
     }
     Debug::Log("Setted Progress " + ratio(levelProgressRatio));
-    dispatch(GameEventType::OnLevelProgress, {std::to_string(currentLevel), ratio(levelProgressRatio)}, parameters, false);
+    dispatch(GameEventType::OnLevelProgress, {std::to_string(currentLevel), ratio(levelProgressRatio)}, parameters,
+             false);
 }
 
 void IntegrationEvents::TrackLevelProgress(int currentLevel, float levelProgressRatio,
@@ -78,12 +82,15 @@ void IntegrationEvents::FinishLevel(bool levelSuccess, int currentLevel, int pla
         return;
     }
     if (levelSuccess)
-        dispatch(GameEventType::OnLevelPassed, {std::to_string(currentLevel), std::to_string(playerCoins)}, parameters, true);
+        dispatch(GameEventType::OnLevelPassed, {std::to_string(currentLevel), std::to_string(playerCoins)}, parameters,
+                 true);
     else
-        dispatch(GameEventType::OnLevelFailed, {std::to_string(currentLevel), ratio(levelProgressRatio)}, parameters, true);
+        dispatch(GameEventType::OnLevelFailed, {std::to_string(currentLevel), ratio(levelProgressRatio)}, parameters,
+                 true);
 }
 
-void IntegrationEvents::NewTrackingEvent(const std::string& eventID, const std::vector<CustomEventParameter>& parameters) {
+void IntegrationEvents::NewTrackingEvent(const std::string& eventID,
+                                         const std::vector<CustomEventParameter>& parameters) {
     if (!_isInitialized) {
         Debug::LogError("[Zelto Game Event] Custom Tracking called before Zelto SDK initialized.");
         return;

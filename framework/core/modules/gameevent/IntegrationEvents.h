@@ -1,9 +1,9 @@
 #pragma once
+#include "framework/core/modules/gameevent/GameEventType.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "framework/core/modules/gameevent/GameEventType.h"
 
 namespace Zelto::Modules::GameEvent {
 
@@ -44,8 +44,8 @@ public:
     void SetLevelStateUpdate(std::function<void()> update) { levelStateUpdate = std::move(update); }
 
 private:
-    void dispatch(GameEventType type, std::vector<std::string> fixed, const std::vector<CustomEventParameter>& parameters,
-                  bool thenLevelStateUpdate);
+    void dispatch(GameEventType type, std::vector<std::string> fixed,
+                  const std::vector<CustomEventParameter>& parameters, bool thenLevelStateUpdate);
 
     IGameEventManager& bus;
     bool _isInitialized = false;

@@ -1,10 +1,10 @@
 #pragma once
+#include "framework/core/ModuleBase.h"
+#include "framework/core/modules/gamestate/IGameStateManager.h"
+
 #include <atomic>
 #include <memory>
 #include <string_view>
-
-#include "framework/core/ModuleBase.h"
-#include "framework/core/modules/gamestate/IGameStateManager.h"
 
 namespace Zelto::Modules::GameState {
 

@@ -1,16 +1,23 @@
 #pragma once
-#include <functional>
-
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/platform/ConcurrentEvent.h"
 
+#include <functional>
+
 // The game-state module: the current GameState and its change listeners.
 namespace Zelto::Modules::GameState {
 
-enum class GameState : int32_t { Start = 0, MainMenu = 1, CoreGame = 2, AdBreak = 3, GameOverDefeat = 4, GameOverVictory = 5 };
+enum class GameState : int32_t {
+    Start = 0,
+    MainMenu = 1,
+    CoreGame = 2,
+    AdBreak = 3,
+    GameOverDefeat = 4,
+    GameOverVictory = 5
+};
 const char* ToString(GameState state);
 
 using OnStateChanged = std::function<void(GameState newState)>;
@@ -27,7 +34,8 @@ public:
     virtual void UnsubscribeStateChange(StateChangeHandle handle) = 0;
 };
 
-using GameStateSettingsInstaller = Common::SettingsInstaller<GameStateSettings, IGameStateSettings,
-    Common::ModuleKeys::GameState, Common::DefaultContexts::Base>;
+using GameStateSettingsInstaller =
+    Common::SettingsInstaller<GameStateSettings, IGameStateSettings, Common::ModuleKeys::GameState,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::GameState

@@ -1,12 +1,13 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
 #include "framework/core/SettingsInstaller.h"
+
 #include "wire/platform/Oskel_types.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace Zelto::Common::Classes::ML {
 class LevelContainer;
@@ -61,6 +62,7 @@ public:
 };
 
 using MachineLearningSettingsInstaller =
-    Common::SettingsInstaller<MachineLearningSettings, IMachineLearningSettings, Common::ModuleKeys::ML, Common::DefaultContexts::Base>;
+    Common::SettingsInstaller<MachineLearningSettings, IMachineLearningSettings, Common::ModuleKeys::ML,
+                              Common::DefaultContexts::Base>;
 
 }  // namespace Zelto::Modules::ML

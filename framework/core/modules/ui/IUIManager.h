@@ -2,10 +2,10 @@
 #include "framework/core/IModule.h"
 #include "framework/core/ModuleFactory.h"
 #include "framework/core/ModuleSettings.h"
-#include <string>
-
 #include "framework/core/SettingsInstaller.h"
 #include "framework/core/modules/consent/ConsentTypes.h"
+
+#include <string>
 
 // The contract of the UI module: panels per game state, framework screens and popups; the root object holds one instance.
 namespace Zelto::Modules::UI {
@@ -25,7 +25,7 @@ public:
     virtual void OpenConsentPopupPageByName(const std::string& name) = 0;
 };
 
-using UISettingsInstaller = Common::SettingsInstaller<UISettings, IUISettings, Common::ModuleKeys::UI,
-    Common::DefaultContexts::AndroidDefault>;
+using UISettingsInstaller =
+    Common::SettingsInstaller<UISettings, IUISettings, Common::ModuleKeys::UI, Common::DefaultContexts::AndroidDefault>;
 
 }  // namespace Zelto::Modules::UI
