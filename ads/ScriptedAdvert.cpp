@@ -1,6 +1,6 @@
 #include "ads/ScriptedAdvert.h"
 
-#include "shell/UiBuilder.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/MainThreadQueue.h"
 #include "engine/ui/Canvas.h"

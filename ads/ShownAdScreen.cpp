@@ -1,6 +1,6 @@
 #include "ads/ShownAdScreen.h"
 
-#include "shell/UiBuilder.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "sdk/mediation/MediationSdk.h"
 

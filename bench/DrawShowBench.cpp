@@ -1,10 +1,11 @@
 // The draw show: one 30-fps frame at full speed (physics steps, contact handlers, the reveal
 // routines, a lines panel at the rules' maximum of 50 lines), the live scoring of one reveal over
 // those lines, and drawing one frame of the show.
+#include "draws/screens/DrawShowPopup.h"
+
 #include "draws/DrawAnimationController.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
-#include "draws/scenes/DrawShowPopup.h"
 
 #include "engine/Runtime.h"
 #include "engine/render/UiRenderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The lobby benchmarks' scene: the lobby as the main scene builds it, one frame run, with a server
 // clock that asks once and gets no answer.
-#include "draws/scenes/LobbyScene.h"
+#include "draws/screens/Lobby.h"
 
 #include "engine/Http.h"
 #include "engine/Runtime.h"

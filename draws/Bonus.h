@@ -1,7 +1,7 @@
 #pragma once
 // A symbol button of the picker: toggles its symbol through the picker, shows whether it is picked,
 // and follows every RandomNumbersEvent from its first wake to its destruction.
-#include "shell/EventCallbacks.h"
+#include "shell/kit/EventCallbacks.h"
 
 #include "wire/draws/BonusType.h"
 

@@ -2,7 +2,8 @@
 
 #include "draws/CurrentTime.h"
 #include "draws/DrawCountdown.h"
-#include "shell/EventCallbacks.h"
+
+#include "shell/kit/EventCallbacks.h"
 
 #include "engine/Format.h"
 #include "engine/Runtime.h"

@@ -5,8 +5,9 @@
 #include "draws/Line.h"
 #include "draws/LuckyLineScript.h"
 #include "draws/PickNumbers.h"
-#include "shell/EventCallbacks.h"
 #include "shell/PopupsManager.h"
+
+#include "shell/kit/EventCallbacks.h"
 
 #include "engine/Format.h"
 #include "engine/Json.h"

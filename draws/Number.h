@@ -2,7 +2,7 @@
 // A number button of the picker: toggles its number through the picker, shows whether it is picked,
 // and follows every RandomNumbersEvent (random fills, resets, lucky lines) from its first wake to its
 // destruction.
-#include "shell/EventCallbacks.h"
+#include "shell/kit/EventCallbacks.h"
 
 #include "engine/Object.h"
 #include "engine/ui/Sprite.h"

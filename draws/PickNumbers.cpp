@@ -8,9 +8,10 @@
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
-#include "shell/EventCallbacks.h"
 #include "shell/OnboardingController.h"
 #include "shell/PopupsManager.h"
+
+#include "shell/kit/EventCallbacks.h"
 
 #include "engine/Format.h"
 #include "engine/tween/Tween.h"

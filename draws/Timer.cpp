@@ -1,7 +1,8 @@
 #include "draws/Timer.h"
 
 #include "draws/Countdown.h"
-#include "shell/EventCallbacks.h"
+
+#include "shell/kit/EventCallbacks.h"
 
 #include "engine/ui/Text.h"
 

@@ -2,9 +2,10 @@
 
 #include "backend/AWS.h"
 #include "backend/FacebookManager.h"
-#include "shell/AnimationSequence.h"
 #include "shell/BottomBarController.h"
 #include "shell/HeaderButtonsController.h"
+
+#include "shell/kit/AnimationSequence.h"
 
 #include "sdk/share/Share.h"
 

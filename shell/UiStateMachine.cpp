@@ -2,8 +2,9 @@
 
 #include "backend/AWS.h"
 #include "draws/LinesManager.h"
-#include "shell/AnimationSequence.h"
-#include "shell/StateTransition.h"
+
+#include "shell/kit/AnimationSequence.h"
+#include "shell/kit/StateTransition.h"
 
 #include "engine/Debug.h"
 

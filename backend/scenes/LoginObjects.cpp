@@ -3,6 +3,7 @@
 #include "backend/screens/AccountFoundPopup.h"
 #include "backend/screens/LoginPrompt.h"
 #include "backend/screens/StatusScreens.h"
+#include "bonus/screens/CurrencyPopup.h"
 
 #include "backend/AWS.h"
 #include "backend/AppleLoginController.h"
@@ -17,9 +18,9 @@
 #include "bonus/BonusScratchController.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/VIPController.h"
-#include "bonus/popups/CurrencyPopup.h"
 #include "shell/SettingsController.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -3,7 +3,8 @@
 #include "ads/ShownAdScreen.h"
 #include "backend/LogoAnimation.h"
 #include "backend/SplashSceneLoader.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/Debug.h"
 #include "engine/anim/Animation.h"

@@ -1,6 +1,6 @@
 #include "backend/screens/AccountFoundPopup.h"
 
-#include "shell/UiBuilder.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

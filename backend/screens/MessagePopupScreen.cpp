@@ -1,7 +1,8 @@
 #include "backend/screens/MessagePopupScreen.h"
 
 #include "backend/Messaging.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/LayoutGroup.h"
 

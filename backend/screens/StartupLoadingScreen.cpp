@@ -1,7 +1,8 @@
 #include "backend/screens/StartupLoadingScreen.h"
 
 #include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "backend/screens/StatusScreens.h"
 
-#include "shell/UiBuilder.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,16 +1,17 @@
 #include "shell/screens/SideMenu.h"
 
 #include "ads/AdController.h"
-#include "shell/AnimationSequence.h"
 #include "shell/Disclaimer.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/MenuAndSettings.h"
 #include "shell/OnboardingController.h"
 #include "shell/SettingsController.h"
-#include "shell/TextLinkHandler.h"
-#include "shell/UI_TextFileDisplayer.h"
-#include "shell/UiBuilder.h"
 #include "shell/UiStateMachine.h"
+
+#include "shell/kit/AnimationSequence.h"
+#include "shell/kit/TextLinkHandler.h"
+#include "shell/kit/UI_TextFileDisplayer.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"

@@ -7,6 +7,7 @@
 #include "server/Backend.h"
 
 #include "backend/scenes/LoginObjects.h"
+#include "shell/screens/PopupsCanvas.h"
 
 #include "backend/AWS.h"
 #include "backend/AppleLoginController.h"
@@ -16,7 +17,6 @@
 #include "backend/ProfileVariables.h"
 #include "backend/Zelto.h"
 #include "shell/PopupsManager.h"
-#include "shell/popups/PopupsCanvas.h"
 
 #include "sdk/social/LocalSocial.h"
 

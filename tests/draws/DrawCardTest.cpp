@@ -1,9 +1,10 @@
 #include "tests/draws/LobbyTestSupport.h"
 
+#include "draws/screens/DrawCardPrefab.h"
+
 #include "bonus/CurrencyController.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
-#include "draws/scenes/DrawCardPrefab.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"

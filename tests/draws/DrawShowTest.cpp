@@ -1,12 +1,13 @@
 // The draw show: the opening's balls, the reveal timeline, the drum wall, the propeller's kick, a
 // second show, and the live lines panel (count, best line, check marks, the toggle).
+#include "draws/screens/DrawShowPopup.h"
+
 #include "draws/BonusSprites.h"
 #include "draws/DrawAnimationController.h"
 #include "draws/DrawBall.h"
 #include "draws/GameRules.h"
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
-#include "draws/scenes/DrawShowPopup.h"
 
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"

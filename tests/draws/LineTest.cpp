@@ -2,8 +2,9 @@
 // drawn result with its prize label.
 #include "draws/Line.h"
 
+#include "draws/screens/LinePrefab.h"
+
 #include "draws/DrawsAssets.h"
-#include "draws/scenes/LinePrefab.h"
 
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"

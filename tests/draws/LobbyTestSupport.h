@@ -3,14 +3,15 @@
 // a scripted time endpoint whose answer the test sets, and builders of rules and state records.
 #include "tests/backend/BackendTestSupport.h"
 
+#include "draws/screens/Lobby.h"
+#include "shell/screens/PopupsCanvas.h"
+
 #include "backend/AWS.h"
 #include "backend/Loading.h"
 #include "draws/CurrentTime.h"
 #include "draws/Draw.h"
 #include "draws/LinesManager.h"
-#include "draws/scenes/LobbyScene.h"
 #include "shell/PopupsManager.h"
-#include "shell/popups/PopupsCanvas.h"
 
 #include "wire/draws/GameRulesRecords.h"
 #include "wire/draws/LinesRecords.h"

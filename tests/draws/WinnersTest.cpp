@@ -2,11 +2,12 @@
 
 #include "server/Config.h"
 
+#include "draws/screens/HistoryScreens.h"
+
 #include "backend/Loading.h"
 #include "draws/GameRules.h"
 #include "draws/Winner.h"
 #include "draws/WinnersGalleryController.h"
-#include "draws/scenes/HistoryScreens.h"
 
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"

@@ -1,10 +1,11 @@
 #include "tests/draws/LobbyTestSupport.h"
 
+#include "draws/screens/HistoryScreens.h"
+
 #include "draws/GameRules.h"
 #include "draws/InfoButtonZOZ.h"
 #include "draws/LinesManager.h"
 #include "draws/ZOZInfoController.h"
-#include "draws/scenes/HistoryScreens.h"
 
 #include "engine/Device.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,8 @@
 // How to win, rate us and the seasonal popup.
 #include "tests/backend/BackendTestSupport.h"
 
+#include "shell/screens/PopupsCanvas.h"
+
 #include "backend/AWS.h"
 #include "draws/GameRules.h"
 #include "draws/LinesManager.h"
@@ -9,7 +11,6 @@
 #include "shell/ShareScript.h"
 #include "shell/UIRateUsPopup.h"
 #include "shell/halloweenPopup.h"
-#include "shell/popups/PopupsCanvas.h"
 
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"

@@ -3,15 +3,16 @@
 
 #include "backend/AppleLoginController.h"
 #include "backend/FacebookManager.h"
-#include "shell/AdjustForSmallScreen.h"
-#include "shell/FPSCounter.h"
-#include "shell/HideOnAndroid.h"
-#include "shell/MaybeHideOnEnable.h"
-#include "shell/SafeAreaRectangle.h"
-#include "shell/UiBuilder.h"
-#include "shell/VerticalGrowingGrid.h"
 #include "shell/hideIfLoggedIn.h"
-#include "shell/showIfiOS.h"
+
+#include "shell/kit/AdjustForSmallScreen.h"
+#include "shell/kit/FPSCounter.h"
+#include "shell/kit/HideOnAndroid.h"
+#include "shell/kit/MaybeHideOnEnable.h"
+#include "shell/kit/SafeAreaRectangle.h"
+#include "shell/kit/UiBuilder.h"
+#include "shell/kit/VerticalGrowingGrid.h"
+#include "shell/kit/showIfiOS.h"
 
 #include "framework/measurement/AdminPanelController.h"
 

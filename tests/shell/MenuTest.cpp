@@ -2,6 +2,7 @@
 // and the settings page (rows, toggles, sound and music).
 #include "tests/backend/BackendTestSupport.h"
 
+#include "shell/screens/PopupsCanvas.h"
 #include "shell/screens/SideMenu.h"
 
 #include "ads/AdController.h"
@@ -13,9 +14,9 @@
 #include "shell/MenuAndSettings.h"
 #include "shell/PopupsManager.h"
 #include "shell/SettingsController.h"
-#include "shell/UiBuilder.h"
 #include "shell/UiStateMachine.h"
-#include "shell/popups/PopupsCanvas.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "sdk/share/Share.h"
 

@@ -4,13 +4,15 @@
 
 #include "tests/backend/BackendTestSupport.h"
 
+#include "shell/screens/OnboardingLayer.h"
+
 #include "backend/AWS.h"
 #include "backend/Loading.h"
 #include "bonus/CurrencyController.h"
 #include "draws/Draw.h"
 #include "shell/OnboardingController.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/OnboardingLayer.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/input/Input.h"

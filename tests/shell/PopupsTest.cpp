@@ -1,11 +1,13 @@
 #include "tests/backend/BackendTestSupport.h"
 
+#include "shell/screens/PopupsCanvas.h"
+
 #include "backend/AWS.h"
 #include "draws/LinesManager.h"
-#include "shell/PopupFadeIn.h"
 #include "shell/PopupsManager.h"
-#include "shell/UiBuilder.h"
-#include "shell/popups/PopupsCanvas.h"
+
+#include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/Json.h"
 #include "engine/Runtime.h"

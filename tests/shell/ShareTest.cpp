@@ -6,7 +6,8 @@
 #include "backend/AWS.h"
 #include "shell/PopupsManager.h"
 #include "shell/ShareScript.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/Device.h"
 #include "engine/ui/Canvas.h"

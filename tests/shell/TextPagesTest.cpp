@@ -1,8 +1,9 @@
 // Text pages from built-in texts, links inside rich text, and the disclaimer.
 #include "shell/Disclaimer.h"
-#include "shell/TextLinkHandler.h"
-#include "shell/UI_TextFileDisplayer.h"
-#include "shell/UiBuilder.h"
+
+#include "shell/kit/TextLinkHandler.h"
+#include "shell/kit/UI_TextFileDisplayer.h"
+#include "shell/kit/UiBuilder.h"
 
 #include "engine/Device.h"
 #include "engine/Runtime.h"

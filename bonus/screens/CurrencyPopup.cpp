@@ -1,0 +1,82 @@
+#include "bonus/screens/CurrencyPopup.h"
+
+#include "shell/kit/UiBuilder.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+void RegisterCurrencySprites() {
+    struct Art {
+        const char* name;
+        const char* label;
+        Color color;
+        SpriteShape shape;
+    };
+    for (const Art& a :
+         {Art{"FlagGBP", "GB", {0.0f, 0.14f, 0.49f, 1}, SpriteShape::Rectangle},
+          Art{"FlagUSD", "US", {0.7f, 0.13f, 0.2f, 1}, SpriteShape::Rectangle},
+          Art{"PoundIcon", "£", C::Gold, SpriteShape::Circle}, Art{"DollarIcon", "$", C::Gold, SpriteShape::Circle}}) {
+        if (Sprites::Has(a.name)) continue;
+        PlaceholderArt art;
+        art.shape = a.shape;
+        art.color = a.color;
+        art.label = a.label;
+        Sprites::Register(a.name, art, {120, 80});
+    }
+}
+
+CurrencyPopupParts BuildCurrencyPopup(GameObject* parent) {
+    CurrencyPopupParts parts;
+    parts.popup = UiBuilder::Panel("CurrencyPopup", parent, C::Dim)->gameObject();
+    auto* box = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel)->gameObject();
+    UiBuilder::Label(
+        "CurrencyTitle", box,
+        {.text = "CHOOSE YOUR CURRENCY", .position = {0, 440}, .size = {860, 110}, .fontSize = 64, .color = C::Ink});
+    UiBuilder::Label("CurrencyText", box,
+                     {.text = "Cash prizes are paid in this currency. You choose it once.",
+                      .position = {0, 320},
+                      .size = {820, 130},
+                      .fontSize = 40,
+                      .color = C::Ink});
+    parts.content = UiBuilder::Rect("CurrencyList", box, {0, 20}, {800, 420});
+    auto* list = parts.content->AddComponent<VerticalLayoutGroup>();
+    list->spacing = 30;
+    list->childAlignment = TextAnchor::UpperCenter;
+    list->childForceExpandWidth = false;
+    list->childForceExpandHeight = false;
+    parts.play = UiBuilder::Button("CurrencyPlay", box, {.caption = "PLAY", .position = {0, -400}, .size = {560, 150}});
+    parts.play->interactable = false;
+    parts.popup->SetActive(false);
+    return parts;
+}
+
+Prefab CurrencyRowPrefab() {
+    return [](GameObject* parent) {
+        auto* bg = UiBuilder::Box("CurrencyRow", parent, {0, 0}, {800, 170}, C::Navy);
+        auto* row = bg->gameObject();
+        auto* button = row->AddComponent<Button>();
+        button->targetGraphic = bg;
+        auto* mark = UiBuilder::Panel("Selected", row, C::Gold);
+        mark->raycastTarget = false;
+        auto* markRect = RectOf(mark->gameObject());
+        markRect->SetOffsetMin({-8, -8});
+        markRect->SetOffsetMax({8, 8});
+        mark->gameObject()->SetSiblingIndex(0);
+        mark->gameObject()->SetActive(false);
+        auto* inner = UiBuilder::Box("Background", row, {0, 0}, {800, 170}, C::Navy);
+        inner->raycastTarget = false;
+        auto* flag = UiBuilder::Box("Flag", row, {-290, 0}, {150, 100}, Color::White());
+        flag->raycastTarget = false;
+        UiBuilder::Label(
+            "Text", row,
+            {.position = {90, 0}, .size = {560, 120}, .fontSize = 56, .alignment = TextAnchor::MiddleLeft});
+        return row;
+    };
+}

@@ -1,0 +1,466 @@
+#include "draws/screens/Lobby.h"
+
+#include "draws/screens/DrawCardPrefab.h"
+#include "draws/screens/HistoryScreens.h"
+#include "draws/screens/LinePrefab.h"
+#include "draws/screens/PickNumbersScreen.h"
+#include "shell/screens/SideMenu.h"
+
+#include "backend/DeviceChecker.h"
+#include "bonus/TokensAnimation.h"
+#include "draws/BonusSprites.h"
+#include "draws/Countdown.h"
+#include "draws/CurrentTime.h"
+#include "draws/DrawCountdown.h"
+#include "draws/DrawResults.h"
+#include "draws/DrawsAssets.h"
+#include "draws/DrawsPageRefresh.h"
+#include "draws/GameRules.h"
+#include "draws/InfoButtonZOZ.h"
+#include "draws/LinesManager.h"
+#include "draws/PickNumbers.h"
+#include "draws/Timer.h"
+#include "draws/WinnersGalleryController.h"
+#include "draws/WinningCombosController.h"
+#include "draws/ZOZInfoController.h"
+#include "shell/AudioController.h"
+#include "shell/BottomBarController.h"
+#include "shell/HeaderButtonsController.h"
+#include "shell/HeaderController.h"
+#include "shell/InitiateMenuStates.h"
+#include "shell/MenuAndSettings.h"
+#include "shell/PopupsManager.h"
+#include "shell/SettingsController.h"
+#include "shell/UiStateMachine.h"
+#include "shell/bottomBarIcon.h"
+
+#include "shell/kit/AnimationSequence.h"
+#include "shell/kit/UiBuilder.h"
+
+#include "wire/draws/PrizeTable.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/StateMachine.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+namespace {
+constexpr float BarHeight = 180;  // top bar and bottom bar
+constexpr float PageHeight = 1920 - 2 * BarHeight;
+constexpr float HeaderEntranceSeconds = 0.4f;
+
+// A rectangle between the top bar and the bottom bar.
+GameObject* TabArea(const std::string& name, GameObject* parent) {
+    auto* go = UiBuilder::Stretch(name, parent);
+    RectOf(go)->SetOffsetMin({0, BarHeight});
+    RectOf(go)->SetOffsetMax({0, -BarHeight});
+    return go;
+}
+
+State* Screen(const std::string& name, GameObject* machine) {
+    return UiBuilder::Stretch(name, machine)->AddComponent<State>();
+}
+
+// The label at the top of a page, centred `fromTop` below its upper edge.
+Vector2 Top(float fromTop) { return {0, PageHeight / 2 - fromTop}; }
+
+HeaderController* DrawsHeader(GameObject* page) {
+    auto* box = UiBuilder::Box("DrawsHeader", page, Top(120), {1040, 220}, C::Purple);
+    auto* header = box->gameObject()->AddComponent<HeaderController>();
+    header->isDrawsPage = true;
+    header->timeText = UiBuilder::Label("Time", box->gameObject(),
+                                        {.position = {0, 70}, .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
+    header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), {.size = {1000, 80}, .fontSize = 72});
+    header->countdownText->fontStyle = FontStyle::Bold;
+    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -72}, {760, 56}, C::Gold);
+    header->linesEnteredBG->raycastTarget = false;
+    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
+                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    return header;
+}
+
+HeaderController* DrawHeader(const std::string& name, GameObject* page) {
+    auto* box = UiBuilder::Box(name, page, Top(150), {1040, 280}, C::Navy);
+    auto* header = box->gameObject()->AddComponent<HeaderController>();
+    header->drawLogo = UiBuilder::Box("DrawLogo", box->gameObject(), {-330, 30}, {300, 150}, Color::White());
+    header->drawLogo->raycastTarget = false;
+    header->timeText = UiBuilder::Label("Time", box->gameObject(),
+                                        {.position = {170, 70},
+                                         .size = {640, 60},
+                                         .fontSize = 40,
+                                         .color = C::Gold,
+                                         .alignment = TextAnchor::MiddleRight});
+    header->countdownText = UiBuilder::Label(
+        "Countdown", box->gameObject(),
+        {.position = {170, 0}, .size = {640, 80}, .fontSize = 64, .alignment = TextAnchor::MiddleRight});
+    header->countdownText->fontStyle = FontStyle::Bold;
+    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -100}, {760, 56}, C::Gold);
+    header->linesEnteredBG->raycastTarget = false;
+    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
+                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    return header;
+}
+
+// The entrance of a draw's page: its header drops in from above as it fades in. Leaving the page
+// puts the header back where it rests.
+void HeaderEntrance(State* page, HeaderController* header) {
+    Transform* box = header->transform();
+    header->gameObject()->AddComponent<CanvasGroup>();
+    auto* entrance = page->gameObject()->AddComponent<AnimationSequence>();
+    entrance->_playOnEnable = true;
+    entrance->_resetOnDisable = true;
+    entrance->_steps = {{.TweenData = {{.Target = box,
+                                        .TweenType = TweenType::AnchoredPositionRelative,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartPos = {0, 300},
+                                        .EndPos = {0, 0}},
+                                       {.Target = box,
+                                        .TweenType = TweenType::Alpha,
+                                        .Curve = UiBuilder::EaseOut(),
+                                        .Duration = HeaderEntranceSeconds,
+                                        .StartAlpha = 0,
+                                        .EndAlpha = 1}}}};
+}
+
+// The tint behind a draw's pages.
+Image* Tint(GameObject* page) {
+    auto* tint = UiBuilder::Panel("ColorBG", page, Color{1, 1, 1, 0.15f});
+    tint->raycastTarget = false;
+    return tint;
+}
+
+// What prize entry k pays for, e.g. "5 NUMBERS + 1 BONUS".
+std::string EntryCaption(int entry) {
+    for (int n = 5; n >= 0; --n)
+        for (int s = 2; s >= 0; --s)
+            if (PrizeTable::EntryFor(n, s) == entry)
+                return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") +
+                       (s ? " + " + std::to_string(s) + " BONUS" : "");
+    return "";
+}
+
+WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
+    UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", page,
+                     {.text = "HOW TO WIN", .position = Top(50), .size = {1000, 70}, .fontSize = 56, .color = C::Gold});
+    rules->_maxLinesPerDayHowTo = UiBuilder::Label(
+        "HowTo", page,
+        {.text = GameRules::HowToText(rules->getMaxLines()), .position = Top(115), .size = {1000, 50}, .fontSize = 34});
+    auto* next = UiBuilder::Label(
+        "NextDrawCaption", page,
+        {.text = "NEXT DRAW IN", .position = {-150, PageHeight / 2 - 170}, .size = {360, 50}, .fontSize = 34});
+    next->alignment = TextAnchor::MiddleRight;
+    auto* timer = UiBuilder::Rect("Timer", page, {250, PageHeight / 2 - 170}, {360, 50});
+    auto* timerText = timer->AddComponent<Text>();
+    timerText->fontSize = 34;
+    timerText->alignment = TextAnchor::MiddleLeft;
+    timerText->raycastTarget = false;
+    timer->AddComponent<Timer>()->text = timerText;
+
+    auto* table = UiBuilder::Rect("PrizeTable", page, {0, PageHeight / 2 - 640}, {1000, 14 * 58});
+    auto* combos = table->AddComponent<WinningCombosController>();
+    combos->_container = table;
+    auto* layout = table->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 4;
+    layout->childForceExpandHeight = false;
+    layout->childForceExpandWidth = false;
+    for (int k = 1; k < PrizeTable::EntryCount; ++k) {
+        auto* row = UiBuilder::Box("Combo" + std::to_string(k + 1), table, {0, 0}, {1000, 54},
+                                   k % 2 ? Color{1, 1, 1, 0.08f} : Color{1, 1, 1, 0.16f});
+        row->raycastTarget = false;
+        UiBuilder::Label("Caption", row->gameObject(),
+                         {.text = EntryCaption(k),
+                          .position = {-220, 0},
+                          .size = {540, 54},
+                          .fontSize = 32,
+                          .alignment = TextAnchor::MiddleLeft});
+        auto* line = UiBuilder::Rect("Line", row->gameObject(), {270, 0}, {420, 54});
+        UiBuilder::Label(
+            "Prize", line,
+            {.text = "-", .size = {420, 54}, .fontSize = 34, .color = C::Gold, .alignment = TextAnchor::MiddleRight})
+            ->fontStyle = FontStyle::Bold;
+    }
+
+    const float costsY = PageHeight / 2 - 1130;
+    UiBuilder::Label("LinesCostCaption", page,
+                     {.text = "MORE LINES", .position = {-250, costsY}, .size = {460, 50}, .fontSize = 32});
+    rules->_getLinesCost = UiBuilder::Label(
+        "LinesCost", page, {.position = {-250, costsY - 46}, .size = {460, 50}, .fontSize = 40, .color = C::Gold});
+    auto* cards = UiBuilder::Rect("CardsCost", page, {250, costsY - 23}, {460, 100});
+    UiBuilder::Label("Caption", cards,
+                     {.text = "SCRATCH CARDS", .position = {0, 23}, .size = {460, 50}, .fontSize = 32});
+    rules->_moreCardsCount =
+        UiBuilder::Label("Cost", cards, {.position = {0, -23}, .size = {460, 50}, .fontSize = 40, .color = C::Gold});
+    rules->_rulesText = UiBuilder::Label("RulesText", page,
+                                         {.text = GameRules::RulesText(rules->getMaxLines()),
+                                          .position = {0, costsY - 170},
+                                          .size = {1000, 180},
+                                          .fontSize = 26});
+    rules->_rulesText->wrap = true;
+    return combos;
+}
+
+bottomBarIcon* TabIcon(const std::string& name, const std::string& caption, GameObject* bar, float x,
+                       BottomBarController* controller) {
+    auto* button =
+        UiBuilder::Button(name, bar, {.caption = caption, .position = {x, 0}, .size = {320, 140}, .color = C::Navy});
+    button->gameObject()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    auto* icon = button->gameObject()->AddComponent<bottomBarIcon>();
+    icon->controller = controller;
+    auto* highlight = UiBuilder::Box("Active", button->gameObject(), {0, -58}, {220, 12}, C::Gold);
+    highlight->raycastTarget = false;
+    icon->active = highlight->gameObject();
+    button->onClick.AddListener([icon] { icon->pressed(); });
+    return icon;
+}
+
+GameObject* HeaderButton(const std::string& name, const std::string& caption, GameObject* bar) {
+    auto* button =
+        UiBuilder::Button(name, bar, {.caption = caption, .position = {-400, 0}, .size = {220, 110}, .color = C::Gold});
+    button->gameObject()->SetActive(false);
+    return button->gameObject();
+}
+
+// The lines page's rows in a scroll view, and the three buttons below them.
+void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
+    lines->scroll = UiBuilder::ScrollList("LineSlots", page,
+                                          {.position = {0, -110}, .size = {1000, 900}, .content = "LinesContainer"});
+    lines->_linesContainer = lines->scroll->content->gameObject();
+    lines->_lineTemplate = LinePrefab::Build;
+
+    auto* add = UiBuilder::Button("AddLineButton", page,
+                                  {.caption = "ADD A LINE", .position = {-250, -660}, .size = {460, 120}});
+    add->onClick.AddListener([picker] { picker->goToState(); });
+    auto* autoLines = UiBuilder::Button("AutoLinesButton", page,
+                                        {.caption = "AUTO LINES", .position = {250, -660}, .size = {460, 120}});
+    autoLines->onClick.AddListener([picker] { picker->AutoLines(); });
+    auto* more = UiBuilder::Button("MoreLinesButton", page,
+                                   {.caption = "MORE LINES", .position = {0, -660}, .size = {560, 120}});
+    more->onClick.AddListener([] {
+        if (PopupsManager::instance) PopupsManager::instance->OutOfLines();
+    });
+    lines->_addLineButton = add->gameObject();
+    lines->_autoLinesButton = autoLines->gameObject();
+    lines->_moreLinesButton = more->gameObject();
+    lines->hideButtons();
+}
+}  // namespace
+
+LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
+    DrawCardPrefab::RegisterArt();
+    LobbyObjects out;
+
+    // Managers.
+    out.managers = GameObject::Create("Lobby", canvas);
+    auto* assets = out.managers->AddComponent<DrawsAssets>();
+    assets->logoTwohours = Sprites::Get("Draws/logoTwohours");
+    assets->logoSixhours = Sprites::Get("Draws/logoSixhours");
+    assets->logoTwelvehours = Sprites::Get("Draws/logoTwelvehours");
+    assets->logoTwohours_dollars = Sprites::Get("Draws/logoTwohours_dollars");
+    assets->logoSixhours_dollars = Sprites::Get("Draws/logoSixhours_dollars");
+    assets->logoTwelvehours_dollars = Sprites::Get("Draws/logoTwelvehours_dollars");
+    assets->logo_scratch = Sprites::Get("Draws/logo_scratch");
+    assets->bgTwohours = Sprites::Get("Draws/bgTwohours");
+    assets->bgSixhours = Sprites::Get("Draws/bgSixhours");
+    assets->bgTwelvehours = Sprites::Get("Draws/bgTwelvehours");
+    assets->bgTwohours_summary = Sprites::Get("Draws/bgTwohours_summary");
+    assets->bgSixhours_summary = Sprites::Get("Draws/bgSixhours_summary");
+    assets->bgTwelvehours_summary = Sprites::Get("Draws/bgTwelvehours_summary");
+    auto* rules = out.managers->AddComponent<GameRules>();
+    rules->_deviceChecker = settings.deviceChecker;
+    auto* clock = out.managers->AddComponent<CurrentTime>();
+    if (!settings.timeHost.empty()) clock->timeHost = settings.timeHost;
+    out.managers->AddComponent<Countdown>();
+    out.managers->AddComponent<DrawCountdown>();
+    auto* lines = out.managers->AddComponent<LinesManager>();
+    out.lines = lines;
+    auto* symbols = out.managers->AddComponent<BonusSprites>();
+    symbols->normal = BonusSprites::PlaceholderSet(false);
+    symbols->christmas = BonusSprites::PlaceholderSet(true);
+    auto* picker = out.managers->AddComponent<PickNumbers>();
+    out.picker = picker;
+
+    // Tab screens.
+    auto* winners = TabArea("WinnersGallery", canvas);
+    UiBuilder::Panel("Background", winners, C::Navy)->raycastTarget = false;
+    UiBuilder::Label(
+        "Title", winners,
+        {.text = "WINNERS GALLERY", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
+    out.winners = BuildWinnersGallery(winners, out.managers);
+    winners->SetActive(false);
+    auto* scratch = TabArea("BonusScratch", canvas);
+    UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
+    UiBuilder::Label(
+        "Title", scratch,
+        {.text = "BONUS SCRATCH", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
+    scratch->SetActive(false);
+    lines->bonusScratchScreen = scratch;
+
+    auto* home = TabArea("HomeScreen", canvas);
+    UiBuilder::Panel("Background", home, C::Navy)->raycastTarget = false;
+    auto* machineObject = UiBuilder::Stretch("HomeScreens", home);
+    auto* machine = machineObject->AddComponent<UiStateMachine>();
+    out.home = machine;
+
+    State* draws = Screen(LobbyScreens::Draws, machineObject);
+    draws->gameObject()->AddComponent<DrawsPageRefresh>();
+    lines->DrawsHeader = DrawsHeader(draws->gameObject());
+    auto* list = UiBuilder::Rect("DrawsList", draws->gameObject(), {0, -120}, {1040, PageHeight - 240});
+    auto* listLayout = list->AddComponent<VerticalLayoutGroup>();
+    listLayout->spacing = 20;
+    listLayout->padding.top = 20;
+    listLayout->childAlignment = TextAnchor::UpperCenter;
+    listLayout->childForceExpandWidth = false;
+    listLayout->childForceExpandHeight = false;
+    lines->drawsContainer = list;
+    lines->drawTemplate = DrawCardPrefab::Build;
+    lines->drawsPage = draws;
+
+    State* myLines = Screen(LobbyScreens::MyLines, machineObject);
+    lines->colorBG_lines = Tint(myLines->gameObject());
+    lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
+    HeaderEntrance(myLines, lines->LinesHeader);
+    UiBuilder::Label(
+        "SlotsTitle", myLines->gameObject(),
+        {.text = "YOUR LINES", .position = Top(340), .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
+    LineSlots(myLines->gameObject(), lines, picker);
+    UiBuilder::Button("HowToWinButton", myLines->gameObject(),
+                      {.caption = "?", .position = {440, PageHeight / 2 - 340}, .size = {100, 80}})
+        ->onClick.AddListener([] {
+            if (PopupsManager::instance) PopupsManager::instance->showHowToWin();
+        });
+    lines->Lines = myLines;
+    myLines->onExit.Add([lines] { lines->DisablingScreen(); });
+
+    State* pick = Screen(LobbyScreens::PickNumbers, machineObject);
+    lines->colorBG_numbers = Tint(pick->gameObject());
+    lines->PickNumbersHeader = DrawHeader("PickNumbersHeader", pick->gameObject());
+    HeaderEntrance(pick, lines->PickNumbersHeader);
+    BuildPickNumbersScreen(pick->gameObject(), picker);
+    picker->PickNumbersScreen = pick;
+    // Entering the picker starts a new line.
+    pick->onEnter.Add([picker] { picker->resetAll(); });
+
+    State* menu = Screen(LobbyScreens::Menu, machineObject);
+    machine->defaultState = draws;
+
+    // Top bar with the header buttons.
+    auto* top = UiBuilder::Box("TopBar", canvas, {0, 0}, {0, BarHeight}, C::Purple);
+    RectOf(top->gameObject())->SetAnchors({0, 1}, {1, 1});
+    RectOf(top->gameObject())->SetPivot({0.5f, 1});
+    RectOf(top->gameObject())->SetAnchoredPosition({0, 0});
+    UiBuilder::Label("Logo", top->gameObject(),
+                     {.text = "TREVOLO", .size = {500, 120}, .fontSize = 80, .color = C::Gold})
+        ->fontStyle = FontStyle::Bold;
+    auto* tokens = UiBuilder::Box("Tokens", top->gameObject(), {400, 0}, {240, 90}, C::Navy);
+    tokens->raycastTarget = false;
+    auto* counter = top->gameObject()->AddComponent<TokensAnimation>();
+    counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(),
+                                            {.text = "0", .size = {220, 90}, .fontSize = 44, .color = C::Gold});
+    auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
+    buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
+    buttons->menu = HeaderButton("MenuButton", "MENU", top->gameObject());
+    buttons->back = HeaderButton("BackButton", "BACK", top->gameObject());
+    buttons->close = HeaderButton("CloseButton", "CLOSE", top->gameObject());
+    buttons->back_tc_faq = HeaderButton("BackTcFaqButton", "BACK", top->gameObject());
+    buttons->back_single = HeaderButton("BackSingleButton", "BACK", top->gameObject());
+    buttons->back_lines = HeaderButton("BackLinesButton", "BACK", top->gameObject());
+    buttons->homeScreen = home;
+
+    // The side menu on the menu screen; the rules and the prize table on its combinations page.
+    SideMenuObjects side = BuildSideMenu(menu, buttons, settings.settings);
+    out.menu = side.menu;
+    out.profilePicture = side.profilePicture;
+    out.greeting = side.greeting;
+    out.prizes = MenuPage(side.combosPage, rules);
+    side.menu->pickNumbersScreen = pick->gameObject();
+    side.menu->linesScreen = myLines->gameObject();
+    // The draw history and the ZOZ page on the menu's pages: the history loads each time its page
+    // opens; the ZOZ button shows with the rules' flag each time the menu opens.
+    out.history = BuildHistoryPage(side.historyPage->gameObject());
+    side.historyPage->onEnter.Add([history = out.history] { history->getHistoryResults(); });
+    out.zoz = BuildZOZInfoPage(side.zozPage->gameObject(), settings.contentURL);
+    out.zoz->ZOZButtonMenu = side.zozEntry;
+    side.zozPage->onEnter.Add([zoz = out.zoz] { zoz->refresh(); });
+    menu->onEnter.Add([zoz = out.zoz] { zoz->checkIfShowingButton(); });
+    auto* info = UiBuilder::Button("InfoButtonZOZ", lines->LinesHeader->gameObject(),
+                                   {.caption = "i", .position = {470, 100}, .size = {70, 70}});
+    info->gameObject()->AddComponent<InfoButtonZOZ>();
+    info->onClick.AddListener([menu = side.menu] { menu->showZOZInfoFromPopup(); });
+    auto* wake = out.managers->AddComponent<InitiateMenuStates>();
+    wake->sideMenu = menu->gameObject();
+    wake->information = side.menu->Information->gameObject();
+    // The background music.
+    auto* music = out.managers->AddComponent<AudioSource>();
+    music->clip = AudioClip::Create("Music/Lobby", 120);
+    music->loop = true;
+    auto* audio = out.managers->AddComponent<AudioController>();
+    if (settings.settings) settings.settings->audioController = audio;
+    buttons->menu->SetActive(true);
+    buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
+    for (auto* back : {buttons->back, buttons->close, buttons->back_lines})
+        back->GetComponent<Engine::Button>()->onClick.AddListener([machine] { machine->GoBack(); });
+    // Holds the back buttons while the picker saves and animates a line.
+    auto* blocker = UiBuilder::Box("BackButtonBlocker", top->gameObject(), {-400, 0}, {240, 130}, Color::Clear());
+    blocker->gameObject()->SetActive(false);
+    picker->backbuttonBlocker = blocker->gameObject();
+
+    // Bottom bar with the three tabs.
+    auto* barImage = UiBuilder::Box("BottomBar", canvas, {0, 0}, {0, BarHeight}, C::Navy);
+    auto* barRect = RectOf(barImage->gameObject());
+    barRect->SetAnchors({0, 0}, {1, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetAnchoredPosition({0, 0});
+    barImage->gameObject()->AddComponent<CanvasGroup>();
+    auto* bar = barImage->gameObject()->AddComponent<BottomBarController>();
+    bar->bottomBar = barImage->gameObject();
+    bar->winnersGallery = winners;
+    bar->homeScreen = home;
+    bar->scratchScreen = scratch;
+    bar->icon_Winners = TabIcon("Winners_Gallery", "WINNERS", barImage->gameObject(), -350, bar);
+    bar->icon_Home = TabIcon("Home", "HOME", barImage->gameObject(), 0, bar);
+    bar->icon_Scratch = TabIcon("bonusScratch", "SCRATCH", barImage->gameObject(), 350, bar);
+    auto* bonusMenu = UiBuilder::Button(
+        "BonusMenuButton", side.combosPage,
+        {.caption = "BONUS SCRATCH", .position = {0, PageHeight / 2 - 1500}, .size = {520, 90}, .color = C::Gold});
+    bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
+    rules->bonusMenuButton = bonusMenu->gameObject();
+    auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
+                                    {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
+    terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
+    bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener(
+        [gallery = out.winners] { gallery->loadWinners(); });
+    for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
+        icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
+    bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });
+
+    // Which header buttons and bar each screen shows.
+    draws->onEnter.Add([buttons, bar] {
+        buttons->SelectDraw();
+        bar->showBar();
+    });
+    myLines->onEnter.Add([buttons, bar] {
+        buttons->MyLines();
+        bar->hideBar();
+    });
+    pick->onEnter.Add([buttons, bar] {
+        buttons->PickNumbers();
+        bar->hideBar();
+    });
+    menu->onEnter.Add([buttons, bar] {
+        buttons->menus();
+        bar->showBar();
+    });
+    menu->onExit.Add([side] { side.menu->showBottomBar(); });
+    side.menu->bottomBarController = bar;
+    return out;
+}

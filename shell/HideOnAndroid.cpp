@@ -1,7 +1,0 @@
-#include "shell/HideOnAndroid.h"
-
-#include "engine/Device.h"
-
-void HideOnAndroid::Awake() {
-    if (Engine::Device::platform() == Engine::RuntimePlatform::Android) gameObject()->SetActive(false);
-}

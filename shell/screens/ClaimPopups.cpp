@@ -1,0 +1,188 @@
+#include "shell/screens/ClaimPopups.h"
+
+#include "draws/CashOutForm.h"
+#include "draws/ReelAnimation.h"
+#include "draws/TickingPrize.h"
+#include "shell/PopupsManager.h"
+
+#include "shell/kit/PopupParts.h"
+#include "shell/kit/UiBuilder.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <utility>
+
+using namespace Engine;
+using namespace PopupParts;
+namespace C = UiBuilder::Colors;
+
+namespace {
+
+InputField* Field(const std::string& name, GameObject* body, float y, const std::string& hint,
+                  InputField::ContentType type) {
+    auto* image = UiBuilder::Box(name, body, {0, y}, {760, 110}, Color::White());
+    auto* field = image->gameObject()->AddComponent<InputField>();
+    field->targetGraphic = image;
+    field->contentType = type;
+    field->textComponent =
+        UiBuilder::Label("Text", image->gameObject(), {.size = {720, 100}, .fontSize = 40, .color = C::Ink});
+    field->placeholder =
+        UiBuilder::Label("Placeholder", image->gameObject(),
+                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.6f, 0.6f, 0.65f, 1}});
+    return field;
+}
+
+GameObject* WithGroup(Button* button) {
+    button->gameObject()->AddComponent<CanvasGroup>();
+    return button->gameObject();
+}
+
+void Place(GameObject* go, Vector2 at) { RectOf(go)->SetAnchoredPosition(at); }
+
+// The count-up of a win popup's amount label.
+void Ticking(Text* label, bool tokens) { label->gameObject()->AddComponent<TickingPrize>()->isTokens = tokens; }
+
+// The reel in the tokens-multiply popup, its window made taller for the strip.
+ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
+    GameObject* popup = host->tokensWinMultiplyPopup.get();
+    GameObject* body = popup->FindChild("TokensWinMultiplyPopupWindow");
+    RectOf(body)->SetSizeDelta({900, 1500});
+    Place(body->FindChild("TokensWinMultiplyPopupTitle"), {0, 660});
+    Place(host->tokensWinMultiply_amount->gameObject(), {0, 500});
+    Place(body->FindChild("TokensWinMultiplyPopupCloseButton"), {0, -640});
+
+    auto* reel = popup->AddComponent<ReelAnimation>();
+    reel->tokensWinReelPopup = popup;
+    reel->cashOut = form;
+    reel->prize = host->tokensWinMultiply_amount->gameObject()->GetComponent<TickingPrize>();
+
+    // The strip's five slots 85 apart; the outer two lie under the window's shades.
+    // Black labels read on gold. Once the reel has landed and its strip faded, the window, its
+    // shades and arrows fade too, leaving the counted-up prize.
+    auto* windowImage = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold);
+    auto* window = windowImage->gameObject();
+    reel->hideWhenChosen.push_back(windowImage);
+    reel->Lines = UiBuilder::Box("ReelLines", window, {0, 0}, {560, 440}, Color{1, 1, 1, 0.06f})->gameObject();
+    reel->Lines->GetComponent<Image>()->raycastTarget = false;
+    reel->reel = UiBuilder::Rect("ReelStrip", window, {0, 0}, {400, 420});
+    reel->reel->AddComponent<CanvasGroup>();
+    for (int i = 0; i < 5; ++i) {
+        reel->numbers[i] =
+            UiBuilder::Label("Cell" + std::to_string(i), reel->reel,
+                             {.text = "x1", .size = {400, 140}, .fontSize = 110, .color = Color::Black()});
+        reel->numbers[i]->fontStyle = FontStyle::Bold;
+    }
+    const std::pair<const char*, float> shades[] = {{"ReelShadeTop", 175}, {"ReelShadeBottom", -175}};
+    for (const auto& [name, y] : shades) {
+        auto* shade = UiBuilder::Box(name, window, {0, y}, {560, 90}, C::Navy);
+        shade->raycastTarget = false;
+        reel->hideWhenChosen.push_back(shade);
+    }
+    reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-250, 0}, {60, 60}, C::Navy);
+    reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {250, 0}, {60, 60}, C::Navy);
+    reel->hideWhenChosen.insert(reel->hideWhenChosen.end(), {reel->leftArrow, reel->rightArrow});
+    reel->upToX = UiBuilder::Label("ReelUpTo", body,
+                                   {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
+
+    Ref<ReelAnimation> self(reel);
+    Ref<CashOutForm> claims(form);
+    auto* boost = WindowButton("BoostButton", body, "BOOST", -260, C::Purple);
+    boost->onClick.AddListener([self] {
+        if (self) self->multiply();
+    });
+    auto* claim = WindowButton("ReelClaimButton", body, "CLAIM", -420);
+    claim->onClick.AddListener([claims] {
+        if (claims) claims->SendClaimTokensRequest();
+    });
+    auto* claimMultiplied = WindowButton("ClaimMultipliedButton", body, "CLAIM", -260);
+    claimMultiplied->onClick.AddListener([self] {
+        if (self) self->finishReel();
+    });
+    reel->boostButton = WithGroup(boost);
+    reel->claimButton = WithGroup(claim);
+    reel->claimMultipliedButton = WithGroup(claimMultiplied);
+    for (GameObject* b : {reel->boostButton, reel->claimButton, reel->claimMultipliedButton}) b->SetActive(false);
+    host->startReelAnimation = [self] {
+        if (self) self->startAnimation();
+    };
+    return reel;
+}
+
+}  // namespace
+
+CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
+    auto* form = parent->AddComponent<CashOutForm>();
+    Ref<CashOutForm> self(form);
+
+    // The claim-cash popup.
+    Window cash = PopupWindow("ClaimCashPopup", parent, 1200, "CLAIM YOUR CASH");
+    form->_cashoutPopup = cash.popup;
+    host->claimCash_amount = UiBuilder::Label(
+        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Gold});
+    host->claimCash_amount->fontStyle = FontStyle::Bold;
+    Message("ClaimCashMessage", cash.body, "Tell us where to send your prize.", 250);
+    form->_emailField = Field("EmailField", cash.body, 110, "E-MAIL", InputField::ContentType::EmailAddress);
+    form->_emailField->onValueChanged.AddListener([self](const std::string& value) {
+        if (self) self->OnTextChanged(value);
+    });
+    auto* error = UiBuilder::Label("EmailError", cash.body,
+                                   {.text = "PLEASE ENTER A VALID E-MAIL ADDRESS",
+                                    .position = {0, 25},
+                                    .size = {820, 50},
+                                    .fontSize = 32,
+                                    .color = C::Red});
+    error->gameObject()->SetActive(false);
+    form->_emailError = error->gameObject();
+    form->_nameField = Field("NameField", cash.body, -80, "NAME", InputField::ContentType::Standard);
+    auto* cashOut = WindowButton("CashOutButton", cash.body, "CASH OUT", -260);
+    cashOut->onClick.AddListener([self] {
+        if (self) self->SendCashoutRequest();
+    });
+    form->_cashoutBtn = cashOut->gameObject();
+    CloseButton("ClaimCashCloseButton", cash.body, cash.popup, "CLOSE", -440);
+
+    // The success popup.
+    Window success = PopupWindow("CashOutSuccessPopup", parent, 800, "SUCCESS!");
+    form->_successCashoutPopup = success.popup;
+    Message("CashOutSuccessMessage", success.body, "Your claim is on its way. We will be in touch by e-mail.", 60);
+    CloseButton("CashOutSuccessCloseButton", success.body, success.popup, "OK", -250);
+
+    // The win popups' claims: cash and jackpot open the form in place of the popup; tokens claim.
+    Ref<GameObject> cashPopup(cash.popup);
+    for (GameObject* win : {host->moneyWinPopup.get(), host->jackpotWinPopup.get()}) {
+        Ref<GameObject> popup(win);
+        GameObject* body = win->FindChild(win->name() + "Window");
+        WindowButton(win->name() + "ClaimButton", body, "CLAIM", -150)->onClick.AddListener([popup, cashPopup] {
+            if (popup) popup->SetActive(false);
+            if (cashPopup) cashPopup->SetActive(true);
+        });
+    }
+    GameObject* tokens = host->tokensWinPopup.get();
+    WindowButton("TokensWinPopupClaimButton", tokens->FindChild("TokensWinPopupWindow"), "CLAIM", -150)
+        ->onClick.AddListener([self] {
+            if (self) self->SendClaimTokensRequest();
+        });
+    form->_claimTokensPopup = tokens;
+
+    // The no-win popup's button settles the draw: the popup closes once the claim is answered.
+    form->_noWinningsPopup = host->resultsNoWinPopup.get();
+    auto* noWin =
+        form->_noWinningsPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")->GetComponent<Button>();
+    noWin->onClick.RemoveAllListeners();
+    noWin->onClick.AddListener([self] {
+        if (self) self->SendClaimNoWinningsRequest();
+    });
+
+    Ticking(host->moneyWin_amount, false);
+    Ticking(host->jackpotWin_amountCash, false);
+    Ticking(host->tokensWin_amount, true);
+    Ticking(host->tokensWinMultiply_amount, true);
+    form->reelAnimation = BuildReel(host, form);
+    return form;
+}

@@ -1,0 +1,32 @@
+#include "shell/screens/ErrorPopup.h"
+
+#include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/UiBuilder.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+namespace C = UiBuilder::Colors;
+
+GameObject* BuildErrorPopup(GameObject* parent) {
+    auto* popup = PopupFadeIn::Panel("ErrorPopup", parent, C::Dim);
+    auto* window = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel)->gameObject();
+    UiBuilder::Label("ErrorTitle", window,
+                     {.text = "OOPS!", .position = {0, 240}, .size = {800, 120}, .fontSize = 80, .color = C::Red});
+    UiBuilder::Label("ErrorMessage", window,
+                     {.text = "Something went wrong.\nPlease check your connection and try again.",
+                      .position = {0, 20},
+                      .size = {800, 260},
+                      .fontSize = 44,
+                      .color = C::Ink});
+    auto* ok =
+        UiBuilder::Button("ErrorCloseButton", window, {.caption = "OK", .position = {0, -230}, .size = {420, 140}});
+    Ref<GameObject> self(popup);
+    ok->onClick.AddListener([self] {
+        if (self) self->SetActive(false);
+    });
+    popup->SetActive(false);
+    return popup;
+}
