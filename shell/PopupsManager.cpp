@@ -280,6 +280,16 @@ void PopupsManager::showCoinDrop() {
 }
 
 Routine PopupsManager::coinShower() {
+    // The shower falls in the win popup on screen, behind its texts; without one, over the popups.
+    if (coinDrop && !coinHome) coinHome = coinDrop->parent();
+    GameObject* window = nullptr;
+    for (GameObject* popup :
+         {moneyWinPopup.get(), tokensWinPopup.get(), tokensWinMultiplyPopup.get(), jackpotWinPopup.get()})
+        if (popup && popup->activeSelf()) window = popup->FindChild(popup->name() + "Window");
+    if (coinDrop && (window || coinHome)) {
+        coinDrop->SetParent(window ? window : coinHome.get());
+        coinDrop->SetSiblingIndex(window ? 0 : coinHome->childCount() - 1);
+    }
     Show(coinDrop, true);
     co_await WaitForSeconds(CoinDropSeconds);
     Show(coinDrop, false);

@@ -89,6 +89,7 @@ public:
     Engine::Text* jackpotWin_amountPlayers = nullptr;
     Engine::Text* claimCash_amount = nullptr;  // the cash claim's amount label
     Engine::Ref<Engine::GameObject> coinDrop;  // the coin shower
+    Engine::Ref<Engine::GameObject> coinHome;  // where the shower falls without a win popup
     std::function<void()> startReelAnimation;  // starts the multiplier reel, where the scene has one
     // Sprites.
     Engine::SpritePtr tokensIcon;

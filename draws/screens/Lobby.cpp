@@ -25,6 +25,7 @@
 #include "draws/ZOZInfoController.h"
 #include "shell/AudioController.h"
 #include "shell/BottomBarController.h"
+#include "shell/GameMusic.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/HeaderController.h"
 #include "shell/InitiateMenuStates.h"
@@ -401,7 +402,7 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     wake->information = side.menu->Information->gameObject();
     // The background music.
     auto* music = out.managers->AddComponent<AudioSource>();
-    music->clip = AudioClip::Create("Music/Lobby", 120);
+    music->clip = GameMusic::Lobby();
     music->loop = true;
     auto* audio = out.managers->AddComponent<AudioController>();
     if (settings.settings) settings.settings->audioController = audio;
