@@ -153,8 +153,6 @@ void PopupsManager::showVIP() { Show(vipPopup, true); }
 // ---- results and wins ----
 
 namespace {
-constexpr int64_t DayMs = 86'400'000;
-
 void SetText(Text* label, const std::string& text) {
     if (label) label->SetText(text);
 }
@@ -164,12 +162,12 @@ void SetSprite(Image* image, const SpritePtr& sprite) {
 std::string CashText(int amount) { return DrawsAssets::CurrencySymbol() + std::to_string(amount); }
 }  // namespace
 
-void PopupsManager::fillDrawn(const std::array<Text*, 5>& labels, Image* bonus1, Image* bonus2,
+void PopupsManager::fillDrawn(const std::array<Text*, LineRules::Numbers>& labels, Image* bonus1, Image* bonus2,
                               const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults) {
     for (size_t i = 0; i < labels.size() && i < drawResults.size(); ++i)
         SetText(labels[i], std::to_string(drawResults[i]));
     Image* bonus[] = {bonus1, bonus2};
-    for (size_t i = 0; i < 2 && i < bonusResults.size(); ++i)
+    for (size_t i = 0; i < LineRules::Symbols && i < bonusResults.size(); ++i)
         SetSprite(bonus[i], BonusSprites::Shadowed(bonusResults[i]));
 }
 
@@ -187,7 +185,7 @@ void PopupsManager::showResults(const std::vector<int>& drawResults, const std::
     _jackpotWinners = jackpotWinners;
 
     fillDrawn(results_number, results_bonus1, results_bonus2, drawResults, bonusResults);
-    const int64_t shown = date + DayMs;
+    const int64_t shown = DrawsAssets::ShownDate(date);
     SetText(results_date, "DRAW DATE: " + DateTime::FromUnixMs(shown).ToString("dd/MM"));
     if (DrawsAssets::instance) {
         SetSprite(resultsDrawLogo, DrawsAssets::instance->getDrawLogo(id, shown));
@@ -234,7 +232,7 @@ void PopupsManager::showResultsNoWin(const std::vector<int>& drawResults, const 
                                      int64_t date) {
     fillDrawn(resultsNoWin_number, resultsNoWin_bonus1, resultsNoWin_bonus2, drawResults, bonusResults);
     if (DrawsAssets::instance)
-        SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), date + DayMs));
+        SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), DrawsAssets::ShownDate(date)));
     Show(resultsNoWinPopup, true);
     LogTransition("_Results_No_Win_Popup");
 }

@@ -5,6 +5,7 @@
 // tokens win popup with the coin shower). The panels are laid out in the scene; this component fills
 // their labels and switches them on and off.
 #include "wire/draws/BonusType.h"
+#include "wire/draws/LineRules.h"
 #include "wire/draws/LinesRecords.h"
 
 #include "engine/Object.h"
@@ -58,7 +59,7 @@ public:
     // Results.
     Engine::Ref<Engine::GameObject> resultsPopup;
     Engine::Text* results_date = nullptr;
-    std::array<Engine::Text*, 5> results_number{};  // results_number1 ... results_number5
+    std::array<Engine::Text*, LineRules::Numbers> results_number{};  // results_number1 ... results_number5
     Engine::Image* results_bonus1 = nullptr;
     Engine::Image* results_bonus2 = nullptr;
     Engine::Text* results_numberLines = nullptr;
@@ -73,7 +74,7 @@ public:
     Engine::Image* results_summaryBG = nullptr;
     // No win.
     Engine::Ref<Engine::GameObject> resultsNoWinPopup;
-    std::array<Engine::Text*, 5> resultsNoWin_number{};
+    std::array<Engine::Text*, LineRules::Numbers> resultsNoWin_number{};
     Engine::Image* resultsNoWin_bonus1 = nullptr;
     Engine::Image* resultsNoWin_bonus2 = nullptr;
     Engine::Image* resultsNoWinDrawLogo = nullptr;
@@ -186,8 +187,9 @@ protected:
 private:
     Engine::Routine introThenLoading();
     Engine::Routine coinShower();
-    void fillDrawn(const std::array<Engine::Text*, 5>& labels, Engine::Image* bonus1, Engine::Image* bonus2,
-                   const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults);
+    void fillDrawn(const std::array<Engine::Text*, LineRules::Numbers>& labels, Engine::Image* bonus1,
+                   Engine::Image* bonus2, const std::vector<int>& drawResults,
+                   const std::vector<BonusType>& bonusResults);
 
     Engine::RoutineHandle coinRun = 0;
     Engine::Routine howToWinLater();

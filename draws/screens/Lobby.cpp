@@ -141,8 +141,8 @@ Image* Tint(GameObject* page) {
 
 // What prize entry k pays for, e.g. "5 NUMBERS + 1 BONUS".
 std::string EntryCaption(int entry) {
-    for (int n = 5; n >= 0; --n)
-        for (int s = 2; s >= 0; --s)
+    for (int n = LineRules::Numbers; n >= 0; --n)
+        for (int s = LineRules::Symbols; s >= 0; --s)
             if (PrizeTable::EntryFor(n, s) == entry)
                 return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") +
                        (s ? " + " + std::to_string(s) + " BONUS" : "");

@@ -41,9 +41,9 @@ Image* Icon(const std::string& name, GameObject* body, Vector2 at, float side) {
 
 // The drawn numbers and symbols in a row of seven balls at height y, named prefix + "Number1" ...
 // prefix + "Bonus2".
-void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<Text*, 5>& numbers, Image*& bonus1,
-              Image*& bonus2) {
-    for (int i = 0; i < 5; ++i) {
+void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<Text*, LineRules::Numbers>& numbers,
+              Image*& bonus1, Image*& bonus2) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* ball = Icon(prefix + "Ball" + std::to_string(i + 1), body, {-330.0f + 110 * i, y}, 96);
         ball->color = C::Navy;
         numbers[i] = UiBuilder::Label(prefix + "Number" + std::to_string(i + 1), ball->gameObject(),
