@@ -53,8 +53,8 @@ std::vector<float> MakeLobbyLoop(int rate) {
 }
 
 Engine::AudioClipPtr Lobby() {
-    static Engine::AudioClipPtr clip =
-        Engine::AudioClip::Synthesized("Music/Lobby", SampleRate, LoopSeconds, [] { return MakeLobbyLoop(SampleRate); });
+    static Engine::AudioClipPtr clip = Engine::AudioClip::Synthesized("Music/Lobby", SampleRate, LoopSeconds,
+                                                                      [] { return MakeLobbyLoop(SampleRate); });
     return clip;
 }
 

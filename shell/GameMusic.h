@@ -8,7 +8,7 @@ namespace GameMusic {
 inline constexpr int SampleRate = 22050;
 inline constexpr float LoopSeconds = 8;  // four bars of four beats at 120 beats a minute
 
-Engine::AudioClipPtr Lobby();                   // "Music/Lobby", made once a run
+Engine::AudioClipPtr Lobby();                      // "Music/Lobby", made once a run
 std::vector<float> MakeLobbyLoop(int sampleRate);  // the loop's samples, in [-1, 1]
 
 }  // namespace GameMusic

@@ -89,7 +89,8 @@ void AudioMixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
-    std::erase_if(voices, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.samples->size()); });
+    std::erase_if(voices,
+                  [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.samples->size()); });
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -23,7 +23,8 @@ double Loudness(int n = 2205) {
 // A 441 Hz tone of `seconds` at 22,050 samples a second.
 AudioClipPtr Tone(float seconds) {
     std::vector<float> s(static_cast<size_t>(seconds * 22050));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 441 * i / 22050.0));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 441 * i / 22050.0));
     return AudioClip::FromSamples("tone", 22050, std::move(s));
 }
 
