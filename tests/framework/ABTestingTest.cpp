@@ -174,7 +174,7 @@ TEST(OverrideSets, PlainTextsInDocumentOrderAndAnyErrorEmptiesTheSet) {
                                                                                     {"arr", R"(["s"])"}}));
     EXPECT_EQ(log.Entries().size(), 0u);
 
-    for (const char* text : {R"([{"a": 1}])", "", "{\"a\": 1", "7"}) {
+    for (const char* text : {R"([{"a": 1}])", "", "{\"a\": 1", "7", R"({"a": 1, "a": 2})"}) {
         LogCapture errors;
         EXPECT_TRUE(ABTestingManager::ParseOverrideSet(text).empty()) << text;
         auto lines = errors.Entries();

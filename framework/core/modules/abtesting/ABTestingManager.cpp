@@ -77,7 +77,9 @@ void ABTestingManager::OnStepFinished() {
 
 ABTestingManager::OverrideSet ABTestingManager::ParseOverrideSet(const std::string& text) {
     try {
-        auto doc = Engine::Json::Value::parse(text);
+        Engine::Json::Value doc;
+        std::string why;
+        if (!Engine::Json::Parse(text, doc, &why)) throw std::invalid_argument(why);
         if (!doc.is_object())
             throw std::invalid_argument(std::string("expected a JSON object, found ") + doc.type_name());
         OverrideSet set;
