@@ -496,6 +496,91 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
     ZeltoPlatformClient::Close();
 }
 
+TEST(RequestQueueText, EveryHandlerKindRoundTripsWithoutCredentialsAndADamagedElementIsSkipped) {
+    Oskel::LoginRequest login;
+    login.__set_apiKey("key-secret");
+    login.__set_authToken("auth-secret");
+    login.__set_deviceToken("device-secret");
+    login.__set_zeltoUserID("zu-1");
+    Oskel::SessionProperties props;
+    props.__set_os(Oskel::OS::Android);
+    props.__set_idfa("idfa-1");
+    props.__set_analyticsConsent(true);
+    props.__set_build(7);
+    props.__set_installTime(1700000000123);
+    props.__set_deviceModel("Phone \"X\"");
+    login.__set_properties(props);
+    Oskel::ConfigState config;
+    config.__set_mlConfigVersion("v2");
+    login.__set_configState(config);
+    Oskel::AnalyticsEvent full;
+    full.__set_name("Level_Start");
+    full.__set_timestamp(1700000000000);
+    full.__set_data({{"level", "3"}, {"mode", "hard"}});
+    full.__set_replay_id("r-1");
+    full.__set_gameSessionID(42);
+    full.__set_isOffline(false);
+    Oskel::AnalyticsEvent bare;
+    bare.__set_name("Ping");
+    bare.__set_replay_id("r-2");
+    Oskel::DataAccessInput download, removal;
+    download.__set_email("a@example.com");
+    download.__set_phone("");
+    removal.__set_phone("+44 1");
+
+    RequestQueue queue = {
+        std::make_shared<OpenTransportRequestHandler>(), std::make_shared<LoginRequestHandler>(login),
+        std::make_shared<TrackAnalyticsEventsRequestHandler>(std::vector<Oskel::AnalyticsEvent>{full, bare}),
+        std::make_shared<DataDownloadRequestHandler>("session-secret", download),
+        std::make_shared<DataRemovalRequestHandler>("session-secret", removal)};
+    std::mutex lock;
+    const std::string text = ZeltoPlatformUtils::SerializeQueue(queue, lock);
+    for (const char* secret : {"key-secret", "auth-secret", "device-secret", "session-secret"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+    auto restored = ZeltoPlatformUtils::DeserializeQueue(text);
+    ASSERT_EQ(restored.size(), queue.size());
+    for (size_t i = 0; i < queue.size(); ++i) {
+        EXPECT_EQ(typeid(*restored[i]), typeid(*queue[i])) << i;
+        EXPECT_EQ(restored[i]->RequestId(), queue[i]->RequestId());
+        EXPECT_EQ(restored[i]->Status(), RequestStatus::ReadyToSend);
+    }
+    const auto& l = dynamic_cast<LoginRequestHandler&>(*restored[1]).request;
+    EXPECT_EQ(l.zeltoUserID, "zu-1");
+    EXPECT_EQ(l.properties, props);
+    EXPECT_EQ(l.configState, config);
+    EXPECT_FALSE(l.__isset.apiKey || l.__isset.authToken || l.__isset.deviceToken);
+    EXPECT_EQ(dynamic_cast<TrackAnalyticsEventsRequestHandler&>(*restored[2]).AnalyticsEvents,
+              (std::vector<Oskel::AnalyticsEvent>{full, bare}));
+    EXPECT_EQ(dynamic_cast<DataDownloadRequestHandler&>(*restored[3]).DataAccessInput(), download);
+    EXPECT_EQ(dynamic_cast<DataRemovalRequestHandler&>(*restored[4]).DataAccessInput(), removal);
+    EXPECT_EQ(ZeltoPlatformUtils::SerializeQueue(restored, lock), text);
+
+    // One damaged element among the five: it alone is skipped, with a log line naming it.
+    const char* damaged[] = {
+        "42",
+        R"({"RequestId":"x"})",
+        R"({"RequestType":"Teleport","RequestId":"x"})",
+        R"({"RequestType":"DataDownload","RequestId":"x","_dataAccessInput":{"email":5}})",
+        R"({"RequestType":"DataRemoval","RequestId":7,"_dataAccessInput":{}})",
+        R"({"RequestType":"Login","RequestId":"x","request":"{\"5\":{\"rec\":"})",
+        R"({"RequestType":"TrackAnalyticsEvent","RequestId":"x","AnalyticsEvents":[{"Name":"no replay id"}]})",
+    };
+    for (const char* element : damaged) {
+        SCOPED_TRACE(element);
+        Engine::LogCapture log;
+        auto all = Engine::Json::Value::parse(text);
+        all.insert(all.begin() + 2, Engine::Json::Value::parse(element));
+        auto back = ZeltoPlatformUtils::DeserializeQueue(all.dump());
+        ASSERT_EQ(back.size(), queue.size());
+        for (size_t i = 0; i < queue.size(); ++i) EXPECT_EQ(back[i]->RequestId(), queue[i]->RequestId());
+        EXPECT_EQ(log.Count("[ZELTO PLATFORM] Queued request 2 does not read and is skipped"), 1);
+    }
+    Engine::LogCapture log;
+    EXPECT_TRUE(ZeltoPlatformUtils::DeserializeQueue(R"({"RequestType":"Login"})").empty());
+    EXPECT_TRUE(log.Contains("not a JSON array"));
+}
+
 TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {
     struct Case {
         const char* url;
