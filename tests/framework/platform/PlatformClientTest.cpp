@@ -371,12 +371,18 @@ TEST_F(PlatformClientTest, DataRequestsNeedALoginAndReachTheService) {
     auto a = events(2, "A");
     ZeltoPlatformClient::TrackAnalyticsEvent(a);
     ASSERT_TRUE(stored(2));
+    // One the service will never accept is refused as invalid and dropped, holding back nothing.
+    ZeltoPlatformClient::RequestDataRemoval("", "");
     ZeltoPlatformClient::RequestDataDownload("player@example.com", "");
-    ASSERT_TRUE(WaitUntil([&] { return count() == 2; }));
-    ZeltoPlatformClient::RequestDataRemoval("player@example.com", "");
     ASSERT_TRUE(WaitUntil([&] { return count() == 3; }));
-    EXPECT_EQ(results[1], (std::pair<std::string, bool>{"download", true}));
-    EXPECT_EQ(results[2], (std::pair<std::string, bool>{"removal", true}));
+    ZeltoPlatformClient::RequestDataRemoval("player@example.com", "");
+    ASSERT_TRUE(WaitUntil([&] { return count() == 4; }));
+    EXPECT_EQ(results[1], (std::pair<std::string, bool>{"removal", false}));
+    EXPECT_EQ(failedRequests().back(),
+              (std::pair<std::string, RequestStatus>{"DataRemovalRequestHandler", RequestStatus::FailedInvalidData}));
+    EXPECT_TRUE(clock->Backoffs().empty());
+    EXPECT_EQ(results[2], (std::pair<std::string, bool>{"download", true}));
+    EXPECT_EQ(results[3], (std::pair<std::string, bool>{"removal", true}));
     auto requests = server->DataRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].kind, "download");
