@@ -433,8 +433,9 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
     ZeltoPlatformClient::OpenTransport();
     ASSERT_TRUE(WaitUntil(ZeltoPlatformClient::Initialized));
 
-    // A login answer whose config's model map declares `declared` entries and holds `sent` of them.
-    auto models = [](int32_t declared, int sent) {
+    // A login answer whose config's model map declares `declared` entries and holds `sent` of them,
+    // each with `constants` feature constants.
+    auto models = [](int32_t declared, int sent, int constants = 0) {
         return RawMessage("login", T::T_REPLY, [&](Writer& p) {
             p.writeFieldBegin("success", T::T_STRUCT, 0);
             p.writeStructBegin("LoginResponse");
@@ -444,6 +445,14 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
             p.writeMapBegin(T::T_STRING, T::T_STRUCT, static_cast<uint32_t>(declared));
             for (int i = 0; i < sent; ++i) {
                 p.writeString("m" + std::to_string(i));
+                if (constants > 0) {
+                    p.writeFieldBegin("featureConstants", T::T_MAP, 4);
+                    p.writeMapBegin(T::T_STRING, T::T_DOUBLE, static_cast<uint32_t>(constants));
+                    for (int k = 0; k < constants; ++k) {
+                        p.writeString("f" + std::to_string(k));
+                        p.writeDouble(k);
+                    }
+                }
                 p.writeFieldStop();  // an empty MLConfig: one byte on the wire, 1.4 kB in memory
             }
             for (int closed = 0; closed < 2; ++closed) {  // the Config, then the LoginResponse
@@ -468,6 +477,7 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
         {"two million models declared, none sent", models(2000000, 0)},
         {"more models than the answer can hold", models(5000, 10)},
         {"an 8 kB answer whose 1,000 models would take 1.5 MB", models(1000, 1000)},
+        {"100 models of 200 constants: each map within the bound, together 1.6 MB", models(100, 100, 200)},
         {"a session id of 1 GB", loginField([](Writer& p) {
              p.writeFieldBegin("sessionID", T::T_STRING, 1);
              p.writeI32(1 << 30);
