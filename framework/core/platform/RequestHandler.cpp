@@ -159,6 +159,7 @@ void RequestHandler::SendRequest(RequestContext& context) {
         result = RequestStatus::FailedUnknown;
     }
     onClose.reset();
+    context.transport->ReleaseReply();  // the answer is read or given up: nothing of it is kept
     context.transport->SetCancellation({});
     stopTimer();
     SetRequestStatus(result);
