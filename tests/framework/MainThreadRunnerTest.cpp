@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -79,13 +80,18 @@ TEST_F(RunnerTest, AppendsFromManyThreadsAllRunOnTheMainThreadInPerThreadOrder) 
                     seen[t].push_back(i);
                 });
         });
-    // Frames run while the threads append.
+    // Frames run while the threads append; empty frames are fast, so the bound is the wall clock
+    // (a loaded machine may run the threads late), not a number of frames.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (true) {
         rt.Frame();
         bool done = true;
         for (auto& s : seen) done = done && static_cast<int>(s.size()) == kEach;
         if (done) break;
-        ASSERT_LT(Time::frameCount(), 100000);
+        if (std::chrono::steady_clock::now() > giveUp) {
+            for (auto& th : threads) th.join();
+            FAIL() << "the callbacks did not all run within 60 s";
+        }
     }
     for (auto& th : threads) th.join();
     rt.RunFrames(2);
