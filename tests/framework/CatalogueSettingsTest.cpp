@@ -149,9 +149,7 @@ TEST(CatalogueSettings, AMissingPictureOrTemplateIsLoggedAndLeftOut) {
 }
 
 TEST(CatalogueSettings, BadMembersAreRefusedWithTheirPath) {
-    auto section = [](const std::string& items) {
-        return R"({"game-mod-module": {"contentItems": [)" + items + "]}}";
-    };
+    auto section = [](const std::string& items) { return R"({"game-mod-module": {"contentItems": [)" + items + "]}}"; };
     struct Case {
         std::string json;
         const char* error;

@@ -105,10 +105,14 @@ TEST(ContentDetails, APanelsRangeTestsOverwriteEachOtherAndItNeedsAVisibleState)
         bool states;
         Code code;
     };
-    for (auto c : {Case{0.5f, 0.5f, true, Code::StartBiggerThanEnd}, {0.2f, 0.8f, true, Code::None},
-                   {1.5f, 2.0f, true, Code::EndOverflows}, {1.2f, 0.9f, true, Code::StartOverflows},
-                   {-0.5f, 0.5f, true, Code::StartUnderflows}, {0.5f, -0.1f, true, Code::EndUnderflows},
-                   {-0.5f, -0.1f, true, Code::EndUnderflows}, {0.2f, 0.8f, false, Code::NoVisibleStates},
+    for (auto c : {Case{0.5f, 0.5f, true, Code::StartBiggerThanEnd},
+                   {0.2f, 0.8f, true, Code::None},
+                   {1.5f, 2.0f, true, Code::EndOverflows},
+                   {1.2f, 0.9f, true, Code::StartOverflows},
+                   {-0.5f, 0.5f, true, Code::StartUnderflows},
+                   {0.5f, -0.1f, true, Code::EndUnderflows},
+                   {-0.5f, -0.1f, true, Code::EndUnderflows},
+                   {0.2f, 0.8f, false, Code::NoVisibleStates},
                    {0.5f, 0.5f, false, Code::NoVisibleStates}}) {
         UIPanelDetail panel;
         panel.startPercentage = c.start;
@@ -123,7 +127,8 @@ TEST(ContentDetails, APanelsRangeTestsOverwriteEachOtherAndItNeedsAVisibleState)
 TEST(ContentDetails, OnlyShopCategoriesTolerateAMissingIcon) {
     ASSERT_EQ(ContentItemUtility::IgnoredErrors.size(), 8u);
     for (const auto& [type, codes] : ContentItemUtility::IgnoredErrors)
-        EXPECT_EQ(codes, type == ContentItemType::ShopCategory ? std::vector<Code>{Code::MissingIcon} : std::vector<Code>{})
+        EXPECT_EQ(codes,
+                  type == ContentItemType::ShopCategory ? std::vector<Code>{Code::MissingIcon} : std::vector<Code>{})
             << static_cast<int>(type);
 }
 
@@ -235,7 +240,11 @@ TEST(ContentRecords, APayoutsExpectedValueHalvesTheProductTowardZeroIn64Bits) {
         int64_t expected;
     };
     constexpr int32_t top = std::numeric_limits<int32_t>::max();
-    for (auto c : {Case{3, 1, 2, 4}, {1, 1, 2, 1}, {-3, 1, 2, -4}, {3, -2, 1, -1}, {0, 5, 9, 0},
+    for (auto c : {Case{3, 1, 2, 4},
+                   {1, 1, 2, 1},
+                   {-3, 1, 2, -4},
+                   {3, -2, 1, -1},
+                   {0, 5, 9, 0},
                    {top, top, top, int64_t{top} * top}}) {
         PayoutContentItem payout;
         payout.unitValue = c.unit;
@@ -249,7 +258,8 @@ namespace {
 struct Events {
     Strings seen;
     explicit Events(IGameModSettings& s) {
-        s.ContentItemAdded().Add([this](const ContentItemAddition& a) { seen.push_back("added " + a.item->ToString()); });
+        s.ContentItemAdded().Add(
+            [this](const ContentItemAddition& a) { seen.push_back("added " + a.item->ToString()); });
         s.ContentItemReplaced().Add([this](const ContentItemReplacement& r) {
             seen.push_back("replaced " + r.replacedItem->ToString() + " by " + r.item->ToString());
         });
@@ -286,7 +296,8 @@ TEST(GameModCatalogue, AddReplaceAndDeleteRaiseTheirEvents) {
     s.DeleteContentItem(*item(3, "any"));
     s.DeleteContentItem(*item(8, "none"));  // nothing removed: no event
     EXPECT_EQ(names(s.contentItems), (Strings{"(2) B", "(5) New", "(4) E"}));
-    EXPECT_EQ(events.seen, (Strings{"added (4) E", "replaced (1) whatever has id 1 by (5) New", "deleted (3) D (3) D2"}));
+    EXPECT_EQ(events.seen,
+              (Strings{"added (4) E", "replaced (1) whatever has id 1 by (5) New", "deleted (3) D (3) D2"}));
 }
 
 TEST(GameModCatalogue, NextIdsStartAfterTheLargestIdUnlessOneIsRemembered) {

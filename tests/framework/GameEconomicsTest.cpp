@@ -331,11 +331,13 @@ TEST_F(Economy, CollectingARewardAddsToItsCurrencyOrItem) {
     EXPECT_NE(PlayerPrefs::GetString("currency_data").find(R"({"currencyID":1,"amount":25})"), std::string::npos);
 }
 
-TEST_F(Economy, DrawCountsStayWithinTheirBounds) {
+TEST_F(Economy, FullRandomDrawCountsAndAmountsStayWithinTheirBounds) {
     std::map<size_t, int> sizes;
+    std::map<std::string, int> drawn;
     for (int n = 0; n < 300; ++n) {
         auto results = economy().DrawPayout("Counts");
         ++sizes[results.size()];
+        for (const auto& name : names(results)) ++drawn[name];
         for (const auto& r : results) {
             auto* item = economy().GetPayoutContentItemByName(r.payoutName);
             ASSERT_NE(item, nullptr);
@@ -347,7 +349,20 @@ TEST_F(Economy, DrawCountsStayWithinTheirBounds) {
     EXPECT_EQ(sizes.size(), 3u);
     EXPECT_EQ(sizes.begin()->first, 1u);
     EXPECT_EQ(sizes.rbegin()->first, 3u);
+    EXPECT_EQ(drawn.size(), 2u);  // both included names, weights aside
     EXPECT_TRUE(economy().DrawPayout("Unknown").empty());
+
+    // The draws' generator is seedable: the same seed draws the same payouts.
+    std::vector<Strings> runs;
+    for (int run = 0; run < 2; ++run) {
+        economy().DrawRandom().Seed(7);
+        Strings seen;
+        for (int n = 0; n < 20; ++n)
+            for (const auto& r : economy().DrawPayout("Counts"))
+                seen.push_back(r.payoutName + std::to_string(r.amount));
+        runs.push_back(seen);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(Economy, ScriptedPayoutsDecideTheirDrawAcrossCallsAndRestarts) {

@@ -128,8 +128,10 @@ TEST(GameModModule, ARewardDetailNamesACurrencyOrInventoryItemOfTheCatalogue) {
         {"itemID": 1, "itemName": "Coin", "itemTags": ["zct_currency"]},
         {"itemID": 2, "itemName": "Hat", "itemTags": ["zct_inventory"]},
         {"itemID": 3, "itemName": "Hats", "itemTags": ["zct_shopcategory"]}]}})");
-    for (auto [name, code] : {std::pair{"Coin", DetailErrorCode::None}, {"Hat", DetailErrorCode::None},
-                              {"Hats", DetailErrorCode::InvalidRewardId}, {"Gem", DetailErrorCode::InvalidRewardId}}) {
+    for (auto [name, code] : {std::pair{"Coin", DetailErrorCode::None},
+                              {"Hat", DetailErrorCode::None},
+                              {"Hats", DetailErrorCode::InvalidRewardId},
+                              {"Gem", DetailErrorCode::InvalidRewardId}}) {
         RewardDetail detail;
         detail.rewardedItemName = name;
         DetailErrorCode got = DetailErrorCode::Unknown;

@@ -149,6 +149,10 @@ TEST_F(Root, StartsModulesInOrderAndUpdatesThemOnlyOnceStarted) {
     EXPECT_EQ(root->AppModules()[0].first, root->MLManager());
     EXPECT_EQ(root->AppModules()[11].first, root->ConsentManager());
     EXPECT_EQ(root->AppModules()[11].second, root->ConsentManager()->GetSettings());
+    // The game-mod and economy modules complete in Initialize, before the root step.
+    EXPECT_TRUE(root->GameModManager()->IsInitCompleted());
+    EXPECT_TRUE(root->GameEconomicsManager()->IsInitCompleted());
+    EXPECT_FALSE(root->DataManager()->IsInitCompleted());
 
     calls.clear();
     rt.RunFrames(5);

@@ -22,7 +22,8 @@ void RegisterCatalogueArt() {
         {"Zelto/Economy/RedHat", {.color = Color{0.8f, 0.2f, 0.2f, 1}, .label = "HAT"}},
         {"Zelto/Economy/BlueHat", {.color = Color{0.2f, 0.4f, 0.85f, 1}, .label = "HAT"}},
         {"Zelto/Economy/GoldHat", {.color = gold, .label = "HAT"}},
-        {"Zelto/Economy/Ribbon", {.shape = SpriteShape::Rectangle, .color = Color{0.85f, 0.15f, 0.45f, 1}, .label = ""}},
+        {"Zelto/Economy/Ribbon",
+         {.shape = SpriteShape::Rectangle, .color = Color{0.85f, 0.15f, 0.45f, 1}, .label = ""}},
     };
     for (const auto& p : pictures)
         if (!Engine::Sprites::Has(p.name)) Engine::Sprites::Register(p.name, p.art);

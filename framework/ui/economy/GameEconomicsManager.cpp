@@ -48,7 +48,8 @@ Record load(bool& fresh) {
     const std::string kept = std::string(Record::StorageKey) + ".unreadable";
     Engine::PlayerPrefs::SetString(kept, text);
     Debug::LogError(std::string(kLogTag) + "The record stored under " + inQuotes(Record::StorageKey) +
-                    " cannot be read (" + why + "); it starts fresh and its text is kept under " + inQuotes(kept) + ".");
+                    " cannot be read (" + why + "); it starts fresh and its text is kept under " + inQuotes(kept) +
+                    ".");
     return Record{};
 }
 
@@ -427,7 +428,8 @@ std::optional<std::string> GameEconomicsManager::drawName(const PayoutSpecificat
 
     const auto& included = spec.includedPayoutItems;
     auto nothing = [&](const std::string& why) {
-        Debug::LogError(std::string(kLogTag) + inQuotes(spec.payoutContext) + ": " + why + "; the draw yields nothing.");
+        Debug::LogError(std::string(kLogTag) + inQuotes(spec.payoutContext) + ": " + why +
+                        "; the draw yields nothing.");
         return std::nullopt;
     };
     auto missing = [&](const std::string& name) { return nothing("no payout item is named " + inQuotes(name)); };

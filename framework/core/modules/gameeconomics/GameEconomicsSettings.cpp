@@ -1,6 +1,5 @@
-#include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
-
 #include "framework/core/ZeltoGameManager.h"
+#include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 
 namespace Zelto::Modules::GameEconomics {
 

@@ -37,8 +37,8 @@ struct OfferCostEntry {
 };
 
 struct ShopOfferTransaction {
-    int32_t offerID = 0;         // the offer's item id
-    int64_t executionDate = 0;   // Unix ms of server time
+    int32_t offerID = 0;        // the offer's item id
+    int64_t executionDate = 0;  // Unix ms of server time
 };
 
 enum class PayoutDrawMode : int32_t { FullRandom = 0, FixedOdds = 1, TargetedValue = 2 };

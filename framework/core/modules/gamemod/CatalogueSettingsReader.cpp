@@ -95,9 +95,8 @@ std::shared_ptr<D> readFields(const Value& v, std::string& why, std::initializer
 
 template <class D>
 DetailKind plain() {
-    return {D::kTypeName, [](const Value& v, const std::string&, std::string& why) -> DetailPtr {
-                return readFields<D>(v, why);
-            }};
+    return {D::kTypeName,
+            [](const Value& v, const std::string&, std::string& why) -> DetailPtr { return readFields<D>(v, why); }};
 }
 
 DetailKind iconKind() {
@@ -173,10 +172,20 @@ DetailKind panelKind() {
 
 const std::vector<DetailKind>& kinds() {
     static const std::vector<DetailKind> k = {
-        plain<AmountDetail>(),   availabilityKind(),          plain<DefaultItemDetail>(),  iconKind(),
-        plain<PackageDetail>(),  prefabKind(),                plain<PriceDetail>(),        plain<RewardDetail>(),
-        ribbonKind(),            plain<ShopCategoryDetail>(), plain<UIInfoDetail>(),       panelKind(),
-        plain<UIPopupDetail>(),  unlockKind(),
+        plain<AmountDetail>(),
+        availabilityKind(),
+        plain<DefaultItemDetail>(),
+        iconKind(),
+        plain<PackageDetail>(),
+        prefabKind(),
+        plain<PriceDetail>(),
+        plain<RewardDetail>(),
+        ribbonKind(),
+        plain<ShopCategoryDetail>(),
+        plain<UIInfoDetail>(),
+        panelKind(),
+        plain<UIPopupDetail>(),
+        unlockKind(),
     };
     return k;
 }

@@ -11,14 +11,10 @@
 namespace Zelto::Modules::GameMod {
 
 const std::map<ContentItemType, std::vector<DetailErrorCode>> ContentItemUtility::IgnoredErrors = {
-    {ContentItemType::None, {}},
-    {ContentItemType::ShopCategory, {DetailErrorCode::MissingIcon}},
-    {ContentItemType::Inventory, {}},
-    {ContentItemType::Currency, {}},
-    {ContentItemType::UIPrefab, {}},
-    {ContentItemType::UIPanel, {}},
-    {ContentItemType::UIPopup, {}},
-    {ContentItemType::ShopOffer, {}},
+    {ContentItemType::None, {}},      {ContentItemType::ShopCategory, {DetailErrorCode::MissingIcon}},
+    {ContentItemType::Inventory, {}}, {ContentItemType::Currency, {}},
+    {ContentItemType::UIPrefab, {}},  {ContentItemType::UIPanel, {}},
+    {ContentItemType::UIPopup, {}},   {ContentItemType::ShopOffer, {}},
 };
 
 const char* ContentItemUtility::TagOf(ContentItemType type) {
@@ -79,14 +75,14 @@ ContentItemPtr ContentItemUtility::CreateShopOfferItem(int32_t id) {
                     UnlockDetail, PackageDetail>(id, "", ContentItemType::ShopOffer);
 }
 
-std::string ContentItemUtility::DetailName(const ZeltoContentItem& item, const std::string& tag,
-                                           const char* typeName) {
+std::string ContentItemUtility::DetailName(const ZeltoContentItem& item, const std::string& tag, const char* typeName) {
     return std::to_string(item.itemID) + "-" + item.itemName + "_" + (tag.empty() ? "notag" : tag) + "-" + typeName;
 }
 
 DetailPtr ContentItemUtility::Clone(const ContentItemDetail& detail) { return detail.Clone(); }
 
-ContentItemList ContentItemUtility::GetItemsWithTags(const ContentItemList& list, const std::vector<std::string>& tags) {
+ContentItemList ContentItemUtility::GetItemsWithTags(const ContentItemList& list,
+                                                     const std::vector<std::string>& tags) {
     ContentItemList out;
     for (const auto& item : list)
         if (item && item->HasTags(tags)) out.push_back(item);
@@ -147,9 +143,8 @@ bool ContentItemUtility::ReplaceContentItem(ContentItemList& list, ContentItemPt
 
 ContentItemList ContentItemUtility::RemoveContentItems(ContentItemList& list, int32_t id) {
     ContentItemList removed;
-    auto gone = std::stable_partition(list.begin(), list.end(), [&](const ContentItemPtr& e) {
-        return !(e && e->itemID == id);
-    });
+    auto gone = std::stable_partition(list.begin(), list.end(),
+                                      [&](const ContentItemPtr& e) { return !(e && e->itemID == id); });
     removed.assign(gone, list.end());
     list.erase(gone, list.end());
     return removed;
@@ -161,7 +156,8 @@ ContentItemIndex ContentItemUtility::IndexById(const ContentItemList& list, cons
         if (!item) continue;
         auto [at, added] = index.emplace(item->itemID, item);
         if (!added)
-            Engine::Debug::LogError(logTag + " " + item->ToString() + " has a duplicate id with " + at->second->ToString());
+            Engine::Debug::LogError(logTag + " " + item->ToString() + " has a duplicate id with " +
+                                    at->second->ToString());
     }
     return index;
 }
