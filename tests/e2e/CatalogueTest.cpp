@@ -30,7 +30,8 @@ TEST(Catalogue, AFreshStartStoresOneDrawEntryPerSpecificationAndTheNextRunLoadsI
     expectNoCatalogueError(first.output);
 
     std::string again = scripts / "again.txt";
-    std::ofstream(again) << "until \"NEXT DRAW AT\" 30\nprefs payout_draw_records\nprefs shop_offer_unlocks\nlog\nquit\n";
+    std::ofstream(again)
+        << "until \"NEXT DRAW AT\" 30\nprefs payout_draw_records\nprefs shop_offer_unlocks\nlog\nquit\n";
     auto second = E2E::Run(E2E::Game({"--data", data.path(), "--script", again}));
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find(kFreshRecords), std::string::npos) << second.output;

@@ -134,9 +134,9 @@ struct PriceDetail : DetailOf<PriceDetail> {
 struct RewardDetail : DetailOf<RewardDetail> {
     static constexpr char kTypeName[] = "RewardDetail";
     std::string rewardedItemName;
+    using ContentItemDetail::IsValid;
     // Valid when the root object's game-mod module holds an item of that name tagged as a
     // currency or an inventory item; else InvalidRewardId.
-    using ContentItemDetail::IsValid;
     bool IsValid(DetailErrorCode& code) const override;
 };
 
@@ -174,8 +174,8 @@ struct UIPanelDetail : DetailOf<UIPanelDetail> {
     Engine::TextAnchor childAlignment = Engine::TextAnchor::UpperLeft;
     Engine::RectOffset padding;
     float spacing = 0;
-    // Each range test overwrites the code of the one before; no visible state is NoVisibleStates.
     using ContentItemDetail::IsValid;
+    // Each range test overwrites the code of the one before; no visible state is NoVisibleStates.
     bool IsValid(DetailErrorCode& code) const override;
 };
 
