@@ -2,6 +2,7 @@
 
 #include "framework/core/ContextSelector.h"
 #include "framework/core/ModuleFactory.h"
+#include "framework/core/SettingsSections.h"
 #include "framework/core/ZeltoGameInstaller.h"
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/ZeltoMainThreadRunner.h"
@@ -13,6 +14,7 @@
 #include "framework/core/modules/data/IDataManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/core/modules/gameevent/IGameEventManager.h"
+#include "framework/core/modules/gamemod/CatalogueSettingsReader.h"
 #include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/gamestate/IGameStateManager.h"
 #include "framework/core/modules/ml/IMachineLearningManager.h"
@@ -116,40 +118,7 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 }
 
 namespace {
-struct FieldNames {
-    std::vector<std::string_view> names;
-    template <class F>
-    void operator()(const char* name, F&) {
-        names.push_back(name);
-    }
-};
-
-// The first member of obj that is neither a field of the record nor one of `extra`; "" when none.
-template <class Record>
-std::string unknownMember(const Engine::Json::Value& obj, Record& record,
-                          std::initializer_list<std::string_view> extra = {}) {
-    FieldNames fields{{extra.begin(), extra.end()}};
-    RecordVisit(record, fields);
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::find(fields.names.begin(), fields.names.end(), it.key()) == fields.names.end()) return it.key();
-    return "";
-}
-
-template <class Record>
-bool readSection(const Engine::Json::Value& section, Record& record, std::string& why,
-                 std::initializer_list<std::string_view> extra = {}) {
-    if (!section.is_object()) {
-        why = "expected an object";
-        return false;
-    }
-    if (auto unknown = unknownMember(section, record, extra); !unknown.empty()) {
-        why = "unknown member '" + unknown + "'";
-        return false;
-    }
-    Engine::Json::Value fields = section;
-    for (auto name : extra) fields.erase(std::string(name));
-    return Engine::Json::FromValue(fields, record, &why);
-}
+using Settings::readSection;
 
 bool readABTesting(const Engine::Json::Value& section, ABTesting::ABTestingSettings& settings, std::string& why) {
     if (!readSection(section, settings, why, {"abtestingAdapter"})) return false;
@@ -259,9 +228,16 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
         } else if (member == ModuleKeys::Attribution) {
             if (!readInstalled<Attribution::AttributionSettingsInstaller>(setup, it.value(), why, readAttribution))
                 return fail(member);
+        } else if (member == ModuleKeys::GameMod) {
+            if (!readInstalled<GameMod::GameModSettingsInstaller>(setup, it.value(), why, GameMod::ReadGameModSettings))
+                return fail(member);
+        } else if (member == ModuleKeys::GameEconomics) {
+            if (!readInstalled<GameEconomics::GameEconomicsSettingsInstaller>(setup, it.value(), why,
+                                                                              GameEconomics::ReadGameEconomicsSettings))
+                return fail(member);
         } else {
             why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
-                  "attribution-module)";
+                  "attribution-module, game-mod-module, game-economics-module)";
             return fail(member);
         }
     }

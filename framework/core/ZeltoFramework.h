@@ -39,7 +39,9 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 // adapter's name under "abtestingAdapter" and the variant lists; "advertisement-module": the ad
 // settings asset's fields; "attribution-module": the three event tokens and
 // "attributionAdaptors", each adaptor an object naming its kind under "adaptor" beside its
-// fields). A member that is not there keeps the setup's value. False, with a message naming the
+// fields; "game-mod-module" and "game-economics-module": the catalogue, rewards and tuning values
+// and the payout items and specifications, CatalogueSettingsReader.h). A member that is not there
+// keeps the setup's value. False, with a message naming the
 // member, for text that is not such an object (the setup is then filled as far as it was read).
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error = nullptr);
 

@@ -6,9 +6,11 @@
 #include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
+#include "framework/core/modules/gamemod/GameModManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
+#include "framework/ui/economy/GameEconomicsManager.h"
 
 namespace Zelto::Common {
 
@@ -23,8 +25,8 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<Attribution::IAttributionManager, Attribution::AttributionManager>();
     c.BindSingle<UI::IUIManager, MinimalUIManager>();
     c.BindSingle<GameEvent::IGameEventManager, GameEvent::GameEventManager>();
-    c.BindSingle<GameMod::IGameModManager, MinimalGameModManager>();
-    c.BindSingle<GameEconomics::IGameEconomicsManager, MinimalGameEconomicsManager>();
+    c.BindSingle<GameMod::IGameModManager, GameMod::GameModManager>();
+    c.BindSingle<GameEconomics::IGameEconomicsManager, GameEconomics::GameEconomicsManager>();
     c.BindSingle<ML::IMachineLearningManager, Classes::ML::MachineLearningManager>();
     c.BindSingle<Consent::IConsentManager, Consent::ConsentManager>();
 }

@@ -2,10 +2,12 @@
 #include "backend/scenes/SplashScene.h"
 
 #include "framework/core/modules/abtesting/ABTestingManager.h"
+#include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
 
 #include "engine/Debug.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -80,4 +82,68 @@ TEST(GameFrameworkSettings, SwitchAttributionOnWithOneAdaptorOfTheLocalServiceAn
     for (const std::string* token : {&settings->GetLevel20PassedToken(), &settings->GetRewardedImpressionToken(),
                                      &settings->GetInterstitialImpressionToken()})
         EXPECT_FALSE(token->empty());
+}
+
+TEST(GameFrameworkSettings, ShipAPublisherCatalogueWhoseReferencesAllResolve) {
+    using namespace Zelto::Modules::GameMod;
+    using Zelto::Modules::GameEconomics::GameEconomicsSettingsInstaller;
+    auto setup = Zelto::Common::DefaultFrameworkSetup();
+    Engine::LogCapture log;
+    ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup));
+    for (const auto& e : log.Entries()) EXPECT_NE(e.type, Engine::LogType::Error) << e.message;
+    std::shared_ptr<GameModSettings> catalogue;
+    std::shared_ptr<Zelto::Modules::GameEconomics::GameEconomicsSettings> economy;
+    for (auto& i : setup.installers) {
+        if (auto g = std::dynamic_pointer_cast<GameModSettingsInstaller>(i)) catalogue = g->settings;
+        if (auto g = std::dynamic_pointer_cast<GameEconomicsSettingsInstaller>(i)) economy = g->settings;
+    }
+    ASSERT_TRUE(catalogue && economy);
+    auto byId = ContentItemUtility::IndexById(catalogue->contentItems, "[TEST]");
+    ASSERT_EQ(byId.size(), catalogue->contentItems.size());  // no repeated id
+    auto has = [&](int32_t id, const char* tag) { return byId.count(id) && byId.at(id)->HasTags({tag}); };
+    EXPECT_TRUE(has(1, "zct_currency"));
+
+    // Every detail is valid, or tolerated for its kind; every reference names an item of its kind.
+    for (const auto& item : catalogue->contentItems) {
+        ContentItemType type = ContentItemType::None;
+        for (int t = 1; t <= 7; ++t)
+            if (item->HasTags({ContentItemUtility::TagOf(static_cast<ContentItemType>(t))}))
+                type = static_cast<ContentItemType>(t);
+        EXPECT_NE(type, ContentItemType::None) << item->ToString();
+        const auto& tolerated = ContentItemUtility::IgnoredErrors.at(type);
+        for (const auto& d : item->itemDetails) {
+            DetailErrorCode code;
+            EXPECT_TRUE(d->IsValid(code) || std::find(tolerated.begin(), tolerated.end(), code) != tolerated.end())
+                << d->name;
+        }
+        if (auto category = item->GetDetail<ShopCategoryDetail>()) {
+            EXPECT_TRUE(has(category->categoryId, "zct_shopcategory")) << item->ToString();
+        }
+        if (auto price = item->GetDetail<PriceDetail>()) {
+            EXPECT_TRUE(has(price->priceTypeId, "zct_currency")) << item->ToString();
+        }
+        if (auto package = item->GetDetail<PackageDetail>()) {
+            for (const auto& content : package->items)
+                EXPECT_TRUE(has(content.itemId, "zct_currency") || has(content.itemId, "zct_inventory"));
+        }
+    }
+    EXPECT_FALSE(catalogue->GetShopOfferItems().empty());
+    EXPECT_FALSE(catalogue->GetInventoryItems().empty());
+    for (const auto& reward : catalogue->rewards)
+        EXPECT_TRUE(
+            has(reward.rewardItemID, reward.rewardType == RewardTypeEnum::Currency ? "zct_currency" : "zct_inventory"));
+
+    std::vector<std::string> payouts;
+    for (const auto& p : economy->GetPayoutContentItems()) {
+        payouts.push_back(p.itemName);
+        EXPECT_TRUE(std::any_of(catalogue->rewards.begin(), catalogue->rewards.end(), [&](const RewardContentItem& r) {
+            return r.itemID == p.rewardID;
+        })) << p.itemName;
+    }
+    auto named = [&](const std::string& name) { return std::count(payouts.begin(), payouts.end(), name) == 1; };
+    ASSERT_EQ(economy->GetAllPayoutSpecs().size(), 1u);
+    const auto& spin = economy->GetAllPayoutSpecs()[0];
+    EXPECT_EQ(spin.payoutContext, "Daily Spin");
+    for (const auto& name : spin.includedPayoutItems) EXPECT_TRUE(named(name)) << name;
+    for (const auto& scripted : spin.scriptedPayouts) EXPECT_TRUE(named(scripted.payoutName));
 }

@@ -243,6 +243,15 @@ struct Catalogue : Zelto::Modules::GameMod::IGameModManager {
         }
         return item;
     }
+    std::vector<std::shared_ptr<const Zelto::Modules::GameMod::ZeltoContentItem>>
+    GetContentItemsById(const std::vector<int32_t>&) override {
+        return {};
+    }
+    std::shared_ptr<const Zelto::Modules::GameMod::ZeltoContentItem> GetContentItemByName(const std::string&) override {
+        return nullptr;
+    }
+    const Zelto::Modules::GameMod::RewardContentItem* GetRewardItem(int32_t) override { return nullptr; }
+    std::vector<int32_t> GetExcludedLevels() override { return {}; }
 };
 }  // namespace
 

@@ -8,10 +8,12 @@
 #include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
 #include "framework/core/modules/gameevent/GameEventManager.h"
+#include "framework/core/modules/gamemod/GameModManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AdminPanelController.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
+#include "framework/ui/economy/GameEconomicsManager.h"
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
@@ -59,9 +61,9 @@ struct RecordingInstaller : IInstaller {
                      Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
         c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();
         c.BindSingle<GameEvent::IGameEventManager, Recording<GameEvent::GameEventManager, ModuleKeys::GameEvent>>();
-        c.BindSingle<GameMod::IGameModManager, Recording<MinimalGameModManager, ModuleKeys::GameMod>>();
+        c.BindSingle<GameMod::IGameModManager, Recording<GameMod::GameModManager, ModuleKeys::GameMod>>();
         c.BindSingle<GameEconomics::IGameEconomicsManager,
-                     Recording<MinimalGameEconomicsManager, ModuleKeys::GameEconomics>>();
+                     Recording<GameEconomics::GameEconomicsManager, ModuleKeys::GameEconomics>>();
         c.BindSingle<ML::IMachineLearningManager, Recording<Classes::ML::MachineLearningManager, ModuleKeys::ML>>();
         c.BindSingle<Consent::IConsentManager, Recording<Consent::ConsentManager, ModuleKeys::Consent>>();
     }
@@ -147,6 +149,10 @@ TEST_F(Root, StartsModulesInOrderAndUpdatesThemOnlyOnceStarted) {
     EXPECT_EQ(root->AppModules()[0].first, root->MLManager());
     EXPECT_EQ(root->AppModules()[11].first, root->ConsentManager());
     EXPECT_EQ(root->AppModules()[11].second, root->ConsentManager()->GetSettings());
+    // The game-mod and economy modules complete in Initialize, before the root step.
+    EXPECT_TRUE(root->GameModManager()->IsInitCompleted());
+    EXPECT_TRUE(root->GameEconomicsManager()->IsInitCompleted());
+    EXPECT_FALSE(root->DataManager()->IsInitCompleted());
 
     calls.clear();
     rt.RunFrames(5);

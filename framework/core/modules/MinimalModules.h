@@ -4,8 +4,6 @@
 // and does nothing else beyond what other modules call of it (consent, the consent popups).
 #include "framework/core/ModuleBase.h"
 #include "framework/core/modules/analytics/IAnalyticsManager.h"
-#include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
-#include "framework/core/modules/gamemod/IGameModManager.h"
 #include "framework/core/modules/ui/IUIManager.h"
 
 #include "engine/Object.h"
@@ -15,13 +13,6 @@
 #include <string>
 
 namespace Zelto::Modules {
-
-class MinimalGameModManager : public Common::StepBoundModule<GameMod::IGameModManager, GameMod::IGameModSettings> {
-public:
-    MinimalGameModManager() : StepBoundModule(Common::ModuleKeys::GameMod) {}
-    // The catalogue is empty: no item is found.
-    std::shared_ptr<const GameMod::ZeltoContentItem> GetContentItemById(int32_t) override { return nullptr; }
-};
 
 // Drives the framework sessions of the data module's tracking record: a continue when its step has
 // finished, a pause or continue with each pause notification, a pause at quit; each time the
@@ -62,12 +53,6 @@ private:
 
     std::map<std::string, Engine::Ref<Engine::GameObject>> _consentPopupCache;
     Engine::Ref<Engine::GameObject> consentCanvas;
-};
-
-class MinimalGameEconomicsManager
-    : public Common::StepBoundModule<GameEconomics::IGameEconomicsManager, GameEconomics::IGameEconomicsSettings> {
-public:
-    MinimalGameEconomicsManager() : StepBoundModule(Common::ModuleKeys::GameEconomics) {}
 };
 
 }  // namespace Zelto::Modules
