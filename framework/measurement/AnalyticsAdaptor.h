@@ -86,11 +86,13 @@ public:
     virtual void TrackSettingsGDPRClick(const Texts& /*eventData*/) {}
     // Kept only: no adaptor reads it, consent never gates sending.
     virtual void SetConsent(bool consentGranted) { isConsentGranted = consentGranted; }
-    virtual void TrackBannerAdImpression(const std::string& /*adNetwork*/, const std::string& /*placementId*/, double /*revenue*/,
-                                         const std::string& /*adUnitID*/) {}
-    virtual void TrackBannerRequested(const std::string& /*adUnitID*/, bool /*autoRefresh*/, const std::string& /*keywords*/) {}
+    virtual void TrackBannerAdImpression(const std::string& /*adNetwork*/, const std::string& /*placementId*/,
+                                         double /*revenue*/, const std::string& /*adUnitID*/) {}
+    virtual void TrackBannerRequested(const std::string& /*adUnitID*/, bool /*autoRefresh*/,
+                                      const std::string& /*keywords*/) {}
     virtual void TrackBannerLoaded(const std::string& /*adUnitID*/, bool /*autoRefresh*/) {}
-    virtual void TrackBannerFailed(const std::string& /*adUnitID*/, const std::string& /*reason*/, bool /*autoRefresh*/) {}
+    virtual void TrackBannerFailed(const std::string& /*adUnitID*/, const std::string& /*reason*/,
+                                   bool /*autoRefresh*/) {}
     virtual void TrackBannerClick(const std::string& /*adUnitID*/) {}
     virtual void TrackAdRequestTimeout(AdType /*adType*/) {}
     virtual void TrackSessionStart(const std::string& /*sdkVersion*/, const std::string& /*sessionID*/,
@@ -113,7 +115,8 @@ public:
     virtual void TrackHighValueUserModel(const std::string& /*probability*/, const TextPairs& /*featureValues*/) {}
     virtual void TrackAdChurnModel(const std::string& /*pAdChurn*/, const std::string& /*pIntAdChurn*/,
                                    const std::string& /*pRewAdChurn*/, const std::string& /*pAdChurnNoReturn*/,
-                                   const std::string& /*pIntAdChurnNoReturn*/, const std::string& /*pRewAdChurnNoReturn*/) {}
+                                   const std::string& /*pIntAdChurnNoReturn*/,
+                                   const std::string& /*pRewAdChurnNoReturn*/) {}
     virtual void TrackAdChurnSegments(const std::string& /*pSerialChurner*/, const std::string& /*pAdTolerator*/,
                                       const std::string& /*pIntAdChurn*/, const std::string& /*pIntAdChurnNoReturn*/) {}
     virtual void TrackSessionStateUpdate(const Texts& /*eventData*/) {}

@@ -293,10 +293,9 @@ void AnalyticsManager::subscribeConsent() {
         Debug::LogError("[ANALYTICS] No consent module: consent changes are not tracked.");
         return;
     }
-    consent->ConsentApplied().Add(
-        [this](Consent::ConsentChangeReason reason, Consent::ConsentApplicability a, bool analytics, bool ads) {
-            TrackConsentStatusChange(reason, a, analytics, ads);
-        });
+    consent->ConsentApplied().Add([this](Consent::ConsentChangeReason reason, Consent::ConsentApplicability a,
+                                         bool analytics,
+                                         bool ads) { TrackConsentStatusChange(reason, a, analytics, ads); });
     if (auto last = consent->LastAppliedConsent()) {
         auto ads = root()->AdManager();
         TrackConsentStatusChange(last->reason,
@@ -491,7 +490,8 @@ void AnalyticsManager::TrackATTPopupOpened(const EventData&) {
 }
 
 void AnalyticsManager::TrackATTPopupResult(const EventData& d) {
-    if (auto* t = layout("TrackATTPopupResult", d, 1)) Debug::Log("[TRACK] ATT_Popup_Result: attResult=" + (*t)[0] + " ");
+    if (auto* t = layout("TrackATTPopupResult", d, 1))
+        Debug::Log("[TRACK] ATT_Popup_Result: attResult=" + (*t)[0] + " ");
     fanOut("TrackATTPopupResult", [&](AnalyticsAdaptor& a) { a.TrackATTPopupResult(texts(d)); });
 }
 
@@ -632,7 +632,8 @@ void AnalyticsManager::TrackBannerImpression(const std::string& adNetwork, const
 void AnalyticsManager::TrackBannerAdRequested(const std::string& adUnitID, bool autoRefresh,
                                               const std::string& keywords) {
     Debug::Log("[TRACK] TrackBannerRequested");
-    fanOut("TrackBannerRequested", [&](AnalyticsAdaptor& a) { a.TrackBannerRequested(adUnitID, autoRefresh, keywords); });
+    fanOut("TrackBannerRequested",
+           [&](AnalyticsAdaptor& a) { a.TrackBannerRequested(adUnitID, autoRefresh, keywords); });
 }
 
 void AnalyticsManager::TrackBannerAdLoaded(const std::string& adUnitID, bool autoRefresh) {
@@ -667,9 +668,8 @@ void AnalyticsManager::TrackConsentStatusChange(Consent::ConsentChangeReason rea
         return;
     }
     Debug::Log(std::string("[TRACK] TrackConsentStatusChange | Reason: ") + Consent::ToString(reason) +
-               " | Applicability: " + Consent::ToString(applicability) +
-               " | Analytics Consent: " + ZeltoExtensions::BoolText(analyticsConsent) +
-               " | Ad Consent: " + ZeltoExtensions::BoolText(adConsent));
+               " | Applicability: " + Consent::ToString(applicability) + " | Analytics Consent: " +
+               ZeltoExtensions::BoolText(analyticsConsent) + " | Ad Consent: " + ZeltoExtensions::BoolText(adConsent));
     fanOut("TrackConsentStatusChange", [&](AnalyticsAdaptor& a) {
         a.TrackConsentStatusChange(reason, applicability, analyticsConsent, adConsent);
     });

@@ -103,8 +103,7 @@ public:
     void TrackInterstitialAdRequested(const std::string& context, const std::string& adUnitID,
                                       const std::string& keywords);
     void TrackInterstitialAdLoaded(const std::string& context, const std::string& adUnitID);
-    void TrackInterstitialAdFailed(const std::string& context, const std::string& adUnitID,
-                                   const std::string& reason);
+    void TrackInterstitialAdFailed(const std::string& context, const std::string& adUnitID, const std::string& reason);
     void TrackBannerImpression(const std::string& adNetwork, const std::string& placementId, double revenue,
                                const std::string& adUnitID, int priority);
     void TrackBannerAdRequested(const std::string& adUnitID, bool autoRefresh, const std::string& keywords);

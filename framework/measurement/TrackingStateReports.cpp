@@ -34,12 +34,21 @@ const ML::TimeDetail& timer(const ML::CollectionEntry& entry) {
     auto* time = entry.GetDetail<ML::TimeDetail>();
     return time ? *time : unset;
 }
+
+// The entry reported: the newest that has started (a finished session or level leaves a fresh
+// entry behind it, waiting for the next start), else the newest; null without entries.
+const ML::CollectionEntry* reported(const ML::MLDataCollection& collection) {
+    const auto& entries = collection.Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (*it && timer(**it).IsStarted()) return it->get();
+    return collection.LastEntry();
+}
 }  // namespace
 
 void TrackingData::DispatchSessionStateUpdate(const std::string& sessionNo) {
     auto ml = mlModule();
     auto sessions = ml ? ml->SessionCollectionContainer() : nullptr;
-    const ML::CollectionEntry* last = sessions ? sessions->Collection().LastEntry() : nullptr;
+    const ML::CollectionEntry* last = sessions ? reported(sessions->Collection()) : nullptr;
     if (!last) {
         Engine::Debug::Log("[ML] Session Update Last Entry Does Not Exist");
         return;
@@ -54,14 +63,15 @@ void TrackingData::DispatchSessionStateUpdate(const std::string& sessionNo) {
 void TrackingData::DispatchLevelStateUpdate() {
     auto ml = mlModule();
     auto levels = ml ? ml->LevelCollectionContainer() : nullptr;
-    const ML::CollectionEntry* last = levels ? levels->Collection().LastEntry() : nullptr;
+    const ML::CollectionEntry* last = levels ? reported(levels->Collection()) : nullptr;
     if (!last) {
         Engine::Debug::Log("[ML] Level Update Last Entry Does Not Exist");
         return;
     }
     const int64_t id = entryId(*last);
     const auto& entries = levels->Collection().Entries();
-    auto attempts = std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e && entryId(*e) == id; });
+    auto attempts =
+        std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e && entryId(*e) == id; });
     auto* level = last->GetDetail<ML::LevelDetail>();
     const auto& time = timer(*last);
     dispatch(GameEventType::OnLevelStateUpdate,
