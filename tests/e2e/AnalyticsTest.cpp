@@ -65,23 +65,24 @@ TEST(Analytics, TheSessionConsentConfigsAndAdsAreTrackedStoredByThePlatformAndNo
     ASSERT_EQ(first.status, 0) << first.output;
 
     std::smatch session;
-    ASSERT_TRUE(std::regex_search(first.output, session,
-                                  std::regex(R"(\[TRACK\] TrackSessionStart \| SDK Version:1\.12\.0 \| Session ID:(\d+) )")))
+    ASSERT_TRUE(
+        std::regex_search(first.output, session,
+                          std::regex(R"(\[TRACK\] TrackSessionStart \| SDK Version:1\.12\.0 \| Session ID:(\d+) )")))
         << first.output;
     const std::string id = session[1];
     const std::string startup = E2E::After(first.output, "> log\n");
     EXPECT_TRUE(E2E::Has(startup.substr(0, startup.find("> pause")),
                          "[REMOTE CONF] configs are fetched. Event will be fired."));
-    EXPECT_EQ(missingInOrder(startup, {"[TRACK] AnalyticsManager Initialize",
-                                       "[TRACK] TrackSessionStart | SDK Version:1.12.0 | Session ID:" + id,
-                                       "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
-                                       "[TRACK] TrackConsentStatusChange | Reason: Forced | Applicability: Unknown | "
-                                       "Analytics Consent: True | Ad Consent: True",
-                                       "[ANALYTICS] ZeltoPlatformAnalyticsAdaptor has been initialized. Clearing the queue.",
-                                       "[ANALYTICS] UserID has been set to ZeltoPlatformAnalyticsAdaptor.",
-                                       "[TRACK] TrackRewardedAdRequested", "[TRACK] TrackRewardedAdLoaded",
-                                       "[TRACK] TrackInterstitialAdRequested", "[TRACK] TrackInterstitialAdLoaded",
-                                       "> pause"}),
+    EXPECT_EQ(missingInOrder(startup,
+                             {"[TRACK] AnalyticsManager Initialize",
+                              "[TRACK] TrackSessionStart | SDK Version:1.12.0 | Session ID:" + id,
+                              "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
+                              "[TRACK] TrackConsentStatusChange | Reason: Forced | Applicability: Unknown | "
+                              "Analytics Consent: True | Ad Consent: True",
+                              "[ANALYTICS] ZeltoPlatformAnalyticsAdaptor has been initialized. Clearing the queue.",
+                              "[ANALYTICS] UserID has been set to ZeltoPlatformAnalyticsAdaptor.",
+                              "[TRACK] TrackRewardedAdRequested", "[TRACK] TrackRewardedAdLoaded",
+                              "[TRACK] TrackInterstitialAdRequested", "[TRACK] TrackInterstitialAdLoaded", "> pause"}),
               "")
         << startup;
     const std::string paused = E2E::After(first.output, "> log TRACK\n");

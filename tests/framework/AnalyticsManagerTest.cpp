@@ -1,12 +1,13 @@
 // The analytics module in the running framework, with recording adaptors: what each bus, UI and ad
 // event makes of the adaptors and the log, when adaptors become ready and get the platform user
 // id, the switch, the settings that list the adaptors, and malformed data.
+#include "framework/measurement/AnalyticsManager.h"
+
 #include "tests/framework/AnalyticsTestSupport.h"
 #include "tests/framework/RunningFramework.h"
 
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/MinimalModules.h"
-#include "framework/measurement/AnalyticsManager.h"
 #include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
 
 #include "engine/Debug.h"
@@ -97,8 +98,9 @@ TEST_F(AnalyticsRun, TheDataStepsSessionIsTrackedTheStoredConsentSkippedAndLater
     auto calls = recorder->Calls();
     // Registered before the data step: its session start is tracked, with its state update.
     ASSERT_GE(calls.size(), 3u);
-    auto start = std::find(calls.begin(), calls.end(),
-                           "TrackSessionStart(1.12.0, " + id + ", " + std::to_string(t._sessionStartTime) + ", True, 1)");
+    auto start =
+        std::find(calls.begin(), calls.end(),
+                  "TrackSessionStart(1.12.0, " + id + ", " + std::to_string(t._sessionStartTime) + ", True, 1)");
     ASSERT_NE(start, calls.end()) << ::testing::PrintToString(calls);
     ASSERT_LT(start + 2, calls.end());
     EXPECT_EQ(start[1].rfind("TrackSessionStateUpdate([" + id + ", ", 0), 0u) << start[1];
@@ -113,7 +115,8 @@ TEST_F(AnalyticsRun, TheDataStepsSessionIsTrackedTheStoredConsentSkippedAndLater
     for (const auto& c : calls) EXPECT_EQ(c.rfind("TrackConsentStatusChange", 0), std::string::npos) << c;
 
     auto applicability = root->AdManager()->IsConsentApplicable();
-    calls = during([&] { root->ConsentManager()->ApplyConsent(ConsentChangeReason::UserInitiated, false, true, false); });
+    calls =
+        during([&] { root->ConsentManager()->ApplyConsent(ConsentChangeReason::UserInitiated, false, true, false); });
     EXPECT_EQ(starting(calls, "Track"), Strings{"TrackConsentStatusChange(UserInitiated, " +
                                                 RecordingAdaptor::Show(applicability) + ", False, True)"});
     EXPECT_TRUE(logged("[TRACK] TrackConsentStatusChange | Reason: UserInitiated | Applicability: " +
@@ -198,7 +201,8 @@ TEST_F(AnalyticsRun, EachBusEventReachesItsOperationWithItsLogLine) {
          "TrackAdChurnSegments(True, False, 0.3, 0.4)", ""},
         // Only the complete pairs are logged; the adaptors get the whole array.
         {GameEventType::OnExternalEventCallback, Strings{"Purchase", "sku", "gold", "dangling"},
-         "TrackExternalEvent([Purchase, sku, gold, dangling])", "[TRACK] Track External Event | eventId:Purchase | sku:gold"},
+         "TrackExternalEvent([Purchase, sku, gold, dangling])",
+         "[TRACK] Track External Event | eventId:Purchase | sku:gold"},
         {GameEventType::OnZeltoConsentPopupOpened, Strings{"2"}, "TrackZeltoConsentPopupOpened([2])",
          "[TRACK] Zelto_Consent_Popup_Opened: popupOpenCount=2"},
         {GameEventType::OnZeltoConsentPopupResult, Strings{"accepted"}, "TrackZeltoConsentPopupResult([accepted])",
@@ -235,7 +239,8 @@ TEST_F(AnalyticsRun, TheFourUIEventsReachTheirOperations) {
          "[TRACK] TrackSettingsSoundClick: status=True"},
         {UIEventType::OnVibrationButtonClicked, Strings{" False "}, "TrackSettingsVibrationClick([ False ])",
          "[TRACK] TrackSettingsVibrationClick: status=False"},
-        {UIEventType::OnGDPRButtonClicked, std::nullopt, "TrackSettingsGDPRClick([])", "[TRACK] TrackSettingsGDPRClick"},
+        {UIEventType::OnGDPRButtonClicked, std::nullopt, "TrackSettingsGDPRClick([])",
+         "[TRACK] TrackSettingsGDPRClick"},
         {UIEventType::OnConsentPopupOpened, Strings{"UserInitiated"}, "TrackConsentPopupOpen(UserInitiated)",
          "[TRACK] TrackConsentPopupOpened | Open Reason: UserInitiated"},
         {UIEventType::OnShopButtonClicked, Strings{}, "", ""},
@@ -258,8 +263,8 @@ TEST_F(AnalyticsRun, AdEventsReachTheirOperationsWithoutPriorityOrSecondaryAndWi
         const char* line;
     };
     const Case cases[] = {
-        {[](IAdManager& a) { a.CallbackRewardedAdTriggered("ExtraCoin", "rw"); }, "TrackRewardedAdTrigger(ExtraCoin, rw)",
-         "[TRACK] TrackRewardedAdTrigger"},
+        {[](IAdManager& a) { a.CallbackRewardedAdTriggered("ExtraCoin", "rw"); },
+         "TrackRewardedAdTrigger(ExtraCoin, rw)", "[TRACK] TrackRewardedAdTrigger"},
         {[](IAdManager& a) { a.CallbackRewardedAdImpression("ExtraCoin", "net", "pl", 0.0015, "rw", 3); },
          "TrackRewardedAdImpression(ExtraCoin, net, pl, 0.0015, rw)", "[TRACK] TrackRewardedAdImpression"},
         {[](IAdManager& a) { a.CallbackRewardedAdClicked("ExtraCoin", "rw"); }, "TrackRewardedAdClick(ExtraCoin, rw)",
@@ -323,7 +328,8 @@ TEST_F(AnalyticsRun, OperationsNoEventReachesFanOutTheSameWay) {
     const Case cases[] = {
         {[](AnalyticsManager& m) { m.TrackResourceProgression(5); }, "TrackResourceProgression(5)",
          "[TRACK] TrackResourceProgression: amount=5"},
-        {[](AnalyticsManager& m) { m.TrackResourceAd(-3); }, "TrackResourceAd(-3)", "[TRACK] TracResourceAd: amount=-3"},
+        {[](AnalyticsManager& m) { m.TrackResourceAd(-3); }, "TrackResourceAd(-3)",
+         "[TRACK] TracResourceAd: amount=-3"},
         {[](AnalyticsManager& m) { m.TrackAdRequestTimeout(Data{Strings{"Rewarded"}}); },
          "TrackAdRequestTimeout(Rewarded)", ""},
         {[](AnalyticsManager& m) { m.TrackFakeNativeConsentPopupOpened(std::nullopt); },
@@ -351,7 +357,8 @@ TEST_F(AnalyticsRun, ShortOrUnreadableDataIsLoggedAsMalformedAndTypedOperationsA
     const Case cases[] = {
         {GameEventType::OnSessionStart, Strings{"1.12.0", "77"}, "", "",
          "[TRACK] TrackSessionStart: malformed event data [\"1.12.0\", \"77\"] (5 elements expected)"},
-        {GameEventType::SignUp, std::nullopt, "", "", "[TRACK] TrackSignUp: malformed event data [] (2 elements expected)"},
+        {GameEventType::SignUp, std::nullopt, "", "",
+         "[TRACK] TrackSignUp: malformed event data [] (2 elements expected)"},
         {GameEventType::OnAdChurnFeaturesReadyToSend, Strings{"0.1"}, "", "",
          "[TRACK] TrackAdChurnModel: malformed event data [\"0.1\"] (6 elements expected)"},
         {GameEventType::OnHardcoreUserModelRan, Strings{}, "", "",
@@ -386,7 +393,8 @@ TEST_F(AnalyticsRun, ShortOrUnreadableDataIsLoggedAsMalformedAndTypedOperationsA
     EXPECT_TRUE(logged("[TRACK] TrackSettingsSoundClick: status=maybe"));
     EXPECT_TRUE(logged("[TRACK] TrackSettingsSoundClick: malformed event data [\"maybe\"] (\"maybe\" is not a flag)"));
     EXPECT_TRUE(during([&] { manager().TrackAdRequestTimeout(Strings{"Video"}); }).empty());
-    EXPECT_TRUE(logged("[TRACK] TrackAdRequestTimeout: malformed event data [\"Video\"] (\"Video\" is not an ad type)"));
+    EXPECT_TRUE(
+        logged("[TRACK] TrackAdRequestTimeout: malformed event data [\"Video\"] (\"Video\" is not an ad type)"));
 }
 
 TEST_F(AnalyticsRun, AThrowingAdaptorIsLoggedAndTheAdaptorsAfterItStillReceiveTheEvent) {
@@ -397,7 +405,9 @@ TEST_F(AnalyticsRun, AThrowingAdaptorIsLoggedAndTheAdaptorsAfterItStillReceiveTh
     auto thrower = std::make_shared<Thrower>();
     adaptors = {thrower, recorder};
     start();
-    EXPECT_EQ(during([&] { root->GameEventManager()->DispatchGameEvent(GameEventType::OnLevelStarted, Strings{"1", "0"}); }),
+    EXPECT_EQ(during([&] {
+                  root->GameEventManager()->DispatchGameEvent(GameEventType::OnLevelStarted, Strings{"1", "0"});
+              }),
               Strings{"TrackLevelStart([1, 0])"});
     EXPECT_TRUE(log.Contains("[ANALYTICS] Thrower failed in TrackLevelStart: boom"));
 }
@@ -406,7 +416,9 @@ TEST_F(AnalyticsRun, AnAdaptorListedTwiceGetsEachEventOnceButConsentAndPauseTwic
     adaptors = {recorder, recorder};
     start();
     EXPECT_EQ(manager().Adaptors().size(), 1u);
-    EXPECT_EQ(during([&] { root->GameEventManager()->DispatchGameEvent(GameEventType::OnLevelStarted, Strings{"1", "0"}); }),
+    EXPECT_EQ(during([&] {
+                  root->GameEventManager()->DispatchGameEvent(GameEventType::OnLevelStarted, Strings{"1", "0"});
+              }),
               Strings{"TrackLevelStart([1, 0])"});
     EXPECT_EQ(during([&] { manager().SetConsent(false); }), (Strings{"SetConsent(False)", "SetConsent(False)"}));
     auto calls = during([&] { away(1); });

@@ -123,8 +123,8 @@ public:
                          const std::string& n) override {
         record("TrackSessionEnd", v, id, t, d, n);
     }
-    void TrackSessionContinue(const std::string& v, const std::string& id, const std::string& t,
-                              const std::string& d, const std::string& f, const std::string& n) override {
+    void TrackSessionContinue(const std::string& v, const std::string& id, const std::string& t, const std::string& d,
+                              const std::string& f, const std::string& n) override {
         record("TrackSessionContinue", v, id, t, d, f, n);
     }
     void TrackSessionPause(const std::string& v, const std::string& id, const std::string& t, const std::string& d,

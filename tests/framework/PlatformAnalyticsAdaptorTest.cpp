@@ -1,10 +1,9 @@
 // The platform analytics adaptor: the events it builds (names, parameters in order, value texts),
 // its queue before activation, and the data it refuses; sent through the real platform facade.
-#include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
-
 #include "tests/engine/TestSupport.h"
 
 #include "framework/core/platform/ZeltoPlatform.h"
+#include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
 
 #include "engine/Debug.h"
 #include "engine/Device.h"
@@ -95,31 +94,51 @@ TEST_F(PlatformAdaptor, EachOperationBuildsItsEventWithItsKeysInOrder) {
         Event expected;
     };
     const Case cases[] = {
-        {[](A& a) { a.TrackLevelStart({"3", "120", "mode", "hard"}); },
+        {[](A& a) {
+             a.TrackLevelStart({"3", "120", "mode", "hard"});
+         },
          E("Level_Start", TextPairs{{"level", "3"}, {"score", "120"}, {"mode", "hard"}})},
-        {[](A& a) { a.TrackLevelComplete({"3", "200"}); }, E("Level_Completed", TextPairs{{"level", "3"}, {"score", "200"}})},
-        {[](A& a) { a.TrackLevelFail({"3", "0.5"}); }, E("Level_Failed", TextPairs{{"level", "3"}, {"progression", "0.5"}})},
-        {[](A& a) { a.TrackLevelProgress({"4", "0.25"}); },
+        {[](A& a) {
+             a.TrackLevelComplete({"3", "200"});
+         },
+         E("Level_Completed", TextPairs{{"level", "3"}, {"score", "200"}})},
+        {[](A& a) {
+             a.TrackLevelFail({"3", "0.5"});
+         },
+         E("Level_Failed", TextPairs{{"level", "3"}, {"progression", "0.5"}})},
+        {[](A& a) {
+             a.TrackLevelProgress({"4", "0.25"});
+         },
          E("Level_Progression", TextPairs{{"level_id", "4"}, {"progression", "0.25"}})},
-        {[](A& a) { a.TrackLevelResumed({"4", "0.25", "RewardedVideo", "k", "v"}); },
+        {[](A& a) {
+             a.TrackLevelResumed({"4", "0.25", "RewardedVideo", "k", "v"});
+         },
          E("Level_Resumed",
            TextPairs{{"level_id", "4"}, {"progression", "0.25"}, {"resume_source", "RewardedVideo"}, {"k", "v"}})},
         {[](A& a) { a.TrackCustomEvent({"Shop_Open"}); }, E("Shop_Open")},
-        {[](A& a) { a.TrackCustomEvent({"Shop_Open", "tab", "gems"}); }, E("Shop_Open", TextPairs{{"tab", "gems"}})},
+        {[](A& a) {
+             a.TrackCustomEvent({"Shop_Open", "tab", "gems"});
+         },
+         E("Shop_Open", TextPairs{{"tab", "gems"}})},
         {[](A& a) { a.TrackExternalEvent({"Purchase"}); }, E("Purchase")},
-        {[](A& a) { a.TrackExternalEvent({"Purchase", "sku", "gold", "price", "2"}); },
+        {[](A& a) {
+             a.TrackExternalEvent({"Purchase", "sku", "gold", "price", "2"});
+         },
          E("Purchase", TextPairs{{"sku", "gold"}, {"price", "2"}})},
-        {[](A& a) { a.TrackSessionStateUpdate({"77", "10", "-1", "4", "5", "6", "15", "2"}); },
-         E("Session_State_Card_Update",
-           TextPairs{{"session_id", "77"},
-                     {"session_no", "2"},
-                     {"start_time", "10"},
-                     {"end_time", "-1"},
-                     {"online_duration", "4"},
-                     {"offline_duration", "5"},
-                     {"inactive_duration", "6"},
-                     {"total_duration", "15"}})},
-        {[](A& a) { a.TrackLevelStateUpdate({"7", "3", "10", "20", "Failed", "4", "5", "1", "10"}); },
+        {[](A& a) {
+             a.TrackSessionStateUpdate({"77", "10", "-1", "4", "5", "6", "15", "2"});
+         },
+         E("Session_State_Card_Update", TextPairs{{"session_id", "77"},
+                                                  {"session_no", "2"},
+                                                  {"start_time", "10"},
+                                                  {"end_time", "-1"},
+                                                  {"online_duration", "4"},
+                                                  {"offline_duration", "5"},
+                                                  {"inactive_duration", "6"},
+                                                  {"total_duration", "15"}})},
+        {[](A& a) {
+             a.TrackLevelStateUpdate({"7", "3", "10", "20", "Failed", "4", "5", "1", "10"});
+         },
          E("Level_State_Card_Update", TextPairs{{"level_id", "7"},
                                                 {"attemp_no", "3"},
                                                 {"start_time", "10"},
@@ -193,11 +212,13 @@ TEST_F(PlatformAdaptor, EachOperationBuildsItsEventWithItsKeysInOrder) {
         {[](A& a) { a.TrackInterstitialAdDismiss("Default", "in"); },
          E("Ad_Interstitial_Dismiss", TextPairs{{"ad_unit_id", "in"}, {"context", "Default"}})},
         {[](A& a) { a.TrackInterstitialAdRequested("Default", "in", "kw"); },
-         E("Ad_Interstitial_Requested", TextPairs{{"ad_context", "Default"}, {"ad_unit_id", "in"}, {"keywords", "kw"}})},
+         E("Ad_Interstitial_Requested",
+           TextPairs{{"ad_context", "Default"}, {"ad_unit_id", "in"}, {"keywords", "kw"}})},
         {[](A& a) { a.TrackInterstitialAdLoaded("Default", "in"); },
          E("Ad_Interstitial_Loaded", TextPairs{{"ad_context", "Default"}, {"ad_unit_id", "in"}})},
         {[](A& a) { a.TrackInterstitialAdFailed("Default", "in", "timeout"); },
-         E("Ad_Interstitial_Failed", TextPairs{{"ad_context", "Default"}, {"ad_unit_id", "in"}, {"reason", "timeout"}})},
+         E("Ad_Interstitial_Failed",
+           TextPairs{{"ad_context", "Default"}, {"ad_unit_id", "in"}, {"reason", "timeout"}})},
         {[](A& a) { a.TrackBannerAdImpression("net", "pl", 0.5, "bn"); },
          E("Ad_Banner_Impression",
            TextPairs{{"ad_network", "net"}, {"placement_id", "pl"}, {"revenue", "0.5"}, {"ad_unit_id", "bn"}})},
@@ -231,7 +252,8 @@ TEST_F(PlatformAdaptor, EachOperationBuildsItsEventWithItsKeysInOrder) {
         {[](A& a) { a.TrackZeltoConsentPopupResult({"accepted"}); },
          E("Zelto_Consent_Popup_Result", TextPairs{{"zelto_consent_result", "accepted"}})},
         {[](A& a) { a.TrackATTPopupOpened(); }, E("ATT_Popup_Opened")},
-        {[](A& a) { a.TrackATTPopupResult({"authorized"}); }, E("ATT_Popup_Result", TextPairs{{"att_result", "authorized"}})},
+        {[](A& a) { a.TrackATTPopupResult({"authorized"}); },
+         E("ATT_Popup_Result", TextPairs{{"att_result", "authorized"}})},
         {[](A& a) { a.TrackATTBypassResult({"denied"}); }, E("ATT_Bypass_Result", TextPairs{{"att_result", "denied"}})},
         {[](A& a) { a.TrackFakeNativeConsentPopupOpened(); }, E("Fake_Native_Popup_Opened")},
         {[](A& a) { a.TrackFakeNativeConsentPopupResult({"ok"}); },
@@ -239,9 +261,13 @@ TEST_F(PlatformAdaptor, EachOperationBuildsItsEventWithItsKeysInOrder) {
         {[](A& a) { a.TrackIDFAResponse("ad-id", "True", ""); },
          E("IDFA_Response", TextPairs{{"advertising_id", "ad-id"}, {"tracking_enabled", "True"}, {"error", ""}})},
         // A feature named "probability" replaces it in place.
-        {[](A& a) { a.TrackHardcoreUserModel("0.7", {{"f1", "1"}, {"probability", "0.9"}}); },
+        {[](A& a) {
+             a.TrackHardcoreUserModel("0.7", {{"f1", "1"}, {"probability", "0.9"}});
+         },
          E("Hardcore_User_Model_Result", TextPairs{{"probability", "0.9"}, {"f1", "1"}})},
-        {[](A& a) { a.TrackHighValueUserModel("0.2", {{"f2", "3"}}); },
+        {[](A& a) {
+             a.TrackHighValueUserModel("0.2", {{"f2", "3"}});
+         },
          E("High_Value_User_Model_Result", TextPairs{{"probability", "0.2"}, {"f2", "3"}})},
         {[](A& a) { a.TrackAdChurnModel("0.1", "0.2", "0.3", "0.4", "0.5", "0.6"); },
          E("Ad_Churn_Probabilities", TextPairs{{"p_ad_churn", "0.1"},
@@ -277,15 +303,27 @@ TEST_F(PlatformAdaptor, EachOperationBuildsItsEventWithItsKeysInOrder) {
 TEST_F(PlatformAdaptor, MalformedDataIsLoggedAndSendsNothing) {
     using A = Adaptor;
     const std::function<void(A&)> cases[] = {
-        [](A& a) { a.TrackCustomEvent({"Shop_Open", "tab"}); },  // a dangling key
+        [](A& a) {
+            a.TrackCustomEvent({"Shop_Open", "tab"});
+        },  // a dangling key
         [](A& a) { a.TrackCustomEvent({}); },
-        [](A& a) { a.TrackExternalEvent({"Purchase", "sku", "gold", "sku", "silver"}); },  // a key twice
-        [](A& a) { a.TrackLevelStart({"3", "120", "score", "9"}); },                      // a fixed key again
+        [](A& a) {
+            a.TrackExternalEvent({"Purchase", "sku", "gold", "sku", "silver"});
+        },  // a key twice
+        [](A& a) {
+            a.TrackLevelStart({"3", "120", "score", "9"});
+        },  // a fixed key again
         [](A& a) { a.TrackLevelStart({"3"}); },
-        [](A& a) { a.TrackLevelResumed({"4", "0.5"}); },
+        [](A& a) {
+            a.TrackLevelResumed({"4", "0.5"});
+        },
         // Operations without the guard: an array shorter than their layout.
-        [](A& a) { a.TrackSessionStateUpdate({"77", "10", "-1", "4", "5", "6", "15"}); },
-        [](A& a) { a.TrackLevelStateUpdate({"7", "3", "10", "20", "Failed", "4", "5", "1"}); },
+        [](A& a) {
+            a.TrackSessionStateUpdate({"77", "10", "-1", "4", "5", "6", "15"});
+        },
+        [](A& a) {
+            a.TrackLevelStateUpdate({"7", "3", "10", "20", "Failed", "4", "5", "1"});
+        },
         [](A& a) { a.TrackZeltoConsentPopupOpened({}); },
         [](A& a) { a.TrackRemoteConfigValues({}); },
         [](A& a) { a.TrackSettingsSoundClick({}); },

@@ -69,9 +69,9 @@ TEST_F(StateReports, EachSessionEventIsFollowedByTheNewestSessionEntryWithItsNum
     events.clear();
     rt->RunFor(4);
     away(5);
-    EXPECT_EQ(this->types(), (std::vector<GameEventType>{GameEventType::OnSessionPause, GameEventType::OnSessionStateUpdate,
-                                                         GameEventType::OnSessionContinue,
-                                                         GameEventType::OnSessionStateUpdate}));
+    EXPECT_EQ(this->types(),
+              (std::vector<GameEventType>{GameEventType::OnSessionPause, GameEventType::OnSessionStateUpdate,
+                                          GameEventType::OnSessionContinue, GameEventType::OnSessionStateUpdate}));
     auto pause = all(GameEventType::OnSessionStateUpdate)[0];
     EXPECT_EQ(pause[0], id);
     EXPECT_GE(std::stoll(pause[6]), 4000);

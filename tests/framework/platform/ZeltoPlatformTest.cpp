@@ -209,16 +209,21 @@ TEST_F(ZeltoPlatformTest, TheFacadesUserIdIsTheNewOneAlreadyWhenItsLoginEventIsR
     std::mutex mu;
     std::vector<std::string> atLogin;  // on the client's thread
     facade.LoginSuccessful().Add([&](bool) {
+        auto id = facade.PlatformUserID();
         std::lock_guard lock(mu);
-        atLogin.push_back(facade.PlatformUserID());
+        atLogin.push_back(id);
     });
     ZeltoPlatform::UpdateUserConsent(true, true);
     ASSERT_TRUE(loggedIn(1));
-    std::lock_guard lock(mu);
-    ASSERT_EQ(atLogin.size(), 1u);
-    EXPECT_FALSE(atLogin[0].empty());
-    EXPECT_EQ(atLogin[0], ZeltoPlatform::UserLoginData().ZeltoUserID());
-    EXPECT_EQ(facade.PlatformUserID(), atLogin[0]);
+    std::vector<std::string> seen;
+    {
+        std::lock_guard lock(mu);
+        seen = atLogin;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].empty());
+    EXPECT_EQ(seen[0], ZeltoPlatform::UserLoginData().ZeltoUserID());
+    EXPECT_EQ(facade.PlatformUserID(), seen[0]);
 }
 
 TEST_F(ZeltoPlatformTest, FailedLoginsRetryAfterGrowingDelaysThatResetOnSuccess) {
