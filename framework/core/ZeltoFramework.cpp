@@ -22,6 +22,7 @@
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
+#include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
 
 #include "engine/Json.h"
 #include "engine/Runtime.h"
@@ -84,20 +85,23 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
     auto consent = std::make_shared<ConsentInitializationStep>();
     auto core = std::make_shared<SDKInitializationStep>("CoreModulesInitializationStep");
 
+    auto platform = std::make_shared<ZeltoSDKInitializationStep>();
+    // Platform events carry the framework session of the data module's tracking record.
+    platform->gameSessionId = [] {
+        auto tracking = Modules::Data::RootTracking();
+        return tracking && tracking->Data() ? tracking->Data()->SessionID() : int64_t{0};
+    };
+
     // The platform step first: the platform must be initialized before consent starts its login.
     std::vector<StepPtr> rootDeps;
-    if (ZeltoExternals::PlatformFacade()) {
-        auto platform = std::make_shared<ZeltoSDKInitializationStep>();
-        // Platform events carry the framework session of the data module's tracking record.
-        platform->gameSessionId = [] {
-            auto tracking = Modules::Data::RootTracking();
-            return tracking && tracking->Data() ? tracking->Data()->SessionID() : int64_t{0};
-        };
-        rootDeps.push_back(platform);
-    }
+    if (ZeltoExternals::PlatformFacade()) rootDeps.push_back(platform);
     for (StepPtr st : {StepPtr(consent), StepPtr(core), StepPtr(analytics), StepPtr(remoteConfig), StepPtr(ads)})
         rootDeps.push_back(st);
     s.rootInitStep = std::make_shared<SDKInitializationStep>("ZeltoRootInitializationStep", rootDeps);
+    for (StepPtr st : {StepPtr(firebase), StepPtr(firebaseAnalytics), StepPtr(remoteConfig), StepPtr(facebook),
+                       StepPtr(gameAnalytics), StepPtr(analytics), StepPtr(mediation), StepPtr(ads), StepPtr(consent),
+                       StepPtr(core), StepPtr(platform), s.rootInitStep})
+        s.steps.emplace(st->name(), st);
 
     s.installers = {
         installer<ABTesting::ABTestingSettingsInstaller>(ModuleKeys::ABTesting, remoteConfig),
@@ -178,6 +182,72 @@ bool readAttribution(const Engine::Json::Value& section, Attribution::Attributio
     return true;
 }
 
+// One analytics adaptor object (at `path` in the section): its kind under "adaptor" and the name
+// of a step of the setup under "initStep".
+std::shared_ptr<Analytics::AnalyticsAdaptor> readAnalyticsAdaptor(const Engine::Json::Value& entry,
+                                                                  const ZeltoFrameworkSetup& setup,
+                                                                  const std::string& path, std::string& why) {
+    if (!entry.is_object()) {
+        why = path + ": expected an object";
+        return nullptr;
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "adaptor" && it.key() != "initStep") {
+            why = path + ": unknown member '" + it.key() + "'";
+            return nullptr;
+        }
+    auto kind = entry.find("adaptor");
+    std::string kindName = kind == entry.end() ? "" : kind->is_string() ? kind->get<std::string>() : kind->dump();
+    if (kindName != "ZeltoPlatformAnalyticsAdaptor") {
+        why =
+            path + (kind == entry.end() ? ".adaptor: missing"
+                                        : ".adaptor: no adaptor \"" + kindName + "\" (ZeltoPlatformAnalyticsAdaptor)");
+        return nullptr;
+    }
+    auto step = entry.find("initStep");
+    if (step == entry.end()) {
+        why = path + ".initStep: missing";
+        return nullptr;
+    }
+    std::string stepName = step->is_string() ? step->get<std::string>() : step->dump();
+    auto found = setup.steps.find(stepName);
+    if (found == setup.steps.end()) {
+        why = path + ".initStep: no step \"" + stepName + "\"";
+        return nullptr;
+    }
+    auto adaptor = std::make_shared<Analytics::ZeltoPlatformAnalyticsAdaptor>();
+    adaptor->name = kindName;
+    adaptor->initStep = found->second;
+    return adaptor;
+}
+
+bool readAnalytics(const Engine::Json::Value& section, Analytics::AnalyticsSettings& settings,
+                   const ZeltoFrameworkSetup& setup, std::string& why) {
+    if (!section.is_object()) {
+        why = "expected an object";
+        return false;
+    }
+    for (auto it = section.begin(); it != section.end(); ++it)
+        if (it.key() != "analyticsAdaptors") {
+            why = "unknown member '" + it.key() + "'";
+            return false;
+        }
+    auto list = section.find("analyticsAdaptors");
+    if (list == section.end()) return true;
+    if (!list->is_array()) {
+        why = "analyticsAdaptors: expected an array";
+        return false;
+    }
+    std::vector<std::shared_ptr<Analytics::AnalyticsAdaptor>> adaptors;
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto adaptor = readAnalyticsAdaptor((*list)[i], setup, "analyticsAdaptors[" + std::to_string(i) + "]", why);
+        if (!adaptor) return false;
+        adaptors.push_back(std::move(adaptor));
+    }
+    settings.SetAnalyticsAdaptors(std::move(adaptors));
+    return true;
+}
+
 // The setup's installer of type I; null when it has none.
 template <class I>
 std::shared_ptr<I> findInstaller(const ZeltoFrameworkSetup& setup) {
@@ -235,9 +305,14 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
             if (!readInstalled<GameEconomics::GameEconomicsSettingsInstaller>(setup, it.value(), why,
                                                                               GameEconomics::ReadGameEconomicsSettings))
                 return fail(member);
+        } else if (member == ModuleKeys::Analytics) {
+            auto read = [&setup](const Engine::Json::Value& section, Analytics::AnalyticsSettings& settings,
+                                 std::string& w) { return readAnalytics(section, settings, setup, w); };
+            if (!readInstalled<Analytics::AnalyticsSettingsInstaller>(setup, it.value(), why, read))
+                return fail(member);
         } else {
             why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
-                  "attribution-module, game-mod-module, game-economics-module)";
+                  "attribution-module, analytics-module, game-mod-module, game-economics-module)";
             return fail(member);
         }
     }

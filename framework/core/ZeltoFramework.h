@@ -9,6 +9,8 @@
 #include "engine/Container.h"
 #include "engine/Object.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +19,8 @@
 namespace Zelto::Common {
 
 // The first scene's framework data: the switches, the context options, the installers (settings
-// installers first, then the module installer) and the root start-up step.
+// installers first, then the module installer), the root start-up step and the start-up steps by
+// name (those the settings can name, also one the root does not run).
 struct ZeltoFrameworkSetup {
     std::shared_ptr<Common::ZeltoGlobalConfig> globalConfig = std::make_shared<Common::ZeltoGlobalConfig>();
     std::vector<ModuleContextOption> defaultContextOptions;
@@ -25,6 +28,7 @@ struct ZeltoFrameworkSetup {
     std::vector<ModuleContextOption> debugContextOptions;
     std::vector<std::shared_ptr<IInstaller>> installers;
     std::shared_ptr<SDKInitializationStep> rootInitStep;
+    std::map<std::string, std::shared_ptr<SDKInitializationStep>, std::less<>> steps;
 };
 
 // The framework's own data: every module in its current context, one settings installer per
@@ -39,9 +43,11 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 // adapter's name under "abtestingAdapter" and the variant lists; "advertisement-module": the ad
 // settings asset's fields; "attribution-module": the three event tokens and
 // "attributionAdaptors", each adaptor an object naming its kind under "adaptor" beside its
-// fields; "game-mod-module" and "game-economics-module": the catalogue, rewards and tuning values
-// and the payout items and specifications, CatalogueSettingsReader.h). A member that is not there
-// keeps the setup's value. False, with a message naming the
+// fields; "analytics-module": "analyticsAdaptors", each an object with its kind under "adaptor"
+// and the name of one of the setup's steps under "initStep"; "game-mod-module" and
+// "game-economics-module": the catalogue, rewards and tuning values and the payout items and
+// specifications, CatalogueSettingsReader.h). A member that is not there keeps the setup's value.
+// False, with a message naming the
 // member, for text that is not such an object (the setup is then filled as far as it was read).
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error = nullptr);
 

@@ -8,6 +8,7 @@
 #include "framework/core/modules/gameevent/GameEventManager.h"
 #include "framework/core/modules/gamemod/GameModManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
+#include "framework/measurement/AnalyticsManager.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
 #include "framework/ui/economy/GameEconomicsManager.h"
@@ -21,7 +22,7 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<GameState::IGameStateManager, GameState::GameStateManager>();
     c.BindSingle<Data::IDataManager, Data::DataManager>();
     c.BindSingle<Advertisement::IAdManager, Advertisement::AdManager>();
-    c.BindSingle<Analytics::IAnalyticsManager, MinimalAnalyticsManager>();
+    c.BindSingle<Analytics::IAnalyticsManager, Analytics::AnalyticsManager>();
     c.BindSingle<Attribution::IAttributionManager, Attribution::AttributionManager>();
     c.BindSingle<UI::IUIManager, MinimalUIManager>();
     c.BindSingle<GameEvent::IGameEventManager, GameEvent::GameEventManager>();

@@ -3,6 +3,7 @@
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/consent/ConsentManager.h"
+#include "framework/measurement/AnalyticsSettings.h"
 #include "framework/measurement/AttributionSettings.h"
 #include "framework/ui/consent/ConsentComponents.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
@@ -46,17 +47,26 @@ struct GameRun {
     std::vector<Applied> applied;
     std::vector<std::string> results;  // bus event 40
 
-    // With an attribution adaptor, attribution is switched on with that one adaptor.
+    // With an attribution adaptor, attribution is switched on with that one adaptor; with an
+    // analytics adaptor, analytics with that one.
     explicit GameRun(bool ads = true,
-                     std::shared_ptr<Zelto::Modules::Attribution::AttributionAdaptor> adaptor = nullptr) {
+                     std::shared_ptr<Zelto::Modules::Attribution::AttributionAdaptor> adaptor = nullptr,
+                     std::shared_ptr<Zelto::Modules::Analytics::AnalyticsAdaptor> analyticsAdaptor = nullptr) {
         auto config = std::make_shared<ZeltoGlobalConfig>();
         config->advertisementEnabled = ads;
         config->attributionEnabled = adaptor != nullptr;
+        config->analyticsEnabled = analyticsAdaptor != nullptr;
         auto setup = DefaultFrameworkSetup(config);
-        for (auto& i : setup.installers)
+        for (auto& i : setup.installers) {
             if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Attribution::AttributionSettingsInstaller>(i);
                 a && adaptor)
                 a->settings->attributionAdaptors = {adaptor};
+            if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Analytics::AnalyticsSettingsInstaller>(i);
+                a && analyticsAdaptor) {
+                analyticsAdaptor->initStep = setup.steps.at("CoreModulesInitializationStep");
+                a->settings->analyticsAdaptors = {analyticsAdaptor};
+            }
+        }
         root = CreateZeltoGameManager(setup);
         root->ConsentManager()->ConsentApplied().Add([this](auto reason, auto applicability, bool analytics, bool ad) {
             applied.emplace_back(reason, applicability, analytics, ad);
@@ -85,6 +95,14 @@ struct ConsentLoggingAdaptor : Zelto::Modules::Attribution::AttributionAdaptor {
     void SetConsent(bool on) override {
         AttributionAdaptor::SetConsent(on);
         Debug::Log(std::string("[ATTRIBUTION] Consent set: ") + (on ? "True" : "False"));
+    }
+};
+
+// The same for analytics.
+struct ConsentLoggingAnalyticsAdaptor : Zelto::Modules::Analytics::AnalyticsAdaptor {
+    void SetConsent(bool on) override {
+        AnalyticsAdaptor::SetConsent(on);
+        Debug::Log(std::string("[ANALYTICS] Consent set: ") + (on ? "True" : "False"));
     }
 };
 
@@ -205,7 +223,7 @@ TEST_F(Consent, ApplyTellsListenersFirstThenAttributionAndAnalyticsAfterTheStart
     FrameworkTest::StoreAcceptedConsent();
     mediation->initScript.hold = true;  // the ad step, and with it the framework's start, waits
     LogCapture log;
-    GameRun run(true, std::make_shared<ConsentLoggingAdaptor>());
+    GameRun run(true, std::make_shared<ConsentLoggingAdaptor>(), std::make_shared<ConsentLoggingAnalyticsAdaptor>());
     ASSERT_TRUE(run.rt.RunUntil([&] { return run.root->ConsentManager()->IsInitCompleted(); }, 5));
     ASSERT_EQ(run.applied.size(), 1u);  // Skip, both on
     run.root->ConsentManager()->ApplyConsent(ConsentChangeReason::UserInitiated, true, false, true);

@@ -32,7 +32,9 @@ struct Startup : ::testing::Test, Services {
 }  // namespace
 
 TEST_F(Startup, DefaultFrameworkStartsAndTheConsentModuleCanBeWaitedOn) {
-    auto* root = CreateZeltoGameManager();
+    auto config = std::make_shared<ZeltoGlobalConfig>();
+    config->analyticsEnabled = true;
+    auto* root = CreateZeltoGameManager(DefaultFrameworkSetup(config));
     ASSERT_NE(root, nullptr);
     auto consentModule = root->ConsentManager();
     ASSERT_NE(consentModule, nullptr);

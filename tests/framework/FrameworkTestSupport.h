@@ -56,6 +56,14 @@ public:
         ++consentSaves;
     }
     bool HasLoginResponse() override { return loggedIn; }
+    std::string PlatformUserID() override {
+        std::lock_guard lock(userIdMutex);
+        return userId;
+    }
+    void SetPlatformUserID(std::string id) {
+        std::lock_guard lock(userIdMutex);
+        userId = std::move(id);
+    }
     std::shared_ptr<const ZeltoExternals::Oskel::MLConfig> MLConfiguration() override {
         return loggedIn ? mlConfig : nullptr;
     }
@@ -89,6 +97,10 @@ public:
     ZeltoExternals::ConcurrentEvent<> initialized;
     ZeltoExternals::ConcurrentEvent<const std::string&, bool, const std::string&> idfa;
     ZeltoExternals::ConcurrentEvent<bool> login;
+
+private:
+    std::mutex userIdMutex;
+    std::string userId;  // PlatformUserID; any thread
 };
 
 // Registers a platform facade for one test.

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -16,8 +17,8 @@
 
 namespace FrameworkTest {
 
-// Program runs of the default framework over the local services and a fake platform, recording
-// the bus events of the given types.
+// Program runs of the default framework, analytics switched on, over the local services and a
+// fake platform, recording the bus events of the given types.
 struct RunningFramework : Services {
     using GameEventType = Zelto::Modules::GameEvent::GameEventType;
     using Texts = std::vector<std::string>;
@@ -25,7 +26,8 @@ struct RunningFramework : Services {
     PlatformScope platform;
     std::unique_ptr<Engine::Runtime> rt;
     Zelto::Common::ZeltoGameManager* root = nullptr;
-    std::vector<std::pair<GameEventType, Texts>> events;  // the recorded bus events, in order
+    std::vector<std::pair<GameEventType, Texts>> events;                 // the recorded bus events, in order
+    std::function<void(Zelto::Common::ZeltoFrameworkSetup&)> configure;  // applied to each run's setup
 
     explicit RunningFramework(std::vector<GameEventType> recorded) : recorded(std::move(recorded)) {}
 
@@ -35,7 +37,10 @@ struct RunningFramework : Services {
         Engine::RuntimeSettings settings;
         settings.startUnixMs = startMs;
         rt = std::make_unique<Engine::Runtime>(settings);
-        root = Zelto::Common::CreateZeltoGameManager();
+        auto setup = Zelto::Common::DefaultFrameworkSetup();
+        setup.globalConfig->analyticsEnabled = true;
+        if (configure) configure(setup);
+        root = Zelto::Common::CreateZeltoGameManager(setup);
         auto* bus = root->GameEventManager().get();  // not kept by its own listener
         auto listen = [this, bus] {
             for (auto type : recorded)

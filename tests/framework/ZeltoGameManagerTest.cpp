@@ -11,6 +11,7 @@
 #include "framework/core/modules/gamemod/GameModManager.h"
 #include "framework/core/modules/gamestate/GameStateManager.h"
 #include "framework/measurement/AdminPanelController.h"
+#include "framework/measurement/AnalyticsManager.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
 #include "framework/ui/economy/GameEconomicsManager.h"
@@ -56,7 +57,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<GameState::IGameStateManager, Recording<GameState::GameStateManager, ModuleKeys::GameState>>();
         c.BindSingle<Data::IDataManager, Recording<Data::DataManager, ModuleKeys::Data>>();
         c.BindSingle<Advertisement::IAdManager, Recording<Advertisement::AdManager, ModuleKeys::Advertisement>>();
-        c.BindSingle<Analytics::IAnalyticsManager, Recording<MinimalAnalyticsManager, ModuleKeys::Analytics>>();
+        c.BindSingle<Analytics::IAnalyticsManager, Recording<Analytics::AnalyticsManager, ModuleKeys::Analytics>>();
         c.BindSingle<Attribution::IAttributionManager,
                      Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
         c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();
@@ -99,6 +100,7 @@ struct Root : ::testing::Test {
     // Every module waits for the root step, analytics for its own step; recording modules.
     ZeltoFrameworkSetup setup() {
         ZeltoFrameworkSetup s = DefaultFrameworkSetup();
+        s.globalConfig->analyticsEnabled = true;
         s.rootInitStep = rootStep;
         s.installers = {
             settings<ABTesting::ABTestingSettingsInstaller>(rootStep),

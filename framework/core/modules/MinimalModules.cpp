@@ -15,40 +15,29 @@ namespace Zelto::Modules {
 using Engine::Debug;
 using Engine::GameObject;
 
-void MinimalAnalyticsManager::SetConsent(bool on) {
-    consent = on;
-    Debug::Log(std::string("[ANALYTICS] Consent set: ") + (on ? "True" : "False"));
+void MinimalUIManager::OnInitialize() {
+    uiEventCache.emplace();
+    ::Zelto::UI::RegisterConsentPrefabs();
 }
 
-namespace {
-// Runs the operation on the data module's tracking record, then saves and publishes the record.
-template <class Operation>
-void onTrackingRecord(Operation operation) {
-    auto tracking = Data::RootTracking();
-    if (!tracking || !tracking->Data()) {
-        Debug::LogError("[ANALYTICS] The tracking record is not loaded: the session is not tracked.");
-        return;
-    }
-    operation(*tracking->Data());
-    tracking->SaveData();
-    tracking->RequestData();
-}
-}  // namespace
-
-void MinimalAnalyticsManager::OnStepFinished() {
-    onTrackingRecord([](Data::TrackingData& t) { t.ProcessAppContinue(); });
-    CompleteInitialization();
+UI::UIEvent* MinimalUIManager::uiEvent(UI::UIEventType eventType) {
+    auto index = static_cast<int>(eventType);
+    if (!uiEventCache || index < 0 || index >= UI::UIEventTypeCount) return nullptr;
+    return &(*uiEventCache)[static_cast<size_t>(index)];
 }
 
-void MinimalAnalyticsManager::OnPauseChanged(bool pause) {
-    onTrackingRecord([pause](Data::TrackingData& t) { pause ? t.ProcessAppPause() : t.ProcessAppContinue(); });
+UI::UIEvent::Handle MinimalUIManager::SubscribeUIEvent(UI::UIEventType eventType, UI::OnEventSent callback) {
+    auto* event = uiEvent(eventType);
+    return event && callback ? event->Add(std::move(callback)) : 0;
 }
 
-void MinimalAnalyticsManager::OnQuitting() {
-    onTrackingRecord([](Data::TrackingData& t) { t.ProcessAppPause(); });
+void MinimalUIManager::UnsubscribeUIEvent(UI::UIEventType eventType, UI::UIEvent::Handle handle) {
+    if (auto* event = uiEvent(eventType)) event->Remove(handle);
 }
 
-void MinimalUIManager::OnInitialize() { ::Zelto::UI::RegisterConsentPrefabs(); }
+void MinimalUIManager::DispatchUIEvent(UI::UIEventType eventType, const UI::UIEventData& eventData) {
+    if (auto* event = uiEvent(eventType)) event->Dispatch(eventData);
+}
 
 GameObject* MinimalUIManager::popup(const std::string& name, GameObject* parent) {
     if (auto it = _consentPopupCache.find(name); it != _consentPopupCache.end() && it->second) return it->second.get();

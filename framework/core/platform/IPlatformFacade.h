@@ -40,6 +40,9 @@ public:
     virtual void SaveUserConsentData(const UserConsentData& record) = 0;
     // Whether the client holds an answer of a platform login (any thread).
     virtual bool HasLoginResponse() = 0;
+    // The platform user id: the last login answer's, else the stored login record's; empty
+    // without either (any thread).
+    virtual std::string PlatformUserID() = 0;
     // The last login answer's ML configuration: the first of its map; null without a login answer
     // or when the answer carries none (any thread).
     virtual std::shared_ptr<const Oskel::MLConfig> MLConfiguration() = 0;

@@ -43,6 +43,13 @@ void ZeltoPlatformFacade::SaveUserConsentData(const UserConsentData& record) {
 
 bool ZeltoPlatformFacade::HasLoginResponse() { return ZeltoPlatformClient::LoginResponse() != nullptr; }
 
+// The answer first: the client raises its login event before the facade stores the answer's id.
+std::string ZeltoPlatformFacade::PlatformUserID() {
+    auto response = ZeltoPlatformClient::LoginResponse();
+    if (response && !response->zeltoUserID.empty()) return response->zeltoUserID;
+    return ZeltoPlatform::UserLoginData().ZeltoUserID();
+}
+
 std::shared_ptr<const Oskel::MLConfig> ZeltoPlatformFacade::MLConfiguration() {
     auto response = ZeltoPlatformClient::LoginResponse();
     if (!response || !response->__isset.config || !response->config.__isset.mlConfig ||

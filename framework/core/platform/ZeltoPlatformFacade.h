@@ -23,6 +23,7 @@ public:
     UserConsentData LoadUserConsentData() override;
     void SaveUserConsentData(const UserConsentData& record) override;
     bool HasLoginResponse() override;
+    std::string PlatformUserID() override;
     std::shared_ptr<const Oskel::MLConfig> MLConfiguration() override;
     void RunFromMainThread(std::function<void()> callback) override;
     int64_t ServerTimeMs() override;

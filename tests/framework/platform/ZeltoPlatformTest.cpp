@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -199,6 +200,30 @@ TEST_F(ZeltoPlatformTest, TheFacadeHandsOutTheLoginAnswersMLConfiguration) {
     EXPECT_EQ(*config, Server::Platform::ShippedPlatformConfig().mlConfig.begin()->second);
     EXPECT_GT(config->stdDevLevelDuration, 0);
     EXPECT_NE(config->Hardcore.intercept, 0);
+}
+
+TEST_F(ZeltoPlatformTest, TheFacadesUserIdIsTheNewOneAlreadyWhenItsLoginEventIsRaised) {
+    ZeltoPlatformFacade facade;
+    initialize();
+    EXPECT_EQ(facade.PlatformUserID(), "");
+    std::mutex mu;
+    std::vector<std::string> atLogin;  // on the client's thread
+    facade.LoginSuccessful().Add([&](bool) {
+        auto id = facade.PlatformUserID();
+        std::lock_guard lock(mu);
+        atLogin.push_back(id);
+    });
+    ZeltoPlatform::UpdateUserConsent(true, true);
+    ASSERT_TRUE(loggedIn(1));
+    std::vector<std::string> seen;
+    {
+        std::lock_guard lock(mu);
+        seen = atLogin;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].empty());
+    EXPECT_EQ(seen[0], ZeltoPlatform::UserLoginData().ZeltoUserID());
+    EXPECT_EQ(facade.PlatformUserID(), seen[0]);
 }
 
 TEST_F(ZeltoPlatformTest, FailedLoginsRetryAfterGrowingDelaysThatResetOnSuccess) {

@@ -73,6 +73,13 @@ void DataManager::setUp() {
     }
 }
 
+void DataManager::OnInitialize() {
+    setUp();
+    auto* root = Common::ZeltoGameManager::Instance();
+    if (auto bus = root ? root->GameEventManager() : nullptr)
+        bus->IntegrationEvents().SetLevelStateUpdate([] { TrackingData::DispatchLevelStateUpdate(); });
+}
+
 void DataManager::OnDataRequestResult(std::type_index recordType, bool success, const std::string& message) {
     Debug::Log(message);
     if (success) return;

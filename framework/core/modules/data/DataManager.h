@@ -38,7 +38,8 @@ public:
     int LoadAttemptCount() const { return loadAttemptCount; }
 
 protected:
-    void OnInitialize() override { setUp(); }
+    // The records, then the integration facade's level state update (the root object's bus).
+    void OnInitialize() override;
     void OnStepFinished() override;  // the interstitial hooks on the root object's ad module
 
 private:

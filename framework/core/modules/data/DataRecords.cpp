@@ -124,10 +124,12 @@ std::string sessionNumber() {
     return std::to_string(sessions ? sessions->Collection().Entries().size() : 0);
 }
 
-// Every session event goes out here.
+// Every session event goes out here; the four session events (their last text the session
+// number) are followed by the session state update.
 void raiseSessionEvent(GameEventType type, std::vector<std::string> texts) {
     auto* root = Common::ZeltoGameManager::Instance();
     if (auto bus = root ? root->GameEventManager() : nullptr) bus->DispatchGameEvent(type, texts);
+    if (type != GameEventType::SignUp) TrackingData::DispatchSessionStateUpdate(texts.back());
 }
 
 int32_t cappedSeconds(int64_t fromMs, int64_t toMs) {

@@ -131,6 +131,12 @@ struct TrackingData {
     bool IsFirstSession() const { return _sessionCountAllTime < 2; }
     static void StoreDefaultData();
 
+    // The state of the player-model timelines' newest started session (with the session number
+    // given) and level entry, on the bus (events 35 and 36); without an entry, a log line and
+    // nothing. Sent after each session event and after the integration facade's level events.
+    static void DispatchSessionStateUpdate(const std::string& sessionNo);
+    static void DispatchLevelStateUpdate();
+
 private:
     void createNewSession();
 };
