@@ -147,19 +147,19 @@ TEST(GameFrameworkSettings, ShipAPublisherCatalogueWhoseReferencesAllResolve) {
     EXPECT_EQ(spin.payoutContext, "Daily Spin");
     for (const auto& name : spin.includedPayoutItems) EXPECT_TRUE(named(name)) << name;
     for (const auto& scripted : spin.scriptedPayouts) EXPECT_TRUE(named(scripted.payoutName));
+}
 
-    TEST(GameFrameworkSettings, SwitchAnalyticsOnWithThePlatformAdaptorOnThePlatformStep) {
-        auto setup = Zelto::Common::DefaultFrameworkSetup();
-        ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup));
-        EXPECT_TRUE(setup.globalConfig->analyticsEnabled);
-        std::shared_ptr<Zelto::Modules::Analytics::AnalyticsSettings> settings;
-        for (auto& i : setup.installers)
-            if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Analytics::AnalyticsSettingsInstaller>(i))
-                settings = a->settings;
-        ASSERT_NE(settings, nullptr);
-        ASSERT_EQ(settings->GetAnalyticsAdapters().size(), 1u);
-        const auto& adaptor = settings->GetAnalyticsAdapters()[0];
-        EXPECT_NE(std::dynamic_pointer_cast<Zelto::Modules::Analytics::ZeltoPlatformAnalyticsAdaptor>(adaptor),
-                  nullptr);
-        EXPECT_EQ(adaptor->InitStep(), setup.steps.at("ZeltoSDKInitializationStep"));
-    }
+TEST(GameFrameworkSettings, SwitchAnalyticsOnWithThePlatformAdaptorOnThePlatformStep) {
+    auto setup = Zelto::Common::DefaultFrameworkSetup();
+    ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup));
+    EXPECT_TRUE(setup.globalConfig->analyticsEnabled);
+    std::shared_ptr<Zelto::Modules::Analytics::AnalyticsSettings> settings;
+    for (auto& i : setup.installers)
+        if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Analytics::AnalyticsSettingsInstaller>(i))
+            settings = a->settings;
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->GetAnalyticsAdapters().size(), 1u);
+    const auto& adaptor = settings->GetAnalyticsAdapters()[0];
+    EXPECT_NE(std::dynamic_pointer_cast<Zelto::Modules::Analytics::ZeltoPlatformAnalyticsAdaptor>(adaptor), nullptr);
+    EXPECT_EQ(adaptor->InitStep(), setup.steps.at("ZeltoSDKInitializationStep"));
+}
