@@ -587,8 +587,8 @@ void LinesManager::showResults(const DrawResponse& response) {
 
     PopupsManager* popups = PopupsManager::instance;
     if (!popups) return;
-    if (response.jackpot != 1 && s.cash == 0 && s.tokens == 0) popups->showResultsNoWin(Shown(response, s));
-    else popups->showResults(Shown(response, s));
+    if (response.jackpot != 1 && s.cash == 0 && s.tokens == 0) popups->showResultsNoWin(ScoredDrawOf(response, s));
+    else popups->showResults(ScoredDrawOf(response, s));
 }
 
 namespace {
@@ -606,7 +606,7 @@ ScoredLine RowOf(const LinesManager::LineResponse& line, int lineNumber, const s
 }
 }  // namespace
 
-ScoredDraw LinesManager::Shown(const DrawResponse& response, const Scoring& s) const {
+ScoredDraw LinesManager::ScoredDrawOf(const DrawResponse& response, const Scoring& s) const {
     const std::string id = getCurrentDraw();
     ScoredDraw out{.drawn = {response.number1, response.number2, response.number3, response.number4, response.number5},
                    .shownDate = response.date + DrawAnimationController::DayMs,

@@ -153,7 +153,7 @@ public:
     // What the results popups show of a scored draw: the drawn numbers and shadowed symbols, the
     // current draw's art at the shown date, the rules' jackpot, the jackpot's winners (at least one
     // when shared), the figures and the best line's row.
-    ScoredDraw Shown(const DrawResponse& draw, const Scoring& scoring) const;
+    ScoredDraw ScoredDrawOf(const DrawResponse& draw, const Scoring& scoring) const;
     // The lines screen was left: a running row animation is stopped, the rows at scale 1.
     void DisablingScreen();
     // The selected draw's colour (DrawsAssets).

@@ -66,7 +66,7 @@ protected:
                                            .luckyNumber = lucky,
                                            .luckyNumberTimes = 2,
                                            .accuracy = 28};
-        popups->showResults(lines()->Shown(Drawn({7, 12, 19, 33, 41}, "Star", "Car", winners), scored));
+        popups->showResults(lines()->ScoredDrawOf(Drawn({7, 12, 19, 33, 41}, "Star", "Car", winners), scored));
     }
     std::string Cell(int position) const { return popups->results_bestLine->numberLabel(position)->text; }
     std::string CellBg(int position) const { return popups->results_bestLine->numberBg(position)->spriteName(); }
@@ -127,7 +127,7 @@ TEST_F(ResultsPopups, TheShareTextWithAndWithoutTheDrawsJackpot) {
 
 TEST_F(ResultsPopups, TheNoWinPopupShowsTheDraw) {
     lines()->selectedDraw = "sixhours";
-    popups->showResultsNoWin(lines()->Shown(Drawn({40, 41, 42, 43, 44}, "Bear", "Plane"), {}));
+    popups->showResultsNoWin(lines()->ScoredDrawOf(Drawn({40, 41, 42, 43, 44}, "Bear", "Plane"), {}));
     EXPECT_TRUE(Shown(popups->resultsNoWinPopup));
     EXPECT_FALSE(Shown(popups->resultsPopup));
     EXPECT_EQ(popups->resultsNoWin_number[0]->text, "40");
