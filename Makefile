@@ -76,7 +76,7 @@ fuzz:
 
 # The one source format (.clang-format): `format` applies it, `format-check` fails on a file that
 # differs from it and names the file (CI).
-FORMAT_FILES = git ls-files -z -- '*.cpp' '*.h' '*.hpp'
+FORMAT_FILES = git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp'
 format:
 	@./scripts/setup format
 	@$(FORMAT_FILES) | xargs -0 -P $(JOBS) -n 25 clang-format -i

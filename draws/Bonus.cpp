@@ -8,47 +8,16 @@
 
 #include <algorithm>
 
-using EventCallbacks::RandomNumbersEvent;
+bool Bonus::toggle(PickNumbers& picker) const { return picker.bonusPressed(_type); }
 
-void Bonus::Awake() {
-    if (_icon) _icon->sprite = BonusSprites::Plain(_type);
-    ShowInactive();
-    RandomNumbersEvent::RegisterListener({this, &Bonus::ReactToRandom});
+bool Bonus::pickedIn(const EventCallbacks::RandomNumbersEvent& e) const {
+    return std::find(e._currentBonus.begin(), e._currentBonus.end(), _type) != e._currentBonus.end();
 }
 
-void Bonus::OnDestroy() { RandomNumbersEvent::UnregisterListener({this, &Bonus::ReactToRandom}); }
+Engine::Color Bonus::activeTint() const { return Line::BonusColor; }
 
-void Bonus::Pressed() {
-    if (!PickNumbers::instance) return;
-    if (PickNumbers::instance->bonusPressed(_type)) ShowActive();
-    else ShowInactive();
-}
-
-void Bonus::ReactToRandom(RandomNumbersEvent& e) {
-    if (std::find(e._currentBonus.begin(), e._currentBonus.end(), _type) != e._currentBonus.end()) ShowActive();
-    else ShowInactive();
-}
-
-void Bonus::ShowActive() {
-    isActive = true;
-    if (_bg) {
-        _bg->sprite = _bgActive;
-        _bg->color = Line::BonusColor;
-    }
-    if (_icon) {
-        _icon->sprite = BonusSprites::Shadowed(_type);
-        _icon->color = Engine::Color::White();
-    }
-}
-
-void Bonus::ShowInactive() {
-    isActive = false;
-    if (_bg) {
-        _bg->sprite = _bgInactive;
-        _bg->color = Engine::Color::White();
-    }
-    if (_icon) {
-        _icon->sprite = BonusSprites::Plain(_type);
-        _icon->color = Engine::Color{0, 0, 0, 1};
-    }
+void Bonus::showItem(bool picked) {
+    if (!_icon) return;
+    _icon->sprite = picked ? BonusSprites::Shadowed(_type) : BonusSprites::Plain(_type);
+    _icon->color = picked ? Engine::Color::White() : Engine::Color{0, 0, 0, 1};
 }

@@ -7,6 +7,7 @@
 #include "draws/Line.h"
 #include "draws/LinesManager.h"
 
+#include "wire/draws/LineRules.h"
 #include "wire/draws/PrizeTable.h"
 
 #include "engine/Runtime.h"
@@ -58,7 +59,7 @@ std::string DrawAnimationController::Label(int number) {
 
 Color DrawAnimationController::drawColor(int64_t date) const {
     std::string id = LinesManager::instance ? LinesManager::instance->getCurrentDraw() : std::string();
-    return DrawsAssets::getDrawColor(id, date + DayMs);
+    return DrawsAssets::getDrawColor(id, DrawsAssets::ShownDate(date));
 }
 
 const Prefab& DrawAnimationController::randomBallTemplate() {
@@ -75,7 +76,7 @@ void DrawAnimationController::ShowDrawAnimation(const std::vector<int>& drawResu
     // An earlier show's reveals would fill this show's slots.
     StopAllRoutines();
     std::vector<int> undrawn;
-    for (int n = 1; n <= 48; ++n) undrawn.push_back(n);
+    for (int n = 1; n <= LineRules::HighestNumber; ++n) undrawn.push_back(n);
     _drawResults = drawResults;
     _bonusResults = bonusResults;
     _lines = lines;
@@ -86,7 +87,7 @@ void DrawAnimationController::ShowDrawAnimation(const std::vector<int>& drawResu
     if (continueButton) continueButton->SetActive(false);
     const std::string id = LinesManager::instance ? LinesManager::instance->getCurrentDraw() : std::string();
     if (jackpotLogo && DrawsAssets::instance)
-        jackpotLogo->sprite = DrawsAssets::instance->getDrawLogo(id, date + DayMs);
+        jackpotLogo->sprite = DrawsAssets::instance->getDrawLogo(id, DrawsAssets::ShownDate(date));
 
     showingLines = false;
     correctBalls.assign(lines.size(), 0);
@@ -191,15 +192,15 @@ void DrawAnimationController::revealBonus(int slot, Color color) {
 
 Routine DrawAnimationController::drawNumbers(int64_t date) {
     const Color color = drawColor(date);
-    const int order[7] = {0, 0, 0, 0, 0, 1, 1};
     int currentNumber = 0;
     int currentBonus = 0;
     if (goDownBall) goDownBall->SetActive(false);
     co_await WaitForSeconds(3);
     co_await WaitForSeconds(2);
-    GameObject* const numberSlots[5] = {Number1, Number2, Number3, Number4, Number5};
-    for (int i = 0; i < 7; ++i) {
-        if (order[i] == 0) {
+    GameObject* const numberSlots[LineRules::Numbers] = {Number1, Number2, Number3, Number4, Number5};
+    // The cells in a line's order: the numbers, then the symbols.
+    for (int i = 0; i < LineRules::Cells; ++i) {
+        if (i < LineRules::Numbers) {
             // A show given fewer numbers reveals what it has.
             if (static_cast<size_t>(currentNumber) < _drawResults.size()) {
                 const int n = _drawResults[static_cast<size_t>(currentNumber)];
@@ -226,7 +227,7 @@ Routine DrawAnimationController::drawNumbers(int64_t date) {
             }
             ++currentBonus;
         }
-        if (i < 6) co_await WaitForSeconds(2);
+        if (i < LineRules::Cells - 1) co_await WaitForSeconds(2);
     }
     StartRoutine(slowDown());
     co_await WaitForSeconds(1.5);
@@ -319,7 +320,7 @@ DrawAnimationController::Value DrawAnimationController::LiveValue(int numbers, i
     int entry = PrizeTable::EntryFor(numbers, symbols);
     if (entry == 0) return {};
     int amount = (*amounts)[static_cast<size_t>(entry)];
-    return entry <= 4 ? Value{amount, 0} : Value{0, amount};
+    return PrizeTable::IsCashEntry(entry) ? Value{amount, 0} : Value{0, amount};
 }
 
 void DrawAnimationController::RefreshBestLine() {
@@ -355,14 +356,14 @@ void DrawAnimationController::RefreshBestLine() {
         Bestline->setAsEmptyLine();
         return;
     }
-    for (size_t i = 0; i < bestLine->numbers.size() && i < 5; ++i) {
+    for (size_t i = 0; i < bestLine->numbers.size() && i < LineRules::Numbers; ++i) {
         int n = bestLine->numbers[i];
         const int position = static_cast<int>(i) + 1;
         if (holds(AlreadyDrawnNumbers, n))
             Bestline->setNumber(position, std::to_string(n), Color::White(), gradientBg, id, nullptr, 0);
         else Bestline->setNumber(position, std::to_string(n), Color::Black(), whiteBg, "", nullptr, 0);
     }
-    for (size_t i = 0; i < bestLine->bonus.size() && i < 2; ++i) {
+    for (size_t i = 0; i < bestLine->bonus.size() && i < LineRules::Symbols; ++i) {
         const std::string& s = bestLine->bonus[i];
         const BonusType t = BonusSprites::getBonusTypeFromString(s);
         const int position = static_cast<int>(i) + 1;

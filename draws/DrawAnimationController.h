@@ -31,7 +31,6 @@ public:
     using LineResponse = LinesManagerRecords::LineResponse;
     static constexpr int FrameRate = 30;
     static constexpr Engine::Color BonusColor{247 / 255.0f, 181 / 255.0f, 0, 1};
-    static constexpr int64_t DayMs = 86'400'000;
 
     static inline DrawAnimationController* instance = nullptr;
 

@@ -9,6 +9,8 @@
 
 #include "framework/core/ZeltoExtensions.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,7 +23,7 @@ using namespace Engine;
 namespace {
 
 // By numbers matched, then symbols matched.
-constexpr std::array<std::array<DrawResults::Prize, 3>, 6> Table = {{
+constexpr std::array<std::array<DrawResults::Prize, LineRules::Symbols + 1>, LineRules::Numbers + 1> Table = {{
     {{{0, 0}, {0, 0}, {1, 5000}}},
     {{{0, 0}, {1, 500}, {1, 10000}}},
     {{{1, 1000}, {1, 2000}, {1, 100000}}},
@@ -30,7 +32,7 @@ constexpr std::array<std::array<DrawResults::Prize, 3>, 6> Table = {{
     {{{2, 50}, {2, 100}, {3, 0}}},
 }};
 
-std::array<int32_t, 5> DrawnNumbers(const DrawResults::DrawResponse& d) {
+std::array<int32_t, LineRules::Numbers> DrawnNumbers(const DrawResults::DrawResponse& d) {
     return {d.number1, d.number2, d.number3, d.number4, d.number5};
 }
 
@@ -42,7 +44,7 @@ bool Contains(const List& list, const T& value) {
 }  // namespace
 
 DrawResults::Prize DrawResults::PrizeFor(int numbers, int symbols) {
-    if (numbers < 0 || numbers > 5 || symbols < 0 || symbols > 2) return {};
+    if (numbers < 0 || numbers > LineRules::Numbers || symbols < 0 || symbols > LineRules::Symbols) return {};
     return Table[numbers][symbols];
 }
 
@@ -65,7 +67,7 @@ std::vector<DrawResults::WinningLineData> DrawResults::WinningLines(const DrawRe
 }
 
 std::string DrawResults::DateLabel(int64_t dateMs) {
-    return DateTime::FromUnixMs(dateMs).AddDays(1).ToString("dd/MM/yy");
+    return DateTime::FromUnixMs(DrawsAssets::ShownDate(dateMs)).ToString("dd/MM/yy");
 }
 
 int DrawResults::DrawCount() const {
@@ -129,7 +131,7 @@ void DrawResults::showResults() {
 }
 
 void DrawResults::showDrawHeader(const DrawResponse& d) {
-    const int64_t date = DateTime::FromUnixMs(d.Date).AddDays(1).ToUnixMs();
+    const int64_t date = DrawsAssets::ShownDate(d.Date);
     const std::string id = d.id.value_or("");
     if (drawDate) drawDate->SetText(DateLabel(d.Date));
     if (drawLogo) {
@@ -139,8 +141,8 @@ void DrawResults::showDrawHeader(const DrawResponse& d) {
         else if (!d.id) drawLogo->sprite = oldDrawLogo;
     }
     const auto drawn = DrawnNumbers(d);
-    const std::array<Text*, 5> labels = {results_number1, results_number2, results_number3, results_number4,
-                                         results_number5};
+    const std::array<Text*, LineRules::Numbers> labels = {results_number1, results_number2, results_number3,
+                                                          results_number4, results_number5};
     const Color colour = DrawsAssets::getDrawColor(id, date);
     for (size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i]) continue;

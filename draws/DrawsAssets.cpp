@@ -2,6 +2,8 @@
 
 #include "bonus/CurrencyController.h"
 
+#include "engine/DateTime.h"
+
 using Engine::SpritePtr;
 
 namespace {
@@ -16,6 +18,8 @@ void DrawsAssets::Awake() { instance = this; }
 void DrawsAssets::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+int64_t DrawsAssets::ShownDate(int64_t date) { return Engine::DateTime::FromUnixMs(date).AddDays(1).ToUnixMs(); }
 
 std::string DrawsAssets::CurrencySymbol() {
     return CurrencyController::instance ? CurrencyController::instance->getCurrencySymbol() : Pound;

@@ -28,6 +28,11 @@ public:
     Engine::SpritePtr getDrawLogoWithCurrency(const std::string& id, const std::string& currency, int64_t date) const;
 
     static Engine::Color getDrawColor(const std::string& id);
+
+    // The date a draw is shown under: its stored `date` (Unix ms, the instant the draw runs) plus one
+    // day. The game dates a draw by the day after that instant, both in its date texts and in the dated
+    // art it looks up; every display takes the date from here, so one draw shows one day everywhere.
+    static int64_t ShownDate(int64_t date);
     static Engine::Color getDrawColor(const std::string& id, int64_t /*date*/) { return getDrawColor(id); }
 
     // The player's currency symbol ("£" without a currency service).

@@ -5,6 +5,8 @@
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/Format.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/CanvasGroup.h"
@@ -76,9 +78,9 @@ Image* Line::outlineOf(Image* bg) {
 
 void Line::setAsEmptyLine() {
     SetAlpha(_canvasGroup, 0.5f);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= LineRules::Numbers; ++i)
         if (auto* t = numberLabel(i)) t->SetText("?");
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= LineRules::Symbols; ++i) {
         if (auto* t = bonusText(i)) {
             t->SetText("?");
             Show(t, true);
@@ -120,10 +122,10 @@ void Line::setLineNumber(int number) {
 void Line::setAllInfo(int lineNumber, const std::vector<std::string>& numbersNew,
                       const std::vector<BonusType>& bonusNew) {
     setLineNumber(lineNumber);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= LineRules::Numbers; ++i)
         if (auto* t = numberLabel(i))
             t->SetText(static_cast<size_t>(i) <= numbersNew.size() ? CellText(numbersNew[i - 1]) : "?");
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= LineRules::Symbols; ++i) {
         const bool has = static_cast<size_t>(i) <= bonusNew.size();
         if (auto* icon = bonusImage(i)) {
             if (has) icon->sprite = BonusSprites::Plain(bonusNew[i - 1]);
@@ -140,14 +142,14 @@ void Line::setAllInfo(int lineNumber, const std::vector<std::string>& numbersNew
 }
 
 void Line::resetLine(const Engine::SpritePtr& bg) {
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= LineRules::Numbers; ++i) {
         if (auto* b = numberBg(i)) {
             b->sprite = bg;
             b->color = Color::White();
         }
         if (auto* t = numberLabel(i)) t->color = Black;
     }
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= LineRules::Symbols; ++i) {
         if (auto* b = bonusBg(i)) {
             b->sprite = bg;
             b->color = Color::White();
@@ -159,12 +161,12 @@ void Line::resetLine(const Engine::SpritePtr& bg) {
 void Line::showRow(const ScoredLine& row, const Engine::SpritePtr& bg, const Engine::SpritePtr& drawnBg) {
     resetLine(bg);
     setLineNumber(row.lineNumber);
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= LineRules::Numbers; ++i) {
         const ScoredLine::Number* n = static_cast<size_t>(i) <= row.numbers.size() ? &row.numbers[i - 1] : nullptr;
         if (n && n->drawn) paintNumber(i, std::to_string(n->value), Color::White(), drawnBg, row.drawnColour, nullptr);
         else paintNumber(i, n ? std::to_string(n->value) : "?", Black, nullptr, Color::White(), nullptr);
     }
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= LineRules::Symbols; ++i) {
         const ScoredLine::Symbol* s = static_cast<size_t>(i) <= row.symbols.size() ? &row.symbols[i - 1] : nullptr;
         if (!s) setBonusInactive(i, nullptr);
         else setBonus(i, s->art, s->drawn ? drawnBg : nullptr, s->drawn, !s->drawn);
@@ -174,7 +176,7 @@ void Line::showRow(const ScoredLine& row, const Engine::SpritePtr& bg, const Eng
 
 void Line::paintNumber(int position, std::string number, Color color, const Engine::SpritePtr& bg, Color cellColor,
                        const Engine::FontStyle* font) {
-    if (position < 1 || position > 5) return;
+    if (position < 1 || position > LineRules::Numbers) return;
     if (Text* label = numberLabel(position)) {
         label->SetText(CellText(std::move(number)));
         label->color = color;
@@ -196,7 +198,7 @@ void Line::setNumber(int position, std::string number, Color color, const Engine
 
 void Line::setBonus(int position, const Engine::SpritePtr& type, const Engine::SpritePtr& bg, bool coloured,
                     bool blackbonus) {
-    if (position < 1 || position > 2) return;
+    if (position < 1 || position > LineRules::Symbols) return;
     if (auto* icon = bonusImage(position)) {
         icon->sprite = type;
         icon->color = blackbonus ? Black : Color::White();
@@ -210,7 +212,7 @@ void Line::setBonus(int position, const Engine::SpritePtr& type, const Engine::S
 }
 
 void Line::setBonusInactive(int position, const Engine::SpritePtr& bg) {
-    if (position < 1 || position > 2) return;
+    if (position < 1 || position > LineRules::Symbols) return;
     Show(bonusImage(position), false);
     if (auto* t = bonusText(position)) {
         t->SetText("?");
@@ -223,11 +225,11 @@ void Line::setBonusInactive(int position, const Engine::SpritePtr& bg) {
 }
 
 void Line::resetOutlines() {
-    for (int i = 1; i <= 5; ++i) Show(outlineOf(numberBg(i)), false);
+    for (int i = 1; i <= LineRules::Numbers; ++i) Show(outlineOf(numberBg(i)), false);
 }
 
 void Line::resetOutlinesBonus() {
-    for (int i = 1; i <= 2; ++i) Show(outlineOf(bonusBg(i)), false);
+    for (int i = 1; i <= LineRules::Symbols; ++i) Show(outlineOf(bonusBg(i)), false);
 }
 
 void Line::showOutline(int position) {
@@ -260,14 +262,14 @@ void Line::setDrawResults(const std::vector<int>& numbersNew, const std::vector<
                           const std::vector<int>& numbersDraw, const std::vector<BonusType>& bonusDraw, int prizeAmount,
                           int prizeType, const std::string& drawID) {
     SetAlpha(_canvasGroup, 1);
-    for (size_t i = 0; i < numbersNew.size() && i < 5; ++i) {
+    for (size_t i = 0; i < numbersNew.size() && i < LineRules::Numbers; ++i) {
         const int position = static_cast<int>(i) + 1;
         const std::string text = std::to_string(numbersNew[i]);
         if (Contains(numbersDraw, numbersNew[i]))
             setNumber(position, text, Color::White(), _correctNumber, drawID, nullptr, 0);
         else setNumber(position, text, Black, nullptr, "", nullptr, 0);
     }
-    for (size_t i = 0; i < bonusNew.size() && i < 2; ++i) {
+    for (size_t i = 0; i < bonusNew.size() && i < LineRules::Symbols; ++i) {
         const int position = static_cast<int>(i) + 1;
         if (Contains(bonusDraw, bonusNew[i]))
             setBonus(position, BonusSprites::Shadowed(bonusNew[i]), _correctBonus, true, false);

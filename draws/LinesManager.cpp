@@ -20,6 +20,7 @@
 #include "shell/HeaderController.h"
 #include "shell/PopupsManager.h"
 
+#include "wire/draws/LineRules.h"
 #include "wire/draws/PrizeTable.h"
 
 #include "engine/Debug.h"
@@ -522,16 +523,16 @@ LinesManager::Scoring LinesManager::Score(const DrawResponse& draw, const std::v
     const std::vector<int> drawn = {draw.number1, draw.number2, draw.number3, draw.number4, draw.number5};
     const std::vector<std::string> symbols = {draw.bonus1, draw.bonus2};
     Scoring s;
-    int counters[48] = {};
+    int counters[LineRules::HighestNumber] = {};
     int matched = 0;
     int items = 0;
     int bestCash = 0;
     int bestTokens = 0;
     for (size_t i = 0; i < draw.lines.size(); ++i) {
         const LineResponse& line = draw.lines[i];
-        items += 7;
+        items += LineRules::Cells;
         for (int n : drawn)
-            if (n >= 1 && n <= 48 && std::find(line.numbers.begin(), line.numbers.end(), n) != line.numbers.end())
+            if (LineRules::IsNumber(n) && std::find(line.numbers.begin(), line.numbers.end(), n) != line.numbers.end())
                 ++counters[n - 1];
         const PrizeTable::Match m = PrizeTable::MatchLine(line.numbers, line.bonus, drawn, symbols);
         matched += m.numbers + m.symbols;
@@ -555,7 +556,7 @@ LinesManager::Scoring LinesManager::Score(const DrawResponse& draw, const std::v
         s.bestLine = line;
         s.bestLineNumber = static_cast<int>(i) + 1;
     }
-    for (int n = 1; n <= 48; ++n)
+    for (int n = 1; n <= LineRules::HighestNumber; ++n)
         if (counters[n - 1] > s.luckyNumberTimes) {
             s.luckyNumber = n;
             s.luckyNumberTimes = counters[n - 1];
@@ -609,7 +610,7 @@ ScoredLine RowOf(const LinesManager::LineResponse& line, int lineNumber, const s
 ScoredDraw LinesManager::ScoredDrawOf(const DrawResponse& response, const Scoring& s) const {
     const std::string id = getCurrentDraw();
     ScoredDraw out{.drawn = {response.number1, response.number2, response.number3, response.number4, response.number5},
-                   .shownDate = response.date + DrawAnimationController::DayMs,
+                   .shownDate = DrawsAssets::ShownDate(response.date),
                    .winningLines = s.winningLines,
                    .luckyNumber = s.luckyNumber,
                    .luckyNumberTimes = s.luckyNumberTimes,

@@ -32,7 +32,8 @@ void PickNumbers::getLuckyLines() {
     if (!Engine::Json::FromJson(Engine::PlayerPrefs::GetString(LuckyLinesKey), stored)) return;
     // Only whole lines count: five numbers and two symbols.
     for (auto& l : stored.lines)
-        if (l.numbers.size() == 5 && l.bonus.size() == 2 && luckyLines.lines.size() < MaxLuckyLines)
+        if (l.numbers.size() == LineRules::Numbers && l.bonus.size() == LineRules::Symbols &&
+            luckyLines.lines.size() < MaxLuckyLines)
             luckyLines.lines.push_back(std::move(l));
 }
 
@@ -66,7 +67,7 @@ bool PickNumbers::lineIsLucky() const {
             score += std::any_of(_currentNumbers.begin(), _currentNumbers.end(),
                                  [n](const std::string& c) { return std::atoi(c.c_str()) == n; });
         for (const auto& b : l.bonus) score += std::find(names.begin(), names.end(), b) != names.end();
-        if (score == 7) return true;
+        if (score == LineRules::Cells) return true;
     }
     return false;
 }
@@ -76,7 +77,7 @@ float PickNumbers::showLuckyPanelParts(bool canSave) {
     if (canSave) {
         Engine::Text* preview[] = {LuckyLinesSaveLine_number1, LuckyLinesSaveLine_number2, LuckyLinesSaveLine_number3,
                                    LuckyLinesSaveLine_number4, LuckyLinesSaveLine_number5};
-        for (size_t i = 0; i < 5; ++i)
+        for (size_t i = 0; i < LineRules::Numbers; ++i)
             if (preview[i]) preview[i]->SetText(_currentNumbers[i]);
         if (LuckyLinesSaveLine_bonus1) LuckyLinesSaveLine_bonus1->sprite = BonusSprites::Shadowed(_currentBonus[0]);
         if (LuckyLinesSaveLine_bonus2) LuckyLinesSaveLine_bonus2->sprite = BonusSprites::Shadowed(_currentBonus[1]);

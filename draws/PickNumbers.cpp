@@ -13,6 +13,8 @@
 
 #include "shell/kit/EventCallbacks.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/Format.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -90,7 +92,7 @@ bool PickNumbers::numberPressed(const std::string& number) {
         refreshLineNumbers();
         return false;
     }
-    if (_currentNumbers.size() > 4) return false;
+    if (_currentNumbers.size() >= LineRules::Numbers) return false;
     _currentNumbers.push_back(number);
     refreshLineNumbers();
     return true;
@@ -103,7 +105,7 @@ bool PickNumbers::bonusPressed(BonusType type) {
         refreshLineBonus();
         return false;
     }
-    if (_currentBonus.size() > 1) return false;
+    if (_currentBonus.size() >= LineRules::Symbols) return false;
     _currentBonus.push_back(type);
     refreshLineBonus();
     return true;
@@ -114,7 +116,7 @@ void PickNumbers::refreshLineNumbers() {
         _line->resetOutlines();
         const std::string draw = Lines() ? Lines()->selectedDraw : std::string();
         const size_t picked = _currentNumbers.size();
-        for (size_t k = 0; k < 5; ++k) {
+        for (size_t k = 0; k < LineRules::Numbers; ++k) {
             const int position = static_cast<int>(k) + 1;
             if (k < picked) {
                 _line->setNumber(position, _currentNumbers[k], Color::White(), _gradientBg, draw, &_activeFont, 0);
@@ -131,7 +133,7 @@ void PickNumbers::refreshLineBonus() {
     if (_line) {
         _line->resetOutlinesBonus();
         const size_t picked = _currentBonus.size();
-        for (size_t k = 0; k < 2; ++k) {
+        for (size_t k = 0; k < LineRules::Symbols; ++k) {
             const int position = static_cast<int>(k) + 1;
             if (k < picked) {
                 _line->setBonus(position, BonusSprites::Shadowed(_currentBonus[k]), _gradientBg, true, false);
@@ -154,12 +156,12 @@ void PickNumbers::randomize() {
         _currentNumbers.clear();
         _currentBonus.clear();
     }
-    while (_currentNumbers.size() < 5) {
-        std::string n = Engine::Format::TwoDigits(random.Range(1, 49));
+    while (_currentNumbers.size() < LineRules::Numbers) {
+        std::string n = Engine::Format::TwoDigits(random.Range(1, LineRules::HighestNumber + 1));
         if (std::find(_currentNumbers.begin(), _currentNumbers.end(), n) == _currentNumbers.end())
             _currentNumbers.push_back(std::move(n));
     }
-    while (_currentBonus.size() < 2) {
+    while (_currentBonus.size() < LineRules::Symbols) {
         auto t = static_cast<BonusType>(random.Range(0, BonusTypes::Count));
         if (std::find(_currentBonus.begin(), _currentBonus.end(), t) == _currentBonus.end()) _currentBonus.push_back(t);
     }

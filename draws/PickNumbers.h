@@ -10,6 +10,7 @@
 // The component lives on an object that stays active (its routines outlive the picker's screen);
 // the screen parts are scene references.
 #include "wire/draws/BonusType.h"
+#include "wire/draws/LineRules.h"
 #include "wire/draws/PickNumbersRecords.h"
 
 #include "engine/Json.h"
@@ -101,7 +102,9 @@ public:
     // Stops the submit animation, the ad wait and an auto-line run; clears the overlay.
     void dontWantLines();
     void toggleBlocker(bool show);
-    bool lineFull() const { return _currentNumbers.size() == 5 && _currentBonus.size() == 2; }
+    bool lineFull() const {
+        return _currentNumbers.size() == LineRules::Numbers && _currentBonus.size() == LineRules::Symbols;
+    }
     // The picker's screen is the one shown.
     bool isShowing() const;
 

@@ -1,6 +1,7 @@
 #include "engine/Json.h"
 
-#include <algorithm>
+#include "engine/Random.h"
+
 #include <charconv>
 
 namespace Engine::Json::detail {
@@ -10,11 +11,83 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Printable ASCII other than the quote and the backslash.
 bool plain(char c) { return c >= 0x20 && c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80; }
 
+std::string tooDeep(size_t maxDepth) { return "malformed JSON: nested deeper than " + std::to_string(maxDepth); }
+std::string duplicate(std::string_view key) {
+    return "malformed JSON: duplicate member '" + std::string(key.substr(0, 64)) + "'";
+}
+
+// A polynomial hash modulo 2^61 - 1 at a base drawn once per process: two different keys share a
+// value with a chance of about their length in 2^61, so no text can make its keys collide on purpose.
+uint64_t keyHash(std::string_view key) {
+    constexpr uint64_t prime = (uint64_t{1} << 61) - 1;
+    static const uint64_t base = (uint64_t{1} << 32) + CryptoRandom::Next() % (prime - (uint64_t{1} << 33));
+    uint64_t h = 0;
+    for (unsigned char c : key) {
+        unsigned __int128 x = static_cast<unsigned __int128>(h) * base + c + 1;
+        h = static_cast<uint64_t>(x & prime) + static_cast<uint64_t>(x >> 61);
+        h = (h & prime) + (h >> 61);
+    }
+    return h;
+}
+
+// The keys of one object's members, for the duplicate check: the first few are compared in turn,
+// then found through an open-addressing index of member positions. keyAt(i) gives member i's key.
+class KeySet {
+public:
+    // False when an earlier member has the key; otherwise it becomes the next member's.
+    template <class KeyAt>
+    bool add(std::string_view key, const KeyAt& keyAt) {
+        const size_t pos = count;
+        if (slots.empty() && pos < kCompared) {
+            for (size_t i = 0; i < pos; ++i)
+                if (keyAt(i) == key) return false;
+        } else {
+            if (2 * (pos + 1) > slots.size()) grow(pos, keyAt);
+            if (!place(key, pos, keyAt)) return false;
+        }
+        ++count;
+        return true;
+    }
+
+private:
+    static constexpr size_t kCompared = 8;
+
+    struct Slot {
+        uint64_t hash;
+        size_t member;  // position + 1; 0 is free
+    };
+
+    template <class KeyAt>
+    void grow(size_t members, const KeyAt& keyAt) {
+        size_t size = 64;
+        while (size < 4 * members) size *= 2;
+        slots.assign(size, Slot{0, 0});
+        for (size_t i = 0; i < members; ++i) place(keyAt(i), i, keyAt);
+    }
+
+    template <class KeyAt>
+    bool place(std::string_view key, size_t pos, const KeyAt& keyAt) {
+        const size_t mask = slots.size() - 1;
+        const uint64_t h = keyHash(key);
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (s.member == 0) {
+                s = {h, pos + 1};
+                return true;
+            }
+            if (s.hash == h && keyAt(s.member - 1) == key) return false;
+        }
+    }
+
+    std::vector<Slot> slots;
+    size_t count = 0;
+};
+
 // Checks the whole text against the JSON grammar and the direct reader's limits. Iterative, so
 // deep nesting cannot exhaust the stack.
 class Checker {
 public:
-    explicit Checker(std::string_view t) : p(t.data()), e(t.data() + t.size()) {}
+    Checker(std::string_view t, size_t maxDepth) : p(t.data()), e(t.data() + t.size()), maxDepth(maxDepth) {}
 
     bool run() {
         ws();
@@ -25,7 +98,6 @@ public:
 
 private:
     enum Kind : char { Array, Object };
-    static constexpr size_t kMaxDepth = 256;
 
     void ws() {
         while (p < e && isWs(*p)) ++p;
@@ -98,23 +170,11 @@ private:
         return std::from_chars(start, p, v).ec == std::errc();
     }
 
-    // Keys of the open objects, for the duplicate check (a duplicate is left to the general parser,
-    // which keeps the last value).
-    bool closeObject() {
-        size_t from = keyStart.back();
+    // A duplicate is left to the general parser, which names it.
+    void closeObject() {
+        keys.resize(keyStart.back());
         keyStart.pop_back();
-        size_t n = keys.size() - from;
-        bool unique = true;
-        if (n <= 16) {
-            for (size_t i = from; i < keys.size() && unique; ++i)
-                for (size_t j = i + 1; j < keys.size() && unique; ++j) unique = keys[i] != keys[j];
-        } else {
-            std::vector<std::string_view> sorted(keys.begin() + static_cast<long>(from), keys.end());
-            std::sort(sorted.begin(), sorted.end());
-            unique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-        }
-        keys.resize(from);
-        return unique;
+        keySets.pop_back();
     }
 
     bool value() {
@@ -123,15 +183,16 @@ private:
             if (p == e) return false;
             char c = *p;
             if (c == '{' || c == '[') {
-                if (stack.size() >= kMaxDepth) return false;
+                if (stack.size() >= maxDepth) return false;
                 ++p;
                 ws();
                 if (c == '{') {
                     stack.push_back(Object);
                     keyStart.push_back(keys.size());
+                    keySets.emplace_back();
                     if (p < e && *p == '}') {
                         ++p;
-                        if (!closeObject()) return false;
+                        closeObject();
                         stack.pop_back();
                     } else if (!key()) return false;
                     else continue;
@@ -167,7 +228,7 @@ private:
                 char close = stack.back() == Object ? '}' : ']';
                 if (*p != close) return false;
                 ++p;
-                if (stack.back() == Object && !closeObject()) return false;
+                if (stack.back() == Object) closeObject();
                 stack.pop_back();
             }
         }
@@ -178,6 +239,8 @@ private:
         if (p == e || *p != '"') return false;
         std::string_view raw;
         if (!string(&raw, false)) return false;
+        const size_t from = keyStart.back();
+        if (!keySets.back().add(raw, [&](size_t i) { return keys[from + i]; })) return false;
         keys.push_back(raw);
         ws();
         if (p == e || *p != ':') return false;
@@ -188,13 +251,97 @@ private:
 
     const char* p;
     const char* e;
+    const size_t maxDepth;
     std::vector<Kind> stack;
-    std::vector<std::string_view> keys;
-    std::vector<size_t> keyStart;
+    std::vector<std::string_view> keys;  // of the open objects, outermost first
+    std::vector<size_t> keyStart;        // where each open object's keys start
+    std::vector<KeySet> keySets;
+};
+
+// Builds the value tree from the general parser's events. Refuses a container beyond the depth
+// limit when it opens, and a duplicate member at its key. An object's members are gathered apart
+// and moved into it when it closes: no search for a key, and no copy of a member when they grow.
+class TreeBuilder {
+public:
+    TreeBuilder(Value& root, size_t maxDepth) : root(root), maxDepth(maxDepth) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(Value::number_integer_t v) { return put(v); }
+    bool number_unsigned(Value::number_unsigned_t v) { return put(v); }
+    bool number_float(Value::number_float_t v, const Value::string_t&) { return put(v); }
+    bool string(Value::string_t& v) { return put(std::move(v)); }
+    bool binary(Value::binary_t&) { return false; }  // not in JSON text
+    bool start_object(size_t) { return open(Value::value_t::object); }
+    bool start_array(size_t) { return open(Value::value_t::array); }
+    bool end_array() {
+        frames.pop_back();
+        return true;
+    }
+
+    bool end_object() {
+        Frame& f = frames.back();
+        auto& object = static_cast<Value::object_t::Container&>(f.value->get_ref<Value::object_t&>());
+        object.reserve(f.members.size());
+        for (auto& [k, v] : f.members) object.emplace_back(std::move(k), std::move(v));
+        frames.pop_back();
+        return true;
+    }
+
+    bool key(Value::string_t& k) {
+        Frame& f = frames.back();
+        if (!f.keys.add(k, [&](size_t i) -> std::string_view { return f.members[i].first; })) {
+            error = duplicate(k);
+            return false;
+        }
+        member = &f.members.emplace_back(std::move(k), nullptr).second;
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(size_t, const std::string&, const Exception&) {
+        error = "malformed JSON";
+        return false;
+    }
+
+    std::string error;
+
+private:
+    struct Frame {
+        Value* value;
+        std::vector<std::pair<std::string, Value>> members;  // of an object, until it closes
+        KeySet keys;
+    };
+
+    // Stores a value where the parser is: the root, an array's next element or the member whose key came last.
+    template <class T>
+    bool put(T&& v) {
+        last = frames.empty() ? &(root = Value(std::forward<T>(v)))
+               : frames.back().value->is_array()
+                   ? &frames.back().value->get_ref<Value::array_t&>().emplace_back(std::forward<T>(v))
+                   : &(*member = Value(std::forward<T>(v)));
+        return true;
+    }
+
+    bool open(Value::value_t kind) {
+        if (frames.size() >= maxDepth) {
+            error = tooDeep(maxDepth);
+            return false;
+        }
+        put(kind);
+        frames.push_back({last, {}, {}});
+        return true;
+    }
+
+    Value& root;
+    const size_t maxDepth;
+    std::vector<Frame> frames;
+    Value* member = nullptr;
+    Value* last = nullptr;
 };
 }  // namespace
 
-bool DirectReadable(std::string_view text) { return Checker(text).run(); }
+bool DirectReadable(std::string_view text, size_t maxDepth) { return Checker(text, maxDepth).run(); }
 
 bool Cursor::null() {
     if (e - p >= 4 && p[0] == 'n' && p[1] == 'u' && p[2] == 'l' && p[3] == 'l') {
@@ -369,3 +516,22 @@ void AppendNumber(std::string& out, uint64_t v) {
 void AppendValue(std::string& out, const Value& v) { out += v.dump(-1, ' ', false, Value::error_handler_t::replace); }
 
 }  // namespace Engine::Json::detail
+
+namespace Engine::Json {
+
+bool Parse(std::string_view text, Value& out, std::string* error, const ReadOptions& o) {
+    Value tree;
+    detail::TreeBuilder builder(tree, o.maxDepth);
+    // The general parser would end the text at a NUL byte.
+    bool ok = text.find('\0') == std::string_view::npos &&
+              Value::sax_parse(text.begin(), text.end(), &builder, Value::input_format_t::json, true, false);
+    if (!ok) {
+        out = Value(Value::value_t::discarded);
+        if (error) *error = builder.error.empty() ? "malformed JSON" : builder.error;
+        return false;
+    }
+    out = std::move(tree);
+    return true;
+}
+
+}  // namespace Engine::Json

@@ -12,7 +12,8 @@
 // (or null with WriteOptions::nullTexts). Reading: a missing member keeps the field's initial
 // value, an extra member is ignored, a member of the wrong type or malformed text is an error, and
 // so is a number outside its field's range (checked before it is converted) or text after the
-// document.
+// document. Text with a duplicate member, or nested deeper than ReadOptions::maxDepth, is malformed
+// on every path.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,6 +32,17 @@ using Value = nlohmann::ordered_json;
 struct WriteOptions {
     bool nullTexts = false;  // unset optional texts as null instead of ""
 };
+
+struct ReadOptions {
+    // Containers open at once, the document itself included; text that opens one more is refused
+    // at that container, before the levels below it cost memory (every record needs far fewer).
+    size_t maxDepth = 256;
+};
+
+// Parses text; malformed JSON is an error, never an exception. The text is the whole document:
+// anything after it but white space, a NUL byte included, is malformed. Members are checked for
+// duplicates through an index while they are read, so the time grows with the text's size.
+bool Parse(std::string_view text, Value& out, std::string* error = nullptr, const ReadOptions& o = {});
 
 namespace detail {
 template <class T>
@@ -274,7 +286,8 @@ bool read(const Value& in, T& v, std::string& path, std::string& err) {
 // Direct text writer and reader. They give exactly what the value-tree path gives (ToValue then
 // dump; Parse then FromValue) without building the tree. The reader takes only text it is sure of
 // (see DirectReadable) and hands anything else, and every error, to the value-tree path.
-bool DirectReadable(std::string_view text);  // strict JSON, ASCII strings, short escapes, unique keys
+// Strict JSON within the depth limit, ASCII strings, short escapes, unique keys.
+bool DirectReadable(std::string_view text, size_t maxDepth);
 void AppendString(std::string& out, std::string_view s);
 void AppendNumber(std::string& out, double v);
 void AppendNumber(std::string& out, int64_t v);
@@ -350,6 +363,7 @@ void emit(std::string& out, const T& v, const WriteOptions& o) {
 struct Cursor {
     const char* p;
     const char* e;
+    size_t maxDepth;
     void ws() {
         while (p < e && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
     }
@@ -387,8 +401,7 @@ bool fastRead(Cursor& c, T& v) {
     if constexpr (std::is_same_v<T, Value>) {
         const char* start = c.p;
         c.skip();
-        v = Value::parse(start, c.p, nullptr, false);
-        return !v.is_discarded();
+        return Parse(std::string_view(start, static_cast<size_t>(c.p - start)), v, nullptr, {c.maxDepth});
     } else if constexpr (std::is_same_v<T, bool>) {
         return c.boolean(v);
     } else if constexpr (std::is_enum_v<T>) {
@@ -525,32 +538,16 @@ bool FromValue(const Value& v, T& out, std::string* error = nullptr) {
     return ok;
 }
 
-// Parses text; malformed JSON is an error, never an exception. The text is the whole document:
-// anything after it but white space, a NUL byte included, is malformed.
-inline bool Parse(std::string_view text, Value& out, std::string* error = nullptr) {
-    if (text.find('\0') != std::string_view::npos) {  // the general parser would stop there
-        out = Value(Value::value_t::discarded);
-        if (error) *error = "malformed JSON";
-        return false;
-    }
-    out = Value::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) {
-        if (error) *error = "malformed JSON";
-        return false;
-    }
-    return true;
-}
-
 template <class T>
-bool FromJson(std::string_view text, T& out, std::string* error = nullptr) {
-    if (detail::DirectReadable(text)) {
-        detail::Cursor c{text.data(), text.data() + text.size()};
+bool FromJson(std::string_view text, T& out, std::string* error = nullptr, const ReadOptions& o = {}) {
+    if (detail::DirectReadable(text, o.maxDepth)) {
+        detail::Cursor c{text.data(), text.data() + text.size(), o.maxDepth};
         if (detail::fastRead(c, out)) return true;
         // An error or a value the direct reader leaves alone: the value-tree path decides. It
         // rewrites every member the direct reader may have stored (keys are unique here).
     }
     Value v;
-    if (!Parse(text, v, error)) return false;
+    if (!Parse(text, v, error, o)) return false;
     return FromValue(v, out, error);
 }
 

@@ -605,22 +605,23 @@ void RuntimeState::runHooks(HookPhase phase) {
 
 // ---- frame ----
 
+// One call per step, in the order written at the top of Runtime.h.
 void Runtime::Frame() {
     auto& s = *state;
-    if (settings.simulated) s.waitForReplies();  // 0
+    if (settings.simulated) s.waitForReplies();
     s.advanceClock();
-    s.runHooks(HookPhase::Input);                             // 1
-    s.startNewComponents();                                   // 2
-    s.runFixedSteps();                                        // 3
-    s.callEach<&Component::Update>(s.kUpdatePass, "Update");  // 4
-    s.resumeDueRoutines();                                    // 5
+    s.runHooks(HookPhase::Input);
+    s.startNewComponents();
+    s.runFixedSteps();
+    s.callEach<&Component::Update>(s.kUpdatePass, "Update");
+    s.resumeDueRoutines();
     s.runDueInvokes();
-    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");  // 6
-    s.runMainThreadQueue();                                               // 7
-    s.runHooks(HookPhase::Tweens);                                        // 8
-    s.destroyDeferred();                                                  // 9
+    s.callEach<&Component::LateUpdate>(s.kLateUpdatePass, "LateUpdate");
+    s.runMainThreadQueue();
+    s.runHooks(HookPhase::Tweens);
+    s.destroyDeferred();
     s.loadPendingScene();
-    s.runHooks(HookPhase::Draw);  // 10
+    s.runHooks(HookPhase::Draw);
     s.resumeEndOfFrameRoutines();
     s.compact();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The frame loop. One frame, in order:
+// The frame loop. One frame, in order (`Frame` calls one function per step):
 //   0. simulated clock only: wait for the replies of operations begun in earlier frames (each until
 //      its time-out, MainThreadQueue.h)
 //   1. input hooks
 //   2. Start of components created before this frame
-//   3. fixed steps: FixedUpdate, physics hooks, routines waiting for the fixed update (per step)
+//   3. fixed steps (`fixedDeltaTime`, 0.02 s): FixedUpdate, physics hooks, routines waiting for the
+//      fixed update (per step)
 //   4. Update
 //   5. routines and invokes
 //   6. LateUpdate

@@ -3,6 +3,7 @@
 #include "sdk/common/Crypto.h"
 
 #include "wire/draws/BonusType.h"
+#include "wire/draws/LineRules.h"
 #include "wire/draws/PrizeTable.h"
 
 #include <algorithm>
@@ -136,9 +137,10 @@ bool validate(const ServerConfig& c, std::string& e) {
         check(c.FindDraw(draw) != nullptr, "scriptedDraws[" + draw + "]: no such draw", e);
         for (const auto& r : results) {
             std::set<int> n(r.numbers.begin(), r.numbers.end());
-            check(r.numbers.size() == 5 && n.size() == 5 && *n.begin() >= 1 && *n.rbegin() <= 48,
+            check(r.numbers.size() == LineRules::Numbers && n.size() == LineRules::Numbers &&
+                      LineRules::IsNumber(*n.begin()) && LineRules::IsNumber(*n.rbegin()),
                   "scriptedDraws[" + draw + "]: five distinct numbers 1-48 are needed", e);
-            check(r.bonus.size() == 2 && r.bonus[0] != r.bonus[1] &&
+            check(r.bonus.size() == LineRules::Symbols && r.bonus[0] != r.bonus[1] &&
                       std::all_of(r.bonus.begin(), r.bonus.end(),
                                   [](const std::string& s) { return BonusTypes::TryParse(s).has_value(); }),
                   "scriptedDraws[" + draw + "]: two distinct known symbols are needed", e);

@@ -3,6 +3,7 @@
 #include "server/detail/Context.h"
 
 #include "wire/draws/BonusType.h"
+#include "wire/draws/LineRules.h"
 
 #include <limits>
 #include <numeric>
@@ -11,16 +12,16 @@ namespace Server {
 
 DrawnResult DrawNumbers(RandomSource& random) {
     DrawnResult r;
-    std::array<int, 48> pool;
+    std::array<int, LineRules::HighestNumber> pool;
     std::iota(pool.begin(), pool.end(), 1);
-    for (int i = 0; i < 5; ++i) {
-        auto j = i + static_cast<int>(random.Below(static_cast<uint32_t>(48 - i)));
+    for (int i = 0; i < LineRules::Numbers; ++i) {
+        auto j = i + static_cast<int>(random.Below(static_cast<uint32_t>(LineRules::HighestNumber - i)));
         std::swap(pool[i], pool[j]);
         r.numbers[i] = pool[i];
     }
     std::array<int, BonusTypes::Count> symbols;
     std::iota(symbols.begin(), symbols.end(), 0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < LineRules::Symbols; ++i) {
         auto j = i + static_cast<int>(random.Below(static_cast<uint32_t>(BonusTypes::Count - i)));
         std::swap(symbols[i], symbols[j]);
         r.symbols[i] = BonusTypes::Name(static_cast<BonusType>(symbols[i]));

@@ -3,6 +3,7 @@
 #include "server/Random.h"
 
 #include "wire/draws/GameRulesRecords.h"
+#include "wire/draws/LineRules.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +12,8 @@
 namespace Server {
 
 struct DrawnResult {
-    std::array<int, 5> numbers{};        // distinct, 1-48, in draw order
-    std::array<std::string, 2> symbols;  // distinct BonusType names
+    std::array<int, LineRules::Numbers> numbers{};        // distinct, 1-48, in draw order
+    std::array<std::string, LineRules::Symbols> symbols;  // distinct BonusType names
 };
 
 // Five distinct numbers from 1 to 48 and two distinct symbols, each equally likely.

@@ -164,12 +164,13 @@ void SetArt(Image* image, const SpritePtr& sprite) {
 std::string CashText(int amount) { return DrawsAssets::CurrencySymbol() + std::to_string(amount); }
 }  // namespace
 
-void PopupsManager::fillDrawn(const std::array<Text*, 5>& labels, Image* bonus1, Image* bonus2,
+void PopupsManager::fillDrawn(const std::array<Text*, LineRules::Numbers>& labels, Image* bonus1, Image* bonus2,
                               const ScoredDraw& results) {
     for (size_t i = 0; i < labels.size() && i < results.drawn.size(); ++i)
         SetText(labels[i], std::to_string(results.drawn[i]));
     Image* bonus[] = {bonus1, bonus2};
-    for (size_t i = 0; i < 2 && i < results.drawnSymbols.size(); ++i) SetSprite(bonus[i], results.drawnSymbols[i]);
+    for (size_t i = 0; i < LineRules::Symbols && i < results.drawnSymbols.size(); ++i)
+        SetSprite(bonus[i], results.drawnSymbols[i]);
 }
 
 void PopupsManager::fillFigures(const ScoredDraw& r) {
@@ -264,6 +265,16 @@ void PopupsManager::showCoinDrop() {
 }
 
 Routine PopupsManager::coinShower() {
+    // The shower falls in the win popup on screen, behind its texts; without one, over the popups.
+    if (coinDrop && !coinHome) coinHome = coinDrop->parent();
+    GameObject* window = nullptr;
+    for (GameObject* popup :
+         {moneyWinPopup.get(), tokensWinPopup.get(), tokensWinMultiplyPopup.get(), jackpotWinPopup.get()})
+        if (popup && popup->activeSelf()) window = popup->FindChild(popup->name() + "Window");
+    if (coinDrop && (window || coinHome)) {
+        coinDrop->SetParent(window ? window : coinHome.get());
+        coinDrop->SetSiblingIndex(window ? 0 : coinHome->childCount() - 1);
+    }
     Show(coinDrop, true);
     co_await WaitForSeconds(CoinDropSeconds);
     Show(coinDrop, false);

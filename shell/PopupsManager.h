@@ -6,6 +6,8 @@
 // their labels and switches them on and off.
 #include "draws/Line.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
@@ -75,7 +77,7 @@ public:
     // Results.
     Engine::Ref<Engine::GameObject> resultsPopup;
     Engine::Text* results_date = nullptr;
-    std::array<Engine::Text*, 5> results_number{};  // results_number1 ... results_number5
+    std::array<Engine::Text*, LineRules::Numbers> results_number{};  // results_number1 ... results_number5
     Engine::Image* results_bonus1 = nullptr;
     Engine::Image* results_bonus2 = nullptr;
     Engine::Text* results_numberLines = nullptr;
@@ -90,7 +92,7 @@ public:
     Engine::Image* results_summaryBG = nullptr;
     // No win.
     Engine::Ref<Engine::GameObject> resultsNoWinPopup;
-    std::array<Engine::Text*, 5> resultsNoWin_number{};
+    std::array<Engine::Text*, LineRules::Numbers> resultsNoWin_number{};
     Engine::Image* resultsNoWin_bonus1 = nullptr;
     Engine::Image* resultsNoWin_bonus2 = nullptr;
     Engine::Image* resultsNoWinDrawLogo = nullptr;
@@ -106,6 +108,7 @@ public:
     Engine::Text* jackpotWin_amountPlayers = nullptr;
     Engine::Text* claimCash_amount = nullptr;  // the cash claim's amount label
     Engine::Ref<Engine::GameObject> coinDrop;  // the coin shower
+    Engine::Ref<Engine::GameObject> coinHome;  // where the shower falls without a win popup
     std::function<void()> startReelAnimation;  // starts the multiplier reel, where the scene has one
     // Sprites.
     Engine::SpritePtr tokensIcon;
@@ -197,8 +200,8 @@ protected:
 private:
     Engine::Routine introThenLoading();
     Engine::Routine coinShower();
-    static void fillDrawn(const std::array<Engine::Text*, 5>& labels, Engine::Image* bonus1, Engine::Image* bonus2,
-                          const ScoredDraw& results);
+    static void fillDrawn(const std::array<Engine::Text*, LineRules::Numbers>& labels, Engine::Image* bonus1,
+                          Engine::Image* bonus2, const ScoredDraw& results);
     void fillFigures(const ScoredDraw& results);
     void fillBestLine(const std::optional<ScoredLine>& best);
 

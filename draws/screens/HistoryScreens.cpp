@@ -9,6 +9,8 @@
 
 #include "shell/kit/UiBuilder.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -47,7 +49,7 @@ DrawResults* BuildHistoryPage(GameObject* page) {
         UiBuilder::Label("DrawDate", h, {.position = {200, 70}, .size = {560, 70}, .fontSize = 52, .color = C::Gold});
     Text** numbers[] = {&results->results_number1, &results->results_number2, &results->results_number3,
                         &results->results_number4, &results->results_number5};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* cell =
             UiBuilder::Box("Number" + std::to_string(i + 1), h, {-400.0f + i * 130, -70}, {110, 110}, Color::White());
         cell->raycastTarget = false;
@@ -56,7 +58,7 @@ DrawResults* BuildHistoryPage(GameObject* page) {
         (*numbers[i])->fontStyle = FontStyle::Bold;
     }
     Image** symbols[] = {&results->results_bonus1, &results->results_bonus2};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < LineRules::Symbols; ++i) {
         *symbols[i] =
             UiBuilder::Box("Bonus" + std::to_string(i + 1), h, {270.0f + i * 130, -70}, {110, 110}, Color::White());
         (*symbols[i])->raycastTarget = false;

@@ -6,6 +6,8 @@
 
 #include "shell/kit/UiBuilder.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,8 +22,8 @@ namespace LinePrefab {
 
 namespace {
 constexpr float Cell = 96;
-constexpr float NumberX[5] = {-260, -154, -48, 58, 164};
-constexpr float BonusX[2] = {290, 396};
+constexpr float NumberX[LineRules::Numbers] = {-260, -154, -48, 58, 164};
+constexpr float BonusX[LineRules::Symbols] = {290, 396};
 
 void Circle(const char* name, Color color, const char* label = "") {
     if (Sprites::Has(name)) return;
@@ -118,14 +120,14 @@ Line* BuildRow(const std::string& name, GameObject* parent) {
 
     Image** numberBgs[] = {&line->_bg1, &line->_bg2, &line->_bg3, &line->_bg4, &line->_bg5};
     Text** numbers[] = {&line->number1, &line->number2, &line->number3, &line->number4, &line->number5};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         *numberBgs[i] = CellBg("Number" + std::to_string(i + 1), root, NumberX[i]);
         *numbers[i] = CellLabel((*numberBgs[i])->gameObject());
     }
     Image** bonusBgs[] = {&line->_bgBonus1, &line->_bgBonus2};
     Image** icons[] = {&line->bonus1_image, &line->bonus2_image};
     Text** texts[] = {&line->bonus1_text, &line->bonus2_text};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < LineRules::Symbols; ++i) {
         *bonusBgs[i] = CellBg("Bonus" + std::to_string(i + 1), root, BonusX[i]);
         auto* icon = UiBuilder::Box("Icon", (*bonusBgs[i])->gameObject(), {0, 0}, {80, 80}, Color::White());
         icon->raycastTarget = false;
@@ -161,7 +163,7 @@ GameObject* BuildLuckyLine(GameObject* parent) {
     select->targetGraphic = row;
     select->onClick.AddListener([script] { script->selected(); });
     Text** numbers[] = {&script->number1, &script->number2, &script->number3, &script->number4, &script->number5};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), row->gameObject(), {-360.0f + 96 * i, 0},
                                     {76, 76}, C::Purple);
         cell->sprite = WhiteBg();
@@ -169,7 +171,7 @@ GameObject* BuildLuckyLine(GameObject* parent) {
         *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {76, 76}, .fontSize = 36});
     }
     Image** icons[] = {&script->bonus1_image, &script->bonus2_image};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < LineRules::Symbols; ++i) {
         auto* icon = UiBuilder::Box("Bonus" + std::to_string(i + 1), row->gameObject(), {130.0f + 96 * i, 0}, {76, 76},
                                     Color::White());
         icon->raycastTarget = false;

@@ -25,6 +25,7 @@
 #include "draws/ZOZInfoController.h"
 #include "shell/AudioController.h"
 #include "shell/BottomBarController.h"
+#include "shell/GameMusic.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/HeaderController.h"
 #include "shell/InitiateMenuStates.h"
@@ -140,8 +141,8 @@ Image* Tint(GameObject* page) {
 
 // What prize entry k pays for, e.g. "5 NUMBERS + 1 BONUS".
 std::string EntryCaption(int entry) {
-    for (int n = 5; n >= 0; --n)
-        for (int s = 2; s >= 0; --s)
+    for (int n = LineRules::Numbers; n >= 0; --n)
+        for (int s = LineRules::Symbols; s >= 0; --s)
             if (PrizeTable::EntryFor(n, s) == entry)
                 return std::to_string(n) + (n == 1 ? " NUMBER" : " NUMBERS") +
                        (s ? " + " + std::to_string(s) + " BONUS" : "");
@@ -473,7 +474,7 @@ SideMenuPages BuildSideMenuPages(const HomeScreens& h, HeaderButtonsController* 
 // The background music.
 void LobbyMusic(GameObject* managers, const LobbySettings& settings) {
     auto* music = managers->AddComponent<AudioSource>();
-    music->clip = AudioClip::Create("Music/Lobby", 120);
+    music->clip = GameMusic::Lobby();
     music->loop = true;
     auto* audio = managers->AddComponent<AudioController>();
     if (settings.settings) settings.settings->audioController = audio;

@@ -10,6 +10,8 @@
 
 #include "shell/kit/UiBuilder.h"
 
+#include "wire/draws/LineRules.h"
+
 #include "engine/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +25,7 @@ namespace C = UiBuilder::Colors;
 
 namespace {
 constexpr float RowY = 390;
+constexpr int Columns = 8;  // of the number grid; the symbol row takes the same places
 constexpr float ColumnX(int c) { return -437.5f + 125 * static_cast<float>(c); }
 
 void Sprite(const char* name, SpriteShape shape, Color color) {
@@ -37,8 +40,8 @@ void NumberButtons(GameObject* page) {
     Sprite("Picker/numberInactive", SpriteShape::Circle, Color::White());
     Sprite("Picker/numberActive", SpriteShape::Circle, Color::White());
     auto* grid = UiBuilder::Rect("Numbers", page, {0, -140}, {1000, 660});
-    for (int n = 1; n <= 48; ++n) {
-        const int r = (n - 1) / 8, c = (n - 1) % 8;
+    for (int n = 1; n <= LineRules::HighestNumber; ++n) {
+        const int r = (n - 1) / Columns, c = (n - 1) % Columns;
         const std::string text = Engine::Format::TwoDigits(n);
         auto* button = UiBuilder::Button(
             "Number " + text, grid, {.caption = text, .position = {ColumnX(c), 270 - 108.0f * r}, .size = {100, 100}});
@@ -115,7 +118,7 @@ void LuckyLinesPanel(GameObject* page, PickNumbers* picker) {
     Text** numbers[] = {&picker->LuckyLinesSaveLine_number1, &picker->LuckyLinesSaveLine_number2,
                         &picker->LuckyLinesSaveLine_number3, &picker->LuckyLinesSaveLine_number4,
                         &picker->LuckyLinesSaveLine_number5};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* cell =
             UiBuilder::Box("Number" + std::to_string(i + 1), preview, {-360.0f + 96 * i, 0}, {84, 84}, C::Purple);
         cell->sprite = LinePrefab::WhiteBg();
@@ -123,7 +126,7 @@ void LuckyLinesPanel(GameObject* page, PickNumbers* picker) {
         *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {84, 84}, .fontSize = 38});
     }
     Image** images[] = {&picker->LuckyLinesSaveLine_bonus1, &picker->LuckyLinesSaveLine_bonus2};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < LineRules::Symbols; ++i) {
         *images[i] =
             UiBuilder::Box("Bonus" + std::to_string(i + 1), preview, {130.0f + 96 * i, 0}, {84, 84}, Color::White());
         (*images[i])->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -150,6 +151,9 @@ std::string describe(GameObject* g) {
             details += " page=" + std::to_string(snap->currentPage() + 1) + "/" + std::to_string(snap->pageCount());
         } else if (dynamic_cast<Canvas*>(comp)) {
             addKind("Canvas");
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+            addKind("Particles");
+            details += " " + std::to_string(ps->particleCount());
         }
     }
     if ((control || hasPressHandler(g)) && pressTarget(g) && EventSystem::TapPoint(g)) details += " [tap]";

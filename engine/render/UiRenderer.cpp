@@ -1,6 +1,7 @@
 #include "engine/render/UiRenderer.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -33,11 +34,12 @@ struct Clip {
 };
 
 struct Item {
-    const Graphic* g;
+    const Graphic* g;  // null for an emitter's particles
     cairo_matrix_t m;
     float alpha;
     int clip;
     double key;
+    const ParticleSystem* particles = nullptr;
 };
 
 cairo_matrix_t localMatrix(const Transform* t) {
@@ -180,6 +182,8 @@ struct UiRenderer::State {
     bool visible(const Item& it) const;
     void drawItem(const Item& it);
     void drawImage(const Image& im, float alpha);
+    void drawParticles(const ParticleSystem& ps, float alpha);
+    void drawShape(const Sprite* sp, Rect r, Color tint);
     void drawRawImage(const RawImage& im, float alpha);
     void drawText(const Text& tx, float alpha);
     void drawLabel(const std::string& label, Rect r, Color color);
@@ -193,6 +197,7 @@ void UiRenderer::State::collect(GameObject* g, const cairo_matrix_t& parent, flo
     if (t->localScale.x == 0 || t->localScale.y == 0) return;
     cairo_matrix_t m = then(localMatrix(t), parent);
     const Graphic* graphic = nullptr;
+    const ParticleSystem* emitter = nullptr;
     for (auto& owned : g->AllComponents()) {
         Component* c = owned.get();
         if (c == t || c->IsDestroyed()) continue;
@@ -207,6 +212,8 @@ void UiRenderer::State::collect(GameObject* g, const cairo_matrix_t& parent, flo
             if (sr->enabled()) viewports.push_back(sr->viewport ? sr->viewport->gameObject() : g);
         } else if (auto* snap = dynamic_cast<HorizontalScrollSnap*>(c)) {
             if (snap->enabled()) viewports.push_back(g);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (!emitter && ps->enabled()) emitter = ps;
         }
     }
     if (auto* rt = dynamic_cast<RectTransform*>(t);
@@ -215,11 +222,13 @@ void UiRenderer::State::collect(GameObject* g, const cairo_matrix_t& parent, flo
         clip = static_cast<int>(clips.size()) - 1;
     }
     if (graphic) items.push_back({graphic, m, alpha, clip, key});
+    if (emitter) items.push_back({nullptr, m, alpha, clip, key, emitter});
     for (int i = 0, n = g->childCount(); i < n; ++i) collect(g->GetChild(i), m, alpha, clip, key);
 }
 
 bool UiRenderer::State::visible(const Item& it) const {
     if (it.alpha <= 0) return false;
+    if (it.particles) return it.particles->particleCount() > 0;
     auto* rt = it.g->rectTransform();
     if (!rt) return false;
     Rect r = rt->rect();
@@ -250,6 +259,7 @@ void UiRenderer::State::drawItem(const Item& it) {
     if (auto* im = dynamic_cast<const Image*>(it.g)) drawImage(*im, it.alpha);
     else if (auto* tx = dynamic_cast<const Text*>(it.g)) drawText(*tx, it.alpha);
     else if (auto* raw = dynamic_cast<const RawImage*>(it.g)) drawRawImage(*raw, it.alpha);
+    else if (it.particles) drawParticles(*it.particles, it.alpha);
     cairo_restore(cr);
     ++drawn;
 }
@@ -274,6 +284,11 @@ void UiRenderer::State::drawImage(const Image& im, float alpha) {
         paintTexture(*sp->texture, sp->textureRect, r, tint);
         return;
     }
+    drawShape(sp, r, tint);
+}
+
+// A placeholder sprite: its shape in its colour times the tint, and its label.
+void UiRenderer::State::drawShape(const Sprite* sp, Rect r, Color tint) {
     const PlaceholderArt& art = sp->art;
     Color fill = times(art.color, tint);
     if (art.shape == SpriteShape::Circle) ellipse(cr, r);
@@ -287,6 +302,35 @@ void UiRenderer::State::drawImage(const Image& im, float alpha) {
         lc.a *= tint.a;
         drawLabel(art.label, r, lc);
     }
+}
+
+// Each particle centred on its position, turned by its rotation, at its size and colour.
+void UiRenderer::State::drawParticles(const ParticleSystem& ps, float alpha) {
+    const Sprite* sp = ps.settings.sprite.get();
+    cairo_matrix_t base;
+    cairo_get_matrix(cr, &base);
+    for (const Particle& p : ps.particles()) {
+        float size = ps.SizeOf(p);
+        Color c = ps.ColorOf(p);
+        c.a *= alpha;
+        if (size <= 0 || c.a <= 0) continue;
+        cairo_set_matrix(cr, &base);
+        cairo_translate(cr, p.position.x, p.position.y);
+        if (p.rotation != 0) cairo_rotate(cr, p.rotation * Deg2Rad);
+        Rect r{-size / 2, -size / 2, size, size};
+        cairo_save(cr);
+        if (!sp) {
+            ellipse(cr, r);
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+            cairo_fill(cr);
+        } else if (sp->isPlaceholder()) {
+            drawShape(sp, r, c);
+        } else {
+            paintTexture(*sp->texture, sp->textureRect, r, c);
+        }
+        cairo_restore(cr);
+    }
+    cairo_set_matrix(cr, &base);
 }
 
 void UiRenderer::State::drawRawImage(const RawImage& im, float alpha) {
@@ -475,6 +519,19 @@ uint64_t UiRenderer::State::fingerprint(const Precision& p) {
         }
     }
     for (auto& it : items) {
+        if (it.particles) {
+            // Moving particles change the frame, not what a snapshot waits for.
+            if (!p.everything) continue;
+            mixText("Particles");
+            for (const Particle& pt : it.particles->particles()) {
+                mixPoint(it.m, pt.position.x, pt.position.y);
+                mixInt(q(pt.rotation, 1));
+                mixInt(q(it.particles->SizeOf(pt), p.position));
+                Color pc = it.particles->ColorOf(pt);
+                for (float v : {pc.r, pc.g, pc.b, pc.a * it.alpha}) mixInt(q(v, p.color));
+            }
+            continue;
+        }
         mixText(it.g->Kind());
         mixText(it.g->gameObject()->name());
         Color c = it.g->color;

@@ -1,6 +1,6 @@
 #pragma once
-// SDL2 for the window front-end, loaded the first time a window is asked for: a run without a
-// window never maps SDL or the display, sound and input libraries it brings.
+// SDL2 for the window front-end (picture, input and sound), loaded the first time a window is asked
+// for: a run without a window never maps SDL or the display, sound and input libraries it brings.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <string>
@@ -14,7 +14,8 @@ namespace Engine::detail {
     F(SDL_GetError) F(SDL_GetRendererInfo) F(SDL_GetRendererOutputSize) F(SDL_GetWindowID)             \
     F(SDL_GetWindowSize) F(SDL_InitSubSystem) F(SDL_PollEvent) F(SDL_QuitSubSystem) F(SDL_RenderClear) \
     F(SDL_RenderCopy) F(SDL_RenderPresent) F(SDL_SetHint) F(SDL_SetMainReady) F(SDL_SetRenderDrawColor) \
-    F(SDL_SetTextureBlendMode) F(SDL_UpdateTexture)
+    F(SDL_SetTextureBlendMode) F(SDL_UpdateTexture) F(SDL_OpenAudioDevice) F(SDL_PauseAudioDevice)         \
+    F(SDL_CloseAudioDevice) F(SDL_GetCurrentAudioDriver)
 // clang-format on
 
 // The SDL functions the front-end calls, by their SDL names.

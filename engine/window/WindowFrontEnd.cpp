@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/automation/Console.h"
 #include "engine/automation/LineReader.h"
 #include "engine/input/Input.h"
@@ -68,7 +69,8 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + sdl()
 }  // namespace
 
 struct WindowFrontEnd::State {
-    bool videoStarted = false;
+    bool videoStarted = false, audioStarted = false;
+    SDL_AudioDeviceID audio = 0;  // the mixer's output; 0 when the machine has none
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -83,10 +85,42 @@ struct WindowFrontEnd::State {
     int redraws = 0, frames = 0;
 
     ~State() {
+        if (audio) {
+            sdl().SDL_CloseAudioDevice(audio);  // the device's thread has ended when this returns
+            AudioMixer::Instance().Close();
+        }
+        if (audioStarted) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (texture) sdl().SDL_DestroyTexture(texture);
         if (renderer) sdl().SDL_DestroyRenderer(renderer);
         if (window) sdl().SDL_DestroyWindow(window);
         if (videoStarted) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The audio mixer's output: mono float samples pulled by SDL's audio thread. A machine without
+    // sound plays nothing and the game goes on.
+    void openAudio() {
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Debug::Log("[WINDOW] no sound: " + std::string(sdl().SDL_GetError()));
+            return;
+        }
+        audioStarted = true;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = [](void*, Uint8* stream, int bytes) {
+            AudioMixer::Instance().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+        };
+        audio = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (!audio) {
+            Debug::Log("[WINDOW] no sound: " + std::string(sdl().SDL_GetError()));
+            return;
+        }
+        AudioMixer::Instance().Open(have.freq);
+        sdl().SDL_PauseAudioDevice(audio, 0);
+        const char* driver = sdl().SDL_GetCurrentAudioDriver();
+        Debug::Log("[WINDOW] sound " + std::to_string(have.freq) + " Hz (" + (driver ? driver : "?") + ")");
     }
 
     void layout() {
@@ -282,6 +316,7 @@ bool WindowFrontEnd::Open(std::string* why) {
     s->present();
     SDL_RendererInfo info{};
     sdl().SDL_GetRendererInfo(s->renderer, &info);
+    s->openAudio();
     Debug::Log("[WINDOW] " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + " (" +
                sdl().SDL_GetCurrentVideoDriver() + ", " + (info.name ? info.name : "?") + ")");
     return true;

@@ -2,6 +2,10 @@
 
 #include "engine/Format.h"
 #include "engine/Object.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Sprite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +16,29 @@
 namespace Zelto::Common {
 
 using Engine::Vector3;
+
+bool ZeltoExtensions::IsPointerOverUIObject() {
+    if (!Engine::EventSystem::current()) return false;
+    auto at = Engine::Input::touchCount() > 0 ? Engine::Input::GetTouch(0).position : Engine::Input::mousePosition();
+    return !Engine::EventSystem::RaycastAll(at).empty();
+}
+
+bool ZeltoExtensions::HasParameter(const Engine::Animator* animator, std::string_view paramName,
+                                   Engine::AnimatorParameterType paramType) {
+    return animator && animator->HasParameter(paramName, paramType);
+}
+
+std::shared_ptr<Engine::Texture2D> ZeltoExtensions::ToTexture(Engine::Color color, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    // Premultiplied ARGB32, as the drawing layer reads its textures.
+    const float a = Engine::Clamp01(color.a);
+    auto channel = [a](float c) { return static_cast<uint32_t>(std::lround(Engine::Clamp01(c) * a * 255)); };
+    const uint32_t pixel = static_cast<uint32_t>(std::lround(a * 255)) << 24 | channel(color.r) << 16 |
+                           channel(color.g) << 8 | channel(color.b);
+    auto texture = std::make_shared<Engine::Texture2D>(width, height);
+    std::fill(texture->pixels().begin(), texture->pixels().end(), pixel);
+    return texture;
+}
 
 Vector3 ZeltoExtensions::GetGroupCenterPosition(const Engine::Transform* transform) {
     if (!transform || transform->childCount() == 0) return {};
@@ -79,21 +106,36 @@ std::string ZeltoExtensions::ToAlphanumericUnderscore(std::string_view s) {
 }
 
 namespace {
-// Rounded to `significant` digits, then written in fixed point with at most 339 decimals.
-std::string fixedPoint(double v, int significant) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    if (v == 0) return "0";
+// |v| rounded to `significant` digits: its digits without trailing zeros (at least one) and the
+// decimal exponent of the first.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+Decimal decimalOf(double v, int significant) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(v));
     std::string text(buf);
     size_t e = text.find('e');
-    std::string digits;
+    Decimal d;
     for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.') digits += text[i];
-    int exponent = std::atoi(text.c_str() + e + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        if (text[i] != '.') d.digits += text[i];
+    d.exponent = std::atoi(text.c_str() + e + 1);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
 
+const char* nonFinite(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    return nullptr;
+}
+
+// Rounded to `significant` digits, then written in fixed point with at most 339 decimals.
+std::string fixedPoint(double v, int significant) {
+    if (const char* text = nonFinite(v)) return text;
+    if (v == 0) return "0";
+    auto [digits, exponent] = decimalOf(v, significant);
     std::string whole, frac;
     if (exponent >= 0) {
         size_t wholeLen = static_cast<size_t>(exponent) + 1;
@@ -112,6 +154,25 @@ std::string fixedPoint(double v, int significant) {
     return (v < 0 ? "-" : "") + whole + (frac.empty() ? "" : "." + frac);
 }
 }  // namespace
+
+std::string ZeltoExtensions::ToInvariantGeneralString(float number) {
+    constexpr int significant = 7;
+    if (const char* text = nonFinite(number)) return text;
+    if (number == 0) return "0";
+    auto [digits, exponent] = decimalOf(number, significant);
+    if (exponent >= -4 && exponent < significant) return fixedPoint(number, significant);
+    std::string out;
+    if (number < 0) out += '-';
+    out += digits[0];
+    if (digits.size() > 1) {
+        out += '.';
+        out.append(digits, 1, std::string::npos);
+    }
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out += e;
+    return out;
+}
 
 std::string ZeltoExtensions::ToInvariantFixedPointString(double number) { return fixedPoint(number, 15); }
 std::string ZeltoExtensions::ToInvariantFixedPointString(float number) { return fixedPoint(number, 7); }

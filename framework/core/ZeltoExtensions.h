@@ -2,19 +2,31 @@
 #include "engine/DateTime.h"
 #include "engine/Math.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
+class Animator;
+class Texture2D;
 class Transform;
-}
+enum class AnimatorParameterType;
+}  // namespace Engine
 
 namespace Zelto::Common {
 
 // Small helpers used across the framework and its screens.
 class ZeltoExtensions {
 public:
+    // Whether a UI ray at the pointer (the first touch, else the mouse) through the current event
+    // system hits at least one UI element; false without an event system.
+    static bool IsPointerOverUIObject();
+    // Whether the animator has a parameter of that name and type; false without an animator.
+    static bool HasParameter(const Engine::Animator* animator, std::string_view paramName,
+                             Engine::AnimatorParameterType paramType);
+    // A new width x height texture filled with the colour; null when a side is not positive.
+    static std::shared_ptr<Engine::Texture2D> ToTexture(Engine::Color color, int width, int height);
     // Sum of the world positions of the direct children divided by their count; zero without children.
     static Engine::Vector3 GetGroupCenterPosition(const Engine::Transform* transform);
     // Each component clamped to at most the maximum, then to at least the minimum.
@@ -42,6 +54,9 @@ public:
     // value's type carries them (15 for double, 7 for float).
     static std::string ToInvariantFixedPointString(double number);
     static std::string ToInvariantFixedPointString(float number);
+    // The float's general form in the invariant culture: 7 significant digits, fixed point for
+    // exponents from -4 to 6, else "1.5E+07" / "1E-05".
+    static std::string ToInvariantGeneralString(float number);
 };
 
 class ZeltoCollectionExtensions {

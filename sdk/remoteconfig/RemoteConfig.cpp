@@ -64,7 +64,8 @@ std::optional<int64_t> ParseLong(std::string_view text, std::string* why) {
     bool negative = !s.empty() && s.front() == '-';
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
     if (s.empty() || !std::all_of(s.begin(), s.end(), isDigit)) return failed<int64_t>(why, text, "a 64-bit integer");
-    std::string digits = (negative ? "-" : "") + std::string(s);
+    std::string digits(negative ? "-" : "");
+    digits += s;
     int64_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size())

@@ -6,6 +6,7 @@
 #include "wire/draws/BonusType.h"
 #include "wire/draws/CashOutRecords.h"
 #include "wire/draws/DrawResultsRecords.h"
+#include "wire/draws/LineRules.h"
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
@@ -231,13 +232,14 @@ std::string Canonical(std::vector<int> numbers, std::vector<std::string> symbols
 std::string addLine(Ctx& c, const Value& req) {
     auto r = ReadRequest<PickNumbersRecords::SaveLineRequest>(req, {"FBid", "numbers", "bonus", "id"});
     ActFor(c, r.FBid);
-    if (r.numbers.size() != 5) Refuse("a line needs five numbers, got " + std::to_string(r.numbers.size()));
+    if (r.numbers.size() != LineRules::Numbers)
+        Refuse("a line needs five numbers, got " + std::to_string(r.numbers.size()));
     std::set<int> distinct;
     for (int n : r.numbers) {
-        if (n < 1 || n > 48) Refuse("line numbers must be from 1 to 48, got " + std::to_string(n));
+        if (!LineRules::IsNumber(n)) Refuse("line numbers must be from 1 to 48, got " + std::to_string(n));
         if (!distinct.insert(n).second) Refuse("line numbers must be different, " + std::to_string(n) + " repeats");
     }
-    if (r.bonus.size() != 2) Refuse("a line needs two symbols, got " + std::to_string(r.bonus.size()));
+    if (r.bonus.size() != LineRules::Symbols) Refuse("a line needs two symbols, got " + std::to_string(r.bonus.size()));
     for (const auto& b : r.bonus)
         if (!BonusTypes::TryParse(b)) Refuse("unknown symbol '" + b.substr(0, 32) + "'");
     if (r.bonus[0] == r.bonus[1]) Refuse("line symbols must be different, " + r.bonus[0] + " repeats");

@@ -97,11 +97,15 @@ public:
         if (!user) throw error(Oskel::ErrorCode::InvalidSession, "Session expired or unknown");
         std::vector<StoredEvent> rows;
         for (auto& e : events) {
-            // Events without a name or replay id cannot be stored: the batch is refused as invalid.
-            if (!e.__isset.name || e.name.empty() || !e.__isset.replay_id || e.replay_id.empty())
-                throw error(Oskel::ErrorCode::InvalidCredentials, "Event without name or replay id");
+            // An event without a name or replay id cannot be stored: it alone is skipped. The answer
+            // has no place to say so; the client drops what the batch confirms.
+            if (!e.__isset.name || e.name.empty() || !e.__isset.replay_id || e.replay_id.empty()) continue;
             rows.push_back({e.replay_id, *user, sessionID, e.name, e.timestamp, e.data, e.gameSessionID, e.isOffline});
         }
+        if (rows.size() < events.size())
+            Engine::Debug::LogWarning("[PLATFORM SERVER] " + std::to_string(events.size() - rows.size()) + " of " +
+                                      std::to_string(events.size()) +
+                                      " events of a batch have no name or replay id and are not stored");
         return server.store.AddEvents(rows, nowMs());
     }
 
@@ -128,10 +132,8 @@ private:
         if (!user) throw error(Oskel::ErrorCode::InvalidSession, "Session expired or unknown");
         bool contact =
             (params.__isset.email && !params.email.empty()) || (params.__isset.phone && !params.phone.empty());
-        if (!contact) {
-            ret.__set_ok(false);
-            return;
-        }
+        // Never accepted, so refused as invalid: the client drops it instead of retrying it for good.
+        if (!contact) throw error(Oskel::ErrorCode::InvalidCredentials, "A data request needs an e-mail or a phone");
         bool removal = call == Call::DataRemoval;
         server.store.AddDataRequest({removal ? "removal" : "download", *user, params.email, params.phone}, nowMs());
         if (removal) server.store.RemoveEventsOf(*user);

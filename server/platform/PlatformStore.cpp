@@ -153,6 +153,7 @@ void PlatformStore::ExpireSessions() {
 }
 
 bool PlatformStore::AddEvents(const std::vector<StoredEvent>& events, int64_t nowMs) {
+    if (events.empty()) return true;
     std::lock_guard lock(mu);
     if (!exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;

@@ -8,6 +8,7 @@
 #include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,9 +41,9 @@ Image* Icon(const std::string& name, GameObject* body, Vector2 at, float side) {
 
 // The drawn numbers and symbols in a row of seven balls at height y, named prefix + "Number1" ...
 // prefix + "Bonus2".
-void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<Text*, 5>& numbers, Image*& bonus1,
-              Image*& bonus2) {
-    for (int i = 0; i < 5; ++i) {
+void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<Text*, LineRules::Numbers>& numbers,
+              Image*& bonus1, Image*& bonus2) {
+    for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* ball = Icon(prefix + "Ball" + std::to_string(i + 1), body, {-330.0f + 110 * i, y}, 96);
         ball->color = C::Navy;
         numbers[i] = UiBuilder::Label(prefix + "Number" + std::to_string(i + 1), ball->gameObject(),
@@ -52,16 +53,39 @@ void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<T
     bonus2 = Icon(prefix + "Bonus2", body, {340, y}, 96);
 }
 
+// Coins falling from above the win popup on screen (the popups host moves the shower into it,
+// behind its texts) for as long as the shower is shown.
 GameObject* CoinShower(GameObject* parent) {
     auto* shower = UiBuilder::Stretch("CoinDrop", parent);
     PlaceholderArt coin;
     coin.shape = SpriteShape::Circle;
     coin.color = C::Gold;
+    coin.label = "\u2605";  // a star, so a turning coin shows it turns
+    coin.labelColor = {0.72f, 0.5f, 0.05f, 1};
     if (!Sprites::Has("Popups/Coin")) Sprites::Register("Popups/Coin", coin, {64, 64});
-    for (int i = 0; i < 12; ++i) {
-        auto* c = Icon("Coin" + std::to_string(i + 1), shower, {-440.0f + 80 * i, 700.0f - 130 * (i % 5)}, 64);
-        c->SetSprite("Popups/Coin");
-    }
+    auto* emitter = UiBuilder::Rect("CoinEmitter", shower, {0, 520}, {900, 10});
+    auto* coins = emitter->AddComponent<ParticleSystem>();
+    coins->duration = static_cast<float>(PopupsManager::CoinDropSeconds);
+    coins->playOnAwake = true;
+    ParticleSettings& s = coins->settings;
+    s.emissionRate = 14;
+    s.burst = 8;
+    s.maxParticles = 120;
+    s.lifetime = 2.2f;
+    s.lifetimeSpread = 0.4f;
+    s.startSpeed = 260;
+    s.speedSpread = 120;
+    s.direction = -90;
+    s.spread = 14;
+    s.gravity = {0, -700};
+    s.emitArea = {880, 0};
+    s.rotationSpread = 180;
+    s.angularSpread = 240;
+    s.startSize = 64;
+    s.endSize = 52;
+    s.endColor = {1, 1, 1, 0.6f};
+    s.sprite = Sprites::Get("Popups/Coin");
+    s.randomSeed = 7;
     shower->SetActive(false);
     return shower;
 }

@@ -91,6 +91,39 @@ TEST_F(Picker, PickingLimitsAndTheRowsCells) {
     EXPECT_FALSE(BonusButton(BonusType::Plane)->active());
 }
 
+// Each button shows its pick: picked by a press, the active background tinted (the draw's colour for
+// a number, the symbol colour for a symbol) under a bold white number or a white shadowed icon;
+// unpicked by the reset's event, all back to the inactive look.
+TEST_F(Picker, TheButtonsShowTheirPick) {
+    OpenOn(5, 0);
+    Number* number = NumberButton("07");
+    Bonus* symbol = BonusButton(BonusType::Car);
+    const Engine::Color black{0, 0, 0, 1};
+    ASSERT_NE(LinesManager::selectedDrawColor(), Engine::Color::White());
+    number->Pressed();
+    symbol->Pressed();
+    EXPECT_EQ(number->_bg->spriteName(), "Picker/numberActive");
+    EXPECT_EQ(number->_bg->color, LinesManager::selectedDrawColor());
+    EXPECT_EQ(number->_numberText->fontStyle, Engine::FontStyle::Bold);
+    EXPECT_EQ(number->_numberText->color, Engine::Color::White());
+    EXPECT_EQ(symbol->_bg->spriteName(), "Picker/bonusActive");
+    EXPECT_EQ(symbol->_bg->color, Line::BonusColor);
+    EXPECT_EQ(symbol->_icon->spriteName(), "Bonus/CarShadow");
+    EXPECT_EQ(symbol->_icon->color, Engine::Color::White());
+
+    picker()->resetAll();
+    EXPECT_FALSE(number->active());
+    EXPECT_FALSE(symbol->active());
+    EXPECT_EQ(number->_bg->spriteName(), "Picker/numberInactive");
+    EXPECT_EQ(number->_bg->color, Engine::Color::White());
+    EXPECT_EQ(number->_numberText->fontStyle, Engine::FontStyle::Normal);
+    EXPECT_EQ(number->_numberText->color, black);
+    EXPECT_EQ(symbol->_bg->spriteName(), "Picker/bonusInactive");
+    EXPECT_EQ(symbol->_bg->color, Engine::Color::White());
+    EXPECT_EQ(symbol->_icon->spriteName(), "Bonus/Car");
+    EXPECT_EQ(symbol->_icon->color, black);
+}
+
 TEST_F(Picker, RandomFillOfPartialAndFullLines) {
     OpenOn(5, 0);
     Pick({"40", "41", "42"}, {BonusType::Dolphin});

@@ -50,7 +50,9 @@ TEST(ResultsRoad, AWinningDrawLeadsToTheCashPopupAndALosingOneToTheNoWinPopup) {
     std::string cash = E2E::ScreenAfter(run.output, "until \"CASH!\" 5");
     EXPECT_TRUE(Has(cash, "MoneyWinPopupAmount  Text \"£50 CASH!\"")) << cash;
     EXPECT_FALSE(Has(cash, "PopupsCanvas/ResultsPopup")) << cash;
-    EXPECT_TRUE(Has(cash, "PopupsCanvas/CoinDrop/Coin1")) << cash;
+    // Coins falling in the cash popup, behind its texts (the shower comes first in its window).
+    EXPECT_TRUE(Has(cash, "MoneyWinPopup/MoneyWinPopupWindow/CoinDrop/CoinEmitter  Particles ")) << cash;
+    EXPECT_LT(cash.find("MoneyWinPopupWindow/CoinDrop"), cash.find("MoneyWinPopupAmount")) << cash;
     std::string won = E2E::After(run.output, "> prefs winningsM");
     EXPECT_TRUE(Has(won.substr(0, won.find("> log")), "winningsM = 50\n")) << won;
     EXPECT_TRUE(Has(won.substr(0, won.find("> log")), "winningsT = 500000\n")) << won;

@@ -115,7 +115,7 @@ TEST(JsonDirect, ReadsEveryTextAsTheValueTreeDoes) {
           std::string_view(R"({"d":-0})"), std::string_view(R"({"d":-0.0})"), std::string_view(R"({"d":4.9e-324})"),
           std::string_view(R"({"d":1E+2})"), std::string_view(R"({"nums":[1.5]})"), std::string_view(R"({"f":0.1})"),
           std::string_view(R"({"text":"\u00e9\ud83d\ude00","names":["a\/b","\"q\""]})"),
-          std::string_view(R"({"inner":{"x":5},"inner":{"s":"last"}})"),  // duplicate keys: the last one counts
+          std::string_view(R"({"inner":{"x":5},"inner":{"s":"last"}})"),  // duplicate keys: malformed
           std::string_view(R"({"counts":{"a":1,"a":2}})"), std::string_view(R"({"i":"5"})"),
           std::string_view(R"({"inners":[{"x":"no"}]})"), std::string_view(R"({"b":1})"),
           std::string_view(R"({"nums":{"a":1}})"), std::string_view(R"({"i":01})"), std::string_view(R"({"i":1,})"),

@@ -47,6 +47,16 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 10) {
     }
 }
 
+// Polls (without running the main-thread queue) until `done` holds or `limit` passes.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // Whether resident-memory figures say anything about the code: not under ThreadSanitizer, whose
 // shadow memory grows with every page the program touches.
 #if defined(__SANITIZE_THREAD__)

@@ -174,7 +174,7 @@ TEST(OverrideSets, PlainTextsInDocumentOrderAndAnyErrorEmptiesTheSet) {
                                                                                     {"arr", R"(["s"])"}}));
     EXPECT_EQ(log.Entries().size(), 0u);
 
-    for (const char* text : {R"([{"a": 1}])", "", "{\"a\": 1", "7"}) {
+    for (const char* text : {R"([{"a": 1}])", "", "{\"a\": 1", "7", R"({"a": 1, "a": 2})"}) {
         LogCapture errors;
         EXPECT_TRUE(ABTestingManager::ParseOverrideSet(text).empty()) << text;
         auto lines = errors.Entries();
@@ -229,6 +229,55 @@ TEST_F(Manager, AKeyDeclaredTwiceWithinATypeIsReportedAndTheFirstIsRead) {
     EXPECT_EQ(settings->GetAllDefaultValues().at("k"), rc::Value(int64_t{1}));
     settings->_defaultBoolVariants.push_back(variant<ABVariantBool>("k", true));
     EXPECT_EQ(settings->GetAllDefaultValues().at("k"), rc::Value(int64_t{1}));  // int comes after bool
+}
+
+TEST(ABTestingSettingsExport, DefaultListsInTheirOrderWithInvariantTextsAndCustomValuesAsDefaultsAre) {
+    ABTestingSettings s;
+    s._defaultStringVariants = {variant<ABVariantString>("s", "text")};
+    s._defaultLongVariants = {variant<ABVariantLong>("l", int64_t{1} << 40)};
+    s._defaultIntVariants = {variant<ABVariantInt>("i", -2)};
+    s._defaultFloatVariants = {variant<ABVariantFloat>("f1", 2.5f),         variant<ABVariantFloat>("f2", 1e7f),
+                               variant<ABVariantFloat>("f3", 0.0001f),      variant<ABVariantFloat>("f4", 1e-5f),
+                               variant<ABVariantFloat>("f5", 123456789.0f), variant<ABVariantFloat>("f6", 3.0f)};
+    s._defaultBoolVariants = {variant<ABVariantBool>("b1", true), variant<ABVariantBool>("b2", false)};
+    s._defaultBoolVariants[1].variantID = 9;
+    s._boolVariants = {variant<ABVariantBool>("cb", true)};
+    s._intVariants = {variant<ABVariantInt>("ci", 4)};
+    s._stringVariants = {variant<ABVariantString>("k", "custom")};
+    s._longVariants = {variant<ABVariantLong>("k", 5)};  // long comes after string
+
+    struct Row {
+        const char* key;
+        ABVariantType type;
+        const char* text;
+    };
+    const std::vector<Row> expected = {
+        {"b1", ABVariantType::Bool, "True"},          {"b2", ABVariantType::Bool, "False"},
+        {"f1", ABVariantType::Float, "2.5"},          {"f2", ABVariantType::Float, "1E+07"},
+        {"f3", ABVariantType::Float, "0.0001"},       {"f4", ABVariantType::Float, "1E-05"},
+        {"f5", ABVariantType::Float, "1.234568E+08"}, {"f6", ABVariantType::Float, "3"},
+        {"i", ABVariantType::Integer, "-2"},          {"l", ABVariantType::Long, "1099511627776"},
+        {"s", ABVariantType::String, "text"},
+    };
+    auto all = s.GetDefaultVariantsWrapper();
+    ASSERT_EQ(all._allVariants.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(all._allVariants[i]._variant.variantKey, expected[i].key);
+        EXPECT_EQ(all._allVariants[i]._variantType, expected[i].type);
+        EXPECT_EQ(all._allVariants[i]._defaultValue, expected[i].text);
+    }
+    EXPECT_EQ(all._allVariants[1]._variant.variantID, 9);
+    const std::string json = Json::ToJson(all);
+    EXPECT_TRUE(json.starts_with(R"({"_allVariants":[{"_variant":{"variantID":0,"variantKey":"b1"},)"
+                                 R"("_variantType":0,"_defaultValue":"True"},)"))
+        << json;
+    EXPECT_NE(json.find(R"("variantKey":"l"},"_variantType":4,"_defaultValue":"1099511627776"})"), std::string::npos);
+
+    const std::map<std::string, rc::Value> custom = {
+        {"cb", rc::Value(true)}, {"ci", rc::Value(int64_t{4})}, {"k", rc::Value(int64_t{5})}};
+    EXPECT_EQ(s.GetAllCustomValues(), custom);
+    EXPECT_EQ(s.GetAllDefaultValues().count("cb"), 0u);
 }
 
 TEST_F(Manager, WithABTestingOffTheAdapterIsNeverAskedAndNoOverrideApplies) {

@@ -354,11 +354,28 @@ TEST_F(Consent, TheConsentCanvasOutlivesASceneLoadAndDataRequestsGoToThePlatform
     EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->referenceResolution.x, 1242);
     EXPECT_EQ(ConsentManagementUI::PopupOpenReason, ConsentChangeReason::UserInitiated);
     auto* centre = GameObject::Find("ConsentCanvas/ConsentManagementPopup")->GetComponent<ConsentManagementUI>();
-    centre->requestEmail->SetText("a@b.c");
-    centre->requestPhoneNumber->SetText("123");
+    // With no contact nothing is sent, the centre stays and the e-mail field says why.
+    centre->requestEmail->SetText("  ");
     centre->RequestModifyData();
-    EXPECT_EQ(scope.platform->downloads, std::vector<std::string>{"a@b.c|123"});
+    EXPECT_TRUE(centre->gameObject()->activeSelf());
+    EXPECT_EQ(centre->requestEmail->text(), "");
+    EXPECT_EQ(centre->requestEmail->placeholder->text, ConsentManagementUI::RequestNeedsContact);
+    EXPECT_TRUE(centre->requestEmail->placeholder->gameObject()->activeInHierarchy());
+    centre->DeleteData();
+    EXPECT_EQ(centre->deleteEmail->placeholder->text, ConsentManagementUI::DeleteNeedsEmail);
+    EXPECT_TRUE(scope.platform->downloads.empty() && scope.platform->removals.empty());
+
+    centre->requestPhoneNumber->SetText("123");  // a phone alone is a contact
+    centre->RequestModifyData();
+    centre->gameObject()->SetActive(true);
+    centre->requestEmail->SetText("a@b.c");
+    centre->RequestModifyData();
+    EXPECT_EQ(scope.platform->downloads, (std::vector<std::string>{"|123", "a@b.c|123"}));
     EXPECT_FALSE(centre->gameObject()->activeSelf());
+    centre->gameObject()->SetActive(true);
+    centre->deleteEmail->SetText("a@b.c");
+    centre->DeleteData();
+    EXPECT_EQ(scope.platform->removals, std::vector<std::string>{"a@b.c|"});
 }
 
 TEST_F(Consent, TheDataCollectionToggleStoresAndReReadsThePublicAccountRecord) {

@@ -3,7 +3,15 @@
 #include "framework/core/GenericSingletonClass.h"
 
 #include "engine/Runtime.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -89,6 +97,71 @@ TEST(ZeltoExtensions, ChildrenHelpers) {
     Engine::GameObject::Create("d", b);
     ZeltoExtensions::DestroyAllChildrenImmediate(b->transform());
     EXPECT_EQ(b->childCount(), 0);
+}
+
+TEST(ZeltoExtensions, PointerOverUIFollowsTheFirstTouchElseTheMouse) {
+    Engine::Runtime rt;
+    Engine::Input::Reset();
+    Engine::Screen::SetSize(1080, 1920);
+    EXPECT_FALSE(ZeltoExtensions::IsPointerOverUIObject()) << "no event system";
+    auto* canvas = Engine::CreateCanvas("Canvas");
+    auto* button = Engine::GameObject::Create<Engine::RectTransform>("Button", canvas);
+    Engine::RectOf(button)->SetSizeDelta({200, 200});  // at the centre (540, 960)
+    button->AddComponent<Engine::Image>();
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        bool over;
+    };
+    const Step steps[] = {
+        {"the mouse over the button",
+         [] {
+             Engine::Input::PointerMove({540, 960});
+         },
+         true},
+        {"the mouse beside it",
+         [] {
+             Engine::Input::PointerMove({900, 960});
+         },
+         false},
+        {"a touch on it, the mouse beside",
+         [] {
+             Engine::Input::PointerDown({560, 980}, 1);
+         },
+         true},
+        {"the touch lifted",
+         [] {
+             Engine::Input::PointerUp({560, 980}, 1);
+         },
+         false},
+    };
+    for (const auto& s : steps) {
+        s.input();
+        rt.Frame();
+        if (Engine::Input::touchCount() > 0 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Ended)
+            rt.Frame();  // an ended touch is gone the frame after
+        EXPECT_EQ(ZeltoExtensions::IsPointerOverUIObject(), s.over) << s.what;
+    }
+}
+
+TEST(ZeltoExtensions, AnimatorParametersByNameAndTypeAndSolidTextures) {
+    Engine::Runtime rt;
+    auto* animator = Engine::GameObject::Create("Badge")->AddComponent<Engine::Animator>();
+    animator->AddParameter("Play", Engine::AnimatorParameterType::Bool)
+        .AddParameter("Go", Engine::AnimatorParameterType::Trigger);
+    using T = Engine::AnimatorParameterType;
+    EXPECT_TRUE(ZeltoExtensions::HasParameter(animator, "Play", T::Bool));
+    EXPECT_TRUE(ZeltoExtensions::HasParameter(animator, "Go", T::Trigger));
+    EXPECT_FALSE(ZeltoExtensions::HasParameter(animator, "Play", T::Trigger));  // another type
+    EXPECT_FALSE(ZeltoExtensions::HasParameter(animator, "Stop", T::Bool));
+    EXPECT_FALSE(ZeltoExtensions::HasParameter(nullptr, "Play", T::Bool));
+
+    auto texture = ZeltoExtensions::ToTexture({1, 0.5f, 0, 0.5f}, 3, 2);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    for (uint32_t pixel : texture->pixels()) EXPECT_EQ(pixel, 0x80804000u);  // premultiplied ARGB
+    EXPECT_EQ(ZeltoExtensions::ToTexture(Engine::Color::White(), 0, 4), nullptr);
 }
 
 namespace {

@@ -116,7 +116,8 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
     auto [a, b1, c, d, e] = std::tuple{drawn[0], drawn[1], drawn[2], drawn[3], drawn[4]};
     auto [x1, x2, x3, x4, x5] = std::tuple{other[0], other[1], other[2], other[3], other[4]};
 
-    for (const char* uid : {"a", "b", "c"}) Ok("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})");
+    for (const char* uid : {"a", "b", "c", "d", "e"})
+        Ok("Trevolo-doInitChecks", std::string(R"({"FBid":")") + uid + R"("})");
     Ok("Trevolo-addMoreLines", R"({"FBid":"a","fromTokens":false,"id":"twohours"})");
     AddLine("a", {a, b1, c, d, e}, {s1, miss[0]});          // 5 + 1: entry 1, cash 100
     AddLine("a", {a, b1, c, d, x1}, {s2, s1});              // 4 + 2: entry 3, cash 5
@@ -126,6 +127,8 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
     AddLine("a", {x1, x2, x3, x4, a}, {miss[0], miss[1]});  // 1 + 0: nothing
     AddLine("b", {e, d, c, b1, a}, {s2, s1});               // 5 + 2: the jackpot, shared by b and c
     AddLine("c", {a, b1, c, d, e}, {s1, s2});
+    AddLine("d", {x1, x2, x3, x4, x5}, {miss[0], miss[1]});  // wins nothing
+    AddLine("e", {x1, x2, x3, x4, x5}, {s1, s2});            // tokens only: not a winner of the gallery
 
     tb.Advance(2 * kHourMs);  // past 12:00
     auto ra = TwoHours("a");
@@ -163,7 +166,9 @@ TEST_F(DrawScoring, AFixedSeedDrawIsScoredToTheRightTiersAndPaidOnce) {
 
     WinnersGalleryControllerRecords::GetWinnersResponse w;
     ASSERT_TRUE(Engine::Json::FromJson(Ok("Trevolo-GetWinners", "{}"), w));
-    EXPECT_EQ(w.totalWinners, 3);
+    EXPECT_EQ(w.totalWinners, 3);  // a, b and c: cash winners only
+    EXPECT_EQ(TwoHours("d").t + TwoHours("d").m, 0);
+    EXPECT_EQ(TwoHours("e").t, 5000);
     DrawResultsRecords::GetHistoryResponse h;
     ASSERT_TRUE(Engine::Json::FromJson(Ok("Trevolo-getDrawHistory", R"({"FBid":"a"})"), h));
     ASSERT_EQ(h.states.size(), 1u);

@@ -26,6 +26,7 @@ constexpr int kSlowdown = 1;
 
 struct TestServer {
     std::atomic<int> handled{0};
+    std::atomic<int> sleeping{0};  // /sleep requests being handled
     std::unique_ptr<Server::HttpServer> server;
 
     explicit TestServer(Server::HttpServerSettings s = Small()) {
@@ -38,9 +39,11 @@ struct TestServer {
         routes.Add("GET", "/items/{}/parts/{}", [](const Request& req, Reply& res) {
             res.body = std::string(req.captures[0]) + "," + std::string(req.captures[1]) + "|" + req.Param("q");
         });
-        routes.Add("GET", "/sleep", [](const Request&, Reply& res) {
+        routes.Add("GET", "/sleep", [this](const Request&, Reply& res) {
+            ++sleeping;
             std::this_thread::sleep_for(300ms);
             res.body = "slept";
+            --sleeping;
         });
         routes.Add(
             "GET", "/private",
@@ -234,7 +237,7 @@ TEST(HttpServer, StopFinishesRunningRequestsAndClosesTheRest) {
     RawHttp::Connection running(t.Port()), idle(t.Port()), partial(t.Port());
     ASSERT_TRUE(running.Send("GET /sleep HTTP/1.1\r\n\r\n"));
     ASSERT_TRUE(partial.Send("POST /echo HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return t.sleeping == 1; })) << "the running request is being handled";
     auto start = Clock::now();
     t.server->Stop();
     EXPECT_LT(Clock::now() - start, 1500ms * kSlowdown);  // not the idle time-out

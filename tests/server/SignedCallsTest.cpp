@@ -93,6 +93,16 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
     auto alteredFunction = [](Server::ServiceRequest& r) {
         r.path = "/2015-03-31/functions/Trevolo-getState/invocations";
     };
+    // Rewrites the Authorization header (the last one) after signing.
+    auto authorization = [](std::function<void(std::string&)> edit) {
+        return [edit](Server::ServiceRequest& r) { edit(r.headers.back().second); };
+    };
+    auto unsignedHeader = [&](const std::string& name) {
+        return authorization([name](std::string& a) { a.erase(a.find(name + ";"), name.size() + 1); });
+    };
+    auto credentialDate = authorization([](std::string& a) {
+        a.replace(a.find('/', a.find("Credential=")) + 1, 8, "19990101");  // the scope's date, not X-Amz-Date's
+    });
     struct Case {
         const char* what;
         Signing signing;
@@ -129,6 +139,12 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
         {"an altered body", plain, alteredBody, 0, "InvalidSignatureException", "does not match"},
         {"an altered query", plain, alteredQuery, 0, "InvalidSignatureException", "does not match"},
         {"another function", plain, alteredFunction, 0, "InvalidSignatureException", "does not match"},
+        {"host not signed", plain, unsignedHeader("host"), 0, "InvalidSignatureException",
+         "signed headers must include host and x-amz-date"},
+        {"x-amz-date not signed", plain, unsignedHeader("x-amz-date"), 0, "InvalidSignatureException",
+         "signed headers must include host and x-amz-date"},
+        {"a credential dated another day", plain, credentialDate, 0, "InvalidSignatureException",
+         "credential's date does not match X-Amz-Date"},
         {"six minutes stale",
          with([&](Signing& s) { s.atMs = tb.backend->Now() - 6 * 60000; }),
          {},

@@ -9,6 +9,7 @@
 #include "backend/AWS.h"
 #include "shell/AudioController.h"
 #include "shell/BottomBarController.h"
+#include "shell/GameMusic.h"
 #include "shell/HeaderButtonsController.h"
 #include "shell/InitiateMenuStates.h"
 #include "shell/MenuAndSettings.h"
@@ -22,6 +23,7 @@
 
 #include "engine/Device.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -293,4 +295,46 @@ TEST_F(SideMenu, TheSoundRowStopsTheMusicWhichStaysSilentUntilTheNextStart) {
         rt->Frame();
         EXPECT_EQ(s->isPlaying(), audioOn == 1);
     }
+}
+
+// With an output open (the window), the game's music sounds from the start when "Audio" reads 1,
+// and the sound row silences it.
+TEST_F(SideMenu, TheGameMusicSoundsOnlyWhileTheSoundIsOn) {
+    AudioMixer& mixer = AudioMixer::Instance();
+    mixer.Open(44100);
+    auto loudness = [&mixer] {
+        std::vector<float> out(4410);
+        mixer.Mix(out.data(), static_cast<int>(out.size()));
+        double sum = 0;
+        for (float v : out) sum += std::fabs(v);
+        return sum / static_cast<double>(out.size());
+    };
+    for (int audioOn : {0, 1}) {
+        PlayerPrefs::SetInt("Audio", audioOn);
+        auto* music = GameObject::Create("Music " + std::to_string(audioOn));
+        auto* source = music->AddComponent<AudioSource>();
+        source->clip = GameMusic::Lobby();
+        source->loop = true;
+        settings->audioController = music->AddComponent<AudioController>();
+        rt->Frame();
+        if (audioOn) {
+            EXPECT_GT(loudness(), 0.01);
+        } else {
+            EXPECT_EQ(loudness(), 0);
+        }
+    }
+    ShowSettings();
+    settings->SoundTogglePressed();
+    EXPECT_EQ(loudness(), 0);
+    mixer.Close();
+}
+
+TEST(GameMusic, TheLoopIsEightSecondsInRangeAndJoinsWithoutAClick) {
+    auto loop = GameMusic::MakeLobbyLoop(GameMusic::SampleRate);
+    ASSERT_EQ(loop.size(), static_cast<size_t>(GameMusic::LoopSeconds * GameMusic::SampleRate));
+    float peak = 0, jump = std::fabs(loop.front() - loop.back());
+    for (float v : loop) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LE(peak, 0.8f);
+    EXPECT_LT(jump, 0.1f) << "the end runs into the start";
 }

@@ -9,6 +9,7 @@
 #include "shell/PopupsManager.h"
 
 #include "engine/PlayerPrefs.h"
+#include "engine/particles/ParticleSystem.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -189,9 +190,22 @@ TEST_F(ResultsPopups, ContinueOpensTheWinPopupTheWinningsChoose) {
         if (c.winners) {
             EXPECT_EQ(popups->jackpotWin_amountPlayers->text, "YOU ARE ONE OF 3 WINNERS!");
         }
-        // The coin shower in every case, for five seconds.
+        // The coin shower in every case, for five seconds: coins falling in the win popup, behind
+        // its texts.
         EXPECT_TRUE(Shown(popups->coinDrop));
-        rt->RunFor(4.9);
+        auto* coins = popups->coinDrop->GetComponentInChildren<Engine::ParticleSystem>();
+        ASSERT_NE(coins, nullptr);
+        if (c.popup) {
+            Engine::GameObject* window = popups->coinDrop->parent();
+            EXPECT_EQ(window->parent(), (popups->*c.popup).get());
+            EXPECT_EQ(window->GetChild(0), popups->coinDrop.get());
+        }
+        ASSERT_GT(coins->particleCount(), 0);
+        const Engine::Particle first = coins->particles().front();
+        rt->RunFor(0.3);
+        ASSERT_GT(coins->particleCount(), 0);
+        EXPECT_LT(coins->particles().front().position.y, first.position.y - 50) << "falling";
+        rt->RunFor(4.6);
         EXPECT_TRUE(Shown(popups->coinDrop));
         rt->RunFor(0.2);
         EXPECT_FALSE(Shown(popups->coinDrop));

@@ -1,6 +1,8 @@
 #pragma once
 // The prize table: which match of a line against a draw wins which entry of the rules' `prizeAmounts`.
 // Shared by the game's scoring, the prize page and the server.
+#include "wire/draws/LineRules.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,12 +13,14 @@ inline constexpr int EntryCount = 15;      // prizeAmounts has 15 entries; entry
 inline constexpr int FirstTokenEntry = 5;  // entries 1-4 pay cash, 5-14 tokens
 
 // Five numbers and both symbols: the jackpot, shared among the players who hold such a line.
-inline constexpr bool IsJackpot(int numbers, int symbols) { return numbers == 5 && symbols == 2; }
+inline constexpr bool IsJackpot(int numbers, int symbols) {
+    return numbers == LineRules::Numbers && symbols == LineRules::Symbols;
+}
 
 // The entry (1-14, by rank) for `numbers` matched numbers and `symbols` matched symbols; 0 for no
 // entry (nothing won, or the jackpot, which is not an entry).
 inline constexpr int EntryFor(int numbers, int symbols) {
-    constexpr int table[6][3] = {
+    constexpr int table[LineRules::Numbers + 1][LineRules::Symbols + 1] = {
         // symbols:  0   1   2
         /* 0 */ {0, 0, 11},
         /* 1 */ {0, 14, 10},
@@ -25,7 +29,7 @@ inline constexpr int EntryFor(int numbers, int symbols) {
         /* 4 */ {6, 4, 3},
         /* 5 */ {2, 1, 0},
     };
-    if (numbers < 0 || numbers > 5 || symbols < 0 || symbols > 2) return 0;
+    if (numbers < 0 || numbers > LineRules::Numbers || symbols < 0 || symbols > LineRules::Symbols) return 0;
     return table[numbers][symbols];
 }
 

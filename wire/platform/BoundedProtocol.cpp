@@ -15,10 +15,12 @@ using apache::thrift::protocol::TProtocolException;
 using apache::thrift::transport::TTransportException;
 namespace P = apache::thrift::protocol;
 
-// The largest struct that is a container element in this wire format.
-constexpr uint64_t kStructBytes = std::max({sizeof(AnalyticsEvent), sizeof(AdvertisementConfig), sizeof(MLConfig)});
+// The largest struct that is a container element: of a call (a request) and of a reply.
+constexpr uint64_t kCallStructBytes = sizeof(AnalyticsEvent);
+constexpr uint64_t kReplyStructBytes = std::max(sizeof(AdvertisementConfig), sizeof(MLConfig));
 constexpr uint64_t kContainerBytes = sizeof(std::map<std::string, std::string>);
-constexpr uint64_t kNodeBytes = 32;  // a map or set node's links and colour
+constexpr uint64_t kNodeBytes = 32;    // a map or set node's links and colour
+constexpr uint32_t kShortString = 15;  // held inside the string object
 
 // Fewest bytes a value of the type takes on the wire.
 uint64_t wireBytes(P::TType t) {
@@ -36,8 +38,10 @@ uint64_t wireBytes(P::TType t) {
     }
 }
 
+}  // namespace
+
 // Most bytes a value of the type takes in memory once read.
-uint64_t memoryBytes(P::TType t) {
+uint64_t BoundedProtocol::memoryBytes(P::TType t) const {
     switch (t) {
         case P::T_BOOL:
         case P::T_BYTE: return 1;
@@ -46,15 +50,14 @@ uint64_t memoryBytes(P::TType t) {
         case P::T_I64:
         case P::T_DOUBLE: return 8;
         case P::T_STRING: return sizeof(std::string);
-        case P::T_STRUCT: return kStructBytes;
+        case P::T_STRUCT: return structBytes;
         default: return kContainerBytes;
     }
 }
 
-}  // namespace
-
 BoundedProtocol::BoundedProtocol(std::shared_ptr<apache::thrift::transport::TTransport> transport, WireLimits l)
-    : TVirtualProtocol(std::move(transport)), limits(l) {
+    : TVirtualProtocol(std::move(transport)), limits(l), budget(l.maxDecodedBytes),
+      structBytes(std::max(kCallStructBytes, kReplyStructBytes)) {
     setStrict(true, true);
     setStringSizeLimit(static_cast<int32_t>(std::min<uint32_t>(limits.maxStringBytes, INT32_MAX)));
     setContainerSizeLimit(static_cast<int32_t>(std::min<uint32_t>(limits.maxElements, INT32_MAX)));
@@ -93,15 +96,24 @@ void BoundedProtocol::declare(uint32_t count, uint64_t wireEach, uint64_t memory
         throw TProtocolException(TProtocolException::SIZE_LIMIT,
                                  "a container of " + std::to_string(count) + " elements longer than its message");
     }
-    declaredBytes += count * memoryEach;
-    if (declaredBytes > limits.maxDecodedBytes)
-        throw TProtocolException(TProtocolException::SIZE_LIMIT, "a message whose containers would take over " +
-                                                                     std::to_string(limits.maxDecodedBytes) +
-                                                                     " bytes of memory");
+    spend(count * memoryEach);
+}
+
+void BoundedProtocol::spend(uint64_t bytes) {
+    declaredBytes += bytes;
+    if (declaredBytes > budget)
+        throw TProtocolException(TProtocolException::SIZE_LIMIT, "a message that would take over " +
+                                                                     std::to_string(budget) +
+                                                                     " bytes of memory once read");
 }
 
 uint32_t BoundedProtocol::readMessageBegin(std::string& name, TMessageType& type, int32_t& seqid) {
     declaredBytes = 0;
+    budget = limits.maxDecodedBytes;
+    if (auto* sized = dynamic_cast<SizedMessage*>(getTransport().get()); sized && limits.maxDecodedPerMessageByte > 0)
+        budget =
+            std::min<uint64_t>(budget, std::max<uint64_t>(DecodedFloorBytes, uint64_t{limits.maxDecodedPerMessageByte} *
+                                                                                 sized->MessageBytes()));
     int32_t header = 0;
     uint32_t n = TBinaryProtocol::readI32(header);
     if (header >= 0 || (header & static_cast<int32_t>(VERSION_MASK)) != static_cast<int32_t>(VERSION_1))
@@ -110,6 +122,7 @@ uint32_t BoundedProtocol::readMessageBegin(std::string& name, TMessageType& type
     if (code < P::T_CALL || code > P::T_ONEWAY)
         throw TProtocolException(TProtocolException::INVALID_DATA, "unknown message type " + std::to_string(code));
     type = static_cast<TMessageType>(code);
+    structBytes = type == P::T_CALL || type == P::T_ONEWAY ? kCallStructBytes : kReplyStructBytes;
     n += readString(name);
     n += TBinaryProtocol::readI32(seqid);
     return n;
@@ -167,6 +180,7 @@ uint32_t BoundedProtocol::readString(std::string& str) {
     if (size < 0) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
     if (static_cast<uint32_t>(size) > limits.maxStringBytes) throw TProtocolException(TProtocolException::SIZE_LIMIT);
     getTransport()->checkReadBytesAvailable(size);
+    if (static_cast<uint32_t>(size) > kShortString) spend(static_cast<uint64_t>(size) + 1);
     return n + readStringBody(str, size);
 }
 

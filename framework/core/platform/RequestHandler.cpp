@@ -45,6 +45,30 @@ RequestHandler::RequestHandler(std::string type)
 
 RequestHandler::~RequestHandler() { stopTimer(); }
 
+Engine::Json::Value RequestHandler::ToJson() const {
+    Engine::Json::Value out = Engine::Json::Value::object();
+    out["RequestType"] = requestType;
+    out["RequestId"] = requestId;
+    WriteFields(out);
+    return out;
+}
+
+bool RequestHandler::ReadJson(const Engine::Json::Value& in, std::string& error) {
+    if (!in.is_object()) {
+        error = "not an object";
+        return false;
+    }
+    auto id = in.find("RequestId");
+    if (id != in.end()) {
+        if (!id->is_string() || id->get<std::string>().empty()) {
+            error = "RequestId is not a text";
+            return false;
+        }
+        requestId = id->get<std::string>();
+    }
+    return ReadFields(in, error);
+}
+
 std::optional<int> RequestHandler::LastErrorCode() const {
     int c = lastErrorCode.load();
     if (c == 0) return std::nullopt;
@@ -135,6 +159,7 @@ void RequestHandler::SendRequest(RequestContext& context) {
         result = RequestStatus::FailedUnknown;
     }
     onClose.reset();
+    context.transport->ReleaseReply();  // the answer is read or given up: nothing of it is kept
     context.transport->SetCancellation({});
     stopTimer();
     SetRequestStatus(result);

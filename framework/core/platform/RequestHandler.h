@@ -5,6 +5,8 @@
 #include "wire/platform/BoundedProtocol.h"
 #include "wire/platform/Oskel.h"
 
+#include "engine/Json.h"
+
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -55,10 +57,11 @@ public:
     RequestHandler& operator=(const RequestHandler&) = delete;
 
     RequestStatus Status() const { return status.load(); }
-    const std::string& RequestType() const { return requestType; }  // "TrackAnalyticsEvent" for batches
-    const std::string& RequestId() const { return requestId; }      // a GUID
-    int RetryCount() const { return retryCount.load(); }            // cancellations so far
-    std::optional<int> LastErrorCode() const;                       // code of the last service error
+    // Names the kind: "OpenTransport", "Login", "TrackAnalyticsEvent", "DataDownload", "DataRemoval".
+    const std::string& RequestType() const { return requestType; }
+    const std::string& RequestId() const { return requestId; }  // a GUID
+    int RetryCount() const { return retryCount.load(); }        // cancellations so far
+    std::optional<int> LastErrorCode() const;                   // code of the last service error
     virtual const char* TypeName() const = 0;
 
     // Runs the call to its end on the calling (loop) thread: timer, call, outcome, completion.
@@ -76,7 +79,19 @@ public:
     // nothing changes it while the call runs outside the lock.
     void MarkTaken() { status.store(RequestStatus::WaitingForAnswer); }
 
+    // The request as a JSON object: RequestType, RequestId and what its kind carries, never a
+    // credential or a session id. ReadJson fills a new request (before it is queued) from such
+    // an object; false with the reason when the object does not read.
+    Engine::Json::Value ToJson() const;
+    bool ReadJson(const Engine::Json::Value& in, std::string& error);
+
 protected:
+    virtual void WriteFields(Engine::Json::Value& out) const { (void)out; }
+    virtual bool ReadFields(const Engine::Json::Value& in, std::string& error) {
+        (void)in;
+        (void)error;
+        return true;
+    }
     // The call; returns the status of an answered call. Service errors and failures are thrown.
     virtual RequestStatus Call(RequestContext& context, std::stop_token cancel) = 0;
     virtual void LogServiceError(const Oskel::OskelError& error) const = 0;
@@ -88,7 +103,7 @@ private:
 
     std::atomic<RequestStatus> status{RequestStatus::ReadyToSend};
     const std::string requestType;
-    const std::string requestId;
+    std::string requestId;  // set at construction, or by ReadJson before the request is queued
     std::atomic<int> retryCount{0};
     std::atomic<int> lastErrorCode{0};
     mutable std::mutex cancelMutex;

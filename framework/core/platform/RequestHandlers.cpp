@@ -5,10 +5,52 @@
 
 #include "engine/Debug.h"
 
+#include <thrift/protocol/TJSONProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
 namespace ZeltoExternals {
 namespace {
 
 using Engine::Debug;
+using Json = Engine::Json::Value;
+
+// The member `name` of `in` when `is` holds for it; else null, with the reason.
+const Json* member(const Json& in, const char* name, bool (Json::*is)() const noexcept, const char* kind,
+                   std::string& error) {
+    auto it = in.find(name);
+    if (it != in.end() && ((*it).*is)()) return &*it;
+    error = std::string(name) + " is not " + kind;
+    return nullptr;
+}
+
+// A wire struct in the Thrift JSON form, and back.
+template <class T>
+std::string thriftJson(const T& value) {
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TJSONProtocol protocol(buffer);
+    value.write(&protocol);
+    return buffer->getBufferAsString();
+}
+
+template <class T>
+bool fromThriftJson(const Json& in, const char* name, T& value, std::string& error) {
+    const Json* text = member(in, name, &Json::is_string, "a text", error);
+    if (!text) return false;
+    try {
+        std::string bytes = text->get<std::string>();
+        auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
+            reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+            apache::thrift::transport::TMemoryBuffer::COPY);
+        apache::thrift::protocol::TJSONProtocol protocol(buffer);
+        T read;
+        read.read(&protocol);
+        value = std::move(read);
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string(name) + ": " + e.what();
+        return false;
+    }
+}
 
 std::string codeName(const Oskel::OskelError& e) {
     if (!e.__isset.code) return "UnknownError";
@@ -79,6 +121,19 @@ void LoginRequestHandler::OnRequestCompletedCallback(RequestStatus status) {
     ZeltoPlatformClient::OnLoginRequestCompleted(status, LastErrorCode().value_or(0));
 }
 
+void LoginRequestHandler::WriteFields(Json& out) const {
+    Oskel::LoginRequest shown = request;
+    shown.__isset.apiKey = shown.__isset.authToken = shown.__isset.deviceToken = false;
+    shown.apiKey.clear();
+    shown.authToken.clear();
+    shown.deviceToken.clear();
+    out["request"] = thriftJson(shown);
+}
+
+bool LoginRequestHandler::ReadFields(const Json& in, std::string& error) {
+    return fromThriftJson(in, "request", request, error);
+}
+
 // Analytics batch ------------------------------------------------------------------------------
 
 RequestStatus TrackAnalyticsEventsRequestHandler::Call(RequestContext& context, std::stop_token) {
@@ -106,6 +161,28 @@ void TrackAnalyticsEventsRequestHandler::OnRequestCompletedCallback(RequestStatu
     Debug::Log(std::string("[TrackAnalyticsEvent Result] [") + (ok ? "SUCCESS" : "FAIL") + "]");
     for (const auto& e : AnalyticsEvents)
         Debug::Log("[TrackAnalyticsEvent Result] " + ZeltoPlatformUtils::ToPrettyString(e));
+}
+
+void TrackAnalyticsEventsRequestHandler::WriteFields(Json& out) const {
+    Json events = Json::array();
+    for (const auto& e : AnalyticsEvents) events.push_back(ZeltoPlatformUtils::ToCacheValue(e));
+    out["AnalyticsEvents"] = std::move(events);
+}
+
+bool TrackAnalyticsEventsRequestHandler::ReadFields(const Json& in, std::string& error) {
+    const Json* list = member(in, "AnalyticsEvents", &Json::is_array, "a list", error);
+    if (!list) return false;
+    std::vector<Oskel::AnalyticsEvent> events;
+    for (const auto& v : *list) {
+        auto e = ZeltoPlatformUtils::FromCacheValue(v);
+        if (!e) {
+            error = "an event of AnalyticsEvents does not read";
+            return false;
+        }
+        events.push_back(std::move(*e));
+    }
+    AnalyticsEvents = std::move(events);
+    return true;
 }
 
 // Data requests --------------------------------------------------------------------------------
@@ -137,6 +214,31 @@ void DataRequestHandler::LogFailure(const std::exception& e) const {
                     " request failed. Exception: " + e.what());
 }
 
+void DataRequestHandler::WriteFields(Json& out) const {
+    Json input = Json::object();
+    if (_dataAccessInput.__isset.email) input["email"] = _dataAccessInput.email;
+    if (_dataAccessInput.__isset.phone) input["phone"] = _dataAccessInput.phone;
+    out["_dataAccessInput"] = std::move(input);
+}
+
+bool DataRequestHandler::ReadFields(const Json& in, std::string& error) {
+    const Json* fields = member(in, "_dataAccessInput", &Json::is_object, "an object", error);
+    if (!fields) return false;
+    Oskel::DataAccessInput input;
+    for (auto [name, set] : {std::pair{"email", &Oskel::DataAccessInput::__set_email},
+                             std::pair{"phone", &Oskel::DataAccessInput::__set_phone}}) {
+        auto field = fields->find(name);
+        if (field == fields->end()) continue;
+        if (!field->is_string()) {
+            error = std::string("_dataAccessInput.") + name + " is not a text";
+            return false;
+        }
+        (input.*set)(field->get<std::string>());
+    }
+    _dataAccessInput = std::move(input);
+    return true;
+}
+
 void DataDownloadRequestHandler::OnRequestCompletedCallback(RequestStatus status) {
     ZeltoPlatformClient::OnDataDownloadRequestCompleted(status == RequestStatus::SuccessCompleted);
 }
@@ -148,6 +250,12 @@ void DataRemovalRequestHandler::OnRequestCompletedCallback(RequestStatus status)
 std::shared_ptr<RequestHandler> RequestTypeResolver::ResolveRequestFromType(const std::string& requestType) {
     if (requestType == TrackAnalyticsEventsRequestHandler::Type)
         return std::make_shared<TrackAnalyticsEventsRequestHandler>();
+    if (requestType == DataDownloadRequestHandler::Type)
+        return std::make_shared<DataDownloadRequestHandler>(std::string(), Oskel::DataAccessInput());
+    if (requestType == DataRemovalRequestHandler::Type)
+        return std::make_shared<DataRemovalRequestHandler>(std::string(), Oskel::DataAccessInput());
+    if (requestType == LoginRequestHandler::Type) return std::make_shared<LoginRequestHandler>(Oskel::LoginRequest());
+    if (requestType == OpenTransportRequestHandler::Type) return std::make_shared<OpenTransportRequestHandler>();
     return nullptr;
 }
 

@@ -14,6 +14,8 @@ namespace ZeltoExternals {
 class OpenTransportRequestHandler : public RequestHandler {
     Engine::PendingOperation pending;  // simulated frames wait for the answer
 public:
+    static constexpr const char* Type = "OpenTransport";
+    OpenTransportRequestHandler() : RequestHandler(Type) {}
     const char* TypeName() const override { return "OpenTransportRequestHandler"; }
     void OnRequestCompletedCallback(RequestStatus status) override;
 
@@ -27,15 +29,19 @@ protected:
 class LoginRequestHandler : public RequestHandler {
     Engine::PendingOperation pending;  // simulated frames wait for the answer
 public:
-    explicit LoginRequestHandler(Oskel::LoginRequest request) : request(std::move(request)) {}
+    static constexpr const char* Type = "Login";
+    explicit LoginRequestHandler(Oskel::LoginRequest request) : RequestHandler(Type), request(std::move(request)) {}
     const char* TypeName() const override { return "LoginRequestHandler"; }
     void SendRequest(RequestContext& context) override;  // skipped while another login runs
     void OnRequestCompletedCallback(RequestStatus status) override;
 
-    const Oskel::LoginRequest request;
+    Oskel::LoginRequest request;  // set before the request is queued
     static inline std::atomic<bool> waitingForLogin{false};
 
 protected:
+    // The request without its API key, auth token and device token.
+    void WriteFields(Engine::Json::Value& out) const override;
+    bool ReadFields(const Engine::Json::Value& in, std::string& error) override;
     RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
     void LogServiceError(const Oskel::OskelError& error) const override;
     void LogFailure(const std::exception& error) const override;
@@ -55,6 +61,9 @@ public:
     std::vector<Oskel::AnalyticsEvent> AnalyticsEvents;
 
 protected:
+    // The events in their cached form.
+    void WriteFields(Engine::Json::Value& out) const override;
+    bool ReadFields(const Engine::Json::Value& in, std::string& error) override;
     RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
     void LogServiceError(const Oskel::OskelError& error) const override;
     void LogFailure(const std::exception& error) const override;
@@ -64,25 +73,32 @@ protected:
 // created in when there is none).
 class DataRequestHandler : public RequestHandler {
 public:
-    DataRequestHandler(std::string sessionId, Oskel::DataAccessInput input)
-        : _sessionId(std::move(sessionId)), _dataAccessInput(std::move(input)) {}
+    DataRequestHandler(std::string type, std::string sessionId, Oskel::DataAccessInput input)
+        : RequestHandler(std::move(type)), _sessionId(std::move(sessionId)), _dataAccessInput(std::move(input)) {}
     void SendRequest(RequestContext& context) override;
     const Oskel::DataAccessResponse& Response() const { return _response; }
+    const Oskel::DataAccessInput& DataAccessInput() const { return _dataAccessInput; }
 
 protected:
     virtual bool removal() const = 0;
     RequestStatus Call(RequestContext& context, std::stop_token cancel) override;
     void LogServiceError(const Oskel::OskelError& error) const override;
     void LogFailure(const std::exception& error) const override;
+    // The e-mail and phone; not the session id (a restored request takes the current session).
+    void WriteFields(Engine::Json::Value& out) const override;
+    bool ReadFields(const Engine::Json::Value& in, std::string& error) override;
 
-    const std::string _sessionId;
-    const Oskel::DataAccessInput _dataAccessInput;
+    // Set before the request is queued.
+    std::string _sessionId;
+    Oskel::DataAccessInput _dataAccessInput;
     Oskel::DataAccessResponse _response;
 };
 
 class DataDownloadRequestHandler : public DataRequestHandler {
 public:
-    using DataRequestHandler::DataRequestHandler;
+    static constexpr const char* Type = "DataDownload";
+    DataDownloadRequestHandler(std::string sessionId, Oskel::DataAccessInput input)
+        : DataRequestHandler(Type, std::move(sessionId), std::move(input)) {}
     const char* TypeName() const override { return "DataDownloadRequestHandler"; }
     void OnRequestCompletedCallback(RequestStatus status) override;
 
@@ -92,7 +108,9 @@ protected:
 
 class DataRemovalRequestHandler : public DataRequestHandler {
 public:
-    using DataRequestHandler::DataRequestHandler;
+    static constexpr const char* Type = "DataRemoval";
+    DataRemovalRequestHandler(std::string sessionId, Oskel::DataAccessInput input)
+        : DataRequestHandler(Type, std::move(sessionId), std::move(input)) {}
     const char* TypeName() const override { return "DataRemovalRequestHandler"; }
     void OnRequestCompletedCallback(RequestStatus status) override;
 
@@ -100,8 +118,7 @@ protected:
     bool removal() const override { return true; }
 };
 
-// Handler for a stored request type: "TrackAnalyticsEvent" gives an empty analytics batch; other
-// types have no restorable handler (null).
+// A new, empty handler of the kind a stored request type names; null for an unknown type.
 class RequestTypeResolver {
 public:
     static std::shared_ptr<RequestHandler> ResolveRequestFromType(const std::string& requestType);

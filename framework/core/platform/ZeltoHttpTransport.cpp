@@ -5,6 +5,7 @@
 #include "engine/http/UrlCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thrift/config.h>
 #include <thrift/transport/TTransportException.h>
@@ -14,45 +15,41 @@ namespace {
 
 using apache::thrift::transport::TTransportException;
 
-// Copies the next bytes of a received reply into buf; the end of the reply is the end of the data.
-uint32_t ReadReply(const std::string& response, size_t& readPos, uint8_t* buf, uint32_t len) {
-    if (len == 0) return 0;
-    if (readPos >= response.size())
-        throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
-    std::memcpy(buf, response.data() + readPos, n);
-    readPos += n;
-    return n;
-}
-
 // libcurl, once loaded (curlReady).
 const Engine::detail::CurlLibrary& lib() { return *Engine::detail::LoadCurl(); }
 
 struct Exchange {
     std::string* body;
+    size_t maxBytes;
     std::vector<std::string> b3;
     std::stop_token cancel;
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-    auto* body = static_cast<Exchange*>(user)->body;
-    if (body->size() + size * n > static_cast<size_t>(ZeltoHttpTransport::MaxResponseBytes)) return 0;  // too large
-    body->append(data, size * n);
+    auto* ex = static_cast<Exchange*>(user);
+    if (ex->body->size() + size * n > ex->maxBytes) return 0;  // too large: the transfer fails
+    ex->body->append(data, size * n);
     return size * n;
 }
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    auto* ex = static_cast<Exchange*>(user);
     std::string line(data, size * n);
     auto colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = line.substr(0, colon);
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name == "content-length") {
+            // The body in one piece when it may be taken; refused before it comes when it may not.
+            unsigned long long length = std::strtoull(line.c_str() + colon + 1, nullptr, 10);
+            if (length > ex->maxBytes) return 0;
+            ex->body->reserve(static_cast<size_t>(length));
+        }
         if (name == "b3") {
             std::string value = line.substr(colon + 1);
             auto first = value.find_first_not_of(" \t");
             auto last = value.find_last_not_of(" \t\r\n");
-            static_cast<Exchange*>(user)->b3.push_back(
-                first == std::string::npos ? "" : value.substr(first, last - first + 1));
+            ex->b3.push_back(first == std::string::npos ? "" : value.substr(first, last - first + 1));
         }
     }
     return size * n;
@@ -90,30 +87,44 @@ bool curlReady() { return Engine::detail::LoadCurl() != nullptr; }
 
 }  // namespace
 
-LocalPlatformTransport::LocalPlatformTransport(Service s) : service(std::move(s)) { resetConsumedMessageSize(); }
-
-uint32_t LocalPlatformTransport::read(uint8_t* buf, uint32_t len) {
-    uint32_t n = ReadReply(response, readPos, buf, len);
+uint32_t PlatformTransport::readReply(uint8_t* buf, uint32_t len) {
+    if (len == 0) return 0;
+    if (readPos >= response.size())
+        throw TTransportException(TTransportException::END_OF_FILE, "No more data available");
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(len, response.size() - readPos));
+    std::memcpy(buf, response.data() + readPos, n);
+    readPos += n;
     countConsumedMessageBytes(n);
     return n;
 }
 
+LocalPlatformTransport::LocalPlatformTransport(Service s, size_t maxReply)
+    : service(std::move(s)), maxReplyBytes(maxReply) {
+    resetConsumedMessageSize();
+}
+
+uint32_t LocalPlatformTransport::read(uint8_t* buf, uint32_t len) { return readReply(buf, len); }
+
 void LocalPlatformTransport::flush() {
     std::string body;
     body.swap(request);
-    response.clear();
-    readPos = 0;
+    ReleaseReply();
     int status = service ? service(body, response) : 0;
     if (status != 200) {
-        response.clear();
+        ReleaseReply();
         throw TTransportException(TTransportException::UNKNOWN, "HTTP status " + std::to_string(status));
+    }
+    if (response.size() > maxReplyBytes) {
+        ReleaseReply();
+        throw TTransportException(TTransportException::UNKNOWN,
+                                  "an answer over " + std::to_string(maxReplyBytes) + " bytes");
     }
     resetConsumedMessageSize();
     updateKnownMessageSize(static_cast<long>(response.size()));
 }
 
-ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::string agent, bool debug)
-    : url(std::move(url_)), debugMode(debug) {
+ZeltoHttpTransport::ZeltoHttpTransport(std::string url_, Headers extra, std::string agent, bool debug, size_t maxReply)
+    : url(std::move(url_)), debugMode(debug), maxReplyBytes(maxReply) {
     userAgent = agent.empty() ? std::string("Thrift/") + PACKAGE_VERSION + " (C++/THttpClient)" : std::move(agent);
     headers = {{"Accept", "application/x-thrift"}, {"User-Agent", userAgent}};
     for (auto& h : extra) headers.push_back(std::move(h));
@@ -147,15 +158,14 @@ void ZeltoHttpTransport::write(const uint8_t* buf, uint32_t len) {
 
 uint32_t ZeltoHttpTransport::read(uint8_t* buf, uint32_t len) {
     if (!sent) throw TTransportException(TTransportException::NOT_OPEN, "No request has been sent");
-    uint32_t n = ReadReply(response, readPos, buf, len);
-    countConsumedMessageBytes(n);
-    return n;
+    return readReply(buf, len);
 }
 
 void ZeltoHttpTransport::flush() {
     std::string body;
     body.swap(request);
-    Exchange ex{&response, {}, {}};
+    ReleaseReply();
+    Exchange ex{&response, maxReplyBytes, {}, {}};
     {
         std::lock_guard lock(tokenMutex);
         ex.cancel = cancellation;
@@ -166,8 +176,6 @@ void ZeltoHttpTransport::flush() {
                                       "Refusing a plain HTTP endpoint that is not loopback");
         if (!curl || !multi) throw TTransportException(TTransportException::NOT_OPEN, "HTTP client unavailable");
         auto* h = static_cast<CURL*>(curl);
-        response.clear();
-        readPos = 0;
         sent = true;
         lib().curl_easy_reset(h);
         curl_slist* list = nullptr;
@@ -186,7 +194,7 @@ void ZeltoHttpTransport::flush() {
         lib().curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
         lib().curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
         lib().curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
-        lib().curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxResponseBytes));
+        lib().curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
         lib().curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
         lib().curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
         lib().curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -214,7 +222,7 @@ void ZeltoHttpTransport::flush() {
                 for (auto& v : ex.b3) d += "\nB3: " + v;
                 Engine::Debug::Log(d);
             }
-            response.clear();
+            ReleaseReply();
             throw TTransportException(TTransportException::UNKNOWN, "HTTP status " + std::to_string(status));
         }
         resetConsumedMessageSize();

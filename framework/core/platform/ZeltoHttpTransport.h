@@ -1,4 +1,6 @@
 #pragma once
+#include "wire/platform/BoundedProtocol.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,11 +13,23 @@
 namespace ZeltoExternals {
 
 // A transport of the platform client's calls: writes collect a request, flush sends it and the
-// answer becomes the read source. Reads count against the answer's size (for BoundedProtocol).
-class PlatformTransport : public apache::thrift::transport::TTransportDefaults {
+// answer becomes the read source. Reads count against the answer's size, which BoundedProtocol
+// also learns (SizedMessage). An answer larger than the transport's reply bound is refused before
+// it is read; once a call is over, ReleaseReply frees its answer.
+class PlatformTransport : public apache::thrift::transport::TTransportDefaults, public Oskel::SizedMessage {
 public:
     // Token of the call in flight: once stopped, a call under way is aborted.
     virtual void SetCancellation(std::stop_token token) = 0;
+    size_t MessageBytes() const override { return response.size(); }
+    void ReleaseReply() {
+        std::string().swap(response);
+        readPos = 0;
+    }
+
+protected:
+    uint32_t readReply(uint8_t* buf, uint32_t len);  // the next bytes of the answer, counted
+    std::string response;
+    size_t readPos = 0;
 };
 
 // The calls answered in this process by `service` (the embedded platform): it takes a request
@@ -24,7 +38,7 @@ class LocalPlatformTransport
     : public apache::thrift::transport::TVirtualTransport<LocalPlatformTransport, PlatformTransport> {
 public:
     using Service = std::function<int(const std::string& request, std::string& answer)>;
-    explicit LocalPlatformTransport(Service service);
+    explicit LocalPlatformTransport(Service service, size_t maxReplyBytes = Oskel::WireLimits{}.maxMessageBytes);
     bool isOpen() const override { return true; }
     void open() override {}
     void close() override {}
@@ -35,23 +49,23 @@ public:
 
 private:
     Service service;
+    size_t maxReplyBytes;
     std::string request;
-    std::string response;
-    size_t readPos = 0;
 };
 
 // Thrift transport over HTTP POST: writes collect the request in memory, flush posts it and the
 // answer's body becomes the read source. HTTPS verifies the peer and its host name; plain HTTP is
-// refused except to the loopback host. Responses may be gzip- or deflate-compressed.
+// refused except to the loopback host. Responses may be gzip- or deflate-compressed; a body (as
+// decompressed) over maxReplyBytes fails the call, one whose stated length is over it before it
+// is received.
 // One transport serves one thread at a time.
 class ZeltoHttpTransport : public apache::thrift::transport::TVirtualTransport<ZeltoHttpTransport, PlatformTransport> {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     static constexpr int ConnectTimeoutMs = 30000;  // also the whole request's time-out
-    static constexpr int MaxResponseBytes = 16 * 1024 * 1024;
 
     explicit ZeltoHttpTransport(std::string url, Headers extraHeaders = {}, std::string userAgent = {},
-                                bool debugMode = false);
+                                bool debugMode = false, size_t maxReplyBytes = Oskel::WireLimits{}.maxMessageBytes);
     ~ZeltoHttpTransport() override;
     ZeltoHttpTransport(const ZeltoHttpTransport&) = delete;
     ZeltoHttpTransport& operator=(const ZeltoHttpTransport&) = delete;
@@ -76,11 +90,10 @@ private:
     Headers headers;
     std::string userAgent;
     bool debugMode;
+    size_t maxReplyBytes;
     void* curl = nullptr;   // easy handle, reused for keep-alive
     void* multi = nullptr;  // drives the transfer so that cancelling wakes it
     std::string request;
-    std::string response;
-    size_t readPos = 0;
     bool sent = false;
     std::mutex tokenMutex;
     std::stop_token cancellation;

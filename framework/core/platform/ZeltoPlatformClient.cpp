@@ -100,9 +100,9 @@ void raiseOutcome(const std::shared_ptr<RequestHandler>& r) {
 }
 
 std::shared_ptr<PlatformTransport> transportFor(const Service& service) {
-    if (service.local) return std::make_shared<LocalPlatformTransport>(service.local);
+    if (service.local) return std::make_shared<LocalPlatformTransport>(service.local, service.limits.maxMessageBytes);
     return std::make_shared<ZeltoHttpTransport>(service.url, ZeltoHttpTransport::Headers{}, std::string{},
-                                                service.debugMode);
+                                                service.debugMode, service.limits.maxMessageBytes);
 }
 
 void mainLoop(std::stop_token stop, Service service, std::shared_ptr<PlatformClock> clock) {

@@ -1,6 +1,8 @@
 #include "framework/core/platform/ZeltoPlatformUtils.h"
 
-#include "engine/Json.h"
+#include "framework/core/platform/RequestHandlers.h"
+
+#include "engine/Debug.h"
 
 #include <array>
 #include <cstdio>
@@ -44,6 +46,16 @@ std::string ZeltoPlatformUtils::ToPrettyString(const Oskel::AnalyticsEvent& e) {
 }
 
 std::string ZeltoPlatformUtils::ToCacheJson(const Oskel::AnalyticsEvent& e) {
+    return ToCacheValue(e).dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
+}
+
+std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std::string& text) {
+    Engine::Json::Value v;
+    if (!Engine::Json::Parse(text, v)) return std::nullopt;
+    return FromCacheValue(v);
+}
+
+Engine::Json::Value ZeltoPlatformUtils::ToCacheValue(const Oskel::AnalyticsEvent& e) {
     Engine::Json::Value v = Engine::Json::Value::object();
     v["Name"] = e.name;
     v["Timestamp"] = e.timestamp;
@@ -58,12 +70,11 @@ std::string ZeltoPlatformUtils::ToCacheJson(const Oskel::AnalyticsEvent& e) {
                     {"replay_id", e.__isset.replay_id},
                     {"gameSessionID", e.__isset.gameSessionID},
                     {"isOffline", e.__isset.isOffline}};
-    return v.dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
+    return v;
 }
 
-std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std::string& text) {
-    Engine::Json::Value v;
-    if (!Engine::Json::Parse(text, v) || !v.is_object()) return std::nullopt;
+std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheValue(const Engine::Json::Value& v) {
+    if (!v.is_object()) return std::nullopt;
     const Engine::Json::Value none;
     auto member = [&](const char* name) -> const Engine::Json::Value& {
         auto it = v.find(name);
@@ -103,6 +114,44 @@ std::optional<Oskel::AnalyticsEvent> ZeltoPlatformUtils::FromCacheJson(const std
     if (session.is_number_integer() && flag("gameSessionID")) e.__set_gameSessionID(session.get<int64_t>());
     if (offline.is_boolean() && flag("isOffline")) e.__set_isOffline(offline.get<bool>());
     return e;
+}
+
+std::string ZeltoPlatformUtils::SerializeQueue(const RequestQueue& requestQueue, std::mutex& queueLock) {
+    Engine::Json::Value all = Engine::Json::Value::array();
+    {
+        std::lock_guard lock(queueLock);
+        for (const auto& r : requestQueue)
+            if (r) all.push_back(r->ToJson());
+    }
+    return all.dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace);
+}
+
+RequestQueue ZeltoPlatformUtils::DeserializeQueue(const std::string& serializedQueue) {
+    RequestQueue queue;
+    Engine::Json::Value all;
+    if (!Engine::Json::Parse(serializedQueue, all) || !all.is_array()) {
+        Engine::Debug::LogError("[ZELTO PLATFORM] The serialized request queue is not a JSON array; nothing is "
+                                "restored.");
+        return queue;
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& element = all[i];
+        std::string why;
+        std::shared_ptr<RequestHandler> request;
+        auto type = element.is_object() ? element.find("RequestType") : element.end();
+        if (!element.is_object()) why = "not an object";
+        else if (type == element.end() || !type->is_string()) why = "no RequestType";
+        else if (!(request = RequestTypeResolver::ResolveRequestFromType(type->get<std::string>())))
+            why = "unknown RequestType \"" + type->get<std::string>().substr(0, 64) + "\"";
+        else if (!request->ReadJson(element, why)) request.reset();
+        if (!request) {
+            Engine::Debug::LogError("[ZELTO PLATFORM] Queued request " + std::to_string(i) +
+                                    " does not read and is skipped: " + why);
+            continue;
+        }
+        queue.push_back(std::move(request));
+    }
+    return queue;
 }
 
 size_t AnalyticsEventHash::operator()(const Oskel::AnalyticsEvent& e) const {

@@ -1,13 +1,21 @@
 #pragma once
 #include "wire/platform/Oskel_types.h"
 
+#include "engine/Json.h"
+
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <typeinfo>
 
 namespace ZeltoExternals {
+
+class RequestHandler;
+using RequestQueue = std::deque<std::shared_ptr<RequestHandler>>;
 
 // A UTC instant with millisecond precision.
 using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -36,6 +44,15 @@ public:
     // for text that is not such an object.
     static std::string ToCacheJson(const Oskel::AnalyticsEvent& analyticsEvent);
     static std::optional<Oskel::AnalyticsEvent> FromCacheJson(const std::string& text);
+    static Engine::Json::Value ToCacheValue(const Oskel::AnalyticsEvent& analyticsEvent);
+    static std::optional<Oskel::AnalyticsEvent> FromCacheValue(const Engine::Json::Value& value);
+
+    // Under queueLock, every queued request as a JSON object (RequestHandler::ToJson), all of them
+    // as one JSON array.
+    static std::string SerializeQueue(const RequestQueue& requestQueue, std::mutex& queueLock);
+    // The requests of such an array, each restored as the handler its RequestType names, in their
+    // order; an element that does not read is logged and skipped.
+    static RequestQueue DeserializeQueue(const std::string& serializedQueue);
 };
 
 // Hash over the set fields of an event, matching its equality (presence and values).

@@ -3,6 +3,8 @@
 #include "framework/core/ZeltoGameManager.h"
 #include "framework/core/modules/consent/ConsentManager.h"
 
+#include "engine/Debug.h"
+
 namespace Zelto::UI {
 
 ConsentManagementUI::ConsentAppliedEvent& ConsentManagementUI::ConsentApplied() {
@@ -87,15 +89,34 @@ void ConsentManagementUI::CloseConsentPopup() { gameObject()->SetActive(false); 
 
 namespace {
 std::string textOf(Engine::InputField* field) { return field ? field->text() : std::string(); }
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+// Nothing is sent: the field is emptied and its placeholder says what is needed.
+void showNeeded(Engine::InputField* field, const char* why) {
+    Engine::Debug::LogWarning(std::string("[CONSENT] ") + why + "; nothing is sent.");
+    if (!field) return;
+    field->SetText("");
+    if (field->placeholder) field->placeholder->text = why;
+}
 }  // namespace
 
+const char* const ConsentManagementUI::RequestNeedsContact = "Enter your e-mail or phone number";
+const char* const ConsentManagementUI::DeleteNeedsEmail = "Enter your e-mail";
+
 void ConsentManagementUI::RequestModifyData() {
+    if (blank(textOf(requestEmail)) && blank(textOf(requestPhoneNumber))) {
+        showNeeded(requestEmail, RequestNeedsContact);
+        return;
+    }
     if (auto* root = Common::ZeltoGameManager::Instance())
         root->RequestData(textOf(requestEmail), textOf(requestPhoneNumber), textOf(requestIdentifier));
     gameObject()->SetActive(false);
 }
 
 void ConsentManagementUI::DeleteData() {
+    if (blank(textOf(deleteEmail))) {
+        showNeeded(deleteEmail, DeleteNeedsEmail);
+        return;
+    }
     if (auto* root = Common::ZeltoGameManager::Instance())
         root->DeleteData(textOf(deleteEmail), textOf(deleteIdentifier));
     gameObject()->SetActive(false);

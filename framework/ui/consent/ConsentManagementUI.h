@@ -59,8 +59,12 @@ public:
     void OnIamSureButtonClicked();
     void AutoGiveAllConsent();
     void CloseConsentPopup();
+    // Send the page's request and hide; with no contact (a request needs an e-mail or a phone, a
+    // removal an e-mail) nothing is sent and the e-mail field's placeholder says what is needed.
     void RequestModifyData();
     void DeleteData();
+    static const char* const RequestNeedsContact;
+    static const char* const DeleteNeedsEmail;
 
     // "Start Playing" when both purposes are on, else "Continue".
     static std::string AcceptText();

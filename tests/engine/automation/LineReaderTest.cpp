@@ -52,7 +52,8 @@ TEST(LineReader, StopsPromptlyAndHandsOverNothingAfterwards) {
     std::vector<std::string> lines;
     auto reader = std::make_unique<LineReader>(p.fd[0], [&](const std::string& l) { lines.push_back(l); });
     p.write("screen\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // read and posted, not yet run
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return Engine::MainThreadQueue::Main().Pending() == 1; }))
+        << "read and posted, not yet run";
     auto start = std::chrono::steady_clock::now();
     reader.reset();  // its input is still open
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));

@@ -2,6 +2,7 @@
 #include "engine/Runtime.h"
 #include "engine/automation/Console.h"
 #include "engine/camera/Camera.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SnapshotRecorder.h"
 #include "engine/render/UiRenderer.h"
@@ -329,4 +330,108 @@ TEST_F(Render, ConsoleSnapshotWritesThePicture) {
     auto pic = readPng(file);
     ASSERT_TRUE(pic);
     EXPECT_EQ(at(*pic, 540, 960), kRed);
+}
+
+namespace {
+// An emitter at screen point `at` on the test canvas, for `seconds` of emission.
+ParticleSystem* emitter(GameObject* canvas, Vector2 at, float seconds) {
+    auto* go = GameObject::Create<RectTransform>("Emitter", canvas);
+    RectOf(go)->SetSizeDelta({10, 10});
+    RectOf(go)->SetAnchoredPosition(at - Vector2{540, 960});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->duration = seconds;
+    return ps;
+}
+}  // namespace
+
+TEST_F(Render, EmittersSendOutParticlesThatFallAgeAndDie) {
+    auto* ps = emitter(canvas, {540, 1500}, 1);
+    ParticleSettings& s = ps->settings;
+    s.burst = 5;
+    s.emissionRate = 30;
+    s.lifetime = 0.5f;
+    s.startSpeed = 100;
+    s.direction = -90;
+    s.gravity = {0, -400};
+    s.startColor = {1, 0, 0, 1};
+    s.endColor = {1, 0, 0, 0};
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 5) << "the burst at once";
+
+    rt.RunFor(0.2);
+    ASSERT_GT(ps->particleCount(), 5);
+    const Particle first = ps->particles().front();
+    EXPECT_NEAR(first.age, 0.2, 0.04);
+    // Down at its start speed and faster under gravity: y = -100 t - 200 t^2.
+    EXPECT_NEAR(first.position.y, -100 * first.age - 200 * first.age * first.age, 4);
+    EXPECT_LT(ps->ColorOf(first).a, 1) << "fading over its life";
+
+    rt.RunFor(0.4);
+    for (const Particle& p : ps->particles()) EXPECT_LT(p.age, p.lifetime) << "the burst has died";
+    EXPECT_LE(ps->particleCount(), 30 * 0.5 + 2) << "about the rate times the lifetime alive";
+
+    rt.RunFor(0.6);  // the emission is over; what was sent out lives out its lifetime
+    EXPECT_FALSE(ps->isPlaying());
+    rt.RunFor(0.5);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(Render, AnEmitterRepeatsItsPlayAndStopsWithItsObject) {
+    auto* ps = emitter(canvas, {540, 960}, 5);
+    ps->settings.emissionRate = 20;
+    ps->settings.spread = 60;
+    ps->settings.speedSpread = 50;
+    auto positions = [&] {
+        std::vector<std::pair<float, float>> out;
+        for (const Particle& p : ps->particles()) out.emplace_back(p.position.x, p.position.y);
+        return out;
+    };
+    ps->Play();
+    rt.RunFor(0.5);
+    auto once = positions();
+    ASSERT_FALSE(once.empty());
+    ps->Play();  // from the start, with the same seed
+    rt.RunFor(0.5);
+    EXPECT_EQ(positions(), once);
+
+    ps->gameObject()->SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isStopped());
+    ps->playOnAwake = true;
+    ps->gameObject()->SetActive(true);
+    EXPECT_TRUE(ps->isPlaying()) << "plays each time its object becomes active";
+}
+
+TEST_F(Render, ParticlesAreDrawnInTheirObjectsPlaceAndMoveTheFrame) {
+    image("Under", {540, 960}, {400, 400}, {0, 0, 1, 1});
+    auto* ps = emitter(canvas, {540, 960}, 10);
+    image("Over", {540, 1060}, {400, 200}, {0, 1, 0, 1});  // drawn after the emitter
+    ParticleSettings& s = ps->settings;
+    s.burst = 1;
+    s.emissionRate = 0;
+    s.startSpeed = 0;
+    s.startSize = 60;
+    s.endSize = 60;
+    s.lifetime = 100;
+    s.startColor = s.endColor = {1, 0, 0, 1};
+    UiRenderer renderer;
+    uint64_t before = renderer.FrameSignature();
+    uint64_t snapshotBefore = renderer.Signature(true);
+    ps->Play();
+    const Texture2D& img = renderer.Draw();
+    EXPECT_EQ(at(img, 540, 940), kRed) << "a disc over what comes before it";
+    EXPECT_EQ(at(img, 540, 975), kGreen) << "under what comes after it";
+    EXPECT_EQ(at(img, 540 + 35, 940), kBlue) << "the disc's size";
+    EXPECT_NE(renderer.FrameSignature(), before);
+    EXPECT_EQ(renderer.Signature(true), snapshotBefore) << "a snapshot does not wait for moving particles";
+
+    uint64_t resting = renderer.FrameSignature();
+    s.gravity = {0, -10000};
+    rt.RunFor(0.2);
+    EXPECT_NE(renderer.FrameSignature(), resting) << "a falling particle is a new frame";
+    float y = ps->particles().front().position.y;
+    ASSERT_LT(y, -150);
+    const Texture2D& moved = renderer.Draw();
+    EXPECT_EQ(at(moved, 540, 940), kBlue);
+    EXPECT_EQ(at(moved, 540, 960 + static_cast<int>(y)), kRed) << "drawn where it fell";
 }

@@ -3,6 +3,7 @@
 #include "tests/framework/platform/PlatformTestSupport.h"
 #include "tests/server/platform/RawMessage.h"
 
+#include "server/HttpServer.h"
 #include "server/platform/PlatformServer.h"
 
 #include "framework/core/platform/RequestHandlers.h"
@@ -124,6 +125,30 @@ protected:
         return WaitUntil([&] { return server->StoredEvents().size() >= n; });
     }
 
+    // From now on the client's calls are answered in this process within `limits`: with the
+    // hostile answer while one is set (answerWith), else by the server.
+    void answerInProcess(const Oskel::WireLimits& limits) {
+        ZeltoPlatformClient::Close();
+        ZeltoPlatformClient::SetWireLimits(limits);
+        ZeltoPlatformClient::SetLocalService([this](const std::string& request, std::string& answer) {
+            {
+                std::lock_guard lock(answerMu);
+                if (!hostile.empty()) {
+                    answer = hostile;
+                    return 200;
+                }
+            }
+            return server->Handle(request, answer);
+        });
+        ZeltoPlatformClient::Initialize(EnvironmentMode::Sandbox, false);
+        ZeltoPlatformClient::OpenTransport();
+        ASSERT_TRUE(WaitUntil(ZeltoPlatformClient::Initialized));
+    }
+    void answerWith(std::string answer) {
+        std::lock_guard lock(answerMu);
+        hostile = std::move(answer);
+    }
+
     int64_t serverOffsetMs = 0;
     std::shared_ptr<FastClock> clock = std::make_shared<FastClock>();
     std::unique_ptr<PlatformServer> server;
@@ -132,7 +157,46 @@ protected:
     std::mutex mu;
     std::vector<RequestStatus> loginFailures;
     std::vector<std::pair<std::string, RequestStatus>> requestFailures;
+    std::mutex answerMu;
+    std::string hostile;  // guarded by answerMu
 };
+
+using PlatformTest::Writer;
+namespace T = apache::thrift::protocol;
+
+// A login answer whose config's model map declares `declared` models and holds `sent` of them,
+// each written by `model` (none: an empty MLConfig, one byte on the wire, 1.4 kB in memory).
+std::string modelsAnswer(uint32_t declared, int sent, const std::function<void(Writer&)>& model = {}) {
+    return PlatformTest::RawMessage("login", T::T_REPLY, [&](Writer& p) {
+        p.writeFieldBegin("success", T::T_STRUCT, 0);
+        p.writeStructBegin("LoginResponse");
+        p.writeFieldBegin("config", T::T_STRUCT, 6);
+        p.writeStructBegin("Config");
+        p.writeFieldBegin("mlConfig", T::T_MAP, 4);
+        p.writeMapBegin(T::T_STRING, T::T_STRUCT, declared);
+        for (int i = 0; i < sent; ++i) {
+            p.writeString("m" + std::to_string(i));
+            if (model) model(p);
+            p.writeFieldStop();
+        }
+        for (int closed = 0; closed < 2; ++closed) {  // the Config, then the LoginResponse
+            p.writeFieldStop();
+            p.writeStructEnd();
+        }
+    });
+}
+
+// A model's `count` feature constants.
+std::function<void(Writer&)> featureConstants(int count) {
+    return [count](Writer& p) {
+        p.writeFieldBegin("featureConstants", T::T_MAP, 4);
+        p.writeMapBegin(T::T_STRING, T::T_DOUBLE, static_cast<uint32_t>(count));
+        for (int k = 0; k < count; ++k) {
+            p.writeString("f" + std::to_string(k));
+            p.writeDouble(k);
+        }
+    };
+}
 
 TEST_F(PlatformClientTest, LoginIssuesAnIdentityThatLaterLoginsReuseWithoutLoggingTokens) {
     Engine::LogCapture log;
@@ -371,12 +435,18 @@ TEST_F(PlatformClientTest, DataRequestsNeedALoginAndReachTheService) {
     auto a = events(2, "A");
     ZeltoPlatformClient::TrackAnalyticsEvent(a);
     ASSERT_TRUE(stored(2));
+    // One the service will never accept is refused as invalid and dropped, holding back nothing.
+    ZeltoPlatformClient::RequestDataRemoval("", "");
     ZeltoPlatformClient::RequestDataDownload("player@example.com", "");
-    ASSERT_TRUE(WaitUntil([&] { return count() == 2; }));
-    ZeltoPlatformClient::RequestDataRemoval("player@example.com", "");
     ASSERT_TRUE(WaitUntil([&] { return count() == 3; }));
-    EXPECT_EQ(results[1], (std::pair<std::string, bool>{"download", true}));
-    EXPECT_EQ(results[2], (std::pair<std::string, bool>{"removal", true}));
+    ZeltoPlatformClient::RequestDataRemoval("player@example.com", "");
+    ASSERT_TRUE(WaitUntil([&] { return count() == 4; }));
+    EXPECT_EQ(results[1], (std::pair<std::string, bool>{"removal", false}));
+    EXPECT_EQ(failedRequests().back(),
+              (std::pair<std::string, RequestStatus>{"DataRemovalRequestHandler", RequestStatus::FailedInvalidData}));
+    EXPECT_TRUE(clock->Backoffs().empty());
+    EXPECT_EQ(results[2], (std::pair<std::string, bool>{"download", true}));
+    EXPECT_EQ(results[3], (std::pair<std::string, bool>{"removal", true}));
     auto requests = server->DataRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].kind, "download");
@@ -404,48 +474,10 @@ TEST_F(PlatformClientTest, CloseInterruptsTheBackOffAndStopsTheLoops) {
 
 TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent) {
     using PlatformTest::RawMessage;
-    using PlatformTest::Writer;
-    namespace T = apache::thrift::protocol;
-    // Answers are `hostile` while it is set, else the server's, both in this process.
-    std::mutex answerMu;
-    std::string hostile;
-    ZeltoPlatformClient::Close();
     Oskel::WireLimits limits;
     limits.maxDecodedBytes = 1 << 20;
-    ZeltoPlatformClient::SetWireLimits(limits);
-    ZeltoPlatformClient::SetLocalService([&](const std::string& request, std::string& answer) {
-        {
-            std::lock_guard lock(answerMu);
-            if (!hostile.empty()) {
-                answer = hostile;
-                return 200;
-            }
-        }
-        return server->Handle(request, answer);
-    });
-    ZeltoPlatformClient::Initialize(EnvironmentMode::Sandbox, false);
-    ZeltoPlatformClient::OpenTransport();
-    ASSERT_TRUE(WaitUntil(ZeltoPlatformClient::Initialized));
+    answerInProcess(limits);
 
-    // A login answer whose config's model map declares `declared` entries and holds `sent` of them.
-    auto models = [](int32_t declared, int sent) {
-        return RawMessage("login", T::T_REPLY, [&](Writer& p) {
-            p.writeFieldBegin("success", T::T_STRUCT, 0);
-            p.writeStructBegin("LoginResponse");
-            p.writeFieldBegin("config", T::T_STRUCT, 6);
-            p.writeStructBegin("Config");
-            p.writeFieldBegin("mlConfig", T::T_MAP, 4);
-            p.writeMapBegin(T::T_STRING, T::T_STRUCT, static_cast<uint32_t>(declared));
-            for (int i = 0; i < sent; ++i) {
-                p.writeString("m" + std::to_string(i));
-                p.writeFieldStop();  // an empty MLConfig: one byte on the wire, 1.4 kB in memory
-            }
-            for (int closed = 0; closed < 2; ++closed) {  // the Config, then the LoginResponse
-                p.writeFieldStop();
-                p.writeStructEnd();
-            }
-        });
-    };
     auto loginField = [](const std::function<void(Writer&)>& fields) {
         return RawMessage("login", T::T_REPLY, [&](Writer& p) {
             p.writeFieldBegin("success", T::T_STRUCT, 0);
@@ -458,10 +490,12 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
         std::string answer;
     };
     const Case cases[] = {
-        {"a 1.6 MB answer whose 200,000 models would take 300 MB", models(200000, 200000)},
-        {"two million models declared, none sent", models(2000000, 0)},
-        {"more models than the answer can hold", models(5000, 10)},
-        {"an 8 kB answer whose 1,000 models would take 1.5 MB", models(1000, 1000)},
+        {"a 1.6 MB answer whose 200,000 models would take 300 MB", modelsAnswer(200000, 200000)},
+        {"two million models declared, none sent", modelsAnswer(2000000, 0)},
+        {"more models than the answer can hold", modelsAnswer(5000, 10)},
+        {"an 8 kB answer whose 1,000 models would take 1.5 MB", modelsAnswer(1000, 1000)},
+        {"100 models of 200 constants: each map within the bound, together 1.6 MB",
+         modelsAnswer(100, 100, featureConstants(200))},
         {"a session id of 1 GB", loginField([](Writer& p) {
              p.writeFieldBegin("sessionID", T::T_STRING, 1);
              p.writeI32(1 << 30);
@@ -478,22 +512,181 @@ TEST_F(PlatformClientTest, AnAnswersDeclaredSizesAreCheckedBeforeAnythingIsSpent
     };
     TestSupport::PeakMemory memory;
     for (const auto& c : cases) {
-        {
-            std::lock_guard lock(answerMu);
-            hostile = c.answer;
-        }
+        answerWith(c.answer);
         EXPECT_FALSE(login(request())) << c.what;
     }
     if (TestSupport::kMemoryFiguresHold) {
         EXPECT_LT(memory.Growth(), 32u << 20) << "refused before the declared sizes were spent";
     }
     for (auto status : failures()) EXPECT_EQ(status, RequestStatus::FailedUnknown);
-    {
-        std::lock_guard lock(answerMu);
-        hostile.clear();
-    }
+    answerWith("");
     EXPECT_TRUE(login(request()));
     ZeltoPlatformClient::Close();
+}
+
+TEST_F(PlatformClientTest, AHugeAnswerCostsASmallMultipleOfItsSizeAndIsNotKept) {
+    using PlatformTest::RawMessage;
+    answerInProcess({});  // the client's own limits
+    auto weightSets = [](Writer& p) {
+        for (int16_t id = 6; id <= 10; ++id) {  // Hardcore ... ChurnReduction, each empty
+            p.writeFieldBegin("model", T::T_STRUCT, id);
+            p.writeFieldStop();
+        }
+    };
+    auto identity = RawMessage("login", T::T_REPLY, [](Writer& p) {
+        p.writeFieldBegin("success", T::T_STRUCT, 0);
+        p.writeStructBegin("LoginResponse");
+        for (int16_t id : {1, 3, 4, 5}) {  // session id, user id, tokens
+            p.writeFieldBegin("text", T::T_STRING, id);
+            p.writeString(std::string(1 << 20, 'x'));
+        }
+        p.writeFieldStop();
+        p.writeStructEnd();
+    });
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"10,000 empty models in 70 kB, 14 MB once read", modelsAnswer(10000, 10000), false},
+        {"10,000 models of five empty weight sets in 290 kB, 14 MB once read", modelsAnswer(10000, 10000, weightSets),
+         false},
+        {"4 MB of identity texts", identity, true},
+        {"50 models of 1,000 constants in 750 kB, 4 MB once read", modelsAnswer(50, 50, featureConstants(1000)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answerWith(c.answer);
+        TestSupport::PeakMemory memory;
+        EXPECT_EQ(login(request()), c.accepted);
+        if (TestSupport::kMemoryFiguresHold) {
+            EXPECT_LT(memory.Growth(), 8 * c.answer.size() + (2u << 20));
+        }
+    }
+
+    // Once a call is over its transport keeps nothing of the answer, read or refused.
+    for (const auto* answer : {&cases[0].answer, &cases[2].answer}) {
+        auto transport = std::make_shared<LocalPlatformTransport>([answer](const std::string&, std::string& out) {
+            out = *answer;
+            return 200;
+        });
+        RequestContext context(transport, {}, clock);
+        LoginRequestHandler handler(request());
+        handler.SendRequest(context);
+        EXPECT_EQ(transport->MessageBytes(), 0u);
+    }
+    answerWith("");
+    EXPECT_TRUE(login(request()));
+    ZeltoPlatformClient::Close();
+}
+
+TEST(RequestQueueText, EveryHandlerKindRoundTripsWithoutCredentialsAndADamagedElementIsSkipped) {
+    Oskel::LoginRequest login;
+    login.__set_apiKey("key-secret");
+    login.__set_authToken("auth-secret");
+    login.__set_deviceToken("device-secret");
+    login.__set_zeltoUserID("zu-1");
+    Oskel::SessionProperties props;
+    props.__set_os(Oskel::OS::Android);
+    props.__set_idfa("idfa-1");
+    props.__set_analyticsConsent(true);
+    props.__set_build(7);
+    props.__set_installTime(1700000000123);
+    props.__set_deviceModel("Phone \"X\"");
+    login.__set_properties(props);
+    Oskel::ConfigState config;
+    config.__set_mlConfigVersion("v2");
+    login.__set_configState(config);
+    Oskel::AnalyticsEvent full;
+    full.__set_name("Level_Start");
+    full.__set_timestamp(1700000000000);
+    full.__set_data({{"level", "3"}, {"mode", "hard"}});
+    full.__set_replay_id("r-1");
+    full.__set_gameSessionID(42);
+    full.__set_isOffline(false);
+    Oskel::AnalyticsEvent bare;
+    bare.__set_name("Ping");
+    bare.__set_replay_id("r-2");
+    Oskel::DataAccessInput download, removal;
+    download.__set_email("a@example.com");
+    download.__set_phone("");
+    removal.__set_phone("+44 1");
+
+    RequestQueue queue = {
+        std::make_shared<OpenTransportRequestHandler>(), std::make_shared<LoginRequestHandler>(login),
+        std::make_shared<TrackAnalyticsEventsRequestHandler>(std::vector<Oskel::AnalyticsEvent>{full, bare}),
+        std::make_shared<DataDownloadRequestHandler>("session-secret", download),
+        std::make_shared<DataRemovalRequestHandler>("session-secret", removal)};
+    std::mutex lock;
+    const std::string text = ZeltoPlatformUtils::SerializeQueue(queue, lock);
+    for (const char* secret : {"key-secret", "auth-secret", "device-secret", "session-secret"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+    auto restored = ZeltoPlatformUtils::DeserializeQueue(text);
+    ASSERT_EQ(restored.size(), queue.size());
+    for (size_t i = 0; i < queue.size(); ++i) {
+        EXPECT_EQ(typeid(*restored[i]), typeid(*queue[i])) << i;
+        EXPECT_EQ(restored[i]->RequestId(), queue[i]->RequestId());
+        EXPECT_EQ(restored[i]->Status(), RequestStatus::ReadyToSend);
+    }
+    const auto& l = dynamic_cast<LoginRequestHandler&>(*restored[1]).request;
+    EXPECT_EQ(l.zeltoUserID, "zu-1");
+    EXPECT_EQ(l.properties, props);
+    EXPECT_EQ(l.configState, config);
+    EXPECT_FALSE(l.__isset.apiKey || l.__isset.authToken || l.__isset.deviceToken);
+    EXPECT_EQ(dynamic_cast<TrackAnalyticsEventsRequestHandler&>(*restored[2]).AnalyticsEvents,
+              (std::vector<Oskel::AnalyticsEvent>{full, bare}));
+    EXPECT_EQ(dynamic_cast<DataDownloadRequestHandler&>(*restored[3]).DataAccessInput(), download);
+    EXPECT_EQ(dynamic_cast<DataRemovalRequestHandler&>(*restored[4]).DataAccessInput(), removal);
+    EXPECT_EQ(ZeltoPlatformUtils::SerializeQueue(restored, lock), text);
+
+    // One damaged element among the five: it alone is skipped, with a log line naming it.
+    const char* damaged[] = {
+        "42",
+        R"({"RequestId":"x"})",
+        R"({"RequestType":"Teleport","RequestId":"x"})",
+        R"({"RequestType":"DataDownload","RequestId":"x","_dataAccessInput":{"email":5}})",
+        R"({"RequestType":"DataRemoval","RequestId":7,"_dataAccessInput":{}})",
+        R"({"RequestType":"Login","RequestId":"x","request":"{\"5\":{\"rec\":"})",
+        R"({"RequestType":"TrackAnalyticsEvent","RequestId":"x","AnalyticsEvents":[{"Name":"no replay id"}]})",
+    };
+    for (const char* element : damaged) {
+        SCOPED_TRACE(element);
+        Engine::LogCapture log;
+        auto all = Engine::Json::Value::parse(text);
+        all.insert(all.begin() + 2, Engine::Json::Value::parse(element));
+        auto back = ZeltoPlatformUtils::DeserializeQueue(all.dump());
+        ASSERT_EQ(back.size(), queue.size());
+        for (size_t i = 0; i < queue.size(); ++i) EXPECT_EQ(back[i]->RequestId(), queue[i]->RequestId());
+        EXPECT_EQ(log.Count("[ZELTO PLATFORM] Queued request 2 does not read and is skipped"), 1);
+    }
+    Engine::LogCapture log;
+    EXPECT_TRUE(ZeltoPlatformUtils::DeserializeQueue(R"({"RequestType":"Login"})").empty());
+    EXPECT_TRUE(log.Contains("not a JSON array"));
+}
+
+TEST(ZeltoHttpTransport, AnAnswerOverTheReplyBoundFailsTheCall) {
+    Server::Http::Routes routes;
+    routes.Add("POST", "/rpc",
+               [](const Server::Http::Request&, Server::Http::Reply& res) { res.body = std::string(300 * 1024, 'x'); });
+    Server::HttpServer http(std::move(routes), Server::HttpServerSettings{});
+    ASSERT_TRUE(http.Start());
+    const std::string url = http.Address() + "/rpc";
+    for (size_t bound : {size_t{100} * 1024, size_t{1} << 20}) {
+        SCOPED_TRACE(bound);
+        ZeltoHttpTransport transport(url, {}, {}, false, bound);
+        transport.write(reinterpret_cast<const uint8_t*>("call"), 4);
+        if (bound < 300 * 1024) {
+            EXPECT_THROW(transport.flush(), apache::thrift::transport::TTransportException);
+            EXPECT_EQ(transport.MessageBytes(), 0u);
+            continue;
+        }
+        transport.flush();
+        EXPECT_EQ(transport.MessageBytes(), 300u * 1024);
+        transport.ReleaseReply();
+        EXPECT_EQ(transport.MessageBytes(), 0u);
+    }
 }
 
 TEST(ZeltoHttpTransport, PlainHttpOnlyToLoopback) {

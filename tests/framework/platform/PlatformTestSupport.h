@@ -1,5 +1,7 @@
 #pragma once
 // Shared pieces of the platform tests: a shortened, recording clock and polling.
+#include "tests/engine/TestSupport.h"
+
 #include "framework/core/platform/PlatformClock.h"
 
 #include <atomic>
@@ -36,14 +38,6 @@ private:
     std::vector<int> backoffs;
 };
 
-// Polls until `done` holds or `limit` passes.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using TestSupport::WaitUntil;
 
 }  // namespace PlatformTest

@@ -161,16 +161,25 @@ TEST_F(PlatformServerTest, SessionsAndEventsAreChecked) {
     c->login(login, loginRequest());
     EXPECT_EQ(errorCodeOf([&] { c->trackEvents("no-such-session", {event("A", "r1")}); }),
               Oskel::ErrorCode::InvalidSession);
-    Oskel::AnalyticsEvent nameless;
-    nameless.__set_replay_id("r2");
-    EXPECT_EQ(errorCodeOf([&] {
-                  c->trackEvents(login.sessionID, {event("A", "r1"), nameless});
-              }),
-              Oskel::ErrorCode::InvalidCredentials);
-    EXPECT_TRUE(server->StoredEvents().empty()) << "a refused batch stores nothing";
+    // Events without a name or replay id are skipped with a log line; the rest of their batch is stored.
+    Oskel::AnalyticsEvent nameless, unnamed = event("", "r-unnamed"), unreplayable = event("C", ""),
+                                    noReplay = event("D", "");
+    nameless.__set_replay_id("r-nameless");
+    noReplay.__isset.replay_id = false;
+    {
+        Engine::LogCapture log;
+        EXPECT_TRUE(c->trackEvents(login.sessionID,
+                                   {nameless, event("A", "r1"), unnamed, unreplayable, noReplay, event("B", "r2")}));
+        EXPECT_TRUE(log.Contains("[PLATFORM SERVER] 4 of 6 events of a batch have no name or replay id"));
+    }
+    auto stored = server->StoredEvents();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].replayId, "r1");
+    EXPECT_EQ(stored[1].replayId, "r2");
+    EXPECT_TRUE(c->trackEvents(login.sessionID, {nameless}));  // nothing to store
     // Texts reach SQL only as bound values.
     EXPECT_TRUE(c->trackEvents(login.sessionID, {event("x'); DROP TABLE events; --", "r3")}));
-    EXPECT_EQ(server->StoredEvents().size(), 1u);
+    EXPECT_EQ(server->StoredEvents().size(), 3u);
 
     server->ExpireSessions();
     EXPECT_EQ(errorCodeOf([&] { c->trackEvents(login.sessionID, {event("B", "r4")}); }),
@@ -198,9 +207,16 @@ TEST_F(PlatformServerTest, DataRequestsAreRecordedAndARemovalDeletesTheUsersEven
     EXPECT_TRUE(r.ok);
     c->dataRemovalRequest(r, mine.sessionID, input);
     EXPECT_TRUE(r.ok);
-    Oskel::DataAccessInput nothing;
-    c->dataDownloadRequest(r, mine.sessionID, nothing);
-    EXPECT_FALSE(r.ok);
+    // A request it will never accept is refused as invalid, so that the client drops it.
+    Oskel::DataAccessInput nothing, blank;
+    blank.__set_email("");
+    blank.__set_phone("");
+    for (const auto& input : {nothing, blank}) {
+        EXPECT_EQ(errorCodeOf([&] { c->dataDownloadRequest(r, mine.sessionID, input); }),
+                  Oskel::ErrorCode::InvalidCredentials);
+        EXPECT_EQ(errorCodeOf([&] { c->dataRemovalRequest(r, mine.sessionID, input); }),
+                  Oskel::ErrorCode::InvalidCredentials);
+    }
 
     auto requests = server->DataRequests();
     ASSERT_EQ(requests.size(), 2u);

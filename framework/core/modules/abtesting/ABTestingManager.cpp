@@ -77,7 +77,9 @@ void ABTestingManager::OnStepFinished() {
 
 ABTestingManager::OverrideSet ABTestingManager::ParseOverrideSet(const std::string& text) {
     try {
-        auto doc = Engine::Json::Value::parse(text);
+        Engine::Json::Value doc;
+        std::string why;
+        if (!Engine::Json::Parse(text, doc, &why)) throw std::invalid_argument(why);
         if (!doc.is_object())
             throw std::invalid_argument(std::string("expected a JSON object, found ") + doc.type_name());
         OverrideSet set;
@@ -202,13 +204,44 @@ double shortestDouble(float f) {
 }
 }  // namespace
 
-std::map<std::string, Sdk::RemoteConfig::Value> ABTestingSettings::GetAllDefaultValues() const {
+namespace {
+// Key to value of five lists, in the order bool, float, int, string, long.
+std::map<std::string, Sdk::RemoteConfig::Value> valuesOf(const std::vector<ABVariantBool>& bools,
+                                                         const std::vector<ABVariantFloat>& floats,
+                                                         const std::vector<ABVariantInt>& ints,
+                                                         const std::vector<ABVariantString>& strings,
+                                                         const std::vector<ABVariantLong>& longs) {
     std::map<std::string, Sdk::RemoteConfig::Value> all;
-    addDefaults(all, _defaultBoolVariants, [](bool b) { return Sdk::RemoteConfig::Value(b); });
-    addDefaults(all, _defaultFloatVariants, [](float f) { return Sdk::RemoteConfig::Value(shortestDouble(f)); });
-    addDefaults(all, _defaultIntVariants, [](int32_t i) { return Sdk::RemoteConfig::Value(int64_t{i}); });
-    addDefaults(all, _defaultStringVariants, [](const std::string& s) { return Sdk::RemoteConfig::Value(s); });
-    addDefaults(all, _defaultLongVariants, [](int64_t l) { return Sdk::RemoteConfig::Value(l); });
+    addDefaults(all, bools, [](bool b) { return Sdk::RemoteConfig::Value(b); });
+    addDefaults(all, floats, [](float f) { return Sdk::RemoteConfig::Value(shortestDouble(f)); });
+    addDefaults(all, ints, [](int32_t i) { return Sdk::RemoteConfig::Value(int64_t{i}); });
+    addDefaults(all, strings, [](const std::string& s) { return Sdk::RemoteConfig::Value(s); });
+    addDefaults(all, longs, [](int64_t l) { return Sdk::RemoteConfig::Value(l); });
+    return all;
+}
+
+template <class Variant>
+void wrapAll(std::vector<ABVariantObjectWrapper>& out, const std::vector<Variant>& list) {
+    for (const auto& v : list) out.push_back(ABVariantObjectWrapper::Of(v));
+}
+}  // namespace
+
+std::map<std::string, Sdk::RemoteConfig::Value> ABTestingSettings::GetAllDefaultValues() const {
+    return valuesOf(_defaultBoolVariants, _defaultFloatVariants, _defaultIntVariants, _defaultStringVariants,
+                    _defaultLongVariants);
+}
+
+std::map<std::string, Sdk::RemoteConfig::Value> ABTestingSettings::GetAllCustomValues() const {
+    return valuesOf(_boolVariants, _floatVariants, _intVariants, _stringVariants, _longVariants);
+}
+
+AllVariantsJsonWrapper ABTestingSettings::GetDefaultVariantsWrapper() const {
+    AllVariantsJsonWrapper all;
+    wrapAll(all._allVariants, _defaultBoolVariants);
+    wrapAll(all._allVariants, _defaultFloatVariants);
+    wrapAll(all._allVariants, _defaultIntVariants);
+    wrapAll(all._allVariants, _defaultLongVariants);
+    wrapAll(all._allVariants, _defaultStringVariants);
     return all;
 }
 

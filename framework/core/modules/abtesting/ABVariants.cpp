@@ -37,4 +37,31 @@ float ABVariantString::ToFloatVariant() const {
 
 int64_t ABVariantString::ToLongVariant() const { return rc::ParseLong(defaultValue).value_or(0); }
 
+namespace {
+ABVariantObjectWrapper wrap(const ABVariantObject& v, ABVariantType type, std::string text) {
+    ABVariantObjectWrapper w;
+    w._variant.variantID = v.variantID;
+    w._variant.variantKey = v.variantKey;
+    w._variantType = type;
+    w._defaultValue = std::move(text);
+    return w;
+}
+}  // namespace
+
+ABVariantObjectWrapper ABVariantObjectWrapper::Of(const ABVariantBool& v) {
+    return wrap(v, ABVariantType::Bool, Common::ZeltoExtensions::BoolText(v.defaultValue));
+}
+ABVariantObjectWrapper ABVariantObjectWrapper::Of(const ABVariantInt& v) {
+    return wrap(v, ABVariantType::Integer, std::to_string(v.defaultValue));
+}
+ABVariantObjectWrapper ABVariantObjectWrapper::Of(const ABVariantLong& v) {
+    return wrap(v, ABVariantType::Long, std::to_string(v.defaultValue));
+}
+ABVariantObjectWrapper ABVariantObjectWrapper::Of(const ABVariantFloat& v) {
+    return wrap(v, ABVariantType::Float, Common::ZeltoExtensions::ToInvariantGeneralString(v.defaultValue));
+}
+ABVariantObjectWrapper ABVariantObjectWrapper::Of(const ABVariantString& v) {
+    return wrap(v, ABVariantType::String, v.defaultValue);
+}
+
 }  // namespace Zelto::Modules::ABTesting

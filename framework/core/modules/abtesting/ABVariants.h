@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Zelto::Modules::ABTesting {
 
@@ -88,6 +89,31 @@ struct ABVariantString : ABVariantObject {
     int64_t ToLongVariant() const override;
 };
 
+// The kinds of declared variant, as the export records name them.
+enum class ABVariantType { Bool = 0, Integer = 1, String = 2, Float = 3, Long = 4 };
+
+// One declared variant for export: its id and key, its kind and its default as text in the
+// invariant culture ("True"/"False", decimal, the float's general format, the text itself).
+struct ABVariantObjectWrapper {
+    ABVariantObject _variant;
+    ABVariantType _variantType = ABVariantType::Bool;
+    std::string _defaultValue;
+
+    static ABVariantObjectWrapper Of(const ABVariantBool& v);
+    static ABVariantObjectWrapper Of(const ABVariantInt& v);
+    static ABVariantObjectWrapper Of(const ABVariantLong& v);
+    static ABVariantObjectWrapper Of(const ABVariantFloat& v);
+    static ABVariantObjectWrapper Of(const ABVariantString& v);
+};
+
+// Every exported variant of a settings asset.
+struct AllVariantsJsonWrapper {
+    std::vector<ABVariantObjectWrapper> _allVariants;
+};
+
+JSON_RECORD(ABVariantObject, variantID, variantKey)
+JSON_RECORD(ABVariantObjectWrapper, _variant, _variantType, _defaultValue)
+JSON_RECORD(AllVariantsJsonWrapper, _allVariants)
 JSON_RECORD(ABVariantBool, variantID, variantKey, defaultValue)
 JSON_RECORD(ABVariantInt, variantID, variantKey, defaultValue)
 JSON_RECORD(ABVariantLong, variantID, variantKey, defaultValue)

@@ -70,6 +70,10 @@ public:
     const std::vector<ABVariantString>& GetDefaultStringVariants() const override { return _defaultStringVariants; }
     const std::vector<ABVariantLong>& GetDefaultLongVariants() const override { return _defaultLongVariants; }
     std::map<std::string, Sdk::RemoteConfig::Value> GetAllDefaultValues() const override;
+    // The same map from the custom lists.
+    std::map<std::string, Sdk::RemoteConfig::Value> GetAllCustomValues() const;
+    // The default lists for export, in the order bool, float, int, long, string.
+    AllVariantsJsonWrapper GetDefaultVariantsWrapper() const;
 };
 
 // The lists as a settings file holds them (the adapter is named there apart).
