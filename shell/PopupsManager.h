@@ -32,7 +32,7 @@ class Text;
 struct ScoredDraw {
     std::vector<int> drawn{};                       // the drawn numbers
     std::vector<Engine::SpritePtr> drawnSymbols{};  // the drawn symbols, shadowed
-    int64_t shownDate = 0;                          // the stored UTC date plus a day
+    int64_t shownDate = 0;                          // DrawsAssets::ShownDate of the stored date
     Engine::SpritePtr logo{};                       // the draw's logo and summary background at that date;
     Engine::SpritePtr summaryBG{};                  // null: the popup keeps its own
     Engine::Color colour{};                         // the draw's colour at that date
