@@ -112,23 +112,27 @@ void DrawResults::showPrevious() {
 void DrawResults::showResults() {
     if (_scrollviewContent) Zelto::Common::ZeltoExtensions::DestroyAllChildren(_scrollviewContent->transform());
     const int count = DrawCount();
-    if (currentResult < 0 || currentResult >= count) {
+    const bool shown = currentResult >= 0 && currentResult < count;
+    if (shown) {
+        const DrawResponse& d = _response.draws[currentResult];
+        showDrawHeader(d);
+        listWinningLines(d, _response.states[currentResult]);
+    } else {
         // No past draw: an empty header.
         for (Text* label :
              {drawDate, results_number1, results_number2, results_number3, results_number4, results_number5})
             if (label) label->SetText("");
-        if (previousButton) previousButton->SetActive(false);
-        if (nextButton) nextButton->SetActive(false);
-        if (noLines) noLines->SetActive(false);
-        checkChildCount();
-        if (PopupsManager::instance) PopupsManager::instance->hideLoading();
-        return;
     }
-    const DrawResponse& d = _response.draws[currentResult];
-    const StateResponse& s = _response.states[currentResult];
+    if (previousButton) previousButton->SetActive(shown && currentResult > 0);
+    if (nextButton) nextButton->SetActive(shown && currentResult < count - 1);
+    if (noLines) noLines->SetActive(false);
+    checkChildCount();
+    if (PopupsManager::instance) PopupsManager::instance->hideLoading();
+}
+
+void DrawResults::showDrawHeader(const DrawResponse& d) {
     const int64_t date = DrawsAssets::ShownDate(d.Date);
     const std::string id = d.id.value_or("");
-
     if (drawDate) drawDate->SetText(DateLabel(d.Date));
     if (drawLogo) {
         const std::string code = DrawsAssets::CurrencySymbol() == "£" ? "GBP" : "USD";
@@ -146,13 +150,15 @@ void DrawResults::showResults() {
         if (auto* parent = labels[i]->gameObject()->parent())
             if (auto* cell = parent->GetComponent<Image>()) cell->color = colour;
     }
-    const BonusType symbol1 = BonusSprites::getBonusTypeFromString(d.bonus1);
-    const BonusType symbol2 = BonusSprites::getBonusTypeFromString(d.bonus2);
-    if (results_bonus1) results_bonus1->sprite = BonusSprites::Shadowed(symbol1);
-    if (results_bonus2) results_bonus2->sprite = BonusSprites::Shadowed(symbol2);
+    if (results_bonus1) results_bonus1->sprite = BonusSprites::Shadowed(BonusSprites::getBonusTypeFromString(d.bonus1));
+    if (results_bonus2) results_bonus2->sprite = BonusSprites::Shadowed(BonusSprites::getBonusTypeFromString(d.bonus2));
+}
 
+void DrawResults::listWinningLines(const DrawResponse& d, const StateResponse& s) {
+    const auto drawn = DrawnNumbers(d);
     const std::vector<int> drawnNumbers(drawn.begin(), drawn.end());
-    const std::vector<BonusType> drawnSymbols = {symbol1, symbol2};
+    const std::vector<BonusType> drawnSymbols = {BonusSprites::getBonusTypeFromString(d.bonus1),
+                                                 BonusSprites::getBonusTypeFromString(d.bonus2)};
     for (const auto& win : WinningLines(d, s)) {
         if (!_winningLineTemplate || !_scrollviewContent) break;
         GameObject* row = Instantiate(_winningLineTemplate, _scrollviewContent);
@@ -166,14 +172,8 @@ void DrawResults::showResults() {
         std::vector<BonusType> symbols;
         for (const auto& name : win._line.bonus) symbols.push_back(BonusSprites::getBonusTypeFromString(name));
         const std::vector<int> numbers(win._line.numbers.begin(), win._line.numbers.end());
-        line->setDrawResults(numbers, symbols, drawnNumbers, drawnSymbols, win._amount, win._type, id);
+        line->setDrawResults(numbers, symbols, drawnNumbers, drawnSymbols, win._amount, win._type, d.id.value_or(""));
     }
-
-    if (previousButton) previousButton->SetActive(currentResult > 0);
-    if (nextButton) nextButton->SetActive(currentResult < count - 1);
-    if (noLines) noLines->SetActive(false);
-    checkChildCount();
-    if (PopupsManager::instance) PopupsManager::instance->hideLoading();
 }
 
 void DrawResults::checkChildCount() {

@@ -77,6 +77,10 @@ public:
     static std::string DateLabel(int64_t dateMs);
 
 private:
+    // The draw's date, logo, drawn numbers on its colour and drawn symbols.
+    void showDrawHeader(const DrawResponse& d);
+    // One row per winning line of the draw's entry, against the drawn numbers and symbols.
+    void listWinningLines(const DrawResponse& d, const StateResponse& s);
     void checkChildCount();
     Engine::Routine showNoLinesIfEmpty();
     Engine::RoutineHandle childCheck = 0;

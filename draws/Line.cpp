@@ -158,21 +158,42 @@ void Line::resetLine(const Engine::SpritePtr& bg) {
     }
 }
 
-void Line::setNumber(int position, std::string number, Color color, const Engine::SpritePtr& bg,
-                     const std::string& drawID, const Engine::FontStyle* font, int64_t date) {
-    Text* label = numberLabel(position);
-    Image* cell = numberBg(position);
+void Line::showRow(const ScoredLine& row, const Engine::SpritePtr& bg, const Engine::SpritePtr& drawnBg) {
+    resetLine(bg);
+    setLineNumber(row.lineNumber);
+    for (int i = 1; i <= LineRules::Numbers; ++i) {
+        const ScoredLine::Number* n = static_cast<size_t>(i) <= row.numbers.size() ? &row.numbers[i - 1] : nullptr;
+        if (n && n->drawn) paintNumber(i, std::to_string(n->value), Color::White(), drawnBg, row.drawnColour, nullptr);
+        else paintNumber(i, n ? std::to_string(n->value) : "?", Black, nullptr, Color::White(), nullptr);
+    }
+    for (int i = 1; i <= LineRules::Symbols; ++i) {
+        const ScoredLine::Symbol* s = static_cast<size_t>(i) <= row.symbols.size() ? &row.symbols[i - 1] : nullptr;
+        if (!s) setBonusInactive(i, nullptr);
+        else setBonus(i, s->art, s->drawn ? drawnBg : nullptr, s->drawn, !s->drawn);
+    }
+    setVisible();
+}
+
+void Line::paintNumber(int position, std::string number, Color color, const Engine::SpritePtr& bg, Color cellColor,
+                       const Engine::FontStyle* font) {
     if (position < 1 || position > LineRules::Numbers) return;
-    if (label) {
+    if (Text* label = numberLabel(position)) {
         label->SetText(CellText(std::move(number)));
         label->color = color;
         if (font) label->fontStyle = *font;
     }
-    if (!cell) return;
-    if (bg) cell->sprite = bg;
-    if (drawID.empty()) cell->color = Color::White();
-    else if (date != 0) cell->color = DrawsAssets::getDrawColor(drawID, date);
-    else cell->color = DrawsAssets::getDrawColor(drawID);
+    if (Image* cell = numberBg(position)) {
+        if (bg) cell->sprite = bg;
+        cell->color = cellColor;
+    }
+}
+
+void Line::setNumber(int position, std::string number, Color color, const Engine::SpritePtr& bg,
+                     const std::string& drawID, const Engine::FontStyle* font, int64_t date) {
+    const Color cellColor = drawID.empty() ? Color::White()
+                            : date != 0    ? DrawsAssets::getDrawColor(drawID, date)
+                                           : DrawsAssets::getDrawColor(drawID);
+    paintNumber(position, std::move(number), color, bg, cellColor, font);
 }
 
 void Line::setBonus(int position, const Engine::SpritePtr& type, const Engine::SpritePtr& bg, bool coloured,

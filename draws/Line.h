@@ -20,6 +20,22 @@ class CanvasGroup;
 class Image;
 }  // namespace Engine
 
+// A scored line as a row shows it: its cells, which of them the draw drew, its symbols' art.
+struct ScoredLine {
+    struct Number {
+        int value = 0;
+        bool drawn = false;
+    };
+    struct Symbol {
+        Engine::SpritePtr art{};  // shadowed when drawn, else plain
+        bool drawn = false;
+    };
+    int lineNumber = 0;
+    std::vector<Number> numbers{};  // in the line's order; a cell past the last shows "?"
+    std::vector<Symbol> symbols{};
+    Engine::Color drawnColour = Engine::Color::White();  // a drawn number's cell
+};
+
 class Line : public Engine::Component {
 public:
     static constexpr const char* HideClip = "LineHide";
@@ -66,6 +82,9 @@ public:
     // Cells get what the line holds: a missing number shows "?", a missing symbol its empty cell.
     void setAllInfo(int lineNumber, const std::vector<std::string>& numbersNew, const std::vector<BonusType>& bonusNew);
     void resetLine(const Engine::SpritePtr& bg);
+    // A scored line: every cell on `bg`, the drawn ones on `drawnBg` (numbers in white on the row's
+    // colour, symbols shadowed on the symbol colour), the others in black.
+    void showRow(const ScoredLine& row, const Engine::SpritePtr& bg, const Engine::SpritePtr& drawnBg);
     // Position 1-5; others do nothing. A null bg keeps the sprite; an empty drawID leaves the cell
     // white; a date other than 0 asks the draw's colour for that date.
     void setNumber(int position, std::string number, Engine::Color color, const Engine::SpritePtr& bg,
@@ -98,4 +117,8 @@ public:
 
 private:
     static Engine::Image* outlineOf(Engine::Image* bg);
+    // Position 1-5: the label's text and colour (and font, when given), the cell's sprite (a null bg
+    // keeps it) and colour.
+    void paintNumber(int position, std::string number, Engine::Color color, const Engine::SpritePtr& bg,
+                     Engine::Color cellColor, const Engine::FontStyle* font);
 };

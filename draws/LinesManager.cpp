@@ -588,17 +588,47 @@ void LinesManager::showResults(const DrawResponse& response) {
 
     PopupsManager* popups = PopupsManager::instance;
     if (!popups) return;
-    const std::vector<int> numbers = {response.number1, response.number2, response.number3, response.number4,
-                                      response.number5};
+    if (response.jackpot != 1 && s.cash == 0 && s.tokens == 0) popups->showResultsNoWin(ScoredDrawOf(response, s));
+    else popups->showResults(ScoredDrawOf(response, s));
+}
+
+namespace {
+// The best line against the drawn numbers and symbols: its drawn cells, its symbols' art.
+ScoredLine RowOf(const LinesManager::LineResponse& line, int lineNumber, const std::vector<int>& drawn,
+                 const std::vector<BonusType>& drawnSymbols, Engine::Color drawnColour) {
+    ScoredLine row{.lineNumber = lineNumber, .drawnColour = drawnColour};
+    for (int n : line.numbers) row.numbers.push_back({n, std::find(drawn.begin(), drawn.end(), n) != drawn.end()});
+    for (const auto& name : line.bonus) {
+        const BonusType b = BonusSprites::getBonusTypeFromString(name);
+        const bool hit = std::find(drawnSymbols.begin(), drawnSymbols.end(), b) != drawnSymbols.end();
+        row.symbols.push_back({hit ? BonusSprites::Shadowed(b) : BonusSprites::Plain(b), hit});
+    }
+    return row;
+}
+}  // namespace
+
+ScoredDraw LinesManager::ScoredDrawOf(const DrawResponse& response, const Scoring& s) const {
+    const std::string id = getCurrentDraw();
+    ScoredDraw out{.drawn = {response.number1, response.number2, response.number3, response.number4, response.number5},
+                   .shownDate = DrawsAssets::ShownDate(response.date),
+                   .winningLines = s.winningLines,
+                   .luckyNumber = s.luckyNumber,
+                   .luckyNumberTimes = s.luckyNumberTimes,
+                   .accuracy = s.accuracy,
+                   .biggestWin = s.biggestWin,
+                   .isBiggestWinMoney = s.isBiggestWinMoney,
+                   .jackpotWinners = response.jackpot == 1 ? std::max(1, response.jackpotWinners) : 0};
     const std::vector<BonusType> symbols = {BonusSprites::getBonusTypeFromString(response.bonus1),
                                             BonusSprites::getBonusTypeFromString(response.bonus2)};
-    const bool sharesJackpot = response.jackpot == 1;
-    if (!sharesJackpot && s.cash == 0 && s.tokens == 0) {
-        popups->showResultsNoWin(numbers, symbols, response.date);
-        return;
+    for (BonusType b : symbols) out.drawnSymbols.push_back(BonusSprites::Shadowed(b));
+    if (DrawsAssets::instance) {
+        out.logo = DrawsAssets::instance->getDrawLogo(id, out.shownDate);
+        out.summaryBG = DrawsAssets::instance->getDrawSummaryBG(id, out.shownDate);
     }
-    popups->showResults(numbers, symbols, s.winningLines, s.bestLine, s.bestLineNumber,
-                        static_cast<int>(response.lines.size()), response.date, s.luckyNumber, s.luckyNumberTimes,
-                        s.accuracy, s.biggestWin, s.isBiggestWinMoney,
-                        sharesJackpot ? std::max(1, response.jackpotWinners) : 0);
+    out.colour = DrawsAssets::getDrawColor(id, out.shownDate);
+    if (const DrawData* rules = RulesDraw(id)) out.jackpot = rules->jackpot;
+    if (s.bestLine)
+        out.bestLine =
+            RowOf(*s.bestLine, s.bestLineNumber, out.drawn, symbols, id.empty() ? Engine::Color::White() : out.colour);
+    return out;
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 struct DrawData;
+struct ScoredDraw;
 class HeaderController;
 class Line;
 namespace Engine {
@@ -149,6 +150,10 @@ public:
     // The lines of `draw` against its drawn numbers and symbols and the rules' amounts; a jackpot
     // share (the state's `jackpot` 1) is `jackpot` over the draw's winners, at least one.
     static Scoring Score(const DrawResponse& draw, const std::vector<int>& prizeAmounts, int jackpot);
+    // What the results popups show of a scored draw: the drawn numbers and shadowed symbols, the
+    // current draw's art at the shown date, the rules' jackpot, the jackpot's winners (at least one
+    // when shared), the figures and the best line's row.
+    ScoredDraw ScoredDrawOf(const DrawResponse& draw, const Scoring& scoring) const;
     // The lines screen was left: a running row animation is stopped, the rows at scale 1.
     void DisablingScreen();
     // The selected draw's colour (DrawsAssets).

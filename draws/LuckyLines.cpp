@@ -49,27 +49,32 @@ void PickNumbers::LuckyLinesPressed() {
     getLuckyLines();
     for (const char* name : {"No Lines", "No Lines Short", "All lines", "Save", "SaveLine"})
         ShowChild(MyLuckyLinesContainer, name, false);
-
-    bool stored = false;
-    if (lineFull()) {
-        std::vector<std::string> names;
-        for (BonusType b : _currentBonus) names.push_back(BonusTypes::Name(b));
-        for (const auto& l : luckyLines.lines) {
-            int score = 0;
-            for (int n : l.numbers)
-                score += std::any_of(_currentNumbers.begin(), _currentNumbers.end(),
-                                     [n](const std::string& c) { return std::atoi(c.c_str()) == n; });
-            for (const auto& b : l.bonus) score += std::find(names.begin(), names.end(), b) != names.end();
-            if (score == LineRules::Cells) {
-                stored = true;
-                break;
-            }
-        }
+    const float height = showLuckyPanelParts(lineFull() && !lineIsLucky());
+    listLuckyLines();
+    if (MyLuckyLinesContainer) {
+        if (auto* rect = Engine::RectOf(MyLuckyLinesContainer)) rect->SetSizeDelta({rect->sizeDelta().x, height});
+        if (auto* panel = MyLuckyLinesContainer->parent()) panel->SetActive(true);
     }
+}
 
+bool PickNumbers::lineIsLucky() const {
+    if (!lineFull()) return false;
+    std::vector<std::string> names;
+    for (BonusType b : _currentBonus) names.push_back(BonusTypes::Name(b));
+    for (const auto& l : luckyLines.lines) {
+        int score = 0;
+        for (int n : l.numbers)
+            score += std::any_of(_currentNumbers.begin(), _currentNumbers.end(),
+                                 [n](const std::string& c) { return std::atoi(c.c_str()) == n; });
+        for (const auto& b : l.bonus) score += std::find(names.begin(), names.end(), b) != names.end();
+        if (score == LineRules::Cells) return true;
+    }
+    return false;
+}
+
+float PickNumbers::showLuckyPanelParts(bool canSave) {
     const int count = static_cast<int>(luckyLines.lines.size());
-    float height = 600;
-    if (lineFull() && !stored) {
+    if (canSave) {
         Engine::Text* preview[] = {LuckyLinesSaveLine_number1, LuckyLinesSaveLine_number2, LuckyLinesSaveLine_number3,
                                    LuckyLinesSaveLine_number4, LuckyLinesSaveLine_number5};
         for (size_t i = 0; i < LineRules::Numbers; ++i)
@@ -78,41 +83,38 @@ void PickNumbers::LuckyLinesPressed() {
         if (LuckyLinesSaveLine_bonus2) LuckyLinesSaveLine_bonus2->sprite = BonusSprites::Shadowed(_currentBonus[1]);
         ShowChild(MyLuckyLinesContainer, "Save", true);
         ShowChild(MyLuckyLinesContainer, "SaveLine", true);
-        if (count >= 0 && count <= 4) {
-            height = 350 + 100.0f * static_cast<float>(count);
-        } else if (count == 5) {
+        if (count >= 0 && count <= 4) return 350 + 100.0f * static_cast<float>(count);
+        if (count == 5) {
             ShowChild(MyLuckyLinesContainer, "All lines", true);
             ShowChild(MyLuckyLinesContainer, "Save", false);
             ShowChild(MyLuckyLinesContainer, "SaveLine", false);
-            height = 800;
+            return 800;
         }
     } else if (count == 0) {
         ShowChild(MyLuckyLinesContainer, "No Lines", true);
-        height = 350;
+        return 350;
     } else if (count <= 4) {
         ShowChild(MyLuckyLinesContainer, "No Lines Short", true);
-        height = 300 + 100.0f * static_cast<float>(count);
+        return 300 + 100.0f * static_cast<float>(count);
     } else if (count == 5) {
         ShowChild(MyLuckyLinesContainer, "All lines", true);
-        height = 800;
+        return 800;
     }
+    return 600;
+}
 
-    if (LuckyLinesScrollContainer) {
-        for (int i = LuckyLinesScrollContainer->childCount() - 1; i >= 0; --i)
-            Engine::Destroy(LuckyLinesScrollContainer->GetChild(i));
-        if (luckyLineTemplate)
-            for (int i = 0; i < count; ++i) {
-                Engine::GameObject* row = Engine::Instantiate(luckyLineTemplate, LuckyLinesScrollContainer);
-                auto* t = row->transform();
-                t->localEulerAngles = Engine::Vector3::Zero();
-                if (auto* script = row->GetComponent<LuckyLineScript>())
-                    script->setAllInfo(i, luckyLines.lines[i].numbers, luckyLines.lines[i].bonus);
-                t->localPosition = {t->localPosition.x, t->localPosition.y, 0};
-            }
-    }
-    if (MyLuckyLinesContainer) {
-        if (auto* rect = Engine::RectOf(MyLuckyLinesContainer)) rect->SetSizeDelta({rect->sizeDelta().x, height});
-        if (auto* panel = MyLuckyLinesContainer->parent()) panel->SetActive(true);
+void PickNumbers::listLuckyLines() {
+    if (!LuckyLinesScrollContainer) return;
+    for (int i = LuckyLinesScrollContainer->childCount() - 1; i >= 0; --i)
+        Engine::Destroy(LuckyLinesScrollContainer->GetChild(i));
+    if (!luckyLineTemplate) return;
+    for (int i = 0; i < static_cast<int>(luckyLines.lines.size()); ++i) {
+        Engine::GameObject* row = Engine::Instantiate(luckyLineTemplate, LuckyLinesScrollContainer);
+        auto* t = row->transform();
+        t->localEulerAngles = Engine::Vector3::Zero();
+        if (auto* script = row->GetComponent<LuckyLineScript>())
+            script->setAllInfo(i, luckyLines.lines[i].numbers, luckyLines.lines[i].bonus);
+        t->localPosition = {t->localPosition.x, t->localPosition.y, 0};
     }
 }
 

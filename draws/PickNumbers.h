@@ -138,6 +138,13 @@ private:
     // The line in progress, as sets, is one of the draw's lines.
     bool alreadyInDraw() const;
     void writeLuckyLines() const;
+    // The line in progress, whole, is one of the stored lucky lines.
+    bool lineIsLucky() const;
+    // Shows the lucky-lines panel's parts for the stored lines (with the line in progress to save
+    // when canSave) and gives the panel's height.
+    float showLuckyPanelParts(bool canSave);
+    // The stored lines as rows of the panel's list, made anew.
+    void listLuckyLines();
     Engine::Routine waitforAd();
     Engine::Routine lineAnimation();
     Engine::Routine SaveAutoLines(int n);

@@ -4,7 +4,6 @@
 #include "backend/AWS.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/TokensAnimation.h"
-#include "draws/BonusSprites.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 #include "draws/Line.h"
@@ -159,80 +158,68 @@ void SetText(Text* label, const std::string& text) {
 void SetSprite(Image* image, const SpritePtr& sprite) {
     if (image) image->sprite = sprite;
 }
+void SetArt(Image* image, const SpritePtr& sprite) {
+    if (sprite) SetSprite(image, sprite);
+}
 std::string CashText(int amount) { return DrawsAssets::CurrencySymbol() + std::to_string(amount); }
 }  // namespace
 
 void PopupsManager::fillDrawn(const std::array<Text*, LineRules::Numbers>& labels, Image* bonus1, Image* bonus2,
-                              const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults) {
-    for (size_t i = 0; i < labels.size() && i < drawResults.size(); ++i)
-        SetText(labels[i], std::to_string(drawResults[i]));
+                              const ScoredDraw& results) {
+    for (size_t i = 0; i < labels.size() && i < results.drawn.size(); ++i)
+        SetText(labels[i], std::to_string(results.drawn[i]));
     Image* bonus[] = {bonus1, bonus2};
-    for (size_t i = 0; i < LineRules::Symbols && i < bonusResults.size(); ++i)
-        SetSprite(bonus[i], BonusSprites::Shadowed(bonusResults[i]));
+    for (size_t i = 0; i < LineRules::Symbols && i < results.drawnSymbols.size(); ++i)
+        SetSprite(bonus[i], results.drawnSymbols[i]);
 }
 
-void PopupsManager::showResults(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
-                                int winningLines, const std::optional<LineResponse>& bestLine, int bestLineNumber,
-                                int /*amountLines*/, int64_t date, int luckyNumber, int luckyNumberTimes, int accuracy,
-                                int biggestWin, bool isBiggestWinMoney, int jackpotWinners) {
-    const std::string id = DrawId();
-    const std::string tail = " lottery for FREE on TREVOLO and matched numbers on " + std::to_string(winningLines) +
-                             " of my lines! Join in and see how much you could win too!";
-    if (const DrawData* draw = LinesManager::RulesDraw(id))
-        shareString =
-            "Check it out! I entered a " + DrawsAssets::CurrencySymbol() + std::to_string(draw->jackpot) + tail;
-    else shareString = "Check it out! I entered a" + tail;
-    _jackpotWinners = jackpotWinners;
-
-    fillDrawn(results_number, results_bonus1, results_bonus2, drawResults, bonusResults);
-    const int64_t shown = DrawsAssets::ShownDate(date);
-    SetText(results_date, "DRAW DATE: " + DateTime::FromUnixMs(shown).ToString("dd/MM"));
-    if (DrawsAssets::instance) {
-        SetSprite(resultsDrawLogo, DrawsAssets::instance->getDrawLogo(id, shown));
-        SetSprite(results_summaryBG, DrawsAssets::instance->getDrawSummaryBG(id, shown));
-    }
-    SetText(results_numberLines, std::to_string(winningLines));
-    SetText(results_luckyNumber, Format::TwoDigits(luckyNumber));
-    std::string times = "x";
-    times += std::to_string(luckyNumberTimes);
+void PopupsManager::fillFigures(const ScoredDraw& r) {
+    SetText(results_date, "DRAW DATE: " + DateTime::FromUnixMs(r.shownDate).ToString("dd/MM"));
+    SetArt(resultsDrawLogo, r.logo);
+    SetArt(results_summaryBG, r.summaryBG);
+    SetText(results_numberLines, std::to_string(r.winningLines));
+    SetText(results_luckyNumber, Format::TwoDigits(r.luckyNumber));
+    std::string times = "x";  // appended: "x" + a temporary trips GCC 12's -Wrestrict
+    times += std::to_string(r.luckyNumberTimes);
     SetText(results_luckyNumberAmount, times);
-    if (results_luckyNumberImage) results_luckyNumberImage->color = DrawsAssets::getDrawColor(id, shown);
-    SetText(results_accuracy, std::to_string(accuracy) + "%");
-    SetText(results_biggestWin, Format::GroupedInteger(biggestWin));
-    if (isBiggestWinMoney)
+    if (results_luckyNumberImage) results_luckyNumberImage->color = r.colour;
+    SetText(results_accuracy, std::to_string(r.accuracy) + "%");
+    SetText(results_biggestWin, Format::GroupedInteger(r.biggestWin));
+    if (r.isBiggestWinMoney)
         SetSprite(results_biggestWinIcon,
                   CurrencyController::instance ? CurrencyController::instance->getCurrencyIcon() : SpritePtr());
     else SetSprite(results_biggestWinIcon, tokensIcon);
-    Show(resultsPopup, true);
+}
 
-    if (Line* row = results_bestLine) {
-        if (!bestLine) {
-            row->resetLine(whiteBg);
-            row->setAsEmptyLine();
-        } else {
-            std::vector<std::string> numbers;
-            for (int n : bestLine->numbers) numbers.push_back(std::to_string(n));
-            std::vector<BonusType> symbols;
-            for (const auto& b : bestLine->bonus) symbols.push_back(BonusSprites::getBonusTypeFromString(b));
-            row->setAllInfo(bestLineNumber, numbers, symbols);
-            row->setVisible();
-            row->resetLine(whiteBg);
-            for (size_t i = 0; i < bestLine->numbers.size(); ++i)
-                if (std::find(drawResults.begin(), drawResults.end(), bestLine->numbers[i]) != drawResults.end())
-                    row->setNumber(static_cast<int>(i) + 1, numbers[i], Color::White(), gradientBg, id, nullptr, shown);
-            for (size_t i = 0; i < symbols.size(); ++i)
-                if (std::find(bonusResults.begin(), bonusResults.end(), symbols[i]) != bonusResults.end())
-                    row->setBonus(static_cast<int>(i) + 1, BonusSprites::Shadowed(symbols[i]), gradientBg, true, false);
-        }
+void PopupsManager::fillBestLine(const std::optional<ScoredLine>& best) {
+    Line* row = results_bestLine;
+    if (!row) return;
+    if (best) {
+        row->showRow(*best, whiteBg, gradientBg);
+        return;
     }
+    row->resetLine(whiteBg);
+    row->setAsEmptyLine();
+}
+
+void PopupsManager::showResults(const ScoredDraw& results) {
+    shareString = "Check it out! I entered a";
+    if (results.jackpot) (shareString += ' ') += CashText(*results.jackpot);
+    shareString += " lottery for FREE on TREVOLO and matched numbers on ";
+    shareString += std::to_string(results.winningLines);
+    shareString += " of my lines! Join in and see how much you could win too!";
+    _jackpotWinners = results.jackpotWinners;
+
+    fillDrawn(results_number, results_bonus1, results_bonus2, results);
+    fillFigures(results);
+    Show(resultsPopup, true);
+    fillBestLine(results.bestLine);
     LogTransition("_Results_Popup");
 }
 
-void PopupsManager::showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
-                                     int64_t date) {
-    fillDrawn(resultsNoWin_number, resultsNoWin_bonus1, resultsNoWin_bonus2, drawResults, bonusResults);
-    if (DrawsAssets::instance)
-        SetSprite(resultsNoWinDrawLogo, DrawsAssets::instance->getDrawLogo(DrawId(), DrawsAssets::ShownDate(date)));
+void PopupsManager::showResultsNoWin(const ScoredDraw& results) {
+    fillDrawn(resultsNoWin_number, resultsNoWin_bonus1, resultsNoWin_bonus2, results);
+    SetArt(resultsNoWinDrawLogo, results.logo);
     Show(resultsNoWinPopup, true);
     LogTransition("_Results_No_Win_Popup");
 }

@@ -4,9 +4,9 @@
 // already in, VIP), and the popups that end a draw show (results, no win, then the jackpot, cash or
 // tokens win popup with the coin shower). The panels are laid out in the scene; this component fills
 // their labels and switches them on and off.
-#include "wire/draws/BonusType.h"
+#include "draws/Line.h"
+
 #include "wire/draws/LineRules.h"
-#include "wire/draws/LinesRecords.h"
 
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -21,13 +21,31 @@
 #include <string>
 #include <vector>
 
-class Line;
 namespace Engine {
 class Button;
 class CanvasGroup;
 class Image;
 class Text;
 }  // namespace Engine
+
+// A scored draw as the results popups show it, its art and the best line's row made by the caller.
+struct ScoredDraw {
+    std::vector<int> drawn{};                       // the drawn numbers
+    std::vector<Engine::SpritePtr> drawnSymbols{};  // the drawn symbols, shadowed
+    int64_t shownDate = 0;                          // DrawsAssets::ShownDate of the stored date
+    Engine::SpritePtr logo{};                       // the draw's logo and summary background at that date;
+    Engine::SpritePtr summaryBG{};                  // null: the popup keeps its own
+    Engine::Color colour{};                         // the draw's colour at that date
+    int winningLines = 0;
+    int luckyNumber = 0;
+    int luckyNumberTimes = 0;
+    int accuracy = 0;
+    int biggestWin = 0;
+    bool isBiggestWinMoney = false;
+    std::optional<int> jackpot{};  // the rules' jackpot of the draw, for the share text
+    int jackpotWinners = 0;        // 0: the draw's jackpot is not shared
+    std::optional<ScoredLine> bestLine{};
+};
 
 class PopupsManager : public Engine::Component {
 public:
@@ -146,17 +164,12 @@ public:
     void showAlreadyIn();
     void showVIP();
 
-    using LineResponse = LinesManagerRecords::LineResponse;
-    // The drawn numbers and symbols, the display date (the stored UTC date plus a day) with its logo,
-    // background and colour, the lucky number, accuracy, biggest win and the best line's matched
-    // cells (an empty row without a best line); the share text. Logs the draw's name + "_Results_Popup".
-    void showResults(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults, int winningLines,
-                     const std::optional<LineResponse>& bestLine, int bestLineNumber, int amountLines, int64_t date,
-                     int luckyNumber, int luckyNumberTimes, int accuracy, int biggestWin, bool isBiggestWinMoney,
-                     int jackpotWinners);
-    // Logs the draw's name + "_Results_No_Win_Popup".
-    void showResultsNoWin(const std::vector<int>& drawResults, const std::vector<BonusType>& bonusResults,
-                          int64_t date);
+    // The drawn numbers and symbols, the shown date with its logo, background and colour, the lucky
+    // number, accuracy, biggest win and the best line's row with its drawn cells on gradientBg (an
+    // empty row without a best line); the share text. Logs the draw's name + "_Results_Popup".
+    void showResults(const ScoredDraw& results);
+    // The drawn numbers and symbols and the logo. Logs the draw's name + "_Results_No_Win_Popup".
+    void showResultsNoWin(const ScoredDraw& results);
     // From the stored winnings: the jackpot popup (when the last results carried winners, which are
     // then spent), else cash, else tokens, in place of the results popup; the coin shower always.
     void ContinueResults();
@@ -187,9 +200,10 @@ protected:
 private:
     Engine::Routine introThenLoading();
     Engine::Routine coinShower();
-    void fillDrawn(const std::array<Engine::Text*, LineRules::Numbers>& labels, Engine::Image* bonus1,
-                   Engine::Image* bonus2, const std::vector<int>& drawResults,
-                   const std::vector<BonusType>& bonusResults);
+    static void fillDrawn(const std::array<Engine::Text*, LineRules::Numbers>& labels, Engine::Image* bonus1,
+                          Engine::Image* bonus2, const ScoredDraw& results);
+    void fillFigures(const ScoredDraw& results);
+    void fillBestLine(const std::optional<ScoredLine>& best);
 
     Engine::RoutineHandle coinRun = 0;
     Engine::Routine howToWinLater();

@@ -34,32 +34,29 @@
 
 using namespace Engine;
 
-// Objects wake in the order they are made here.
-void BuildMainScene(const MainSceneSettings& settings) {
-    // The backend client wakes first: it clears the cached identity, takes the previous run's
-    // stored events, records "App_Initialised" and sends the stored batch 5 s later.
-    auto* backend = GameObject::Create("AWS");
-    auto* aws = backend->AddComponent<AWS>();
-    backend->AddComponent<SessionTracker>();
-
-    // The screens, under everything else, inside the device's safe area over a full-screen background.
+namespace {
+// The screens, under everything else, inside the device's safe area over a full-screen background.
+GameObject* BuildScreens() {
     auto* canvas = CreateCanvas("MainCanvas", MainSceneLayers::Screens);
     UiBuilder::Panel("Background", canvas, UiBuilder::Colors::Navy);
     auto* screens = UiBuilder::Stretch("SafeArea", canvas);
     screens->AddComponent<SafeAreaRectangle>();
+    return screens;
+}
 
-    // The start-up loading screen is up from the scene's first frame; the loading gate fills its
-    // bar, fetches and polls the status file and starts the login decision at 0.95.
+// The start-up loading screen is up from the scene's first frame; the loading gate fills its bar,
+// fetches and polls the status file and starts the login decision at 0.95.
+LoginObjects BuildLogin(const MainSceneSettings& settings, AWS* aws) {
     auto loading = BuildStartupLoadingScreen(MainSceneLayers::StartupLoading);
     LoginSceneSettings login;
     login.configURL = settings.addresses.configURL;
     login.geoHost = settings.addresses.liveHost;
-    LoginObjects objects = BuildLoginObjects(login, aws, loading.screen, loading.bar);
+    return BuildLoginObjects(login, aws, loading.screen, loading.bar);
+}
 
-    // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
-    // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
-    LobbyObjects lobby = BuildLobby(
-        screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
+// The login manager shows its prompt from the lobby and its picture and greeting on the side
+// menu; the wallet refreshes the prizes and the state; the banners go into the draws list.
+void WireLoginToLobby(const LoginObjects& objects, const LobbyObjects& lobby) {
     if (auto* facebook = objects.facebook) {
         lobby.lines->_LoginPrompt = facebook->_LoginPrompt.get();
         facebook->_profilePic = lobby.profilePicture;
@@ -71,8 +68,11 @@ void BuildMainScene(const MainSceneSettings& settings) {
         currency->rulesController.Add([prizes = lobby.prizes] { prizes->setPrizes(); });
         currency->reloadState.Add([lines = lobby.lines] { lines->getState(); });
     }
-    // Messages of the message service over the draws page (under the start-up loading screen), asked
-    // for on entering it; the push token registered once the start-up checks have answered.
+}
+
+// Messages of the message service over the draws page (under the start-up loading screen), asked
+// for on entering it; the push token registered once the start-up checks have answered.
+void BuildMessages(GameObject* backend, GameObject* screens, const LobbyObjects& lobby) {
     auto* messageLayer = UiBuilder::Stretch("Messages", screens);
     messageLayer->SetActive(false);
     auto* messaging = backend->AddComponent<Halvo::UI::Messaging>();
@@ -81,17 +81,20 @@ void BuildMainScene(const MainSceneSettings& settings) {
     messaging->_parent = messageLayer;
     messaging->_fullScreenImage = MessagePopupScreen::Build;
     backend->AddComponent<FirebaseController>();
+}
 
-    // The game's ad layer, kept across scene loads.
-    GameObject::Create("AdController")->AddComponent<AdController>()->SetProvider(settings.ads);
-
+// The popups canvas with the popup host and the draw show.
+PopupsManager* BuildPopups(const LoginObjects& objects, const LobbyObjects& lobby) {
     PopupsManager* popups = BuildPopupsCanvas(MainSceneLayers::Popups);
     DrawShowPopup::Build(popups->gameObject());
     lobby.menu->popupsCanvas = popups->GetComponent<Canvas>();
     if (objects.facebook) popups->loginPopup = objects.facebook->_LoginPrompt;
     if (objects.settings) objects.settings->logoutPopup = popups->gameObject()->FindChild("LogoutPopup");
+    return popups;
+}
 
-    // Onboarding over the lobby, under the popups.
+// Onboarding over the lobby, under the popups.
+void BuildOnboarding(const LoginObjects& objects, const LobbyObjects& lobby, PopupsManager* popups) {
     OnboardingTargets tutorial;
     tutorial.drawsScreen = lobby.lines->drawsPage->gameObject();
     tutorial.linesScreen = lobby.lines->Lines->gameObject();
@@ -103,4 +106,27 @@ void BuildMainScene(const MainSceneSettings& settings) {
     tutorial.popupParent = popups->gameObject();
     tutorial.init = objects.loading;
     BuildOnboardingLayer(MainSceneLayers::Onboarding, tutorial);
+}
+}  // namespace
+
+// Objects wake in the order they are made here.
+void BuildMainScene(const MainSceneSettings& settings) {
+    // The backend client wakes first: it clears the cached identity, takes the previous run's
+    // stored events, records "App_Initialised" and sends the stored batch 5 s later.
+    auto* backend = GameObject::Create("AWS");
+    auto* aws = backend->AddComponent<AWS>();
+    backend->AddComponent<SessionTracker>();
+
+    GameObject* screens = BuildScreens();
+    const LoginObjects objects = BuildLogin(settings, aws);
+    // The draw game: rules (fetched on every identity-ready event, beside the start-up checks), the
+    // server clock (it asks for the time as it wakes), the lobby gate and the lobby's screens.
+    const LobbyObjects lobby = BuildLobby(
+        screens, {settings.addresses.liveHost, objects.device, objects.settings, settings.addresses.contentURL});
+    WireLoginToLobby(objects, lobby);
+    BuildMessages(backend, screens, lobby);
+    // The game's ad layer, kept across scene loads.
+    GameObject::Create("AdController")->AddComponent<AdController>()->SetProvider(settings.ads);
+    PopupsManager* popups = BuildPopups(objects, lobby);
+    BuildOnboarding(objects, lobby, popups);
 }

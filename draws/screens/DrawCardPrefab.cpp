@@ -85,6 +85,46 @@ void RegisterArt() {
     }
 }
 
+namespace {
+// The "RESULTS ARE IN!" cover of a drawn card; tapping it opens the draw show. Hidden.
+void ResultsOverlay(GameObject* card, Draw* draw) {
+    auto* results = UiBuilder::Panel("Results", card, Color{0, 0, 0, 0.88f});
+    draw->results = results->gameObject();
+    // Tapping a results card opens the draw show.
+    results->gameObject()->AddComponent<Engine::Button>()->onClick.AddListener([draw] { draw->drawPressed(); });
+    draw->drawLogo_results = UiBuilder::Box("DrawLogo", draw->results, {-320, 60}, {300, 150}, Color::White());
+    UiBuilder::Label(
+        "Caption", draw->results,
+        {.text = "RESULTS ARE IN!", .position = {160, 60}, .size = {600, 90}, .fontSize = 56, .color = C::Gold});
+    draw->results->SetActive(false);
+}
+
+// The countdown cover before a draw runs: its glow, timer, loading bar and the lines entered. Hidden.
+void CountdownOverlay(GameObject* card, Draw* draw) {
+    auto* overlay = UiBuilder::Panel("Countdown", card, Shade);
+    draw->_countdown = overlay->gameObject();
+    auto* glow = UiBuilder::Panel("Glow", draw->_countdown, Color{1, 0.8f, 0.2f, 0.2f});
+    glow->raycastTarget = false;
+    glow->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
+    draw->glow = glow->gameObject()->AddComponent<Animation>();
+    draw->glow->playAutomatically = false;
+    draw->glow->AddClip(GlowClip());
+    UiBuilder::Label("Caption", draw->_countdown,
+                     {.text = "DRAW STARTS IN", .position = {0, 130}, .size = {900, 70}, .fontSize = 44});
+    draw->_timer = UiBuilder::Label("Timer", draw->_countdown,
+                                    {.position = {0, 40}, .size = {600, 110}, .fontSize = 96, .color = C::Gold});
+    draw->_timer->fontStyle = FontStyle::Bold;
+    auto* bar = UiBuilder::Box("Bar", draw->_countdown, {0, -60}, {900, 40}, Color{1, 1, 1, 0.25f});
+    bar->raycastTarget = false;
+    auto* mask = UiBuilder::Panel("LoadingBarMask", bar->gameObject(), C::Gold);
+    mask->raycastTarget = false;
+    draw->loadingBarMask = mask->rectTransform();
+    draw->_amountlines =
+        UiBuilder::Label("AmountLines", draw->_countdown, {.position = {0, -140}, .size = {900, 60}, .fontSize = 36});
+    draw->_countdown->SetActive(false);
+}
+}  // namespace
+
 GameObject* Build(GameObject* parent) {
     RegisterArt();
     auto* card = UiBuilder::Rect("Draw", parent, {0, 0}, {Width, Height});
@@ -115,37 +155,8 @@ GameObject* Build(GameObject* parent) {
     draw->AddLinesButton->SetActive(false);
     draw->EnteredButton->SetActive(false);
 
-    auto* results = UiBuilder::Panel("Results", card, Color{0, 0, 0, 0.88f});
-    draw->results = results->gameObject();
-    // Tapping a results card opens the draw show.
-    results->gameObject()->AddComponent<Engine::Button>()->onClick.AddListener([draw] { draw->drawPressed(); });
-    draw->drawLogo_results = UiBuilder::Box("DrawLogo", draw->results, {-320, 60}, {300, 150}, Color::White());
-    UiBuilder::Label(
-        "Caption", draw->results,
-        {.text = "RESULTS ARE IN!", .position = {160, 60}, .size = {600, 90}, .fontSize = 56, .color = C::Gold});
-    draw->results->SetActive(false);
-
-    auto* overlay = UiBuilder::Panel("Countdown", card, Shade);
-    draw->_countdown = overlay->gameObject();
-    auto* glow = UiBuilder::Panel("Glow", draw->_countdown, Color{1, 0.8f, 0.2f, 0.2f});
-    glow->raycastTarget = false;
-    glow->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
-    draw->glow = glow->gameObject()->AddComponent<Animation>();
-    draw->glow->playAutomatically = false;
-    draw->glow->AddClip(GlowClip());
-    UiBuilder::Label("Caption", draw->_countdown,
-                     {.text = "DRAW STARTS IN", .position = {0, 130}, .size = {900, 70}, .fontSize = 44});
-    draw->_timer = UiBuilder::Label("Timer", draw->_countdown,
-                                    {.position = {0, 40}, .size = {600, 110}, .fontSize = 96, .color = C::Gold});
-    draw->_timer->fontStyle = FontStyle::Bold;
-    auto* bar = UiBuilder::Box("Bar", draw->_countdown, {0, -60}, {900, 40}, Color{1, 1, 1, 0.25f});
-    bar->raycastTarget = false;
-    auto* mask = UiBuilder::Panel("LoadingBarMask", bar->gameObject(), C::Gold);
-    mask->raycastTarget = false;
-    draw->loadingBarMask = mask->rectTransform();
-    draw->_amountlines =
-        UiBuilder::Label("AmountLines", draw->_countdown, {.position = {0, -140}, .size = {900, 60}, .fontSize = 36});
-    draw->_countdown->SetActive(false);
+    ResultsOverlay(card, draw);
+    CountdownOverlay(card, draw);
     return card;
 }
 

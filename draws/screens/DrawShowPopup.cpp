@@ -150,25 +150,9 @@ GameObject* BuildBall(GameObject* parent, int look) {
     return ball;
 }
 
-DrawAnimationController* Build(GameObject* parent) {
-    RegisterArt();
-    LinePrefab::RegisterArt();
-    auto* show = parent->AddComponent<DrawAnimationController>();
-    auto* popup = UiBuilder::Panel("DrawAnimPopup", parent, C::Navy)->gameObject();
-    popup->SetSiblingIndex(0);  // below the host's other popups
-    show->DrawAnimPopup = popup;
-
-    show->jackpotLogo = UiBuilder::Box("JackpotLogo", popup, {0, 810}, {420, 190}, Color::White());
-    show->jackpotLogo->raycastTarget = false;
-    show->Number1 = Slot("Number1", popup, -390, false);
-    show->Number2 = Slot("Number2", popup, -260, false);
-    show->Number3 = Slot("Number3", popup, -130, false);
-    show->Number4 = Slot("Number4", popup, 0, false);
-    show->Number5 = Slot("Number5", popup, 130, false);
-    show->Bonus1 = Slot("Bonus1", popup, 260, true);
-    show->Bonus2 = Slot("Bonus2", popup, 390, true);
-
-    // The drum: wall, propeller and its motion effect, the balls.
+namespace {
+// The drum: wall, propeller and its motion effect, the balls.
+void Drum(GameObject* popup, DrawAnimationController* show) {
     auto* drum = Circle("Drum", popup, DrumCentre, 2 * DrumRadius, "DrawShow/Drum")->gameObject();
     drum->AddComponent<EdgeCollider2D>();
     auto* wall = drum->AddComponent<GenerateCollider>();
@@ -193,14 +177,38 @@ DrawAnimationController* Build(GameObject* parent) {
     show->ballTemplate1 = [](GameObject* p) { return BuildBall(p, 1); };
     show->ballTemplate2 = [](GameObject* p) { return BuildBall(p, 2); };
     show->ballTemplate3 = [](GameObject* p) { return BuildBall(p, 3); };
+}
 
+// The ball going down to its slot: a number or a symbol, hidden.
+GameObject* GoDownBall(GameObject* popup) {
     auto* goDown = Circle("GoDownBall", popup, {0, 480}, 110, "DrawShow/Ball")->gameObject();
     UiBuilder::Label("Number", goDown,
                      {.position = {0, 0}, .size = {110, 110}, .fontSize = 52, .color = Color::White()});
     Circle("Bonus", goDown, {0, 0}, 90, "DrawShow/Ball")->gameObject()->SetActive(false);
     goDown->SetActive(false);
-    show->goDownBall = goDown;
+    return goDown;
+}
+}  // namespace
 
+DrawAnimationController* Build(GameObject* parent) {
+    RegisterArt();
+    LinePrefab::RegisterArt();
+    auto* show = parent->AddComponent<DrawAnimationController>();
+    auto* popup = UiBuilder::Panel("DrawAnimPopup", parent, C::Navy)->gameObject();
+    popup->SetSiblingIndex(0);  // below the host's other popups
+    show->DrawAnimPopup = popup;
+
+    show->jackpotLogo = UiBuilder::Box("JackpotLogo", popup, {0, 810}, {420, 190}, Color::White());
+    show->jackpotLogo->raycastTarget = false;
+    show->Number1 = Slot("Number1", popup, -390, false);
+    show->Number2 = Slot("Number2", popup, -260, false);
+    show->Number3 = Slot("Number3", popup, -130, false);
+    show->Number4 = Slot("Number4", popup, 0, false);
+    show->Number5 = Slot("Number5", popup, 130, false);
+    show->Bonus1 = Slot("Bonus1", popup, 260, true);
+    show->Bonus2 = Slot("Bonus2", popup, 390, true);
+    Drum(popup, show);
+    show->goDownBall = GoDownBall(popup);
     LinesPanel(popup, show);
 
     auto* next =

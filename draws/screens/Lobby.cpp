@@ -149,24 +149,8 @@ std::string EntryCaption(int entry) {
     return "";
 }
 
-WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
-    UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
-    UiBuilder::Label("Title", page,
-                     {.text = "HOW TO WIN", .position = Top(50), .size = {1000, 70}, .fontSize = 56, .color = C::Gold});
-    rules->_maxLinesPerDayHowTo = UiBuilder::Label(
-        "HowTo", page,
-        {.text = GameRules::HowToText(rules->getMaxLines()), .position = Top(115), .size = {1000, 50}, .fontSize = 34});
-    auto* next = UiBuilder::Label(
-        "NextDrawCaption", page,
-        {.text = "NEXT DRAW IN", .position = {-150, PageHeight / 2 - 170}, .size = {360, 50}, .fontSize = 34});
-    next->alignment = TextAnchor::MiddleRight;
-    auto* timer = UiBuilder::Rect("Timer", page, {250, PageHeight / 2 - 170}, {360, 50});
-    auto* timerText = timer->AddComponent<Text>();
-    timerText->fontSize = 34;
-    timerText->alignment = TextAnchor::MiddleLeft;
-    timerText->raycastTarget = false;
-    timer->AddComponent<Timer>()->text = timerText;
-
+// One row per prize entry: what it pays for and the prize, filled by the controller.
+WinningCombosController* PrizeTableRows(GameObject* page) {
     auto* table = UiBuilder::Rect("PrizeTable", page, {0, PageHeight / 2 - 640}, {1000, 14 * 58});
     auto* combos = table->AddComponent<WinningCombosController>();
     combos->_container = table;
@@ -190,6 +174,29 @@ WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
             {.text = "-", .size = {420, 54}, .fontSize = 34, .color = C::Gold, .alignment = TextAnchor::MiddleRight})
             ->fontStyle = FontStyle::Bold;
     }
+    return combos;
+}
+
+// The combinations page: how to win, the countdown, the prize table, the costs and the rules.
+WinningCombosController* MenuPage(GameObject* page, GameRules* rules) {
+    UiBuilder::Panel("Background", page, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", page,
+                     {.text = "HOW TO WIN", .position = Top(50), .size = {1000, 70}, .fontSize = 56, .color = C::Gold});
+    rules->_maxLinesPerDayHowTo = UiBuilder::Label(
+        "HowTo", page,
+        {.text = GameRules::HowToText(rules->getMaxLines()), .position = Top(115), .size = {1000, 50}, .fontSize = 34});
+    auto* next = UiBuilder::Label(
+        "NextDrawCaption", page,
+        {.text = "NEXT DRAW IN", .position = {-150, PageHeight / 2 - 170}, .size = {360, 50}, .fontSize = 34});
+    next->alignment = TextAnchor::MiddleRight;
+    auto* timer = UiBuilder::Rect("Timer", page, {250, PageHeight / 2 - 170}, {360, 50});
+    auto* timerText = timer->AddComponent<Text>();
+    timerText->fontSize = 34;
+    timerText->alignment = TextAnchor::MiddleLeft;
+    timerText->raycastTarget = false;
+    timer->AddComponent<Timer>()->text = timerText;
+
+    auto* combos = PrizeTableRows(page);
 
     const float costsY = PageHeight / 2 - 1130;
     UiBuilder::Label("LinesCostCaption", page,
@@ -254,15 +261,16 @@ void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
     lines->_moreLinesButton = more->gameObject();
     lines->hideButtons();
 }
-}  // namespace
 
-LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
-    DrawCardPrefab::RegisterArt();
-    LobbyObjects out;
+// The draw game's managers on one object.
+struct Managers {
+    GameObject* object = nullptr;
+    GameRules* rules = nullptr;
+    LinesManager* lines = nullptr;
+    PickNumbers* picker = nullptr;
+};
 
-    // Managers.
-    out.managers = GameObject::Create("Lobby", canvas);
-    auto* assets = out.managers->AddComponent<DrawsAssets>();
+void DrawArt(DrawsAssets* assets) {
     assets->logoTwohours = Sprites::Get("Draws/logoTwohours");
     assets->logoSixhours = Sprites::Get("Draws/logoSixhours");
     assets->logoTwelvehours = Sprites::Get("Draws/logoTwelvehours");
@@ -276,43 +284,72 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     assets->bgTwohours_summary = Sprites::Get("Draws/bgTwohours_summary");
     assets->bgSixhours_summary = Sprites::Get("Draws/bgSixhours_summary");
     assets->bgTwelvehours_summary = Sprites::Get("Draws/bgTwelvehours_summary");
-    auto* rules = out.managers->AddComponent<GameRules>();
-    rules->_deviceChecker = settings.deviceChecker;
-    auto* clock = out.managers->AddComponent<CurrentTime>();
+}
+
+// Draw assets, rules, server clock, countdowns, lines manager, symbol sprites, number picker.
+Managers BuildManagers(GameObject* canvas, const LobbySettings& settings) {
+    Managers m;
+    m.object = GameObject::Create("Lobby", canvas);
+    DrawArt(m.object->AddComponent<DrawsAssets>());
+    m.rules = m.object->AddComponent<GameRules>();
+    m.rules->_deviceChecker = settings.deviceChecker;
+    auto* clock = m.object->AddComponent<CurrentTime>();
     if (!settings.timeHost.empty()) clock->timeHost = settings.timeHost;
-    out.managers->AddComponent<Countdown>();
-    out.managers->AddComponent<DrawCountdown>();
-    auto* lines = out.managers->AddComponent<LinesManager>();
-    out.lines = lines;
-    auto* symbols = out.managers->AddComponent<BonusSprites>();
+    m.object->AddComponent<Countdown>();
+    m.object->AddComponent<DrawCountdown>();
+    m.lines = m.object->AddComponent<LinesManager>();
+    auto* symbols = m.object->AddComponent<BonusSprites>();
     symbols->normal = BonusSprites::PlaceholderSet(false);
     symbols->christmas = BonusSprites::PlaceholderSet(true);
-    auto* picker = out.managers->AddComponent<PickNumbers>();
-    out.picker = picker;
+    m.picker = m.object->AddComponent<PickNumbers>();
+    return m;
+}
 
-    // Tab screens.
-    auto* winners = TabArea("WinnersGallery", canvas);
-    UiBuilder::Panel("Background", winners, C::Navy)->raycastTarget = false;
-    UiBuilder::Label(
-        "Title", winners,
-        {.text = "WINNERS GALLERY", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
-    out.winners = BuildWinnersGallery(winners, out.managers);
-    winners->SetActive(false);
-    auto* scratch = TabArea("BonusScratch", canvas);
-    UiBuilder::Panel("Background", scratch, C::Navy)->raycastTarget = false;
-    UiBuilder::Label(
-        "Title", scratch,
-        {.text = "BONUS SCRATCH", .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
-    scratch->SetActive(false);
-    lines->bonusScratchScreen = scratch;
+// The three tabs between the bars; the home tab holds the machine of the home screens.
+struct Tabs {
+    GameObject* winners = nullptr;
+    GameObject* scratch = nullptr;
+    GameObject* home = nullptr;
+    GameObject* machineObject = nullptr;
+    UiStateMachine* machine = nullptr;
+    WinnersGalleryController* gallery = nullptr;
+};
 
-    auto* home = TabArea("HomeScreen", canvas);
-    UiBuilder::Panel("Background", home, C::Navy)->raycastTarget = false;
-    auto* machineObject = UiBuilder::Stretch("HomeScreens", home);
-    auto* machine = machineObject->AddComponent<UiStateMachine>();
-    out.home = machine;
+// A tab's area with its background and title, hidden until its tab is chosen.
+GameObject* TitledTab(const std::string& name, const std::string& title, GameObject* canvas) {
+    auto* tab = TabArea(name, canvas);
+    UiBuilder::Panel("Background", tab, C::Navy)->raycastTarget = false;
+    UiBuilder::Label("Title", tab,
+                     {.text = title, .position = Top(80), .size = {1000, 80}, .fontSize = 60, .color = C::Gold});
+    return tab;
+}
 
-    State* draws = Screen(LobbyScreens::Draws, machineObject);
+Tabs BuildTabAreas(GameObject* canvas, const Managers& m) {
+    Tabs t;
+    t.winners = TitledTab("WinnersGallery", "WINNERS GALLERY", canvas);
+    t.gallery = BuildWinnersGallery(t.winners, m.object);
+    t.winners->SetActive(false);
+    t.scratch = TitledTab("BonusScratch", "BONUS SCRATCH", canvas);
+    t.scratch->SetActive(false);
+    m.lines->bonusScratchScreen = t.scratch;
+
+    t.home = TabArea("HomeScreen", canvas);
+    UiBuilder::Panel("Background", t.home, C::Navy)->raycastTarget = false;
+    t.machineObject = UiBuilder::Stretch("HomeScreens", t.home);
+    t.machine = t.machineObject->AddComponent<UiStateMachine>();
+    return t;
+}
+
+// The home tab's screens: the draws page, the lines page, the picker and the side menu's screen.
+struct HomeScreens {
+    State* draws = nullptr;
+    State* myLines = nullptr;
+    State* pick = nullptr;
+    State* menu = nullptr;
+};
+
+State* DrawsScreen(GameObject* machine, LinesManager* lines) {
+    State* draws = Screen(LobbyScreens::Draws, machine);
     draws->gameObject()->AddComponent<DrawsPageRefresh>();
     lines->DrawsHeader = DrawsHeader(draws->gameObject());
     auto* list = UiBuilder::Rect("DrawsList", draws->gameObject(), {0, -120}, {1040, PageHeight - 240});
@@ -325,8 +362,11 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     lines->drawsContainer = list;
     lines->drawTemplate = DrawCardPrefab::Build;
     lines->drawsPage = draws;
+    return draws;
+}
 
-    State* myLines = Screen(LobbyScreens::MyLines, machineObject);
+State* MyLinesScreen(GameObject* machine, LinesManager* lines, PickNumbers* picker) {
+    State* myLines = Screen(LobbyScreens::MyLines, machine);
     lines->colorBG_lines = Tint(myLines->gameObject());
     lines->LinesHeader = DrawHeader("LinesHeader", myLines->gameObject());
     HeaderEntrance(myLines, lines->LinesHeader);
@@ -341,8 +381,11 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
         });
     lines->Lines = myLines;
     myLines->onExit.Add([lines] { lines->DisablingScreen(); });
+    return myLines;
+}
 
-    State* pick = Screen(LobbyScreens::PickNumbers, machineObject);
+State* PickScreen(GameObject* machine, LinesManager* lines, PickNumbers* picker) {
+    State* pick = Screen(LobbyScreens::PickNumbers, machine);
     lines->colorBG_numbers = Tint(pick->gameObject());
     lines->PickNumbersHeader = DrawHeader("PickNumbersHeader", pick->gameObject());
     HeaderEntrance(pick, lines->PickNumbersHeader);
@@ -350,11 +393,26 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     picker->PickNumbersScreen = pick;
     // Entering the picker starts a new line.
     pick->onEnter.Add([picker] { picker->resetAll(); });
+    return pick;
+}
 
-    State* menu = Screen(LobbyScreens::Menu, machineObject);
-    machine->defaultState = draws;
+HomeScreens BuildHomeScreens(const Tabs& tabs, const Managers& m) {
+    HomeScreens h;
+    h.draws = DrawsScreen(tabs.machineObject, m.lines);
+    h.myLines = MyLinesScreen(tabs.machineObject, m.lines, m.picker);
+    h.pick = PickScreen(tabs.machineObject, m.lines, m.picker);
+    h.menu = Screen(LobbyScreens::Menu, tabs.machineObject);
+    tabs.machine->defaultState = h.draws;
+    return h;
+}
 
-    // Top bar with the header buttons.
+// The top bar: the logo, the tokens counter and the header buttons (all hidden at first).
+struct TopBar {
+    GameObject* bar = nullptr;
+    HeaderButtonsController* buttons = nullptr;
+};
+
+TopBar BuildTopBar(GameObject* canvas, GameObject* home) {
     auto* top = UiBuilder::Box("TopBar", canvas, {0, 0}, {0, BarHeight}, C::Purple);
     RectOf(top->gameObject())->SetAnchors({0, 1}, {1, 1});
     RectOf(top->gameObject())->SetPivot({0.5f, 1});
@@ -376,46 +434,67 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     buttons->back_single = HeaderButton("BackSingleButton", "BACK", top->gameObject());
     buttons->back_lines = HeaderButton("BackLinesButton", "BACK", top->gameObject());
     buttons->homeScreen = home;
+    return {top->gameObject(), buttons};
+}
 
-    // The side menu on the menu screen; the rules and the prize table on its combinations page.
-    SideMenuObjects side = BuildSideMenu(menu, buttons, settings.settings);
-    out.menu = side.menu;
-    out.profilePicture = side.profilePicture;
-    out.greeting = side.greeting;
-    out.prizes = MenuPage(side.combosPage, rules);
-    side.menu->pickNumbersScreen = pick->gameObject();
-    side.menu->linesScreen = myLines->gameObject();
-    // The draw history and the ZOZ page on the menu's pages: the history loads each time its page
-    // opens; the ZOZ button shows with the rules' flag each time the menu opens.
-    out.history = BuildHistoryPage(side.historyPage->gameObject());
-    side.historyPage->onEnter.Add([history = out.history] { history->getHistoryResults(); });
-    out.zoz = BuildZOZInfoPage(side.zozPage->gameObject(), settings.contentURL);
-    out.zoz->ZOZButtonMenu = side.zozEntry;
-    side.zozPage->onEnter.Add([zoz = out.zoz] { zoz->refresh(); });
-    menu->onEnter.Add([zoz = out.zoz] { zoz->checkIfShowingButton(); });
-    auto* info = UiBuilder::Button("InfoButtonZOZ", lines->LinesHeader->gameObject(),
+// The side menu on the menu screen, and what its pages hold.
+struct SideMenuPages {
+    SideMenuObjects side;
+    WinningCombosController* prizes = nullptr;
+    DrawResults* history = nullptr;
+    ZOZInfoController* zoz = nullptr;
+};
+
+// The rules and the prize table on the combinations page; the draw history (loaded each time its
+// page opens) and the ZOZ page, whose menu button shows with the rules' flag each time the menu
+// opens and whose info button sits on the lines header.
+SideMenuPages BuildSideMenuPages(const HomeScreens& h, HeaderButtonsController* buttons, const Managers& m,
+                                 const LobbySettings& settings) {
+    SideMenuPages p;
+    p.side = BuildSideMenu(h.menu, buttons, settings.settings);
+    p.prizes = MenuPage(p.side.combosPage, m.rules);
+    p.side.menu->pickNumbersScreen = h.pick->gameObject();
+    p.side.menu->linesScreen = h.myLines->gameObject();
+    p.history = BuildHistoryPage(p.side.historyPage->gameObject());
+    p.side.historyPage->onEnter.Add([history = p.history] { history->getHistoryResults(); });
+    p.zoz = BuildZOZInfoPage(p.side.zozPage->gameObject(), settings.contentURL);
+    p.zoz->ZOZButtonMenu = p.side.zozEntry;
+    p.side.zozPage->onEnter.Add([zoz = p.zoz] { zoz->refresh(); });
+    h.menu->onEnter.Add([zoz = p.zoz] { zoz->checkIfShowingButton(); });
+    auto* info = UiBuilder::Button("InfoButtonZOZ", m.lines->LinesHeader->gameObject(),
                                    {.caption = "i", .position = {470, 100}, .size = {70, 70}});
     info->gameObject()->AddComponent<InfoButtonZOZ>();
-    info->onClick.AddListener([menu = side.menu] { menu->showZOZInfoFromPopup(); });
-    auto* wake = out.managers->AddComponent<InitiateMenuStates>();
-    wake->sideMenu = menu->gameObject();
-    wake->information = side.menu->Information->gameObject();
-    // The background music.
-    auto* music = out.managers->AddComponent<AudioSource>();
+    info->onClick.AddListener([menu = p.side.menu] { menu->showZOZInfoFromPopup(); });
+    auto* wake = m.object->AddComponent<InitiateMenuStates>();
+    wake->sideMenu = h.menu->gameObject();
+    wake->information = p.side.menu->Information->gameObject();
+    return p;
+}
+
+// The background music.
+void LobbyMusic(GameObject* managers, const LobbySettings& settings) {
+    auto* music = managers->AddComponent<AudioSource>();
     music->clip = GameMusic::Lobby();
     music->loop = true;
-    auto* audio = out.managers->AddComponent<AudioController>();
+    auto* audio = managers->AddComponent<AudioController>();
     if (settings.settings) settings.settings->audioController = audio;
-    buttons->menu->SetActive(true);
-    buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
-    for (auto* back : {buttons->back, buttons->close, buttons->back_lines})
+}
+
+// MENU opens the side menu, the back buttons step the home machine back; a blocker holds the back
+// buttons while the picker saves and animates a line.
+void HeaderButtonActions(const TopBar& top, State* menu, UiStateMachine* machine, PickNumbers* picker) {
+    top.buttons->menu->SetActive(true);
+    top.buttons->menu->GetComponent<Engine::Button>()->onClick.AddListener([menu] { menu->ChangeState(); });
+    for (auto* back : {top.buttons->back, top.buttons->close, top.buttons->back_lines})
         back->GetComponent<Engine::Button>()->onClick.AddListener([machine] { machine->GoBack(); });
-    // Holds the back buttons while the picker saves and animates a line.
-    auto* blocker = UiBuilder::Box("BackButtonBlocker", top->gameObject(), {-400, 0}, {240, 130}, Color::Clear());
+    auto* blocker = UiBuilder::Box("BackButtonBlocker", top.bar, {-400, 0}, {240, 130}, Color::Clear());
     blocker->gameObject()->SetActive(false);
     picker->backbuttonBlocker = blocker->gameObject();
+}
 
-    // Bottom bar with the three tabs.
+// The bottom bar with the three tabs; the rules page's buttons to the scratch tab and the terms.
+BottomBarController* BuildBottomBar(GameObject* canvas, const Tabs& tabs, const SideMenuPages& p, const Managers& m,
+                                    HeaderButtonsController* buttons) {
     auto* barImage = UiBuilder::Box("BottomBar", canvas, {0, 0}, {0, BarHeight}, C::Navy);
     auto* barRect = RectOf(barImage->gameObject());
     barRect->SetAnchors({0, 0}, {1, 0});
@@ -424,44 +503,70 @@ LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
     barImage->gameObject()->AddComponent<CanvasGroup>();
     auto* bar = barImage->gameObject()->AddComponent<BottomBarController>();
     bar->bottomBar = barImage->gameObject();
-    bar->winnersGallery = winners;
-    bar->homeScreen = home;
-    bar->scratchScreen = scratch;
+    bar->winnersGallery = tabs.winners;
+    bar->homeScreen = tabs.home;
+    bar->scratchScreen = tabs.scratch;
     bar->icon_Winners = TabIcon("Winners_Gallery", "WINNERS", barImage->gameObject(), -350, bar);
     bar->icon_Home = TabIcon("Home", "HOME", barImage->gameObject(), 0, bar);
     bar->icon_Scratch = TabIcon("bonusScratch", "SCRATCH", barImage->gameObject(), 350, bar);
     auto* bonusMenu = UiBuilder::Button(
-        "BonusMenuButton", side.combosPage,
+        "BonusMenuButton", p.side.combosPage,
         {.caption = "BONUS SCRATCH", .position = {0, PageHeight / 2 - 1500}, .size = {520, 90}, .color = C::Gold});
     bonusMenu->onClick.AddListener([bar] { bar->icon_Scratch->pressed(); });
-    rules->bonusMenuButton = bonusMenu->gameObject();
-    auto* terms = UiBuilder::Button("RulesTermsButton", side.combosPage,
+    m.rules->bonusMenuButton = bonusMenu->gameObject();
+    auto* terms = UiBuilder::Button("RulesTermsButton", p.side.combosPage,
                                     {.caption = "T&Cs", .position = {420, PageHeight / 2 - 1500}, .size = {180, 90}});
-    terms->onClick.AddListener([menu = side.menu] { menu->TcsFromRules(); });
+    terms->onClick.AddListener([menu = p.side.menu] { menu->TcsFromRules(); });
     bar->icon_Winners->GetComponent<Engine::Button>()->onClick.AddListener(
-        [gallery = out.winners] { gallery->loadWinners(); });
+        [gallery = tabs.gallery] { gallery->loadWinners(); });
     for (auto* icon : {bar->icon_Winners, bar->icon_Scratch})
         icon->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->bottomBarNotHomescreen(); });
     bar->icon_Home->GetComponent<Engine::Button>()->onClick.AddListener([buttons] { buttons->backToHomescreen(); });
+    return bar;
+}
 
-    // Which header buttons and bar each screen shows.
-    draws->onEnter.Add([buttons, bar] {
-        buttons->SelectDraw();
-        bar->showBar();
-    });
-    myLines->onEnter.Add([buttons, bar] {
-        buttons->MyLines();
-        bar->hideBar();
-    });
-    pick->onEnter.Add([buttons, bar] {
-        buttons->PickNumbers();
-        bar->hideBar();
-    });
-    menu->onEnter.Add([buttons, bar] {
-        buttons->menus();
-        bar->showBar();
-    });
-    menu->onExit.Add([side] { side.menu->showBottomBar(); });
+// Which header buttons and bar each screen shows.
+void ScreenButtons(const HomeScreens& h, HeaderButtonsController* buttons, BottomBarController* bar,
+                   const SideMenuObjects& side) {
+    struct Shows {
+        State* screen;
+        void (HeaderButtonsController::*select)();
+        bool withBar;
+    };
+    for (const Shows& s : {Shows{h.draws, &HeaderButtonsController::SelectDraw, true},
+                           Shows{h.myLines, &HeaderButtonsController::MyLines, false},
+                           Shows{h.pick, &HeaderButtonsController::PickNumbers, false},
+                           Shows{h.menu, &HeaderButtonsController::menus, true}})
+        s.screen->onEnter.Add([buttons, bar, select = s.select, withBar = s.withBar] {
+            (buttons->*select)();
+            if (withBar) bar->showBar();
+            else bar->hideBar();
+        });
+    h.menu->onExit.Add([side] { side.menu->showBottomBar(); });
     side.menu->bottomBarController = bar;
-    return out;
+}
+}  // namespace
+
+LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
+    DrawCardPrefab::RegisterArt();
+    const Managers m = BuildManagers(canvas, settings);
+    const Tabs tabs = BuildTabAreas(canvas, m);
+    const HomeScreens home = BuildHomeScreens(tabs, m);
+    const TopBar top = BuildTopBar(canvas, tabs.home);
+    const SideMenuPages pages = BuildSideMenuPages(home, top.buttons, m, settings);
+    LobbyMusic(m.object, settings);
+    HeaderButtonActions(top, home.menu, tabs.machine, m.picker);
+    BottomBarController* bar = BuildBottomBar(canvas, tabs, pages, m, top.buttons);
+    ScreenButtons(home, top.buttons, bar, pages.side);
+    return {.managers = m.object,
+            .home = tabs.machine,
+            .lines = m.lines,
+            .picker = m.picker,
+            .prizes = pages.prizes,
+            .menu = pages.side.menu,
+            .history = pages.history,
+            .winners = tabs.gallery,
+            .zoz = pages.zoz,
+            .profilePicture = pages.side.profilePicture,
+            .greeting = pages.side.greeting};
 }

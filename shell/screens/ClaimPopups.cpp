@@ -48,23 +48,10 @@ void Place(GameObject* go, Vector2 at) { RectOf(go)->SetAnchoredPosition(at); }
 // The count-up of a win popup's amount label.
 void Ticking(Text* label, bool tokens) { label->gameObject()->AddComponent<TickingPrize>()->isTokens = tokens; }
 
-// The reel in the tokens-multiply popup, its window made taller for the strip.
-ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
-    GameObject* popup = host->tokensWinMultiplyPopup.get();
-    GameObject* body = popup->FindChild("TokensWinMultiplyPopupWindow");
-    RectOf(body)->SetSizeDelta({900, 1500});
-    Place(body->FindChild("TokensWinMultiplyPopupTitle"), {0, 660});
-    Place(host->tokensWinMultiply_amount->gameObject(), {0, 500});
-    Place(body->FindChild("TokensWinMultiplyPopupCloseButton"), {0, -640});
-
-    auto* reel = popup->AddComponent<ReelAnimation>();
-    reel->tokensWinReelPopup = popup;
-    reel->cashOut = form;
-    reel->prize = host->tokensWinMultiply_amount->gameObject()->GetComponent<TickingPrize>();
-
-    // The strip's five slots 85 apart; the outer two lie under the window's shades.
-    // Black labels read on gold. Once the reel has landed and its strip faded, the window, its
-    // shades and arrows fade too, leaving the counted-up prize.
+// The strip's five slots 85 apart; the outer two lie under the window's shades. Black labels read
+// on gold. Once the reel has landed and its strip faded, the window, its shades and arrows fade
+// too, leaving the counted-up prize.
+void ReelStrip(ReelAnimation* reel, GameObject* body) {
     auto* windowImage = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold);
     auto* window = windowImage->gameObject();
     reel->hideWhenChosen.push_back(windowImage);
@@ -89,7 +76,10 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     reel->hideWhenChosen.insert(reel->hideWhenChosen.end(), {reel->leftArrow, reel->rightArrow});
     reel->upToX = UiBuilder::Label("ReelUpTo", body,
                                    {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
+}
 
+// BOOST, CLAIM (the tokens as won) and CLAIM after the boost, all hidden; the host starts the reel.
+void ReelButtons(ReelAnimation* reel, GameObject* body, PopupsManager* host, CashOutForm* form) {
     Ref<ReelAnimation> self(reel);
     Ref<CashOutForm> claims(form);
     auto* boost = WindowButton("BoostButton", body, "BOOST", -260, C::Purple);
@@ -111,16 +101,29 @@ ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
     host->startReelAnimation = [self] {
         if (self) self->startAnimation();
     };
+}
+
+// The reel in the tokens-multiply popup, its window made taller for the strip.
+ReelAnimation* BuildReel(PopupsManager* host, CashOutForm* form) {
+    GameObject* popup = host->tokensWinMultiplyPopup.get();
+    GameObject* body = popup->FindChild("TokensWinMultiplyPopupWindow");
+    RectOf(body)->SetSizeDelta({900, 1500});
+    Place(body->FindChild("TokensWinMultiplyPopupTitle"), {0, 660});
+    Place(host->tokensWinMultiply_amount->gameObject(), {0, 500});
+    Place(body->FindChild("TokensWinMultiplyPopupCloseButton"), {0, -640});
+
+    auto* reel = popup->AddComponent<ReelAnimation>();
+    reel->tokensWinReelPopup = popup;
+    reel->cashOut = form;
+    reel->prize = host->tokensWinMultiply_amount->gameObject()->GetComponent<TickingPrize>();
+    ReelStrip(reel, body);
+    ReelButtons(reel, body, host, form);
     return reel;
 }
 
-}  // namespace
-
-CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
-    auto* form = parent->AddComponent<CashOutForm>();
+// The claim-cash popup: the amount, the e-mail and name fields, the e-mail error, CASH OUT.
+GameObject* ClaimCashPopup(GameObject* parent, PopupsManager* host, CashOutForm* form) {
     Ref<CashOutForm> self(form);
-
-    // The claim-cash popup.
     Window cash = PopupWindow("ClaimCashPopup", parent, 1200, "CLAIM YOUR CASH");
     form->_cashoutPopup = cash.popup;
     host->claimCash_amount = UiBuilder::Label(
@@ -146,15 +149,14 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
     });
     form->_cashoutBtn = cashOut->gameObject();
     CloseButton("ClaimCashCloseButton", cash.body, cash.popup, "CLOSE", -440);
+    return cash.popup;
+}
 
-    // The success popup.
-    Window success = PopupWindow("CashOutSuccessPopup", parent, 800, "SUCCESS!");
-    form->_successCashoutPopup = success.popup;
-    Message("CashOutSuccessMessage", success.body, "Your claim is on its way. We will be in touch by e-mail.", 60);
-    CloseButton("CashOutSuccessCloseButton", success.body, success.popup, "OK", -250);
-
-    // The win popups' claims: cash and jackpot open the form in place of the popup; tokens claim.
-    Ref<GameObject> cashPopup(cash.popup);
+// The win popups' claims: cash and jackpot open the form in place of the popup; tokens claim. The
+// no-win popup's button settles the draw: the popup closes once the claim is answered.
+void WinClaims(PopupsManager* host, CashOutForm* form, GameObject* cashPopupObject) {
+    Ref<CashOutForm> self(form);
+    Ref<GameObject> cashPopup(cashPopupObject);
     for (GameObject* win : {host->moneyWinPopup.get(), host->jackpotWinPopup.get()}) {
         Ref<GameObject> popup(win);
         GameObject* body = win->FindChild(win->name() + "Window");
@@ -170,7 +172,6 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
         });
     form->_claimTokensPopup = tokens;
 
-    // The no-win popup's button settles the draw: the popup closes once the claim is answered.
     form->_noWinningsPopup = host->resultsNoWinPopup.get();
     auto* noWin =
         form->_noWinningsPopup->FindPath("ResultsNoWinPopupWindow/ResultsNoWinCloseButton")->GetComponent<Button>();
@@ -178,7 +179,18 @@ CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
     noWin->onClick.AddListener([self] {
         if (self) self->SendClaimNoWinningsRequest();
     });
+}
 
+}  // namespace
+
+CashOutForm* BuildClaimPopups(GameObject* parent, PopupsManager* host) {
+    auto* form = parent->AddComponent<CashOutForm>();
+    GameObject* cash = ClaimCashPopup(parent, host, form);
+    Window success = PopupWindow("CashOutSuccessPopup", parent, 800, "SUCCESS!");
+    form->_successCashoutPopup = success.popup;
+    Message("CashOutSuccessMessage", success.body, "Your claim is on its way. We will be in touch by e-mail.", 60);
+    CloseButton("CashOutSuccessCloseButton", success.body, success.popup, "OK", -250);
+    WinClaims(host, form, cash);
     Ticking(host->moneyWin_amount, false);
     Ticking(host->jackpotWin_amountCash, false);
     Ticking(host->tokensWin_amount, true);

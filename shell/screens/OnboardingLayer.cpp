@@ -64,10 +64,9 @@ GameObject* FirstCard(GameObject* container) {
 void ExtraClick(GameObject* button, std::function<void()> fn) {
     if (auto* b = button ? button->GetComponent<Engine::Button>() : nullptr) b->onClick.AddListener(std::move(fn));
 }
-}  // namespace
 
-OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTargets& t) {
-    auto* canvas = CreateCanvas("OnboardingCanvas", sortingOrder);
+// The controller on the canvas, with the screens it leads the player through.
+OnboardingController* BuildController(GameObject* canvas, const OnboardingTargets& t) {
     auto* c = canvas->AddComponent<OnboardingController>();
     c->drawsScreen = t.drawsScreen;
     c->linesScreen = t.linesScreen;
@@ -76,9 +75,11 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
     c->init = t.init;
     c->popupParent = t.popupParent;
     c->onboardingPopup = BuildHelpPopup;
+    return c;
+}
 
-    auto* layer = UiBuilder::Stretch("Onboarding", canvas);
-    c->onboardingParent = layer;
+// The tutorial's steps and overlays in their order, and the picker's buttons telling it of a press.
+void TutorialSteps(OnboardingController* c, GameObject* layer, const OnboardingTargets& t) {
     c->ready = Step("Ready", layer, "WELCOME!", "Enter your first line for FREE. Ready?", "LET'S GO",
                     [c] { c->ReadyClicked(); });
     c->drawsImage =
@@ -111,13 +112,10 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
     *yours = c->YoureInTheDraw;
     ExtraClick(t.randomButton, [c] { c->randomClicked(); });
     ExtraClick(t.submitButton, [c] { c->submitClicked(); });
+}
 
-    // The top bar's back button while the tutorial runs.
-    auto* back = UiBuilder::Box("BackButtonBlocker", canvas, {-400, 870}, {240, 130}, Color::Clear());
-    back->gameObject()->SetActive(false);
-    c->backbuttonBlocker = back->gameObject();
-
-    // The login suggestion.
+// The login suggestion: Facebook, Apple (on iOS only) or "NOT NOW"; hidden.
+GameObject* LoginSuggestion(OnboardingController* c, GameObject* layer) {
     auto* suggestion = PopupFadeIn::Panel("LoginSuggestionPopup", layer, C::Dim);
     auto* window = UiBuilder::Box("LoginSuggestionWindow", suggestion, {0, 0}, {900, 900}, C::Panel)->gameObject();
     UiBuilder::Label(
@@ -152,7 +150,21 @@ OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTar
               if (popup) popup->SetActive(false);
           });
     suggestion->SetActive(false);
-    c->facebookPopup = suggestion;
+    return suggestion;
+}
+}  // namespace
+
+OnboardingController* BuildOnboardingLayer(int sortingOrder, const OnboardingTargets& t) {
+    auto* canvas = CreateCanvas("OnboardingCanvas", sortingOrder);
+    OnboardingController* c = BuildController(canvas, t);
+    auto* layer = UiBuilder::Stretch("Onboarding", canvas);
+    c->onboardingParent = layer;
+    TutorialSteps(c, layer, t);
+    // The top bar's back button while the tutorial runs.
+    auto* back = UiBuilder::Box("BackButtonBlocker", canvas, {-400, 870}, {240, 130}, Color::Clear());
+    back->gameObject()->SetActive(false);
+    c->backbuttonBlocker = back->gameObject();
+    c->facebookPopup = LoginSuggestion(c, layer);
     layer->SetActive(false);
     return c;
 }

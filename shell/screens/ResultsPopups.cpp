@@ -101,15 +101,9 @@ Text* WinPopup(const std::string& name, GameObject* parent, const std::string& t
     return amount;
 }
 
-}  // namespace
-
-void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
-    LinePrefab::RegisterArt();
-    host->gradientBg = LinePrefab::GradientBg();
-    host->whiteBg = LinePrefab::WhiteBg();
-    host->tokensIcon = Sprites::Get("TokensIcon");
-
-    // Results.
+// The results popup: the draw's summary (background, logo, date, drawn row), the winning lines
+// with the best line's row, the lucky number, accuracy and biggest win, CONTINUE and SHARE.
+void ResultsPopup(GameObject* parent, PopupsManager* host) {
     Window results = PopupWindow("ResultsPopup", parent, 1560, "");
     GameObject* body = results.body;
     host->resultsPopup = results.popup;
@@ -143,8 +137,9 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     WindowButton("ResultsShareButton", body, "SHARE", -650, UiBuilder::Colors::Purple)->onClick.AddListener([self] {
         if (self) self->shareResults();
     });
+}
 
-    // No win.
+void NoWinPopup(GameObject* parent, PopupsManager* host) {
     Window none = PopupWindow("ResultsNoWinPopup", parent, 1000, "NO WIN THIS TIME");
     host->resultsNoWinPopup = none.popup;
     host->resultsNoWinDrawLogo = Logo("ResultsNoWinDrawLogo", none.body, 240);
@@ -152,8 +147,10 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
              host->resultsNoWin_bonus2);
     Message("ResultsNoWinMessage", none.body, "None of your lines won in this draw. Good luck in the next one!", -120);
     CloseButton("ResultsNoWinCloseButton", none.body, none.popup, "CLOSE", -380);
+}
 
-    // Wins.
+// The cash, tokens, tokens-multiply and jackpot popups (the jackpot's with its winners).
+void WinPopups(GameObject* parent, PopupsManager* host) {
     host->moneyWin_amount = WinPopup("MoneyWinPopup", parent, "YOU WON!", host->moneyWinPopup);
     host->tokensWin_amount = WinPopup("TokensWinPopup", parent, "YOU WON TOKENS!", host->tokensWinPopup);
     host->tokensWinMultiply_amount =
@@ -162,6 +159,17 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     host->jackpotWin_amountPlayers =
         Caption("JackpotWinPopupPlayers", host->jackpotWinPopup->FindChild("JackpotWinPopupWindow"), "", {0, 20}, 40);
     RectOf(host->jackpotWin_amountPlayers->gameObject())->SetSizeDelta({820, 70});
+}
 
+}  // namespace
+
+void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
+    LinePrefab::RegisterArt();
+    host->gradientBg = LinePrefab::GradientBg();
+    host->whiteBg = LinePrefab::WhiteBg();
+    host->tokensIcon = Sprites::Get("TokensIcon");
+    ResultsPopup(parent, host);
+    NoWinPopup(parent, host);
+    WinPopups(parent, host);
     host->coinDrop = CoinShower(parent);
 }

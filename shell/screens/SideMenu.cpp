@@ -97,27 +97,15 @@ void RegisterArt() {
     Sprites::Register("Settings/toggleOn", {.color = Color{0.2f, 0.7f, 0.35f, 1}, .label = "ON"}, {260, 100});
     Sprites::Register("Settings/toggleOff", {.color = Color{0.5f, 0.5f, 0.55f, 1}, .label = "OFF"}, {260, 100});
 }
-}  // namespace
 
-SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* buttons, SettingsController* settings) {
-    RegisterArt();
-    if (!Resources::LoadText(TermsResource)) Resources::RegisterText(TermsResource, TermsText);
-    SideMenuObjects out;
-    GameObject* root = menuScreen->gameObject();
-    auto* menu = root->AddComponent<MenuAndSettings>();
-    out.menu = menu;
-    SlideIn(root, {-1080, 0});
+// The player's picture and greeting on the list, set by the login manager.
+struct Greeting {
+    Image* picture = nullptr;
+    Text* text = nullptr;
+};
 
-    auto* machineObject = UiBuilder::Stretch("MenuPages", root);
-    auto* pages = machineObject->AddComponent<UiStateMachine>();
-    pages->isSettings = true;
-    out.pages = pages;
-
-    // The list.
-    State* list = Page("Menu List", machineObject, "");
-    out.list = list;
-    pages->defaultState = list;
-    GameObject* l = list->gameObject();
+// The list: the game id with its copy button and notice, the version, the picture and greeting.
+Greeting MenuList(GameObject* l, MenuAndSettings* menu) {
     menu->gameID = UiBuilder::Label(
         "GameID", l,
         {.position = {-120, Top - 70}, .size = {800, 70}, .fontSize = 30, .alignment = TextAnchor::MiddleLeft});
@@ -134,46 +122,59 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
                      {.text = "COPIED!", .size = {240, 56}, .fontSize = 34, .color = C::Ink});
     copied->gameObject()->SetActive(false);
     menu->_copiedPopup = copied->gameObject();
-    // The player's picture and greeting, set by the login manager.
-    out.profilePicture = UiBuilder::Box("ProfilePicture", l, {-464, Top - 200}, {72, 72}, Color::White());
-    out.profilePicture->raycastTarget = false;
-    out.greeting = UiBuilder::Label("Greeting", l,
-                                    {.position = {0, Top - 200},
-                                     .size = {800, 70},
-                                     .fontSize = 40,
-                                     .color = C::Gold,
-                                     .alignment = TextAnchor::MiddleLeft});
+    Greeting g;
+    g.picture = UiBuilder::Box("ProfilePicture", l, {-464, Top - 200}, {72, 72}, Color::White());
+    g.picture->raycastTarget = false;
+    g.text = UiBuilder::Label("Greeting", l,
+                              {.position = {0, Top - 200},
+                               .size = {800, 70},
+                               .fontSize = 40,
+                               .color = C::Gold,
+                               .alignment = TextAnchor::MiddleLeft});
     copied->transform()->SetAsLastSibling();  // over a long greeting while it shows
+    return g;
+}
 
-    // The pages.
-    State* information = Page("Information", machineObject, "");
-    auto* infoPages = UiBuilder::Stretch("InformationPages", information->gameObject())->AddComponent<UiStateMachine>();
+// The menu's pages beside the list.
+struct MenuPages {
+    State* information = nullptr;
+    State* combos = nullptr;
+    State* history = nullptr;
+    State* zoz = nullptr;
+    State* settings = nullptr;
+};
+
+MenuPages BuildPages(GameObject* machineObject, MenuAndSettings* menu) {
+    MenuPages p;
+    p.information = Page("Information", machineObject, "");
+    auto* infoPages =
+        UiBuilder::Stretch("InformationPages", p.information->gameObject())->AddComponent<UiStateMachine>();
     State* tc = Page("TC", infoPages->gameObject(), "TERMS & CONDITIONS");
     infoPages->defaultState = tc;
     TextPage(tc->gameObject(), TermsResource);
-    State* combos = Page("Combos", machineObject, "");
-    State* history = Page("History", machineObject, "DRAW HISTORY");
-    State* zoz = Page("ZOZInfo", machineObject, "ZOZ INFO");
-    State* settingsPage = Page("Settings", machineObject, "SETTINGS");
-    menu->Information = information;
+    p.combos = Page("Combos", machineObject, "");
+    p.history = Page("History", machineObject, "DRAW HISTORY");
+    p.zoz = Page("ZOZInfo", machineObject, "ZOZ INFO");
+    p.settings = Page("Settings", machineObject, "SETTINGS");
+    menu->Information = p.information;
     menu->TC = tc;
-    menu->Combos = combos;
-    menu->ZOZInfo = zoz;
-    out.combosPage = combos->gameObject();
-    out.settingsPage = settingsPage->gameObject();
-    out.historyPage = history;
-    out.zozPage = zoz;
+    menu->Combos = p.combos;
+    menu->ZOZInfo = p.zoz;
+    return p;
+}
 
+// The list's entries, one below the other, and the disclaimer under them; the ZOZ entry's object.
+GameObject* MenuEntries(GameObject* l, MenuAndSettings* menu, const MenuPages& p) {
     float y = Top - 300;
     auto next = [&y] { return y -= 106, y + 106; };  // 96-high entries, 10 apart
     Entry("HowToPlayEntry", l, "HOW TO PLAY", next(), [] {
         if (OnboardingController::instance) OnboardingController::instance->showOnboarding();
     });
     Entry("CombosEntry", l, "WINNING COMBINATIONS", next(), [menu] { menu->showCombos(); });
-    Entry("HistoryEntry", l, "DRAW HISTORY", next(), [history] { history->ChangeState(); });
+    Entry("HistoryEntry", l, "DRAW HISTORY", next(), [history = p.history] { history->ChangeState(); });
     Entry("TermsEntry", l, "TERMS & CONDITIONS", next(), [menu] { menu->showTC(); });
-    out.zozEntry = Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz] { zoz->ChangeState(); })->gameObject();
-    Entry("SettingsEntry", l, "SETTINGS", next(), [settingsPage] { settingsPage->ChangeState(); });
+    auto* zozEntry = Entry("ZOZEntry", l, "ZOZ INFO", next(), [zoz = p.zoz] { zoz->ChangeState(); })->gameObject();
+    Entry("SettingsEntry", l, "SETTINGS", next(), [settings = p.settings] { settings->ChangeState(); });
     Entry("FacebookEntry", l, "FACEBOOK", next(), [menu] { menu->FbClicked(); });
     Entry("InstagramEntry", l, "INSTAGRAM", next(), [menu] { menu->InstaClicked(); });
     Entry("TwitterEntry", l, "TWITTER", next(), [menu] { menu->TwitterClicked(); });
@@ -183,43 +184,47 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     disclaimer->gameObject()->SetActive(false);  // its text is set as it wakes
     disclaimer->gameObject()->AddComponent<Disclaimer>();
     disclaimer->gameObject()->SetActive(true);
+    return zozEntry;
+}
 
-    // A page opened from a popup has its own back button.
+// A page opened from a popup has its own back button.
+void SinglePageBack(GameObject* root, MenuAndSettings* menu) {
     auto* single = UiBuilder::Button("SinglePageBackButton", root,
                                      {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
     single->onClick.AddListener([menu] { menu->backFromSinglePage(); });
     single->gameObject()->SetActive(false);
     menu->singlePageBackButton = single->gameObject();
+}
 
-    // Settings rows.
-    if (settings) {
-        settings->gameObject()->SetParent(settingsPage->gameObject());
-        settings->toggleON = Sprites::Get("Settings/toggleOn");
-        settings->toggleOFF = Sprites::Get("Settings/toggleOff");
-        auto* login = Row("LoginRow", settingsPage->gameObject(), "ACCOUNT", Top - 250);
-        login->GetComponent<Image>()->color = C::Gold;
-        settings->loginText = login->gameObject()->FindChild("Label")->GetComponent<Text>();
-        login->onClick.AddListener([settings] { settings->FBTogglePressed(); });
-        auto* ads = Row("GDPRToggle", settingsPage->gameObject(), "TARGETED ADS", Top - 400);
-        settings->GDPRToggle = ads->GetComponent<Image>();
-        ads->onClick.AddListener([] { AdController::ServeGDPRPopupNoAction(); });
-        auto* sound = Row("SoundToggle", settingsPage->gameObject(), "SOUND", Top - 550);
-        settings->SoundToggle = sound->GetComponent<Image>();
-        sound->onClick.AddListener([settings] { settings->SoundTogglePressed(); });
-        auto* privacy =
-            UiBuilder::Label("PrivacyText", settingsPage->gameObject(),
-                             {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
-                              .position = {0, Top - 700},
-                              .size = {1000, 70},
-                              .fontSize = 36});
-        privacy->raycastTarget = true;
-        privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {
-            {"privacy", menu->privacyPolicyPage}};
-    }
+// The settings controller moved onto its page, with its rows and the privacy link.
+void SettingsRows(SettingsController* settings, GameObject* page, MenuAndSettings* menu) {
+    settings->gameObject()->SetParent(page);
+    settings->toggleON = Sprites::Get("Settings/toggleOn");
+    settings->toggleOFF = Sprites::Get("Settings/toggleOff");
+    auto* login = Row("LoginRow", page, "ACCOUNT", Top - 250);
+    login->GetComponent<Image>()->color = C::Gold;
+    settings->loginText = login->gameObject()->FindChild("Label")->GetComponent<Text>();
+    login->onClick.AddListener([settings] { settings->FBTogglePressed(); });
+    auto* ads = Row("GDPRToggle", page, "TARGETED ADS", Top - 400);
+    settings->GDPRToggle = ads->GetComponent<Image>();
+    ads->onClick.AddListener([] { AdController::ServeGDPRPopupNoAction(); });
+    auto* sound = Row("SoundToggle", page, "SOUND", Top - 550);
+    settings->SoundToggle = sound->GetComponent<Image>();
+    sound->onClick.AddListener([settings] { settings->SoundTogglePressed(); });
+    auto* privacy =
+        UiBuilder::Label("PrivacyText", page,
+                         {.text = "Read our <link=\"privacy\"><color=#FAC22E>privacy policy</color></link>.",
+                          .position = {0, Top - 700},
+                          .size = {1000, 70},
+                          .fontSize = 36});
+    privacy->raycastTarget = true;
+    privacy->gameObject()->AddComponent<MyTextMeshLinkHandler>()->_textLinks = {{"privacy", menu->privacyPolicyPage}};
+}
 
-    // Header buttons: CLOSE on the list, BACK (one menu step back) on a page.
+// Header buttons: CLOSE on the list, BACK (one menu step back) on a page; the menu opens on its list.
+void MenuHeaderButtons(State* menuScreen, UiStateMachine* pages, State* list, const MenuPages& p,
+                       HeaderButtonsController* buttons) {
     list->onEnter.Add([buttons] { buttons->menus(); });
-    // The menu opens on its list.
     menuScreen->onEnter.Add([pages, list] {
         if (!pages->currentState || pages->currentState == list) return;
         pages->writeToHistory = false;
@@ -227,9 +232,37 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
         pages->writeToHistory = true;
         pages->_stateHistory.clear();
     });
-    for (State* page : {information, combos, history, zoz, settingsPage})
+    for (State* page : {p.information, p.combos, p.history, p.zoz, p.settings})
         page->onEnter.Add([buttons] { buttons->menuItem(); });
     if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
         back->onClick.AddListener([pages] { pages->GoBack(); });
+}
+}  // namespace
+
+SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* buttons, SettingsController* settings) {
+    RegisterArt();
+    if (!Resources::LoadText(TermsResource)) Resources::RegisterText(TermsResource, TermsText);
+    SideMenuObjects out;
+    GameObject* root = menuScreen->gameObject();
+    out.menu = root->AddComponent<MenuAndSettings>();
+    SlideIn(root, {-1080, 0});
+
+    auto* machineObject = UiBuilder::Stretch("MenuPages", root);
+    out.pages = machineObject->AddComponent<UiStateMachine>();
+    out.pages->isSettings = true;
+    out.list = Page("Menu List", machineObject, "");
+    out.pages->defaultState = out.list;
+    const Greeting greeting = MenuList(out.list->gameObject(), out.menu);
+    out.profilePicture = greeting.picture;
+    out.greeting = greeting.text;
+    const MenuPages pages = BuildPages(machineObject, out.menu);
+    out.combosPage = pages.combos->gameObject();
+    out.settingsPage = pages.settings->gameObject();
+    out.historyPage = pages.history;
+    out.zozPage = pages.zoz;
+    out.zozEntry = MenuEntries(out.list->gameObject(), out.menu, pages);
+    SinglePageBack(root, out.menu);
+    if (settings) SettingsRows(settings, pages.settings->gameObject(), out.menu);
+    MenuHeaderButtons(menuScreen, out.pages, out.list, pages, buttons);
     return out;
 }

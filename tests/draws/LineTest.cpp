@@ -1,5 +1,5 @@
-// The line row: its empty state, filling, cells set one by one, outlines, and a line shown against a
-// drawn result with its prize label.
+// The line row: its empty state, filling, cells set one by one, outlines, a line shown against a
+// drawn result with its prize label, and a scored line.
 #include "draws/Line.h"
 
 #include "draws/screens/LinePrefab.h"
@@ -159,6 +159,39 @@ TEST_F(LineRow, ALineAgainstADrawnResultAndItsPrizeLabel) {
         EXPECT_TRUE(Shown(c.label)) << c.type;
         EXPECT_EQ(c.label->text, c.text);
     }
+}
+
+TEST_F(LineRow, AScoredLineShowsWhatItHoldsAndNothingOfTheRowBefore) {
+    const Color blue = DrawsAssets::getDrawColor("twohours");
+    auto shadow = Sprites::Get("Bonus/StarShadow");
+    ScoredLine scored{
+        .lineNumber = 2, .numbers = {{5, true}, {9, false}}, .symbols = {{shadow, true}}, .drawnColour = blue};
+    row->showRow(scored, LinePrefab::WhiteBg(), LinePrefab::GradientBg());
+    EXPECT_EQ(row->line_number->text, "LINE 2");
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"05", "09", "?", "?", "?"}));
+    EXPECT_EQ(row->number1->color, Color::White());
+    EXPECT_EQ(row->_bg1->spriteName(), "Lines/gradientBg");
+    EXPECT_EQ(row->_bg1->color, blue);
+    EXPECT_EQ(row->number2->color, Black);
+    EXPECT_EQ(row->_bg2->spriteName(), "Lines/whiteBg");
+    EXPECT_EQ(row->bonus1_image->sprite, shadow);
+    EXPECT_EQ(row->_bgBonus1->color, Line::BonusColor);
+    EXPECT_FALSE(Shown(row->bonus2_image));
+    EXPECT_TRUE(Shown(row->bonus2_text));
+    EXPECT_FLOAT_EQ(row->_canvasGroup->alpha, 1);
+
+    // The next line drawn on the row: no cell keeps the earlier highlight.
+    scored.numbers = {{5, false}, {9, false}, {11, false}, {12, false}, {13, false}};
+    scored.symbols = {{Sprites::Get("Bonus/Star"), false}, {Sprites::Get("Bonus/Car"), false}};
+    row->showRow(scored, LinePrefab::WhiteBg(), LinePrefab::GradientBg());
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"05", "09", "11", "12", "13"}));
+    EXPECT_EQ(row->number1->color, Black);
+    EXPECT_EQ(row->_bg1->spriteName(), "Lines/whiteBg");
+    EXPECT_EQ(row->_bg1->color, Color::White());
+    EXPECT_EQ(row->bonus1_image->color, Black);
+    EXPECT_EQ(row->_bgBonus1->spriteName(), "Lines/whiteBg");
+    EXPECT_EQ(row->_bgBonus1->color, Color::White());
+    EXPECT_TRUE(Shown(row->bonus2_image));
 }
 
 TEST_F(LineRow, TheRowsClips) {

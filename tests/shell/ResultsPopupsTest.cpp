@@ -5,11 +5,13 @@
 
 #include "bonus/CurrencyController.h"
 #include "draws/DrawsAssets.h"
+#include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/particles/ParticleSystem.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -20,8 +22,23 @@ using namespace LinesTest;
 namespace {
 
 constexpr int64_t kMarch20 = 1805500800000;  // 2027-03-20 00:00 UTC
-const std::vector<int> kDrawn = {7, 12, 19, 33, 41};
-const std::vector<BonusType> kSymbols = {BonusType::Star, BonusType::Car};
+
+// A drawn entry: numbers, symbols, the stored date and the jackpot's winners (0: not shared).
+LinesManager::DrawResponse Drawn(std::array<int, 5> numbers, const char* symbol1, const char* symbol2,
+                                 int winners = 0) {
+    LinesManager::DrawResponse d;
+    d.number1 = numbers[0];
+    d.number2 = numbers[1];
+    d.number3 = numbers[2];
+    d.number4 = numbers[3];
+    d.number5 = numbers[4];
+    d.bonus1 = symbol1;
+    d.bonus2 = symbol2;
+    d.date = kMarch20;
+    d.jackpot = winners ? 1 : 0;
+    d.jackpotWinners = winners;
+    return d;
+}
 
 class ResultsPopups : public LinesFixture {
 protected:
@@ -42,8 +59,15 @@ protected:
     }
     void Results(std::optional<LineResponse> best, int lucky = 7, int biggest = 12500, bool money = false,
                  int winners = 0, int winningLines = 2) {
-        popups->showResults(kDrawn, kSymbols, winningLines, best, 3, 4, kMarch20, lucky, 2, 28, biggest, money,
-                            winners);
+        const LinesManager::Scoring scored{.winningLines = winningLines,
+                                           .bestLine = best,
+                                           .bestLineNumber = 3,
+                                           .biggestWin = biggest,
+                                           .isBiggestWinMoney = money,
+                                           .luckyNumber = lucky,
+                                           .luckyNumberTimes = 2,
+                                           .accuracy = 28};
+        popups->showResults(lines()->ScoredDrawOf(Drawn({7, 12, 19, 33, 41}, "Star", "Car", winners), scored));
     }
     std::string Cell(int position) const { return popups->results_bestLine->numberLabel(position)->text; }
     std::string CellBg(int position) const { return popups->results_bestLine->numberBg(position)->spriteName(); }
@@ -104,7 +128,7 @@ TEST_F(ResultsPopups, TheShareTextWithAndWithoutTheDrawsJackpot) {
 
 TEST_F(ResultsPopups, TheNoWinPopupShowsTheDraw) {
     lines()->selectedDraw = "sixhours";
-    popups->showResultsNoWin({40, 41, 42, 43, 44}, {BonusType::Bear, BonusType::Plane}, kMarch20);
+    popups->showResultsNoWin(lines()->ScoredDrawOf(Drawn({40, 41, 42, 43, 44}, "Bear", "Plane"), {}));
     EXPECT_TRUE(Shown(popups->resultsNoWinPopup));
     EXPECT_FALSE(Shown(popups->resultsPopup));
     EXPECT_EQ(popups->resultsNoWin_number[0]->text, "40");
