@@ -38,10 +38,11 @@ endfunction()
 set(TREVOLO_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
     <chrono> <filesystem> <functional> <memory> <string> <thread> <vector>)
 # With the precompiled header GCC 12's optimizer reports out-of-bounds copies inside std::string's
-# operator+ at -O2 and above (false positives of GCC 12 in std::string code; the same sources
+# operator+ and over-reads in its copies at -O2 and above (false positives of GCC 12 in std::string code; the same sources
 # without the header are clean). The tests leave those warnings out; the sanitizer runs
 # check the tests' memory accesses instead.
-set(TREVOLO_TEST_OPTIONS ${TREVOLO_WARNINGS} -Winvalid-pch -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+set(TREVOLO_TEST_OPTIONS ${TREVOLO_WARNINGS} -Winvalid-pch -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+    -Wno-restrict)
 function(trevolo_test_settings target)
   target_compile_options(${target} PRIVATE ${TREVOLO_TEST_OPTIONS})
   target_compile_definitions(${target} PRIVATE
