@@ -224,8 +224,10 @@ void AnalyticsManager::subscribeBusEvents() {
         {GameEventType::OnATTPopupResult, &AnalyticsManager::TrackATTPopupResult},
         {GameEventType::OnATTBypassed, &AnalyticsManager::TrackATTBypassed},
     };
-    for (auto [type, handler] : handlers)
-        bus->SubscribeGameEvent(type, [this, handler](const EventData& d) { (this->*handler)(d); });
+    for (const auto& entry : handlers) {
+        Handler handler = entry.second;  // a structured binding cannot be captured by clang 14
+        bus->SubscribeGameEvent(entry.first, [this, handler](const EventData& d) { (this->*handler)(d); });
+    }
 }
 
 void AnalyticsManager::subscribeUIEvents() {
@@ -241,8 +243,10 @@ void AnalyticsManager::subscribeUIEvents() {
         {UIEventType::OnGDPRButtonClicked, &AnalyticsManager::TrackSettingsGDPRClick},
         {UIEventType::OnConsentPopupOpened, &AnalyticsManager::TrackConsentPopupOpened},
     };
-    for (auto [type, handler] : handlers)
-        ui->SubscribeUIEvent(type, [this, handler](const UI::UIEventData& d) { (this->*handler)(d); });
+    for (const auto& entry : handlers) {
+        Handler handler = entry.second;
+        ui->SubscribeUIEvent(entry.first, [this, handler](const UI::UIEventData& d) { (this->*handler)(d); });
+    }
 }
 
 void AnalyticsManager::subscribeAdEvents() {
