@@ -1,4 +1,4 @@
-#include "shell/BouncyBtn.h"
+#include "shell/kit/BouncyBtn.h"
 
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
