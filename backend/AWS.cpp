@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 using Engine::Debug;
 using Engine::PlayerPrefs;
@@ -37,66 +38,85 @@ std::shared_ptr<Sdk::Functions::IFunctionClient> AWS::FunctionClient() { return 
 // ---- Invocation and reply dispatch ----
 
 void AWS::invoke(const std::string& functionName, std::string payload, Handler handler, std::string requestId) {
+    auto call = std::make_shared<Call>();
+    call->functionName = functionName;
+    call->handler = std::move(handler);
     // A writing call carries a request id: the id of the same request that got no reply before, so
     // that the backend answers a repeat as the first time, else a new one.
-    const bool writing = requestId.empty() && writingFunctions.count(functionName) > 0;
-    const std::string writeKey = writing ? functionName + '\n' + payload : std::string();
-    if (writing) {
-        auto known = unsettledWrites.find(writeKey);
+    call->writing = requestId.empty() && writingFunctions.count(functionName) > 0;
+    if (call->writing) {
+        call->writeKey = functionName + '\n' + payload;
+        auto known = unsettledWrites.find(call->writeKey);
         requestId = known != unsettledWrites.end() ? known->second : Engine::Format::NewGuid();
     }
+    call->requestId = requestId;
     if (!requestId.empty()) payload = withRequestId(payload, requestId);
-
-    // A call settles once: by its reply, its transport failure or its time-out, whichever comes first.
-    struct Call {
-        bool settled = false;
-    };
-    auto call = std::make_shared<Call>();
     auto alive = AliveToken();
-    auto settle = [this, call, alive, functionName, handler = std::move(handler), writing, writeKey,
-                   requestId](const Outcome& o) {
-        if (*alive && o.replied) backendAnswered();
-        if (call->settled) {
-            if (o.replied) Debug::LogWarning("Late reply of " + functionName + " dropped");
-            if (*alive && o.replied && writing) unsettledWrites.erase(writeKey);
-            return;
-        }
-        call->settled = true;
-        if (!*alive) return;
-        if (writing) {
-            if (o.replied) {
-                unsettledWrites.erase(writeKey);
-            } else {
-                // The server may have applied it: the state on screen is uncertain until it answers.
-                if (unsettledWrites.size() >= 32) unsettledWrites.erase(unsettledWrites.begin());
-                unsettledWrites[writeKey] = requestId;
-                stateUncertain = true;
-            }
-        }
-        if (!o.replied) logFailure(functionName, o.failure);
-        // The reply dispatch: nothing a handler or a callback raises leaves it.
-        try {
-            handler(o);
-        } catch (const std::exception& e) {
-            Debug::LogException("Reply of " + functionName + ": " + e.what());
-        } catch (...) {
-            Debug::LogException("Reply of " + functionName + ": unknown error");
-        }
-    };
+    send(functionName, payload, [this, alive, call](const Outcome& o) { settle(*alive ? this : nullptr, *call, o); });
+}
+
+void AWS::send(const std::string& functionName, const std::string& payload,
+               std::function<void(const Outcome&)> settle) {
     auto& queue = Engine::MainThreadQueue::Main();
     if (!client) {
         queue.Post([settle] { settle({false, "", "no function client"}); });
         return;
     }
     client->Invoke(functionName, payload, awsQualifier, [settle](const Sdk::Functions::InvokeResult& r) {
-        if (r.Replied()) settle({true, r.payload, ""});
-        else settle({false, "", r.transportError.empty() ? "no reply" : r.transportError});
+        if (r.Replied()) settle({true, r.payload, "", r.status});
+        else settle({false, "", r.transportError.empty() ? "no reply" : r.transportError, r.status});
     });
     if (callTimeoutSeconds > 0) {
         std::string failure = "no reply within " + Engine::Format::Fixed(callTimeoutSeconds, 0) + " s";
         queue.Post([settle, failure] { settle({false, "", failure}); }, callTimeoutSeconds, /*realtime=*/true);
     }
 }
+
+// A call settles once: by its reply, its transport failure or its time-out, whichever comes first.
+void AWS::settle(AWS* self, Call& call, const Outcome& o) {
+    if (self && o.replied) self->backendAnswered();
+    if (call.settled) {
+        if (o.replied) Debug::LogWarning("Late reply of " + call.functionName + " dropped");
+        if (self && o.replied && call.writing) self->unsettledWrites.erase(call.writeKey);
+        return;
+    }
+    call.settled = true;
+    if (!self) return;
+    if (call.writing) self->noteWrite(call, o.replied);
+    logOutcome(call.functionName, o);
+    // The reply dispatch: nothing a handler or a callback raises leaves it.
+    const Outcome* outer = std::exchange(self->dispatching, &o);
+    try {
+        call.handler(o);
+    } catch (const std::exception& e) {
+        Debug::LogException("Reply of " + call.functionName + ": " + e.what());
+    } catch (...) {
+        Debug::LogException("Reply of " + call.functionName + ": unknown error");
+    }
+    self->dispatching = outer;
+}
+
+void AWS::noteWrite(const Call& call, bool replied) {
+    if (replied) {
+        unsettledWrites.erase(call.writeKey);
+        return;
+    }
+    // The server may have applied it: the state on screen is uncertain until it answers.
+    if (unsettledWrites.size() >= 32) unsettledWrites.erase(unsettledWrites.begin());
+    unsettledWrites[call.writeKey] = call.requestId;
+    stateUncertain = true;
+}
+
+void AWS::logOutcome(const std::string& functionName, const Outcome& o) {
+    if (!o.replied) return logFailure(functionName, o.failure);
+    const std::string text = asciiText(o.payload);
+    if (!isErrorReply(text)) return;
+    LambdaError e;
+    if (Engine::Json::FromJson(text, e) && e.errorMessage)
+        Debug::LogWarning("Call of " + functionName + " refused: " + *e.errorMessage);
+}
+
+bool AWS::DispatchingRefusal() const { return dispatching && dispatching->Refused(); }
 
 std::string AWS::withRequestId(const std::string& payload, const std::string& id) {
     // Requests are records, written as JSON objects: the id goes in as their last member.
@@ -146,8 +166,7 @@ AWS::Handler AWS::successOnly(const std::string& functionName, SuccessCallback c
         if (!o.replied) return;
         std::string text = asciiText(o.payload);
         if (isErrorReply(text)) {
-            ErrorText m = readError(text, {});
-            Debug::LogWarning(functionName + ": " + m.value_or(""));
+            readError(text, {});  // logged by the dispatch; an unreadable one is raised
             return;
         }
         if (callback) callback("success");
@@ -158,7 +177,7 @@ AWS::Handler AWS::fireAndForget(const std::string& functionName) {
     return [functionName](const Outcome& o) {
         if (!o.replied) return;
         std::string text = asciiText(o.payload);
-        if (isErrorReply(text)) Debug::LogWarning(functionName + ": " + readError(text, {}).value_or(""));
+        if (isErrorReply(text)) readError(text, {});  // logged by the dispatch; an unreadable one is raised
     };
 }
 
@@ -221,7 +240,8 @@ void AWS::logout() {
     if (!client) return;
     client->ClearCredentials();
     client->RemoveLogin(facebookProvider);
-    client->ClearCachedIdentityId();
+    // The device's guest identity again: the backend binds the guest's player id to it.
+    client->UseGuestIdentity();
 }
 
 void AWS::serverTimeAnswered() {

@@ -121,7 +121,7 @@ public:
     // ---- Identity ----
     void GuestLogin();  // guest flag stored, intro popup; after 1 s: OnTokenSaved, "Login_Guest"
     void AppleLogin();  // intro popup; after 1 s: OnTokenSaved, "Login_Apple"
-    void logout();      // drops the Facebook login, the credentials and the kept identity id
+    void logout();      // drops the Facebook login and the credentials; back to the device's guest identity
     // Request times are signed with device time plus (server time - device time).
     void correctClock(Engine::DateTime serverUtcNow);
 
@@ -133,6 +133,10 @@ public:
 
     // Events recorded and not yet delivered (waiting, in flight or left by the previous run).
     int UndeliveredEventCount() const;
+
+    // While a reply is dispatched: whether the backend refused that call (an error reply, or its
+    // function service's refusal), rather than leaving it without an answer.
+    bool DispatchingRefusal() const;
 
 protected:
     void Awake() override;
@@ -146,11 +150,27 @@ private:
         bool replied = false;
         std::string payload;
         std::string failure;
+        long status = 0;  // the invocation's status; 0 when nothing arrived
+        // The backend (or its function service) answered and refused the call.
+        bool Refused() const { return replied ? isErrorReply(payload) : status >= 400 && status < 500; }
     };
     using Handler = std::function<void(const Outcome&)>;
+    struct Call {
+        std::string functionName;
+        Handler handler;
+        bool writing = false;
+        std::string writeKey;  // a write's function and request
+        std::string requestId;
+        bool settled = false;
+    };
 
     // requestId: given (an event batch's), else one for a writing function, else none.
     void invoke(const std::string& functionName, std::string payload, Handler handler, std::string requestId = {});
+    void send(const std::string& functionName, const std::string& payload, std::function<void(const Outcome&)> settle);
+    // self: null once the client has gone (the call settles, nothing runs).
+    static void settle(AWS* self, Call& call, const Outcome& o);
+    void noteWrite(const Call& call, bool replied);
+    static void logOutcome(const std::string& functionName, const Outcome& o);
     static std::string withRequestId(const std::string& payload, const std::string& id);
     void backendAnswered();
     static bool isErrorReply(const std::string& text) { return text.find("errorMessage") != std::string::npos; }
@@ -168,6 +188,7 @@ private:
 
     // Writes that got no reply, by function and request: their request ids, for a repeat.
     std::map<std::string, std::string> unsettledWrites;
+    const Outcome* dispatching = nullptr;  // the outcome whose handler runs
     bool stateUncertain = false;
 
     // Event log.

@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <utility>
+
 using Engine::PlayerPrefs;
 using Engine::Ref;
 
@@ -155,6 +157,7 @@ void FacebookManager::DoInitCompleteChecks(bool guestFallback) {
     auto fb = Sdk::Social::Facebook();
     auto token = fb->CurrentAccessToken();
     if (token && fb->IsInitialized() && fb->IsLoggedIn()) {
+        loggedOut = false;  // a login made from the logout's prompt: the game goes on as that player
         if (!fromGuest && PopupsManager::instance) PopupsManager::instance->showIntroAndLoading();
         hideBlackSoon();
         if (_gameId) _gameId->SetValue(token->UserId);
@@ -215,6 +218,7 @@ void FacebookManager::ShowFBLogin() {
 
 void FacebookManager::ClosePrompt() {
     if (auto* prompt = _LoginPrompt.get()) prompt->SetActive(false);
+    goOnAfterLogout();
 }
 
 // ---- Profile ----
@@ -326,4 +330,13 @@ void FacebookManager::logout() {
     for (auto* v : {&_firstname, &_surname, &_email, &_gameId, &_profilePicUrl})
         if (*v) (*v)->ResetValue();
     refreshSettingsLabel();
+    loggedOut = true;
+    if (!_LoginPrompt) goOnAfterLogout();
+}
+
+void FacebookManager::goOnAfterLogout() {
+    if (!std::exchange(loggedOut, false)) return;
+    // The game goes on for the device's player id, under the device's guest identity: the start-up
+    // checks (which make sure that player exists), the rules and the state follow the identity.
+    AWS::OnTokenSaved.Raise();
 }

@@ -63,13 +63,15 @@ public:
     static constexpr const char* LoginFailedText = "Login failed. Please try again.";
 
     bool fromGuest = false;  // the running Facebook login upgrades the current guest account
+    bool loggedOut = false;  // a logout's login prompt is up: the device's player goes on once it closes
 
     // The login decision; called once by the loading bar.
     void Init();
     // Starts a Facebook login that upgrades the guest account.
     void loginFromGuest();
     void ShowFBLogin();
-    void ClosePrompt();
+    void ClosePrompt();  // after a logout (no login made from it): the device's player goes on
+    // Logs out; the game goes on for the device's player id under the device's guest identity.
     void logout();
     // Finishes a guest-to-Facebook upgrade.
     void loginFromGuestSuccess();
@@ -85,6 +87,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void goOnAfterLogout();
     void onLibraryInitialised();
     void decide();
     void queryEmail();

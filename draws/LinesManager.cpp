@@ -32,6 +32,7 @@
 #include "engine/ui/StateMachine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char* const LoadingText = "LOADING TREVOLO...";
@@ -59,7 +60,7 @@ void LinesManager::Awake() {
     maxLinesAvailable = 0;
     animate = true;
     scrollAnimate = true;
-    onGate = DrawCountdown::OnCountdownFinished.Add([this] { getState(); });
+    onGate = DrawCountdown::OnCountdownFinished.Add([this] { getStateUntilAnswered(); });
     // A write may have been applied without its reply: show what the server holds.
     onUncertain = AWS::OnStateUncertain.Add([this] {
         if (currentState) getState();
@@ -73,6 +74,11 @@ void LinesManager::OnDestroy() {
 }
 
 int LinesManager::serverHour() const { return CurrentTime::Now().Hour(); }
+
+void LinesManager::getStateUntilAnswered() {
+    stateMustAnswer = true;  // also for the answer of a load already in flight
+    getState();
+}
 
 void LinesManager::getState() {
     if (gettingState || !AWS::Instance) return;
@@ -92,15 +98,25 @@ void LinesManager::getState() {
 void LinesManager::stateAnswered(const std::optional<std::string>& error, const GetStateResponse& reply) {
     gettingState = false;
     if (AWS::IsError(error)) {
-        // One error popup per failing series: the cards' retries stay silent until one succeeds.
+        // One error popup per failing series: the later attempts stay silent until one succeeds.
+        const bool shown = stateFailing;
+        stateFailing = true;
+        if (std::exchange(stateMustAnswer, false) || stateRetries.Failing()) {
+            // The start-up road's load goes on in the background until it is answered.
+            if (shown && PopupsManager::instance) PopupsManager::instance->hideLoading();
+            stateRetries.Failed(/*quiet=*/shown && !stateRetries.Failing());
+            return;
+        }
+        // Any other load is asked for again by its caller (a draw card).
         if (PopupsManager::instance) {
-            if (stateFailing) PopupsManager::instance->hideLoading();
+            if (shown) PopupsManager::instance->hideLoading();
             else PopupsManager::instance->showError();
         }
-        stateFailing = true;
         return;
     }
     stateFailing = false;
+    stateMustAnswer = false;
+    stateRetries.Succeeded();
     currentState = reply;
     if (_LoginPrompt) _LoginPrompt->SetActive(false);
     if (TokensAnimation::instance) TokensAnimation::instance->SetNewAmount(reply.tokens);

@@ -5,7 +5,9 @@
 // draw's next hour, names the current draw for the event log, and reloads the state when the game
 // asks for it (the lobby gate, a focus return after `focusReloadSeconds`, a draw card whose hour
 // has passed, the draws page after `DrawsPageRefresh::reloadSeconds`, the backend answering again
-// after a write that got no reply). Failing loads show the error popup once until one succeeds.
+// after a write that got no reply). Failing loads show the error popup once until one succeeds; a
+// load the start-up road asked for (the lobby gate) is tried again as a start-up step is
+// (RetrySeries: at once on the error popup's OK, else after a growing delay) until one succeeds.
 //
 // The slot side: the selected draw's line rows (one per slot, filled rows for the lines entered,
 // empty rows that open the picker), their appear animation and the first opening's scroll run, the
@@ -14,6 +16,8 @@
 //
 // The results side: after the draw show, the selected draw's lines are scored against the prize
 // table, the totals stored as "winningsM" and "winningsT", and the results or no-win popup opened.
+#include "shell/RetrySeries.h"
+
 #include "wire/draws/BonusType.h"
 #include "wire/draws/LinesRecords.h"
 
@@ -127,6 +131,8 @@ public:
 
     // Loads the state unless a load is in flight.
     void getState();
+    // The same for the start-up road: until a load succeeds, a failed one is tried again.
+    void getStateUntilAnswered();
     // Rebuilds the draws list and the lobby header from the state and the rules.
     void SetDraws();
     // Opens draw `id`: headers, countdown, the lines screen.
@@ -210,6 +216,8 @@ private:
     void stateAnswered(const std::optional<std::string>& error, const GetStateResponse& reply);
     int serverHour() const;
 
+    bool stateMustAnswer = false;  // the load in flight was asked for by the start-up road
+    RetrySeries stateRetries{*this, [this] { getStateUntilAnswered(); }};
     Engine::Event<>::Handle onGate = 0;
     Engine::Event<>::Handle onUncertain = 0;
     Engine::RoutineHandle rowAnimation = 0;

@@ -17,6 +17,9 @@ struct HttpRequest {
     std::string body;  // bytes or text
     double connectTimeoutSeconds = 10;
     double timeoutSeconds = 30;  // whole request
+    // Redirects are followed (a few hops) only to https or to this machine over plain http; false
+    // follows none: the redirect is the reply.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {

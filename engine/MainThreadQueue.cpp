@@ -72,6 +72,11 @@ MainThreadQueue::OperationId MainThreadQueue::BeginOperation(double timeoutSecon
     return lastOperation;
 }
 
+void MainThreadQueue::MovePassClock(double seconds) {
+    std::lock_guard lock(mu);
+    lastPassTime += seconds;
+}
+
 void MainThreadQueue::EndOperation(OperationId id) {
     {
         std::lock_guard lock(mu);

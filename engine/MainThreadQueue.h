@@ -44,6 +44,9 @@ public:
     // caller's own time-out, lands on the frame it comes.
     using OperationId = uint64_t;
     OperationId BeginOperation(double timeoutSeconds = 0);
+    // Time spent away moved the real-time clock on by `seconds`: an operation begun on the return,
+    // before the next pass, takes its deadline from there.
+    void MovePassClock(double seconds);
     void EndOperation(OperationId id);
     int OperationsInFlight() const;
     // Blocks until no operation in flight is waited for (above). simNow is the simulated clock

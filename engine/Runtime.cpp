@@ -867,7 +867,8 @@ void Runtime::SimulateTimeAway(double seconds) {
     SetFocus(false);
     SetPaused(true);
     clock.realtimeSinceStartup += seconds;
-    DeviceClock::Advance(seconds);  // the device's wall clock moves on either clock
+    MainThreadQueue::Main().MovePassClock(seconds);  // what the return starts counts from the return
+    DeviceClock::Advance(seconds);                   // the device's wall clock moves on either clock
     if (!settings.simulated) state->realStart -= std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     SetPaused(false);
     SetFocus(true);

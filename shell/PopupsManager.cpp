@@ -54,7 +54,12 @@ void PopupsManager::showLoadingWithText() { showLoading(true, DefaultLoadingText
 
 PopupsManager::ErrorHandle PopupsManager::showError(std::function<void()> onClose) {
     hideLoading();
-    if (auto* popup = errorPopup.get()) popup->SetActive(true);
+    if (auto* popup = errorPopup.get()) {
+        const bool refused = AWS::Instance && AWS::Instance->DispatchingRefusal();
+        if (auto* label = popup->FindPath("ErrorWindow/ErrorMessage"); label && label->GetComponent<Text>())
+            label->GetComponent<Text>()->SetText(refused ? RefusedErrorText : ConnectionErrorText);
+        popup->SetActive(true);
+    }
     if (AWS::Instance) AWS::Instance->RecordEvent("Error_Popup_Shown", " ", 0, 0, "");
     ErrorHandle handle = nextHandle++;
     shownErrors.emplace(handle, std::move(onClose));

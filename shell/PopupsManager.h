@@ -52,6 +52,11 @@ public:
     static inline PopupsManager* instance = nullptr;  // the last one woken
 
     static constexpr const char* DefaultLoadingText = "LOADING TREVOLO...";
+    // The error popup's wording ("ErrorWindow/ErrorMessage"): for a call the backend refused, and
+    // for everything else (no answer).
+    static constexpr const char* RefusedErrorText = "Something went wrong.\nPlease try again later.";
+    static constexpr const char* ConnectionErrorText =
+        "Something went wrong.\nPlease check your connection and try again.";
 
     // Set in the scene.
     Engine::Ref<Engine::GameObject> loadingPopup;  // covers the screen and takes every tap below it
@@ -140,8 +145,10 @@ public:
     void showLoadingNoText();    // showLoading(false, DefaultLoadingText)
     void showLoadingWithText();  // showLoading(true, DefaultLoadingText)
     using ErrorHandle = uint64_t;
-    // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown". onClose
-    // (a failed step's retry) runs when the player closes the popup with its button.
+    // Takes the loading popup down, shows the error popup and records "Error_Popup_Shown"; its
+    // wording tells a call the backend refused (shown from that reply's dispatch) from one left
+    // without an answer. onClose (a failed step's retry) runs when the player closes the popup with
+    // its button.
     ErrorHandle showError(std::function<void()> onClose = {});
     // The failure behind a handle is over: its onClose is dropped, and the popup closes unless
     // another shown error still holds it.

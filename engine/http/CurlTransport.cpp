@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/http/CurlLibrary.h"
+#include "engine/http/UrlCheck.h"
 
 #include <cmath>
 #include <exception>
@@ -27,6 +28,7 @@ struct Transfer {
     size_t replyLimit = 0;                       // bytes of headers and body a reply may take
     size_t replyBytes = 0;
     bool tooLong = false;
+    long hops = 0;  // redirects followed
 
     // Counts n more bytes of the reply; false once it is longer than its limit.
     bool take(size_t n) {
@@ -128,6 +130,8 @@ struct CurlTransport::Impl {
     void run();
     void start(std::unique_ptr<Transfer> t);
     void finished(CURL* easy, CURLcode code);
+    // A redirect reply the request follows: true when it went on (or failed) here.
+    bool redirected(std::unique_ptr<Transfer>& t);
 };
 
 CurlTransport::CurlTransport(CurlOptions options) : impl(std::make_unique<Impl>()) {
@@ -194,9 +198,7 @@ void CurlTransport::Impl::start(std::unique_ptr<Transfer> t) {
     lib().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     lib().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     lib().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    lib().curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
+    lib().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked and followed in `finished`
     lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caBundle.empty()) lib().curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
@@ -249,6 +251,7 @@ void CurlTransport::Impl::finished(CURL* easy, CURLcode code) {
             long status = 0;
             lib().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.status = status;
+            if (redirected(t)) return;
             complete(*t);
         } else if (t->tooLong || code == CURLE_FILESIZE_EXCEEDED) {
             failWith(*t, "reply too long: over " + std::to_string(options.maxReplyBytes) + " bytes");
@@ -259,6 +262,47 @@ void CurlTransport::Impl::finished(CURL* easy, CURLcode code) {
         }
         return;
     }
+}
+
+bool CurlTransport::Impl::redirected(std::unique_ptr<Transfer>& t) {
+    const long status = t->response.status;
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (!redirect || !t->request.followRedirects) return false;
+    char* location = nullptr;
+    lib().curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return false;
+    const std::string target = location;
+    std::string why;
+    if (t->hops >= options.maxRedirects) why = "more than " + std::to_string(options.maxRedirects) + " redirects";
+    else if (!IsSecureOrLoopbackUrl(target, &why)) why = "redirect to '" + target.substr(0, 200) + "' refused: " + why;
+    if (!why.empty()) {
+        Debug::LogWarning("HTTP: " + t->request.url.substr(0, 200) + ": " + why);
+        failWith(*t, why);
+        return true;
+    }
+    // 303, and 301/302 after a POST, go on as a GET without the body.
+    HttpRequest& r = t->request;
+    if (status == 303 ? r.method != "HEAD" : (status <= 302 && r.method == "POST")) {
+        r.method = "GET";
+        r.body.clear();
+        std::erase_if(r.headers, [](const auto& h) { return lib().curl_strequal(h.first.c_str(), "Content-Type"); });
+    }
+    UrlParts from, to;
+    if (!ParseUrl(r.url, from) || !ParseUrl(target, to) || from.host != to.host || from.scheme != to.scheme)
+        std::erase_if(r.headers, [](const auto& h) {
+            return lib().curl_strequal(h.first.c_str(), "Authorization") ||
+                   lib().curl_strequal(h.first.c_str(), "Cookie");
+        });
+    r.url = target;
+    lib().curl_easy_cleanup(std::exchange(t->easy, nullptr));
+    lib().curl_slist_free_all(std::exchange(t->headers, nullptr));
+    t->response = HttpResponse{};
+    t->replyBytes = 0;
+    t->tooLong = false;
+    t->errorText[0] = 0;
+    ++t->hops;
+    start(std::move(t));
+    return true;
 }
 
 void CurlTransport::Impl::run() {

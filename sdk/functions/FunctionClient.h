@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace Sdk::Functions {
@@ -21,6 +22,9 @@ struct InvokeResult {
     std::string functionErrorType;  // the flag's text ("Unhandled", "Handled"); empty without one
     std::string transportError;     // non-empty when no reply was obtained
     long status = 0;                // HTTP-style status of the invocation; 0 when nothing arrived
+    // A refusal for the request's signing time (too far from the service's clock): the service's
+    // clock when it refused, Unix ms.
+    std::optional<int64_t> serviceTimeMs;
 
     bool Replied() const { return transportError.empty(); }
 };
@@ -39,7 +43,10 @@ public:
     virtual void AddLogin(const std::string& provider, const std::string& token) = 0;
     virtual void RemoveLogin(const std::string& provider) = 0;
     virtual bool HasLogin(const std::string& provider) const = 0;
-    virtual void ClearCachedIdentityId() = 0;    // the next call obtains a fresh identity
+    virtual void ClearCachedIdentityId() = 0;  // the next call obtains a fresh identity
+    // Back to this device's unauthenticated identity (a logout): the one calls without logins used
+    // last, else a fresh one.
+    virtual void UseGuestIdentity() = 0;
     virtual void ClearCredentials() = 0;         // drops cached temporary credentials
     virtual std::string IdentityId() const = 0;  // "" until a call obtained one (or one is kept)
 
@@ -49,8 +56,9 @@ public:
 };
 
 // The common part of the function clients: credentials from the identity pool on first use and
-// shortly before they expire, the request time from the corrected clock, and one more attempt with
-// new credentials after the service refused the call's as expired. Thread-safe.
+// shortly before they expire, the request time from the corrected clock, one more attempt with new
+// credentials after the service refused the call's as expired, and one more attempt on the
+// service's clock after it refused the call's signing time. Thread-safe.
 class FunctionClientBase : public IFunctionClient {
 public:
     void Invoke(const std::string& functionName, const std::string& payloadJson, const std::string& qualifier,
@@ -61,6 +69,7 @@ public:
     void RemoveLogin(const std::string& provider) override;
     bool HasLogin(const std::string& provider) const override;
     void ClearCachedIdentityId() override;
+    void UseGuestIdentity() override;
     void ClearCredentials() override;
     std::string IdentityId() const override;
     void SetClockCorrectionMs(int64_t ms) override;
@@ -91,7 +100,12 @@ protected:
     int64_t RequestTimeMs() const;  // device time plus the clock correction
 
 private:
-    void attempt(std::shared_ptr<Attempt> a, int tries, Callback done);
+    struct Retried {
+        bool credentials = false;  // after an expired refusal
+        bool clock = false;        // after a refusal of the signing time
+    };
+    void attempt(std::shared_ptr<Attempt> a, Retried retried, Callback done);
+    void followServiceClock(int64_t serviceTimeMs);
 
     IdentityPoolClient identity;
     std::function<int64_t()> clock;

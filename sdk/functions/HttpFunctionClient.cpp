@@ -3,6 +3,7 @@
 #include "sdk/functions/SigV4.h"
 
 #include "engine/DeviceClock.h"
+#include "engine/Json.h"
 
 #include <cctype>
 #include <utility>
@@ -28,6 +29,7 @@ IdentityPoolSettings poolSettings(const HttpFunctionClientSettings& s) {
     p.poolId = s.poolId;
     p.identityFile = s.identityFile;
     p.identityKey = s.identityEndpoint;
+    p.fetchTimeoutMs = static_cast<int64_t>(s.timeoutSeconds * 1000);
     return p;
 }
 
@@ -39,6 +41,23 @@ void splitUrl(const std::string& url, std::string& host, std::string& path) {
     host = url.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     path = slash == std::string::npos ? std::string() : url.substr(slash);
+}
+
+// The service's clock in its refusal of a request's signing time: "Signature expired: A is now earlier
+// than B (C - 5 min.)" or "Signature not yet current: A is still later than B (C + 5 min.)", C its
+// time then.
+std::optional<int64_t> serviceClockOfStaleRefusal(const std::string& body) {
+    Engine::Json::Value v;
+    if (!Engine::Json::Parse(body, v) || !v.is_object() || !v.contains("message") || !v["message"].is_string())
+        return std::nullopt;
+    const std::string message = v["message"].get<std::string>();
+    if (message.rfind("Signature expired:", 0) != 0 && message.rfind("Signature not yet current:", 0) != 0)
+        return std::nullopt;
+    const size_t open = message.rfind('(');
+    int64_t ms = 0;
+    if (open == std::string::npos || !SigV4::ParseAmzDate(std::string_view(message).substr(open + 1, 16), ms))
+        return std::nullopt;
+    return ms;
 }
 
 }  // namespace
@@ -65,6 +84,7 @@ void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
     req.body = a.payload;
     req.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     req.timeoutSeconds = settings.timeoutSeconds;
+    req.followRedirects = false;  // its credentials go to the endpoint alone
 
     SigV4::Request toSign;
     toSign.method = req.method;
@@ -98,9 +118,14 @@ void HttpFunctionClient::Send(const Attempt& a, SendCallback done) {
             out.payload = r.body;
             out.functionErrorType = r.Header("X-Amz-Function-Error");
             out.functionError = !out.functionErrorType.empty();
+        } else if (r.status >= 300 && r.status < 400) {
+            out.transportError = "HTTP " + std::to_string(r.status) + ": a redirect (to '" +
+                                 r.Header("Location").substr(0, 200) + "'), not followed by a signed call";
         } else {
             const std::string type = r.Header("x-amzn-ErrorType");
             expired = r.status == 403 && type == "ExpiredTokenException";
+            if (r.status == 403 && type == "InvalidSignatureException")
+                out.serviceTimeMs = serviceClockOfStaleRefusal(r.body);
             out.transportError =
                 "HTTP " + std::to_string(r.status) + (type.empty() ? "" : " " + type) + ": " + r.body.substr(0, 200);
         }

@@ -31,6 +31,7 @@ void HttpIdentityService::post(const std::string& operation, std::string body,
     req.url = endpoint + "/";
     req.body = std::move(body);
     req.timeoutSeconds = timeoutSeconds;
+    req.followRedirects = false;  // the logins' tokens and the credentials are for the service alone
     req.headers = {{"Content-Type", R::ContentType}, {"X-Amz-Target", std::string(R::TargetPrefix) + operation}};
     Engine::Http::Send(std::move(req), [done = std::move(done)](const Engine::HttpResponse& r) {
         IdentityFailure f;
@@ -120,23 +121,37 @@ std::string IdentityPoolClient::fileKey() const {
     return settings.identityKey.empty() ? settings.poolId : settings.identityKey + " " + settings.poolId;
 }
 
+std::string IdentityPoolClient::guestFileKey() const { return fileKey() + " guest"; }
+
 void IdentityPoolClient::loadIdentity() const {
     if (loaded) return;
     loaded = true;
     if (settings.identityFile.empty()) return;
     auto v = readIdentityFile(settings.identityFile);
-    const std::string key = fileKey();
-    if (v.contains(key) && v[key].is_string()) identityId = v[key].get<std::string>();
+    auto text = [&](const std::string& key) {
+        return v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : std::string();
+    };
+    identityId = text(fileKey());
+    guestId = text(guestFileKey());
+}
+
+void IdentityPoolClient::store(const std::string& key, const std::string& id) const {
+    if (settings.identityFile.empty()) return;
+    auto v = readIdentityFile(settings.identityFile);
+    if (id.empty()) v.erase(key);
+    else v[key] = id;
+    writeIdentityFile(settings.identityFile, v);
 }
 
 void IdentityPoolClient::setIdentity(const std::string& id) {
     identityId = id;
-    if (settings.identityFile.empty()) return;
-    auto v = readIdentityFile(settings.identityFile);
-    const std::string key = fileKey();
-    if (id.empty()) v.erase(key);
-    else v[key] = id;
-    writeIdentityFile(settings.identityFile, v);
+    store(fileKey(), id);
+}
+
+void IdentityPoolClient::setGuestIdentity(const std::string& id) {
+    if (guestId == id) return;
+    guestId = id;
+    store(guestFileKey(), id);
 }
 
 void IdentityPoolClient::Get(int64_t now, Callback done) {
@@ -148,62 +163,99 @@ void IdentityPoolClient::Get(int64_t now, Callback done) {
         done(&c, nullptr);
         return;
     }
+    // A request the service has left unanswered for longer than its time-out is given up: its
+    // callers hear of it, and this one starts afresh (a late answer is dropped).
+    std::vector<Callback> givenUp;
+    const int64_t deviceNow = settings.clock ? settings.clock() : 0;
+    if (fetching && settings.clock && settings.fetchTimeoutMs > 0 &&
+        deviceNow - fetchStartedMs >= settings.fetchTimeoutMs) {
+        ++fetchRun;
+        fetching = false;
+        givenUp.swap(waiting);
+    }
     waiting.push_back(std::move(done));
     if (fetching) return;
     fetching = true;
+    fetchStartedMs = deviceNow;
     lock.unlock();
+    const IdentityFailure late{"", "no answer from the identity service within " +
+                                       std::to_string(settings.fetchTimeoutMs / 1000) + " s"};
+    for (auto& cb : givenUp)
+        if (cb) cb(nullptr, &late);
     fetch();
+}
+
+bool IdentityPoolClient::current(uint64_t run) const {
+    std::lock_guard lock(mu);
+    return run == fetchRun;
 }
 
 void IdentityPoolClient::fetch() {
     std::unique_lock lock(mu);
+    const uint64_t run = ++fetchRun;
     const uint64_t gen = generation;
     const bool known = !identityId.empty();
     lock.unlock();
-    if (known) credentialsFor(gen, false);
-    else obtainIdentity(gen);
+    if (known) credentialsFor(run, gen, false);
+    else obtainIdentity(run, gen);
 }
 
-void IdentityPoolClient::obtainIdentity(uint64_t gen) {
+void IdentityPoolClient::obtainIdentity(uint64_t run, uint64_t gen) {
     std::unique_lock lock(mu);
     const std::string pool = settings.poolId;
     const Logins l = logins;
     lock.unlock();
     std::weak_ptr<bool> a = alive;
-    service->GetId(pool, l, [this, a, gen](const std::string& id, const IdentityFailure* f) {
-        if (a.expired()) return;
-        if (f) return finish(gen, nullptr, f);
+    service->GetId(pool, l, [this, a, run, gen](const std::string& id, const IdentityFailure* f) {
+        if (a.expired() || !current(run)) return;
+        if (f) return finish(run, gen, nullptr, f);
         {
             std::lock_guard guard(mu);
             if (gen == generation) setIdentity(id);
         }
-        credentialsFor(gen, true);
+        credentialsFor(run, gen, true);
     });
 }
 
-void IdentityPoolClient::credentialsFor(uint64_t gen, bool fresh) {
+void IdentityPoolClient::credentialsFor(uint64_t run, uint64_t gen, bool fresh) {
     std::unique_lock lock(mu);
     const std::string id = identityId;
     const Logins l = logins;
     lock.unlock();
     std::weak_ptr<bool> a = alive;
-    service->GetCredentialsForIdentity(id, l, [this, a, gen, fresh](const Credentials& c, const IdentityFailure* f) {
-        if (a.expired()) return;
-        // A kept identity this backend does not know, or a login that belongs to another identity:
-        // the identity of these logins (or a new one) is obtained once.
-        if (f && !fresh && (f->type == "ResourceNotFoundException" || f->type == "ResourceConflictException")) {
-            {
-                std::lock_guard guard(mu);
-                if (gen == generation) setIdentity("");
+    service->GetCredentialsForIdentity(
+        id, l, [this, a, run, gen, fresh, guest = l.empty()](const Credentials& c, const IdentityFailure* f) {
+            if (a.expired() || !current(run)) return;
+            // A kept identity this backend does not know, a login that belongs to another identity,
+            // or (without logins) an identity that has gained a login since: the identity of these
+            // logins (or a new one) is obtained once.
+            const bool gone =
+                f && (f->type == "ResourceNotFoundException" || (guest && f->type == "NotAuthorizedException"));
+            if ((gone || (f && f->type == "ResourceConflictException")) && !fresh) {
+                {
+                    std::lock_guard guard(mu);
+                    if (gen == generation) {
+                        if (gone && guestId == identityId) setGuestIdentity("");  // no guest can use it
+                        setIdentity("");
+                    }
+                }
+                return obtainIdentity(run, gen);
             }
-            return obtainIdentity(gen);
-        }
-        finish(gen, f ? nullptr : &c, f);
-    });
+            if (!f) {
+                // Credentials without logins: the guest's identity. With logins linked to it, a guest
+                // can no longer reach that identity.
+                std::lock_guard guard(mu);
+                const std::string id = c.identityId.empty() ? identityId : c.identityId;
+                if (gen == generation && guest) setGuestIdentity(id);
+                else if (gen == generation && guestId == id) setGuestIdentity("");
+            }
+            finish(run, gen, f ? nullptr : &c, f);
+        });
 }
 
-void IdentityPoolClient::finish(uint64_t gen, const Credentials* c, const IdentityFailure* f) {
+void IdentityPoolClient::finish(uint64_t run, uint64_t gen, const Credentials* c, const IdentityFailure* f) {
     std::unique_lock lock(mu);
+    if (run != fetchRun) return;
     if (gen != generation) {
         // The identity or the logins changed meanwhile: again, for the same callers.
         lock.unlock();
@@ -229,6 +281,7 @@ void IdentityPoolClient::SetPool(const std::string& poolId) {
     settings.poolId = poolId;
     loaded = false;
     identityId.clear();
+    guestId.clear();
     held.reset();
     ++generation;
 }
@@ -261,6 +314,14 @@ void IdentityPoolClient::ClearCachedIdentityId() {
     std::lock_guard lock(mu);
     loadIdentity();
     if (!identityId.empty()) setIdentity("");
+    held.reset();
+    ++generation;
+}
+
+void IdentityPoolClient::UseGuestIdentity() {
+    std::lock_guard lock(mu);
+    loadIdentity();
+    if (identityId != guestId) setIdentity(guestId);
     held.reset();
     ++generation;
 }

@@ -64,11 +64,17 @@ struct IdentityPoolSettings {
     std::string identityFile;
     std::string identityKey;                  // names the backend in the file: an entry per backend and pool
     int64_t refreshMarginMs = 5 * 60 * 1000;  // credentials this close to their expiry are renewed first
+    // A request to the service unanswered this long (by `clock`) holds no later caller: they start
+    // one of their own. 0, or no clock: none is given up.
+    int64_t fetchTimeoutMs = 30 * 1000;
+    std::function<int64_t()> clock = {};  // the device clock, Unix ms (uncorrected: it only moves on)
 };
 
 // Temporary credentials for the pool's identity, on first use and again before they expire. The
-// identity id is obtained once and kept; logins are linked to it on the next credentials. Safe
-// from any thread; callbacks run on the main thread (or at once when the credentials are at hand).
+// identity id is obtained once and kept; logins are linked to it on the next credentials. The
+// identity last used without logins is kept as well (the device's guest identity), to go back to
+// after a logout. Safe from any thread; callbacks run on the main thread (or at once when the
+// credentials are at hand).
 class IdentityPoolClient {
 public:
     using Callback = std::function<void(const Credentials* credentials, const IdentityFailure* failure)>;
@@ -87,17 +93,24 @@ public:
     bool HasLogin(const std::string& provider) const;
     Logins CurrentLogins() const;
     void ClearCachedIdentityId();  // the next credentials belong to a new identity
+    // The next credentials belong to the guest identity (a new one when none is kept, or when it has
+    // gained a login since).
+    void UseGuestIdentity();
     void ClearCredentials();
     std::string IdentityId() const;
 
 private:
     void fetch();
-    void obtainIdentity(uint64_t generation);
-    void credentialsFor(uint64_t generation, bool identityIsFresh);
-    void finish(uint64_t generation, const Credentials* c, const IdentityFailure* f);
-    void setIdentity(const std::string& id);  // mu held
-    void loadIdentity() const;                // mu held
-    std::string fileKey() const;              // mu held
+    void obtainIdentity(uint64_t run, uint64_t generation);
+    void credentialsFor(uint64_t run, uint64_t generation, bool identityIsFresh);
+    void finish(uint64_t run, uint64_t generation, const Credentials* c, const IdentityFailure* f);
+    bool current(uint64_t run) const;                                 // the fetch has not been given up
+    void setIdentity(const std::string& id);                          // mu held
+    void setGuestIdentity(const std::string& id);                     // mu held
+    void loadIdentity() const;                                        // mu held
+    void store(const std::string& key, const std::string& id) const;  // mu held
+    std::string fileKey() const;                                      // mu held
+    std::string guestFileKey() const;                                 // mu held
 
     std::shared_ptr<IIdentityService> service;
     IdentityPoolSettings settings;
@@ -105,10 +118,13 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     mutable bool loaded = false;      // guarded by mu: the identity file was read
     mutable std::string identityId;   // guarded by mu
+    mutable std::string guestId;      // guarded by mu: the identity last used without logins
     Logins logins;                    // guarded by mu
     std::optional<Credentials> held;  // guarded by mu
     uint64_t generation = 0;          // guarded by mu: bumped by every change of identity or logins
     bool fetching = false;            // guarded by mu
+    uint64_t fetchRun = 0;            // guarded by mu: bumped when a fetch starts or is given up
+    int64_t fetchStartedMs = 0;       // guarded by mu: settings.clock when the fetch started
     std::vector<Callback> waiting;    // guarded by mu
 };
 

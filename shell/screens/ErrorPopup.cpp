@@ -1,9 +1,12 @@
 #include "shell/screens/ErrorPopup.h"
 
+#include "shell/PopupsManager.h"
+
 #include "shell/kit/PopupFadeIn.h"
 #include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -12,11 +15,15 @@ namespace C = UiBuilder::Colors;
 
 GameObject* BuildErrorPopup(GameObject* parent) {
     auto* popup = PopupFadeIn::Panel("ErrorPopup", parent, C::Dim);
+    // Above the account popups (the currency choice among them): an error's OK is always in reach.
+    auto* canvas = popup->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = ErrorPopupSortingOrder;
     auto* window = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel)->gameObject();
     UiBuilder::Label("ErrorTitle", window,
                      {.text = "OOPS!", .position = {0, 240}, .size = {800, 120}, .fontSize = 80, .color = C::Red});
     UiBuilder::Label("ErrorMessage", window,
-                     {.text = "Something went wrong.\nPlease check your connection and try again.",
+                     {.text = PopupsManager::ConnectionErrorText,
                       .position = {0, 20},
                       .size = {800, 260},
                       .fontSize = 44,

@@ -4,9 +4,11 @@
 
 #include "backend/DeviceChecker.h"
 #include "bonus/CurrencyController.h"
+#include "shell/PopupsManager.h"
 
 #include "engine/Debug.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,47 @@ TEST_F(StartupChecks, ALostOrRefusedAnswerShowsTheErrorPopupAndTheChecksGoOnUnti
     rt->RunFor(120);
     EXPECT_EQ(calls(), 5u);
     Loading::OnUserInitChecksComplete.Remove(h);
+}
+
+// What the player reads, and what the log says: a call the backend answered with a refusal is not a
+// connection problem, and the refusal's reason is logged.
+TEST_F(StartupChecks, TheErrorPopupTellsARefusalFromNoAnswerAndTheLogGivesTheReason) {
+    auto refusedByService = BackendTest::Failed("HTTP 403 UnrecognizedClientException: The security token is invalid.");
+    refusedByService.status = 403;
+    struct Case {
+        const char* what;
+        std::optional<Sdk::Functions::InvokeResult> answer;  // none: never answered
+        const char* wording;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"no answer", std::nullopt, PopupsManager::ConnectionErrorText,
+         "Call of Trevolo-doInitChecks failed: no reply within 30 s"},
+        {"an error reply", BackendTest::Replied(R"({"errorMessage":"the player id belongs to another identity"})"),
+         PopupsManager::RefusedErrorText,
+         "Call of Trevolo-doInitChecks refused: the player id belongs to another identity"},
+        {"the function service's refusal", refusedByService, PopupsManager::RefusedErrorText,
+         "Call of Trevolo-doInitChecks failed: HTTP 403 UnrecognizedClientException: The security token is invalid."},
+        {"no connection", BackendTest::Failed("Couldn't connect to server"), PopupsManager::ConnectionErrorText,
+         "Call of Trevolo-doInitChecks failed: Couldn't connect to server"},
+    };
+    auto forward = client->responder;
+    const Case* current = nullptr;
+    client->responder = [&](const BackendTest::Invocation& c) -> std::optional<Sdk::Functions::InvokeResult> {
+        if (c.function == "Trevolo-doInitChecks") return current->answer;
+        return forward(c);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
+        current = &c;
+        if (&c == cases) loginAsGuest();
+        else errorPopup->FindPath("ErrorWindow/ErrorCloseButton")->GetComponent<Engine::Button>()->Press();
+        rt->RunFor(30.5);
+        ASSERT_TRUE(errorPopup->activeSelf());
+        EXPECT_EQ(errorPopup->FindPath("ErrorWindow/ErrorMessage")->GetComponent<Engine::Text>()->text, c.wording);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
 }
 
 TEST_F(StartupChecks, AFailedGeoLookupChangesNothing) {

@@ -33,12 +33,13 @@ class LoopbackServer {
 public:
     template <class... A>
     explicit LoopbackServer(A&&... a) : server(std::forward<A>(a)...) {}
-    void start() {
+    void start(const char* host = "127.0.0.1") {
         server.new_task_queue = [] {
             return new httplib::ThreadPool(64);
         };  // kept-alive connections hold a thread each
         server.set_tcp_nodelay(true);
-        port = server.bind_to_any_port("127.0.0.1");
+        this->host = host;
+        port = server.bind_to_any_port(host);
         thread = std::thread([this] { server.listen_after_bind(); });
         // stop() before the listen loop runs would leave the loop running and the join hanging.
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -48,9 +49,10 @@ public:
         if (thread.joinable()) thread.join();
     }
     std::string url(const std::string& path, const char* scheme = "http") const {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
+        return std::string(scheme) + "://" + host + ":" + std::to_string(port) + path;
     }
     S server;
+    std::string host;
     int port = 0;
     std::thread thread;
 };
@@ -148,6 +150,93 @@ TEST_F(CurlTransportTest, GetPostAndErrorStatusesCarryStatusHeadersAndBody) {
     EXPECT_EQ(redirected.status, 200);
     EXPECT_EQ(redirected.body, "hello world");
     EXPECT_EQ(redirected.Header("Location"), "");  // headers of the final reply only
+}
+
+// A redirect's target is checked before anything goes there: https, or plain http to this machine
+// only (127.0.0.2 is loopback to the kernel, but neither https nor one of this machine's names), and
+// a few hops at most; a request that follows none gets the redirect as its reply.
+TEST(CurlTransportRedirects, OnlyToHttpsOrThisMachineAndAFewHopsAtMost) {
+    std::mutex mu;
+    std::vector<std::string> foreignSaw;  // what reached 127.0.0.2
+    LoopbackServer<> foreign;
+    foreign.server.set_logger([&](const httplib::Request& req, const httplib::Response&) {
+        std::lock_guard lock(mu);
+        foreignSaw.push_back(req.method + " " + req.path + " token=" + req.get_header_value("X-Amz-Security-Token"));
+    });
+    foreign.server.Get("/hello",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("far", "text/plain"); });
+    foreign.start("127.0.0.2");
+    if (foreign.port <= 0) GTEST_SKIP() << "no 127.0.0.2 on this machine";
+
+    std::atomic<int> hops{0};
+    LoopbackServer<> srv;
+    auto to = [](std::string target) {
+        return [target](const httplib::Request&, httplib::Response& res) {
+            res.status = 307;
+            res.set_header("Location", target);
+        };
+    };
+    srv.server.Get("/away", to(foreign.url("/hello")));
+    srv.server.Post("/away", to(foreign.url("/hello")));
+    srv.server.Get("/loop", [&](const httplib::Request&, httplib::Response& res) {
+        ++hops;
+        res.status = 302;
+        res.set_header("Location", "/loop");
+    });
+    srv.server.Post("/see-other", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 303;
+        res.set_header("Location", "/echo");
+    });
+    srv.server.Post("/again", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", "/echo");
+    });
+    auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.method + "|" + req.get_header_value("Authorization") + "|" + req.body, "text/plain");
+    };
+    srv.server.Get("/echo", echo);
+    srv.server.Post("/echo", echo);
+    srv.server.Get("/named", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "http://localhost:" + std::to_string(srv.port) + "/echo");
+    });
+    srv.start();
+
+    CurlTransport t;
+    auto signedLike = [&](std::string path, std::string method = "GET", std::string body = {}) {
+        HttpRequest r = request(srv.url(path), std::move(method), std::move(body));
+        r.headers = {{"X-Amz-Security-Token", "secret-token"}, {"Authorization", "AWS4 secret"}};
+        return r;
+    };
+    struct Case {
+        const char* what;
+        HttpRequest request;
+        bool follow;
+        long status;
+        std::string bodyOrError;  // the reply's body, or a part of the failure
+    };
+    const Case cases[] = {
+        {"to plain http elsewhere", signedLike("/away"), true, 0, "refused"},
+        {"a POST to plain http elsewhere", signedLike("/away", "POST", "{}"), true, 0, "refused"},
+        {"none followed: the redirect is the reply", signedLike("/away"), false, 307, ""},
+        {"303 after a POST: a GET without the body", signedLike("/see-other", "POST", "b"), true, 200,
+         "GET|AWS4 secret|"},
+        {"307 keeps the method and the body", signedLike("/again", "POST", "b"), true, 200, "POST|AWS4 secret|b"},
+        {"another of this machine's names: no Authorization there", signedLike("/named"), true, 200, "GET||"},
+        {"a loop", request(srv.url("/loop")), true, 0, "more than 5 redirects"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.what);
+        c.request.followRedirects = c.follow;
+        HttpResponse r = fetch(t, c.request);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        if (c.status == 0) EXPECT_NE(r.error.find(c.bodyOrError), std::string::npos) << r.error;
+        else if (c.status == 200) EXPECT_EQ(r.body, c.bodyOrError);
+        else EXPECT_EQ(r.Header("Location"), foreign.url("/hello"));
+    }
+    EXPECT_EQ(hops, 6) << "the first request and five hops";
+    std::lock_guard lock(mu);
+    EXPECT_TRUE(foreignSaw.empty()) << foreignSaw.front();
 }
 
 TEST(CurlTransportReplyCap, EndlessAndDecompressedRepliesOverTheCapAreTransportFailures) {

@@ -2,6 +2,7 @@
 #include "engine/Runtime.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -203,6 +204,40 @@ TEST(MainThreadQueue, SimulatedFramesWaitForOperationsBegunEarlier) {
     rt.Frame();  // waits for the worker, then runs its reply
     EXPECT_TRUE(replied);
     worker.join();
+}
+
+// A request the game starts on its return from time away is waited for as any other: its deadline
+// counts from the return, not from the last frame before the time away.
+TEST(MainThreadQueue, SimulatedFramesWaitForAnOperationBegunOnTheReturnFromTimeAway) {
+    struct Returning : Component {
+        std::function<void()> onReturn;
+        void OnApplicationFocus(bool focus) override {
+            if (focus && onReturn) onReturn();
+        }
+    };
+    for (double away : {5.0, 60.0}) {
+        SCOPED_TRACE(away);
+        Runtime rt;
+        auto* returning = GameObject::Create("returning")->AddComponent<Returning>();
+        rt.Frame();
+        auto& q = MainThreadQueue::Main();
+        bool replied = false, timedOut = false;
+        std::thread worker;
+        returning->onReturn = [&] {
+            auto op = q.BeginOperation(0.4);
+            q.Post([&] { timedOut = !replied; }, 0.4, /*realtime=*/true);  // the caller's own time-out
+            worker = std::thread([&q, op, &replied] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                q.Post([&replied] { replied = true; });
+                q.EndOperation(op);
+            });
+        };
+        rt.SimulateTimeAway(away);
+        rt.RunFor(1);
+        worker.join();
+        EXPECT_TRUE(replied);
+        EXPECT_FALSE(timedOut) << "the reply landed before the caller's time-out";
+    }
 }
 
 // A reply that never comes holds the simulated frames once, not on every frame (150 here), and the

@@ -37,12 +37,17 @@ struct IdentityScript {
     int identities = 0;
     int issued = 0;
     std::vector<std::pair<std::string, std::string>> refusals;  // (operation, error type), in order
+    int unanswered = 0;                                         // GetId requests left without an answer
 
     IdentityScript() {
         transport->When([](const Engine::HttpRequest&) { return true; },
                         [this](const Engine::HttpRequest& r) {
                             const std::string op =
                                 header(r.headers, "X-Amz-Target").substr(std::string(R::TargetPrefix).size());
+                            if (op == "GetId" && unanswered > 0) {
+                                --unanswered;
+                                return Reply::None();
+                            }
                             if (!refusals.empty() && refusals.front().first == op) {
                                 auto type = refusals.front().second;
                                 refusals.erase(refusals.begin());
@@ -118,6 +123,7 @@ TEST_F(HttpFunctions, PostsASignedInvocationToTheInvokePathWithTheQualifier) {
               "http://functions.test/2015-03-31/functions/Trevolo-getState/invocations?Qualifier=multi%20draw");
     EXPECT_EQ(req.body, R"({"FBid":"p"})");
     EXPECT_EQ(req.timeoutSeconds, 7);
+    EXPECT_FALSE(req.followRedirects) << "its credentials go to the endpoint alone";
     EXPECT_EQ(header(req.headers, "Content-Type"), "application/json");
     EXPECT_EQ(header(req.headers, "Host"), "functions.test");
     EXPECT_EQ(header(req.headers, "X-Amz-Date"), "20240301T120000Z");  // device time plus the correction
@@ -145,6 +151,7 @@ TEST_F(HttpFunctions, PostsASignedInvocationToTheInvokePathWithTheQualifier) {
     ASSERT_EQ(getId.size(), 1u);
     EXPECT_EQ(getId[0].url, "http://identity.test/");
     EXPECT_EQ(header(getId[0].headers, "Content-Type"), "application/x-amz-json-1.1");
+    EXPECT_FALSE(getId[0].followRedirects) << "its logins' tokens go to the service alone";
     R::GetIdRequest sent;
     ASSERT_TRUE(Engine::Json::FromJson(getId[0].body, sent));
     EXPECT_EQ(sent.IdentityPoolId, kPool);
@@ -161,7 +168,9 @@ TEST_F(HttpFunctions, TellsFunctionErrorsFromTransportFailures) {
     flagged.headers = {{"x-amz-function-error", "Unhandled"}};
     auto refused = Reply::Status(403, R"({"message":"The request signature we calculated does not match"})");
     refused.headers = {{"x-amzn-ErrorType", "InvalidSignatureException"}};
-    for (const auto& c : {Case{Reply::Ok("{}"), true, false}, Case{flagged, true, true},
+    auto redirect = Reply::Status(307);
+    redirect.headers = {{"Location", "http://elsewhere.test/"}};
+    for (const auto& c : {Case{Reply::Ok("{}"), true, false}, Case{flagged, true, true}, Case{redirect, false, false},
                           Case{Reply::Status(404, "not found"), false, false}, Case{Reply::Status(500), false, false},
                           Case{refused, false, false}, Case{Reply::Failure("connection refused"), false, false}}) {
         transport->Queue(c.reply);
@@ -288,6 +297,141 @@ TEST_F(HttpFunctions, TheIdentityIsKeptForTheNextRunInAnOwnerOnlyFile) {
     client->ClearCachedIdentityId();  // logout
     client = makeClient(file);
     EXPECT_EQ(client->IdentityId(), "");
+}
+
+TEST_F(HttpFunctions, ARefusedSigningTimeIsSignedAgainOnceOnTheServicesClock) {
+    // The device (corrected) three days ahead, or an hour behind, the service's clock.
+    const int64_t service = deviceNow;
+    struct Case {
+        const char* what;
+        int64_t correctionMs;
+        std::string message;
+    };
+    const std::string at = SigV4::AmzDate(service);
+    const Case cases[] = {
+        {"ahead", 3 * 86'400'000LL,
+         "Signature not yet current: 20240304T103000Z is still later than 20240301T103500Z (" + at + " + 5 min.)"},
+        {"behind", -3'600'000LL,
+         "Signature expired: 20240301T093000Z is now earlier than 20240301T102500Z (" + at + " - 5 min.)"},
+    };
+    auto refusal = [](const std::string& message) {
+        auto r = Reply::Status(403, Engine::Json::ToJson(Engine::Json::Value{{"message", message}}));
+        r.headers = {{"x-amzn-ErrorType", "InvalidSignatureException"}};
+        return r;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client = makeClient();
+        transport->Reset();
+        client->SetClockCorrectionMs(c.correctionMs);
+        transport->Queue(refusal(c.message));
+        transport->Queue(Reply::Ok(R"({"ok":1})"));
+        auto r = Call("f", "{}", "");
+        EXPECT_TRUE(r.Replied()) << r.transportError;
+        ASSERT_EQ(Invocations(), 2u);
+        EXPECT_EQ(header(transport->Requests()[1].headers, "X-Amz-Date"), at);
+        EXPECT_EQ(client->ClockCorrectionMs(), 0) << "the device's own clock was right";
+        EXPECT_EQ(header(transport->Requests()[0].headers, "amz-sdk-invocation-id"),
+                  header(transport->Requests()[1].headers, "amz-sdk-invocation-id"))
+            << "the same call";
+
+        // Refused again: the call's error after that one more attempt, nothing more.
+        client->SetClockCorrectionMs(c.correctionMs);
+        transport->Queue(refusal(c.message));
+        transport->Queue(refusal(c.message));
+        transport->SetFallback(Reply::Ok("{}"));
+        r = Call("f", "{}", "");
+        EXPECT_FALSE(r.Replied());
+        EXPECT_EQ(Invocations(), 4u);
+    }
+    // Another signature refusal tells nothing of the clock: no second attempt.
+    transport->Reset();
+    transport->Queue(refusal("The request signature we calculated does not match the signature you provided."));
+    transport->Queue(Reply::Ok("{}"));
+    EXPECT_FALSE(Call("f", "{}", "").Replied());
+    EXPECT_EQ(Invocations(), 1u);
+}
+
+TEST_F(HttpFunctions, AnUnansweredIdentityRequestHoldsNoCallPastItsTimeOut) {
+    identity.unanswered = 1;
+    transport->SetFallback(Reply::Ok("{}"));
+    bool firstAnswered = false;
+    InvokeResult first;
+    client->Invoke("f", "{}", "", [&](const InvokeResult& r) {
+        firstAnswered = true;
+        first = r;
+    });
+    deviceNow += 6'000;  // within its time-out (7 s): later calls wait for the same answer
+    client->Invoke("f", "{}", "", [](const InvokeResult&) {});
+    EXPECT_EQ(identity.Of("GetId").size(), 1u);
+    deviceNow += 2'000;  // past it: given up, and asked again
+    auto r = Call("f", "{}", "");
+    EXPECT_TRUE(r.Replied()) << r.transportError;
+    EXPECT_EQ(identity.Of("GetId").size(), 2u);
+    EXPECT_TRUE(firstAnswered);
+    EXPECT_NE(first.transportError.find("no answer from the identity service"), std::string::npos)
+        << first.transportError;
+    // Its late answer changes nothing.
+    const std::string id = client->IdentityId();
+    identity.transport->ReleaseHeld(Reply::Ok(Engine::Json::ToJson(R::GetIdResponse{"eu-west-2:late"})));
+    TestSupport::PumpUntil([] { return false; }, 0.05);
+    EXPECT_EQ(client->IdentityId(), id);
+}
+
+TEST_F(HttpFunctions, ALogoutGoesBackToTheDevicesGuestIdentity) {
+    const std::string file = dir / "identity.json";
+    client = makeClient(file);
+    transport->SetFallback(Reply::Ok("{}"));
+    Call("f", "{}", "");
+    const std::string guest = client->IdentityId();
+
+    // A login that belongs to another identity: the calls go on under that one.
+    client->AddLogin("graph.facebook.com", "fb-token");
+    identity.refusals = {{"GetCredentialsForIdentity", "ResourceConflictException"}};
+    Call("f", "{}", "");
+    const std::string social = client->IdentityId();
+    ASSERT_NE(social, guest);
+
+    // Logged out, in this run or the next, the guest's own identity again, with its own credentials.
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "next run" : "this run");
+        if (restart) {
+            client = makeClient(file);
+            client->AddLogin("graph.facebook.com", "fb-token");
+            identity.refusals = {{"GetCredentialsForIdentity", "ResourceConflictException"}};
+            Call("f", "{}", "");
+            EXPECT_NE(client->IdentityId(), guest);
+        }
+        client->RemoveLogin("graph.facebook.com");
+        client->UseGuestIdentity();
+        const size_t getIds = identity.Of("GetId").size();
+        Call("f", "{}", "");
+        EXPECT_EQ(client->IdentityId(), guest);
+        EXPECT_EQ(identity.Of("GetId").size(), getIds);
+        R::GetCredentialsForIdentityRequest sent;
+        ASSERT_TRUE(Engine::Json::FromJson(identity.Of("GetCredentialsForIdentity").back().body, sent));
+        EXPECT_EQ(sent.IdentityId, guest);
+        EXPECT_TRUE(sent.Logins.empty());
+    }
+
+    // A guest identity that has gained a login since is out of a guest's reach: a new one, whether
+    // the service says so or the login was linked here.
+    client->AddLogin("graph.facebook.com", "fb-token");
+    identity.refusals = {{"GetCredentialsForIdentity", "ResourceConflictException"}};
+    Call("f", "{}", "");
+    client->RemoveLogin("graph.facebook.com");
+    client->UseGuestIdentity();
+    identity.refusals = {{"GetCredentialsForIdentity", "NotAuthorizedException"}};
+    EXPECT_TRUE(Call("f", "{}", "").Replied());
+    const std::string second = client->IdentityId();
+    EXPECT_NE(second, guest);
+    EXPECT_NE(second, "");
+    client->AddLogin("graph.facebook.com", "fb-token");  // linked to the guest's identity itself
+    Call("f", "{}", "");
+    EXPECT_EQ(client->IdentityId(), second);
+    client->RemoveLogin("graph.facebook.com");
+    client->UseGuestIdentity();
+    EXPECT_EQ(client->IdentityId(), "") << "a fresh identity for the next call";
 }
 
 }  // namespace
