@@ -163,7 +163,8 @@ private:
         std::string path = head.substr(head.find(' ') + 1);
         path = path.substr(0, path.find_first_of(" ?"));
         const std::string functions = "/2015-03-31/functions/";
-        if (path.rfind(functions, 0) == 0) return path.substr(functions.size(), path.find('/', functions.size()) - functions.size());
+        if (path.rfind(functions, 0) == 0)
+            return path.substr(functions.size(), path.find('/', functions.size()) - functions.size());
         return path;
     }
 
@@ -193,8 +194,8 @@ private:
 
     static std::string reply(int status, const std::string& reason, const std::string& body,
                              const std::string& extra = "") {
-        return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: application/json\r\n" +
-               extra + "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: application/json\r\n" + extra +
+               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     std::optional<Fault> faultFor(const std::string& kind) {
@@ -218,17 +219,17 @@ private:
         if (isForeign) return (void)put(fd, reply(404, "Not Found", "{}"));
         auto fault = faultFor(kind);
         if (fault == Fault::NoReply) {
-            while (!stopping && !waitReadable(fd, 1000)) {
-            }
+            while (!stopping && !waitReadable(fd, 1000)) {}
             return;
         }
         if (fault == Fault::Redirect) {
             std::string path = head.substr(head.find(' ') + 1);
             path = path.substr(0, path.find(' '));
             return (void)put(fd, reply(307, "Temporary Redirect", "",
-                                  "Location: http://127.0.0.2:" + std::to_string(foreignPort) + path + "\r\n"));
+                                       "Location: http://127.0.0.2:" + std::to_string(foreignPort) + path + "\r\n"));
         }
-        if (fault == Fault::DeepJson) return (void)put(fd, reply(200, "OK", std::string(1000000, '[') + std::string(1000000, ']')));
+        if (fault == Fault::DeepJson)
+            return (void)put(fd, reply(200, "OK", std::string(1000000, '[') + std::string(1000000, ']')));
         if (fault == Fault::OutOfRange)
             return (void)put(fd, reply(200, "OK", R"({"tokens":123456789012345678901234567890,"draws":[]})"));
         RawHttp::Connection up(upstreamPort);

@@ -5,8 +5,8 @@
 #include "tests/e2e/Programs.h"
 
 #include <fstream>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -71,8 +71,8 @@ TEST_P(FaultyStart, TheGameReachesTheLobbyOnceTheBackendAnswers) {
     ASSERT_EQ(upstream.rfind("http://127.0.0.1:", 0), 0u) << upstream;
     FaultyProxy proxy(upstream, {f.rule});
     std::ofstream(dir / "script.txt") << f.script << kLobby;
-    auto run = E2E::Run(E2E::Game({"--backend", proxy.Address(), "--data", dir / "game", "--script", dir / "script.txt"}),
-                        280);
+    auto run = E2E::Run(
+        E2E::Game({"--backend", proxy.Address(), "--data", dir / "game", "--script", dir / "script.txt"}), 280);
     ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 20000 ? run.output.size() - 20000 : 0);
 
     const std::string lobby = E2E::After(run.output, "> wait 2\n");
