@@ -224,11 +224,10 @@ TEST(HttpServer, ClosesConnectionsPastTheLimitAtOnce) {
     EXPECT_TRUE(extra.Closed(1000 * kSlowdown));
     open.pop_back();
     // Once one has gone, a new one is served again (its closing reaches the server shortly).
-    bool served = false;
-    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    bool served = TestSupport::WaitUntil([&] {
         RawHttp::Connection again(t.Port());
-        served = again.Send(Post("y")) && again.Read(200).has_value();
-    }
+        return again.Send(Post("y")) && again.Read(200).has_value();
+    });
     EXPECT_TRUE(served);
 }
 
