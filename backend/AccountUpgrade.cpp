@@ -39,6 +39,7 @@ void AccountUpgrade::Run() const {
             if (reply.accountFound) {
                 hideLoading();
                 if (auto* popup = u.accountFoundPopup.get()) popup->SetActive(true);
+                if (u.onSocialAccount) u.onSocialAccount();
                 return;
             }
             if (u.mayMerge && !u.mayMerge()) {
@@ -55,7 +56,7 @@ void AccountUpgrade::Run() const {
                                                                   return;
                                                               }
                                                               hideLoading();
-                                                              if (u.onMerged) u.onMerged();
+                                                              if (u.onSocialAccount) u.onSocialAccount();
                                                           });
         });
 }

@@ -66,7 +66,7 @@ void AppleLoginController::CheckIfAlreadyExsistingAccount() {
     upgrade.socialId = AppleID();
     upgrade.email = std::string(1, ' ');  // one space: the Apple login has no e-mail
     upgrade.accountFoundPopup = accountFoundPopupApple;
-    upgrade.onMerged = [self] {
+    upgrade.onSocialAccount = [self] {
         if (auto* me = self.get()) me->loginFromGuestSuccess();
     };
     upgrade.Run();

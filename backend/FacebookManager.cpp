@@ -301,7 +301,7 @@ void FacebookManager::CheckIfAlreadyExsistingAccount() {
     upgrade.email = _email ? _email->Value() : std::string(" ");
     upgrade.accountFoundPopup = accountFoundPopup;
     upgrade.mayMerge = [] { return Sdk::Social::Facebook()->CurrentAccessToken().has_value(); };
-    upgrade.onMerged = [self] {
+    upgrade.onSocialAccount = [self] {
         if (auto* me = self.get()) me->loginFromGuestSuccess();
     };
     upgrade.Run();

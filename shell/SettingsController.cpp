@@ -69,7 +69,7 @@ void SettingsController::CheckIfAlreadyExsistingAccount(const std::string& FBid,
     upgrade.email = email;
     upgrade.loadingPopupFirst = false;
     upgrade.accountFoundPopup = accountFoundPopup;
-    upgrade.onMerged = [] {
+    upgrade.onSocialAccount = [] {
         if (FacebookManager::instance) FacebookManager::instance->loginFromGuestSuccess();
     };
     upgrade.Run();

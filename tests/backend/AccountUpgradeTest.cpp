@@ -97,9 +97,12 @@ TEST_F(Upgrade, EveryVariantAgainstTheBackend) {
             EXPECT_EQ(errorPopup->activeSelf(), o == Outcome::MergeRefused);
             EXPECT_EQ(Logged("Error_Popup_Shown"), o == Outcome::MergeRefused);
 
-            if (o == Outcome::Merged) {
+            if (o != Outcome::MergeRefused) {
+                // Merged, or found: the game goes on as the social account (the social login
+                // belongs to it now, so the guest's id would be refused under it).
                 EXPECT_TRUE(HasAccount("social-1"));
-                EXPECT_FALSE(HasAccount("device-1")) << "the guest's account became the social one";
+                EXPECT_EQ(HasAccount("device-1"), o == Outcome::Found)
+                    << "merged, the guest's account became the social one; found, it stays as it was";
                 EXPECT_EQ(FacebookManager::FBid(), "social-1");
                 EXPECT_TRUE(loadingPopup->activeSelf() && loadingBG->activeSelf())
                     << "loading with text and background";
@@ -120,7 +123,7 @@ TEST_F(Upgrade, EveryVariantAgainstTheBackend) {
             } else {
                 EXPECT_FALSE(loadingPopup->activeSelf());
                 EXPECT_EQ(FacebookManager::FBid(), "device-1") << "the guest account stays as it was";
-                EXPECT_EQ(HasAccount("device-1"), o == Outcome::Found);
+                EXPECT_FALSE(HasAccount("device-1"));
                 EXPECT_TRUE(v == Variant::Apple ? login.apple->fromGuest : login.facebook->fromGuest);
             }
         }
