@@ -18,6 +18,7 @@
 #include "bonus/BonusScratchController.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/VIPController.h"
+#include "bonus/VIPPurchases.h"
 #include "shell/SettingsController.h"
 
 #include "shell/kit/UiBuilder.h"
@@ -126,6 +127,7 @@ LoginObjects BuildLoginObjects(const LoginSceneSettings& settings, AWS* aws, Gam
         if (auto* c = currency.get()) c->currencyConfirmed();
     });
     o.vip = bonus->AddComponent<VIPController>();
+    bonus->AddComponent<VIPPurchases>();
     o.banners = bonus->AddComponent<BannersController>();
     o.scratch = bonus->AddComponent<BonusScratchController>();
     return o;
