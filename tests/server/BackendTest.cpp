@@ -48,27 +48,28 @@ TEST(ServerConfig, OverridesMergeOverTheShippedDefaults) {
         const char* json;
         const char* error;
     };
-    for (auto k :
-         {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
-          Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
-          Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
-          Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
-          Case{R"({"players": {"startingSlots": 60}})", "startingSlots"}, Case{R"({"qualifiers": []})", "qualifiers"},
-          Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
-               "two distinct known symbols"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
-               "two distinct known symbols"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
-               "two distinct known symbols"}}) {
+    for (auto k : {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
+                   Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
+                   Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
+                   Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
+                   Case{R"({"players": {"startingSlots": 60}})", "startingSlots"},
+                   Case{R"({"qualifiers": []})", "qualifiers"}, Case{R"({"appStore": {"receiptKey": ""}})", "appStore"},
+                   Case{R"({"appStore": {"noAdsProduct": "trevolo.vip.monthly"}})", "appStore"},
+                   Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
+                        "two distinct known symbols"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
+                        "two distinct known symbols"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
+                        "two distinct known symbols"}}) {
         std::string why;
         EXPECT_FALSE(Server::LoadConfig(k.json, c, why)) << k.json;
         EXPECT_NE(why.find(k.error), std::string::npos) << k.json << ": " << why;
