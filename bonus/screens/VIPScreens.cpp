@@ -67,6 +67,7 @@ GameObject* VIPButton(const std::string& name, GameObject* row, Vector2 size) {
 Engine::Image* NoAdsHeaderButton(GameObject* row) {
     RegisterArt();
     auto* button = SmallButton("noAdsHeaderButton", row, {.size = {100, 80}, .color = Color::White()}, 20);
+    button->gameObject()->FindChild("Label")->SetActive(false);  // the pictures carry their words
     auto* image = button->GetComponent<Image>();
     image->sprite = Sprites::Get("VIP/noAds");
     button->onClick.AddListener([] {
