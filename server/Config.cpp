@@ -118,6 +118,10 @@ bool validate(const ServerConfig& c, std::string& e) {
     check(!s.tokenPrizes.empty() && allAtLeast(s.tokenPrizes, 0), "scratch.tokenPrizes: values of 0 or more", e);
     check(c.vip.signUpBonus >= 0 && c.vip.dailyBonus >= 0 && c.vip.validDays >= 1 && c.vip.noAdsDays >= 1,
           "vip: bonuses >= 0, validDays and noAdsDays >= 1", e);
+    const auto& store = c.appStore;
+    check(!store.receiptKey.empty() && !store.vipProduct.empty() && !store.noAdsProduct.empty() &&
+              store.vipProduct != store.noAdsProduct,
+          "appStore: a receiptKey and two different product ids are needed", e);
     check(IsPoolId(c.identity.poolId), "identity.poolId: a region, a colon and a lowercase UUID are needed", e);
     for (const auto& [name, provider] : c.identity.providers)
         check(!name.empty() && !provider.tokenKey.empty(), "identity.providers: a name and a tokenKey each", e);

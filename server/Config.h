@@ -4,6 +4,7 @@
 #include "wire/backend/MessageRecords.h"
 #include "wire/backend/StatusRecords.h"
 #include "wire/bonus/BannersRecords.h"
+#include "wire/bonus/VIPRecords.h"
 #include "wire/draws/GameRulesRecords.h"
 
 #include "engine/Json.h"
@@ -37,6 +38,15 @@ struct VipSettings {
     int noAdsDays = 7;    // length of a no-ads period
 };
 JSON_RECORD(VipSettings, signUpBonus, dailyBonus, validDays, noAdsDays)
+
+// The app store whose purchases start VIP and no-ads periods: its receipts are signed with the
+// receipt key, and name the product bought.
+struct AppStoreSettings {
+    std::string receiptKey;  // a secret: never logged
+    std::string vipProduct = VIPControllerRecords::VIPProductId;
+    std::string noAdsProduct = VIPControllerRecords::NoAdsProductId;
+};
+JSON_RECORD(AppStoreSettings, receiptKey, vipProduct, noAdsProduct)
 
 struct StatusSettings {
     Config status;                           // the status file of every version...
@@ -96,6 +106,7 @@ struct ServerConfig {
     PlayerSettings players;
     ScratchSettings scratch;
     VipSettings vip;
+    AppStoreSettings appStore;
     StatusSettings status;
     BannersControllerRecords::BannersConfigs banners;
     std::string info;  // the text of "ZOZInfo.csv"
@@ -117,7 +128,7 @@ struct ServerConfig {
     bool HasCurrency(const std::string& name) const;
     Config StatusFor(const std::string& version) const;
 };
-JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, status, banners, info, pictures, messages,
+JSON_RECORD(ServerConfig, qualifiers, rules, players, scratch, vip, appStore, status, banners, info, pictures, messages,
             geoCountry, limits, identity, refuse, scriptedDraws)
 
 // "<region>:<uuid>" with a lowercase UUID (an identity-pool id or an identity id).

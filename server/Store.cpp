@@ -413,6 +413,16 @@ CREATE TABLE event_quota(
 ) WITHOUT ROWID;
 )SQL";
 
+// Version 5: the store receipts that have started a VIP or no-ads period, each usable once.
+const char* const kSchemaV5 = R"SQL(
+CREATE TABLE store_receipts(
+  transaction_id TEXT PRIMARY KEY,
+  uid TEXT NOT NULL,
+  product TEXT NOT NULL,
+  used_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+)SQL";
+
 // Fills entry_lines from the lines written before version 4.
 void fillLinesText(Connection& c) {
     struct Key {
@@ -461,6 +471,7 @@ void Store::migrate(Connection& c) {
             c.Exec(kSchemaV4);
             fillLinesText(c);
         }
+        if (version < 5) c.Exec(kSchemaV5);
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

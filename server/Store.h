@@ -120,7 +120,7 @@ public:
     // pages, so that no commit waits for the copy and its syncs.
     std::unique_ptr<Connection> OpenWriter();
 
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     static constexpr int kCheckpointFrames = 8000;  // ~32 MB of log
 
 private:

@@ -23,6 +23,7 @@
 #include "sdk/functions/HttpFunctionClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
+#include "sdk/store/Store.h"
 
 #include "wire/platform/Endpoints.h"
 
@@ -58,8 +59,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
-    "[--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start "
-    "TIME] [--help]\n"
+    "[--store FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot "
+    "DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -75,6 +76,11 @@ constexpr const char* kUsage =
     "  --data DIR      the persistent data folder (preferences, device id, the embedded backend's store)\n"
     "  --social FILE   scripts the local Facebook and Apple sign-in services from a JSON file (a held\n"
     "                  session, a failing or cancelled login, the profile); without it nobody is logged in\n"
+    "  --store FILE    scripts the local store from a JSON file: {\"owned\": [\"trevolo.vip.monthly\"],\n"
+    "                  \"outcomes\": [\"cancelled\", {\"fail\": \"Card declined\"}, \"purchased\"]} (subscriptions "
+    "owned\n"
+    "                  from the start; how the next purchases end, then purchased); without it every purchase\n"
+    "                  succeeds. Subscriptions bought are kept in the data folder\n"
     "  --remote-config FILE  the remote values the local remote-config service fetches, from a JSON file:\n"
     "                  {\"values\": {\"useMLConfigs\": true, ...}, \"fetch\": \"succeed\" or \"fail\"}\n"
     "  --server-config FILE  JSON merged over the embedded backend's shipped defaults, as trevolo-server's\n"
@@ -102,6 +108,7 @@ struct Options {
     std::string data;
     std::string snapshotDir;
     std::string social;
+    std::string store;
     std::string serverConfig;
     std::string remoteConfig;
     std::string ads;
@@ -136,6 +143,7 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
                                      {"--data", &o.data},
                                      {"--snapshot", &o.snapshotDir},
                                      {"--social", &o.social},
+                                     {"--store", &o.store},
                                      {"--remote-config", &o.remoteConfig},
                                      {"--server-config", &o.serverConfig},
                                      {"--ads", &o.ads},
@@ -285,6 +293,11 @@ int main(int argc, char** argv) {
         Sdk::Social::SocialSettings social;
         if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
         Sdk::Social::InstallLocalServices(social);
+    }
+    if (!options.store.empty()) {
+        Sdk::Store::LocalStoreSettings store;
+        if (!readSettingsFile("--store", options.store, store, Sdk::Store::ParseStoreSettings)) return 2;
+        Sdk::Store::InstallLocalService(store);
     }
     if (!options.remoteConfig.empty()) {
         Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;

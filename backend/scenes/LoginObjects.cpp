@@ -18,6 +18,7 @@
 #include "bonus/BonusScratchController.h"
 #include "bonus/CurrencyController.h"
 #include "bonus/VIPController.h"
+#include "bonus/VIPPurchases.h"
 #include "shell/SettingsController.h"
 
 #include "shell/kit/UiBuilder.h"
@@ -178,6 +179,7 @@ BonusControllers BuildBonusControllers(const CurrencyPopupParts& currencyPopup) 
         if (auto* c = currency.get()) c->currencyConfirmed();
     });
     o.vip = bonus->AddComponent<VIPController>();
+    bonus->AddComponent<VIPPurchases>();
     o.banners = bonus->AddComponent<BannersController>();
     o.scratch = bonus->AddComponent<BonusScratchController>();
     return o;

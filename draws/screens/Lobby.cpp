@@ -1,5 +1,6 @@
 #include "draws/screens/Lobby.h"
 
+#include "bonus/screens/VIPScreens.h"
 #include "draws/screens/DrawCardPrefab.h"
 #include "draws/screens/HistoryScreens.h"
 #include "draws/screens/LinePrefab.h"
@@ -85,6 +86,7 @@ HeaderController* DrawsHeader(GameObject* page) {
     header->linesEnteredBG->raycastTarget = false;
     header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
                                                 {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    VIPScreens::DrawsHeaderButtons(box->gameObject());
     return header;
 }
 
@@ -260,6 +262,9 @@ void LineSlots(GameObject* page, LinesManager* lines, PickNumbers* picker) {
     lines->_autoLinesButton = autoLines->gameObject();
     lines->_moreLinesButton = more->gameObject();
     lines->hideButtons();
+    VIPScreens::AutoLinesGroup(autoLines->gameObject());
+    VIPScreens::LinesHeaderButtons(lines->LinesHeader->gameObject());
+    VIPScreens::LinesBanner(page);
 }
 
 // The draw game's managers on one object.

@@ -1,5 +1,6 @@
 #include "draws/screens/PickNumbersScreen.h"
 
+#include "bonus/screens/VIPScreens.h"
 #include "draws/screens/LinePrefab.h"
 
 #include "draws/Bonus.h"
@@ -166,6 +167,7 @@ void BuildPickNumbersScreen(GameObject* page, PickNumbers* picker) {
     auto* lucky = UiBuilder::Button("LuckyLinesButton", page,
                                     {.caption = "LUCKY LINES", .position = {260, 250}, .size = {460, 100}});
     lucky->onClick.AddListener([picker] { picker->LuckyLinesPressed(); });
+    VIPScreens::LuckyLinesGroup(lucky->gameObject());
     NumberButtons(page);
     BonusButtons(page);
     auto* submit =

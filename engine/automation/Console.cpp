@@ -157,6 +157,10 @@ std::string describe(GameObject* g) {
         }
     }
     if ((control || hasPressHandler(g)) && pressTarget(g) && EventSystem::TapPoint(g)) details += " [tap]";
+    // Dimmed by its own group (to two places).
+    for (auto* cg : g->GetComponents<CanvasGroup>())
+        if (cg->enabled() && cg->alpha < 1)
+            details += " alpha=" + number(std::round(static_cast<double>(cg->alpha) * 100) / 100);
     std::string line = g->Path();
     if (!kinds.empty()) line += "  " + kinds;
     return line + details;

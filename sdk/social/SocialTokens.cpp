@@ -1,6 +1,6 @@
 #include "sdk/social/SocialTokens.h"
 
-#include "sdk/common/Crypto.h"
+#include "sdk/common/SignedClaims.h"
 
 #include "engine/Json.h"
 
@@ -16,29 +16,16 @@ struct TokenClaims {
 };
 JSON_RECORD(TokenClaims, user_id, issued_at)
 
-std::string mac(const std::string& signedPart, const std::string& key) {
-    return Crypto::Base64UrlEncode(Crypto::HmacSha256(key, signedPart));
-}
-
 }  // namespace
 
 std::string MakeFacebookToken(const std::string& userId, const std::string& key, int64_t issuedUnixMs) {
-    std::string signedPart =
-        std::string(kPrefix) + Crypto::Base64UrlEncode(Engine::Json::ToJson(TokenClaims{userId, issuedUnixMs}));
-    return signedPart + "." + mac(signedPart, key);
+    return SignClaims(kPrefix, Engine::Json::ToJson(TokenClaims{userId, issuedUnixMs}), key);
 }
 
 std::optional<std::string> FacebookTokenUser(const std::string& token, const std::string& key) {
-    if (key.empty() || token.size() > 4096 || token.compare(0, kPrefix.size(), kPrefix) != 0) return std::nullopt;
-    auto dot = token.rfind('.');
-    if (dot < kPrefix.size()) return std::nullopt;
-    std::string signedPart = token.substr(0, dot);
-    if (!Crypto::ConstantTimeEquals(token.substr(dot + 1), mac(signedPart, key))) return std::nullopt;
-    std::string json;
+    auto json = VerifiedClaims(kPrefix, token, key);
     TokenClaims claims;
-    if (!Crypto::Base64UrlDecode(signedPart.substr(kPrefix.size()), json) || !Engine::Json::FromJson(json, claims) ||
-        claims.user_id.empty())
-        return std::nullopt;
+    if (!json || !Engine::Json::FromJson(*json, claims) || claims.user_id.empty()) return std::nullopt;
     return claims.user_id;
 }
 

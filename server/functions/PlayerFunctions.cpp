@@ -1,6 +1,8 @@
 // Players: registration, the guest-to-social merge, push token, currency, VIP and no-ads.
 #include "server/detail/Functions.h"
 
+#include "sdk/store/Receipts.h"
+
 #include "wire/backend/AccountRecords.h"
 #include "wire/backend/LoadingRecords.h"
 #include "wire/backend/MessageRecords.h"
@@ -125,7 +127,23 @@ VIPControllerRecords::CheckVIPRequest readVipRequest(Ctx& c, const Value& req) {
     auto r = ReadRequest<VIPControllerRecords::CheckVIPRequest>(req, {"FBid"});
     ActFor(c, r.FBid);
     if (r.start != 0 && r.start != 1) Refuse("start must be 0 or 1");
+    CheckText(r.receipt, 4096, "receipt");
     return r;
+}
+
+// A start needs the store's receipt of its purchase: signed with the store's key, for this player
+// and product, and not used before. It is used up in the same transaction as the grant.
+void SpendReceipt(Ctx& c, const VIPControllerRecords::CheckVIPRequest& r, const std::string& product) {
+    if (r.receipt.empty()) Refuse("a purchase receipt is needed");
+    auto receipt = Sdk::Store::ReadReceipt(r.receipt, c.cfg.appStore.receiptKey);
+    if (!receipt) Refuse("the purchase receipt is not valid");
+    if (receipt->accountId != r.FBid) Refuse("the purchase receipt is for another player");
+    if (receipt->productId != product) Refuse("the purchase receipt is for another product");
+    c.RequireWrite();
+    auto q = c.db.Prepare("INSERT INTO store_receipts(transaction_id, uid, product, used_ms) VALUES(?, ?, ?, ?) "
+                          "ON CONFLICT(transaction_id) DO NOTHING");
+    q->Bind(1, receipt->transactionId).Bind(2, r.FBid).Bind(3, product).Bind(4, c.now).Run();
+    if (c.db.Changes() == 0) Refuse("the purchase receipt has been used before");
 }
 
 // start 1: VIP begins (valid for a configured time); the sign-up bonus is paid once per player.
@@ -138,6 +156,7 @@ std::string VIPSignUpBonus(Ctx& c, const Value& req) {
     int64_t tokens = p.tokens;
     const int64_t today = FloorDiv(c.now, DayMs);
     if (r.start == 1) {
+        SpendReceipt(c, r, c.cfg.appStore.vipProduct);
         auto q = c.db.Prepare("UPDATE players SET vip_until_ms = ?, vip_signup_granted = 1 WHERE id = ?");
         q->Bind(1, c.now + vip.validDays * DayMs).Bind(2, p.id).Run();
         if (!p.vipSignUpGranted && vip.signUpBonus > 0) tokens = ChangeTokens(c, p, vip.signUpBonus, "VIP sign-up");
@@ -158,7 +177,7 @@ std::string NoAdsPurchased(Ctx& c, const Value& req) {
     Player p = RequirePlayer(c, r.FBid);
     int64_t start = p.noAdsStartMs;
     if (r.start == 1) {
-        c.RequireWrite();
+        SpendReceipt(c, r, c.cfg.appStore.noAdsProduct);
         start = c.now;
         auto q = c.db.Prepare("UPDATE players SET no_ads_start_ms = ? WHERE id = ?");
         q->Bind(1, start).Bind(2, p.id).Run();

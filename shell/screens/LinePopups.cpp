@@ -1,5 +1,7 @@
 #include "shell/screens/LinePopups.h"
 
+#include "bonus/screens/VIPScreens.h"
+
 #include "draws/LinesManager.h"
 #include "draws/PickNumbers.h"
 #include "shell/PopupsManager.h"
@@ -65,9 +67,6 @@ void BuildLinePopups(GameObject* parent, PopupsManager* host) {
     Message("AlreadyInMessage", in.body, "This line is already in the draw. Pick another one.", 40);
     CloseButton("AlreadyInOkButton", in.body, in.popup, "OK", -220);
 
-    // VIP.
-    Window vip = PopupWindow("VIPPopup", parent, 700, "VIP ONLY");
-    host->vipPopup = vip.popup;
-    Message("VIPMessage", vip.body, "Auto lines and lucky lines are for VIP players.", 40);
-    CloseButton("VIPCloseButton", vip.body, vip.popup, "OK", -220);
+    // VIP: the VIP popup, and the popups of the VIP state over it.
+    VIPScreens::BuildVIPPopups(parent, host);
 }

@@ -6,5 +6,5 @@
 
 class PopupsManager;
 
-// Builds the five popups under parent, bottom to top, and sets the host's references.
+// Builds the popups under parent, bottom to top, and sets the host's references.
 void BuildLinePopups(Engine::GameObject* parent, PopupsManager* host);

@@ -1,5 +1,7 @@
 #include "shell/screens/SideMenu.h"
 
+#include "bonus/screens/VIPScreens.h"
+
 #include "ads/AdController.h"
 #include "shell/Disclaimer.h"
 #include "shell/HeaderButtonsController.h"
@@ -131,6 +133,7 @@ Greeting MenuList(GameObject* l, MenuAndSettings* menu) {
                                .fontSize = 40,
                                .color = C::Gold,
                                .alignment = TextAnchor::MiddleLeft});
+    VIPScreens::ProfileBadge(l, {460, Top - 200});
     copied->transform()->SetAsLastSibling();  // over a long greeting while it shows
     return g;
 }

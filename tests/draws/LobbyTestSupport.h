@@ -100,6 +100,12 @@ protected:
             if (c.function == "Trevolo-getGameRules" && rulesReply) return BackendTest::Replied(*rulesReply);
             if (c.function == "Trevolo-getState" && stateReply) return BackendTest::Replied(*stateReply);
             if (c.function == "Trevolo-GetWinners" && winnersReply) return BackendTest::Replied(*winnersReply);
+            // The start-up's VIP checks, as the backend answers a player who is neither VIP nor in a
+            // no-ads period.
+            if (c.function == "Trevolo-VIPSignUpBonus")
+                return BackendTest::Replied(R"({"errorMessage":"no VIP bonus due"})");
+            if (c.function == "Trevolo-NoAdsPurchased")
+                return BackendTest::Replied(R"({"errorMessage":"no running no-ads period"})");
             return std::nullopt;
         };
         http->When([](const Engine::HttpRequest& r) { return r.url == std::string(TimeHost) + "/live/time"; },

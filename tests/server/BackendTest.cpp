@@ -5,10 +5,12 @@
 #include "server/detail/ReplyCache.h"
 
 #include "sdk/common/Crypto.h"
+#include "sdk/store/Receipts.h"
 
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/StatusRecords.h"
 #include "wire/bonus/BannersRecords.h"
+#include "wire/bonus/VIPRecords.h"
 #include "wire/draws/LinesRecords.h"
 
 #include "engine/Debug.h"
@@ -46,27 +48,28 @@ TEST(ServerConfig, OverridesMergeOverTheShippedDefaults) {
         const char* json;
         const char* error;
     };
-    for (auto k :
-         {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
-          Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
-          Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
-          Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
-          Case{R"({"players": {"startingSlots": 60}})", "startingSlots"}, Case{R"({"qualifiers": []})", "qualifiers"},
-          Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
-               "five distinct numbers"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
-               "two distinct known symbols"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
-               "two distinct known symbols"},
-          Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
-               "two distinct known symbols"}}) {
+    for (auto k : {Case{"[1]", "expected a JSON object"}, Case{"{", "malformed JSON"},
+                   Case{R"({"rules": {"maxLines": "many"}})", "rules.maxLines"},
+                   Case{R"({"rules": {"prizeAmounts": [1, 2, 3]}})", "rules.prizeAmounts"},
+                   Case{R"({"rules": {"draws": [{"id": "a", "times": [24], "jackpot": 1}]}})", "times"},
+                   Case{R"({"players": {"startingSlots": 60}})", "startingSlots"},
+                   Case{R"({"qualifiers": []})", "qualifiers"}, Case{R"({"appStore": {"receiptKey": ""}})", "appStore"},
+                   Case{R"({"appStore": {"noAdsProduct": "trevolo.vip.monthly"}})", "appStore"},
+                   Case{R"({"scriptedDraws": {"nosuch": []}})", "scriptedDraws[nosuch]: no such draw"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 4], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [0, 2, 3, 4, 5], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 49], "bonus": ["Paw", "Car"]}]}})",
+                        "five distinct numbers"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "Paw"]}]}})",
+                        "two distinct known symbols"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw", "paw"]}]}})",
+                        "two distinct known symbols"},
+                   Case{R"({"scriptedDraws": {"twohours": [{"numbers": [1, 2, 3, 4, 5], "bonus": ["Paw"]}]}})",
+                        "two distinct known symbols"}}) {
         std::string why;
         EXPECT_FALSE(Server::LoadConfig(k.json, c, why)) << k.json;
         EXPECT_NE(why.find(k.error), std::string::npos) << k.json << ": " << why;
@@ -113,7 +116,7 @@ TEST(ServerStore, KeepsNoMemoryStatistics) {
 }
 
 // Every earlier layout upgrades to the current one and keeps its lines: version 2 (no identities),
-// version 3 (identities, lines only in their table).
+// version 3 (identities, lines only in their table), version 4 (no used purchase receipts).
 class ServerStoreUpgrade : public ::testing::TestWithParam<int> {};
 
 TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
@@ -135,18 +138,19 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
         before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
     }
     {
-        // Back to the version 3 layout: lines only in their table, the indexes naming the line count;
-        // for version 2 without the identity tables too.
+        // Back to the version 4 layout: no used receipts; for version 3 also the lines only in their
+        // table, the indexes naming the line count; for version 2 without the identity tables too.
         sqlite3* db = nullptr;
         sqlite3_open(s.storePath.c_str(), &db);
-        std::vector<std::string> sqls = {
-            "DROP TABLE entry_lines",
-            "DROP TABLE event_quota",
-            "UPDATE entries SET scored = 0 WHERE lines = 0",
-            "DROP INDEX entries_pending",
-            "DROP INDEX entries_unscored",
-            "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND lines > 0",
-            "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0"};
+        std::vector<std::string> sqls = {"DROP TABLE store_receipts"};
+        if (from < 4)
+            sqls.insert(sqls.end(),
+                        {"DROP TABLE entry_lines", "DROP TABLE event_quota",
+                         "UPDATE entries SET scored = 0 WHERE lines = 0", "DROP INDEX entries_pending",
+                         "DROP INDEX entries_unscored",
+                         "CREATE INDEX entries_pending ON entries(player_id, draw_id, at_ms) WHERE claimed = 0 AND "
+                         "lines > 0",
+                         "CREATE INDEX entries_unscored ON entries(at_ms) WHERE scored = 0 AND lines > 0"});
         if (from < 3)
             for (const char* t : {"player_bindings", "credentials", "identity_logins", "identities"})
                 sqls.push_back(std::string("DROP TABLE ") + t);
@@ -174,9 +178,16 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
     ASSERT_TRUE(Engine::Json::FromJson(b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body, state));
     EXPECT_EQ(state.draws[1].maxLines, 10);
     EXPECT_EQ(state.draws[1].lines.size(), 1u);
+    // ...and keeps the purchase receipts used.
+    const std::string receipt = Sdk::Store::SignReceipt({"t-1", VIPControllerRecords::VIPProductId, "p", kStartMs},
+                                                        Sdk::Store::DefaultReceiptKey);
+    const std::string vip = R"({"FBid":"p","start":1,"date":0,"receipt":")" + receipt + R"("})";
+    EXPECT_FALSE(b->Invoke("Trevolo-VIPSignUpBonus", vip, "").functionError);
+    EXPECT_EQ(b->Invoke("Trevolo-VIPSignUpBonus", vip, "").body,
+              R"({"errorMessage":"the purchase receipt has been used before"})");
 }
 
-INSTANTIATE_TEST_SUITE_P(FromEveryEarlierVersion, ServerStoreUpgrade, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(FromEveryEarlierVersion, ServerStoreUpgrade, ::testing::Values(2, 3, 4));
 
 TEST(ServerStore, ADrawTheRulesNoLongerListShowsItsResultUntilItIsClaimed) {
     TestSupport::TempDir dir;

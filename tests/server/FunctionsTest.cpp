@@ -1,6 +1,8 @@
 // Each server function's main path, through the in-process client and over loopback HTTP.
 #include "tests/server/ServerTestSupport.h"
 
+#include "sdk/store/Receipts.h"
+
 #include "wire/backend/AWSRecords.h"
 #include "wire/backend/AccountRecords.h"
 #include "wire/backend/LoadingRecords.h"
@@ -13,6 +15,8 @@
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
 #include "wire/draws/WinnersRecords.h"
+
+#include "engine/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,15 @@ protected:
     }
     LinesManagerRecords::GetStateResponse State(const std::string& uid) {
         return Ok<LinesManagerRecords::GetStateResponse>("Trevolo-getState", LinesManagerRecords::GetStateRequest{uid});
+    }
+    // A receipt of the local store: a new purchase of `product` for `uid`.
+    static std::string Bought(const std::string& product, const std::string& uid,
+                              const std::string& key = Sdk::Store::DefaultReceiptKey) {
+        return Sdk::Store::SignReceipt({Engine::Format::NewGuid(), product, uid, kStartMs}, key);
+    }
+    static VIPControllerRecords::CheckVIPRequest Check(const std::string& uid, int start,
+                                                       const std::string& receipt = {}) {
+        return {uid, start, 0, receipt};
     }
 };
 
@@ -198,18 +211,68 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     EXPECT_NE(Refused("Trevolo-setCurrency", CurrencyControllerRecords::CurrencyRequest{"p", "EUR"}), "");
 
     using namespace VIPControllerRecords;
-    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");
-    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
-    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
-    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}).tokens, 210000);
-    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");  // once a day
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 1, Bought(VIPProductId, "p"))).tokens,
+              200000);
+    // A second subscription starts VIP again; the sign-up bonus was paid once.
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 1, Bought(VIPProductId, "p"))).tokens,
+              200000);
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 0)).tokens, 210000);
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");  // once a day
 
-    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}), "no running no-ads period");
-    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 1, 0}).date, kStartMs);
+    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 0)), "no running no-ads period");
+    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 1, Bought(NoAdsProductId, "p"))).date,
+              kStartMs);
     tb.Advance(6 * 24 * kHourMs);
-    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}).date, kStartMs);
+    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 0)).date, kStartMs);
     tb.Advance(24 * kHourMs);
-    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}), "no running no-ads period");
+    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 0)), "no running no-ads period");
+}
+
+// A VIP or no-ads start needs the store's receipt of its purchase: one that is missing, altered,
+// signed with another key, for another player or product, or used before grants nothing.
+TEST_P(Functions, PurchaseReceiptsAreCheckedAndUsedOnce) {
+    using namespace VIPControllerRecords;
+    Register("p");
+    Register("q");
+    const std::string usedVip = Bought(VIPProductId, "p"), usedNoAds = Bought(NoAdsProductId, "p");
+    ASSERT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("q", 1, Bought(VIPProductId, "q"))).tokens,
+              200000);
+    std::string altered = Bought(VIPProductId, "p");
+    altered[altered.size() / 2] = altered[altered.size() / 2] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string vipReceipt, noAdsReceipt;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", "", "", "a purchase receipt is needed"},
+        {"altered", altered, altered, "the purchase receipt is not valid"},
+        {"another key", Bought(VIPProductId, "p", "another key"), Bought(NoAdsProductId, "p", "another key"),
+         "the purchase receipt is not valid"},
+        {"another player", Bought(VIPProductId, "q"), Bought(NoAdsProductId, "q"),
+         "the purchase receipt is for another player"},
+        {"another product", Bought(NoAdsProductId, "p"), Bought(VIPProductId, "p"),
+         "the purchase receipt is for another product"},
+        {"not a receipt", "LST1.e30.x", "receipt", "the purchase receipt is not valid"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 1, c.vipReceipt)), c.error) << c.what;
+        EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 1, c.noAdsReceipt)), c.error) << c.what;
+    }
+    // Nothing was granted: no VIP, no period, the balance as it was.
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");
+    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 0)), "no running no-ads period");
+    EXPECT_EQ(tb.Scalar("SELECT tokens FROM players WHERE uid = 'p'"), 100000);
+
+    // A good receipt works once; sent again (with a new request) it is refused and pays nothing.
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 1, usedVip)).tokens, 200000);
+    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 1, usedNoAds)).date, kStartMs);
+    tb.Advance(kHourMs);
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 1, usedVip)), "the purchase receipt has been used before");
+    EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 1, usedNoAds)), "the purchase receipt has been used before");
+    EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 0)).date, kStartMs) << "not restarted";
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM store_receipts"), 3);
 }
 
 TEST_P(Functions, ScratchCardsAreDealtOnceADayAndPaidOnce) {

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -138,6 +139,14 @@ TEST_F(TwoScreens, ScreenListsWhatIsVisibleAndMarksWhatATapReaches) {
     EXPECT_NE(screen.find("      Canvas/Screens/Home/Play/Label  Text \"PLAY\"\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Canvas/Screens/Home/Title  Text \"Welcome\""), std::string::npos);
     EXPECT_EQ(screen.find("Game"), std::string::npos);  // the inactive screen is not listed
+    // A control dimmed by its own group says how much; one faded out is not listed.
+    auto* group = Engine::GameObject::Find("Canvas/Screens/Home/Play")->AddComponent<Engine::CanvasGroup>();
+    group->alpha = 0.4f;
+    screen = Console::ScreenText();
+    EXPECT_NE(screen.find("Home/Play  Image Button sprite=button [tap] alpha=0.4\n"), std::string::npos) << screen;
+    group->alpha = 0;
+    EXPECT_EQ(Console::ScreenText().find("Home/Play "), std::string::npos);
+    Engine::Destroy(group);
 
     // Behind a full-screen blocker nothing is tappable, and a tap says what is in the way.
     blocker->SetActive(true);
