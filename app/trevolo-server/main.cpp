@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     platformSettings.config = Server::Platform::ShippedPlatformConfig();  // the player models' configuration
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
-        std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
+        std::cerr << "trevolo-server: " << platform->StoreProblem() << "\n";
         return 1;
     }
     auto gateway = std::make_shared<Server::Gateway>(backend);

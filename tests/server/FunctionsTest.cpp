@@ -201,8 +201,8 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 1, 0}).tokens, 200000);
-    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}).tokens, 210000);
-    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");  // once a day
+    // The sign-up bonus is its day's bonus: the daily one is due from the next day (below).
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");
 
     EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}), "no running no-ads period");
     EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 1, 0}).date, kStartMs);
@@ -210,6 +210,9 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}).date, kStartMs);
     tb.Advance(24 * kHourMs);
     EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", CheckVIPRequest{"p", 0, 0}), "no running no-ads period");
+
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}).tokens, 210000);
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", CheckVIPRequest{"p", 0, 0}), "no VIP bonus due");  // once a day
 }
 
 TEST_P(Functions, ScratchCardsAreDealtOnceADayAndPaidOnce) {
