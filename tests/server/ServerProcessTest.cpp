@@ -306,8 +306,9 @@ TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
     Child help({"--help"});
     const std::string text = Child::ReadAll(help.out);
     EXPECT_EQ(help.Wait(), 0);
-    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive",
-                               "--max-connections", "--print-defaults", "--help", "SIGTERM"})
+    for (const char* option :
+         {"--listen", "--data", "--config", "--threads", "--threads-per-loop", "--large-body", "--large-workers",
+          "--max-body", "--keep-alive", "--max-connections", "--peer-share", "--print-defaults", "--help", "SIGTERM"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     struct Case {
@@ -321,6 +322,7 @@ TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
     for (const auto& c : {Case{{"--listen", "127.0.0.1:0"}, 2, "--data DIR is required"},
                           Case{{"--data", dir.path(), "--listen", "nowhere"}, 2, "HOST:PORT"},
                           Case{{"--data", dir.path(), "--threads", "0"}, 2, "--threads"},
+                          Case{{"--data", dir.path(), "--peer-share", "0"}, 2, "--peer-share"},
                           Case{{"--data", dir.path(), "--frobnicate"}, 2, "unknown argument"},
                           Case{{"--data", dir.path(), "--config", dir / "bad.json"}, 1, "rules.prizeAmounts"},
                           Case{{"--data", dir.path(), "--config", dir / "missing.json"}, 1, "cannot read"},
