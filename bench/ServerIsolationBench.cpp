@@ -68,7 +68,10 @@ Medians Interleaved(int loadedPort, int alonePort, const std::string& request, C
     std::unique_ptr<Load::detail::Client> loaded, alone;
     std::vector<double> loadedMs, aloneMs;
     Medians m;
-    for (int i = 0; i < 200; ++i) Timed(alone, alonePort, request, m.failures), Timed(loaded, loadedPort, request, m.failures);
+    for (int i = 0; i < 200; ++i) {  // warm
+        Timed(alone, alonePort, request, m.failures);
+        Timed(loaded, loadedPort, request, m.failures);
+    }
     m.failures = 0;
     for (const auto end = Clock::now() + span; Clock::now() < end;) {
         for (const auto turn = Clock::now() + std::chrono::milliseconds(100); Clock::now() < turn;)
