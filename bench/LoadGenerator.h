@@ -6,9 +6,11 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +44,21 @@ inline std::string Request(const std::string& method, const std::string& target,
     std::string out = method + " " + target + " HTTP/1.1\r\n";
     for (const auto& [name, value] : headers) out += name + ": " + value + "\r\n";
     return out + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The benches' one argument, "--seconds S"; `fallback` without it, a negative value after printing the
+// usage for anything else.
+inline double SecondsArgument(int argc, char** argv, double fallback) {
+    double seconds = fallback;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--seconds" && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
+            return -1;
+        }
+    }
+    return seconds;
 }
 
 namespace detail {

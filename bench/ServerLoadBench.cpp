@@ -10,8 +10,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -42,15 +40,8 @@ void Row(const char* load, int connections, const Load::Result& r, double agains
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 2;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
-            return 2;
-        }
-    }
+    const double seconds = Load::SecondsArgument(argc, argv, 2);
+    if (seconds < 0) return 2;
     Fixture f;
     const std::string reply = f.backend->Invoke("Trevolo-getState", kGetState, "multidraw").body;
     Server::Http::Routes constant;
@@ -59,7 +50,7 @@ int main(int argc, char** argv) {
                      res.contentType = "application/json";
                      res.body = reply;
                  });
-    const Server::HttpServerSettings settings;  // trevolo-server's own: 16 threads, kept alive
+    const Server::HttpServerSettings settings;  // trevolo-server's own: 16 loops of 2 threads, kept alive
     // The invoke route without the signature check, for comparison only.
     Server::Http::Routes unchecked;
     unchecked.Add("POST", "/2015-03-31/functions/{}/invocations",

@@ -17,7 +17,6 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -25,7 +24,6 @@
 #include <optional>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Server {
 
@@ -54,11 +52,9 @@ struct Backend::Impl {
     // Every write transaction of this process; BEGIN IMMEDIATE guards against other processes.
     std::unique_ptr<detail::GroupCommit> writes;
     std::unique_ptr<IdentityPool> identities;
-    // Signed writes answered, and those running: a copy waits for the first run's reply.
+    // Signed writes refused (their signatures are not stored): a copy is refused as a replay.
     std::mutex replayMu;
-    std::condition_variable replayDone;
-    detail::Replays<FunctionReply> replayed;    // guarded by replayMu
-    std::unordered_set<std::string> replaying;  // guarded by replayMu
+    detail::RefusedSignatures refusedSigned;  // guarded by replayMu
     // Calls still to refuse by function (the configuration's "refuse", for tests of recovery).
     std::mutex refusalsMu;
     std::map<std::string, int> refusalsLeft;
@@ -83,7 +79,13 @@ std::string errorBody(const std::string& message) {
     return Engine::Json::ToJson(e);
 }
 
-FunctionReply errorReply(const std::string& message) { return {200, errorBody(message), true}; }
+FunctionReply errorReply(const std::string& message) { return {200, errorBody(message), true, {}}; }
+
+FunctionReply replayedReply() {
+    Engine::Json::Value v = Engine::Json::Value::object();
+    v["message"] = detail::ReplayedMessage;
+    return {403, v.dump(), false, "InvalidSignatureException"};
+}
 
 }  // namespace
 
@@ -157,7 +159,7 @@ FunctionReply Backend::invoke(std::string_view name, std::string_view payload, s
                               const Caller* caller) {
     const auto& qs = impl->config.qualifiers;
     if (!qualifier.empty() && std::find(qs.begin(), qs.end(), qualifier) == qs.end())
-        return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false};
+        return {404, R"({"Type":"User","message":"Function not found: unknown qualifier"})", false, {}};
     auto it = impl->functions.find(std::string(name));
     if (it == impl->functions.end()) return errorReply("unknown function '" + std::string(name.substr(0, 64)) + "'");
     if (impl->Refused(name)) return errorReply("refused by the configuration's \"refuse\"");
@@ -168,28 +170,19 @@ FunctionReply Backend::invoke(std::string_view name, std::string_view payload, s
     return impl->Run(def, request, caller);
 }
 
-// A signed write: the first run's reply answers every replay of the same signature.
+// A signed write runs once: a copy within the request's time is refused. An applied write's
+// signature is stored with it (Write); a refused one's is kept here.
 FunctionReply Backend::Impl::RunSigned(const FunctionDef& fn, const detail::Value& request, const Caller& caller) {
-    const int64_t now = clock();
-    const std::string& key = caller.requestKey;
-    {
-        // A copy arriving while the first runs waits for its reply, so the two run once.
-        std::unique_lock lock(replayMu);
-        for (;;) {
-            replayed.Expire(now);
-            if (const auto* seen = replayed.Find(key))
-                return *seen ? **seen : errorReply("this request was answered already");
-            if (replaying.insert(key).second) break;
-            replayDone.wait(lock);
-        }
-    }
-    FunctionReply reply = Run(fn, request, &caller);
     {
         std::lock_guard lock(replayMu);
-        replayed.Put(key, caller.requestKeyUntilMs, reply);
-        replaying.erase(key);
+        refusedSigned.Expire(clock() - detail::kSeenSlackMs);
+        if (refusedSigned.Contains(caller.requestKey)) return replayedReply();
     }
-    replayDone.notify_all();
+    FunctionReply reply = Run(fn, request, &caller);
+    if (reply.functionError) {
+        std::lock_guard lock(replayMu);
+        refusedSigned.Put(caller.requestKey, caller.requestKeyUntilMs);
+    }
     return reply;
 }
 
@@ -230,7 +223,7 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& req
             return errorReply(e.message);
         }
         std::string cached;
-        if (cache->Find(key, now, cached)) return {200, std::move(cached), false};
+        if (cache->Find(key, now, cached)) return {200, std::move(cached), false, {}};
     }
     // Read before the transaction's snapshot: a write committed meanwhile only makes the entry stale.
     const uint64_t epoch = cache->Epoch();
@@ -246,7 +239,7 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& req
         std::string body = Execute(fn, ctx, request);
         db->Commit();
         if (!key.empty() && ctx.cacheUntil > now) cache->Put(key, epoch, ctx.cachePlayer, now, ctx.cacheUntil, body);
-        return {200, std::move(body), false};
+        return {200, std::move(body), false, {}};
     } catch (const RequestError& e) {
         db->Rollback();
         return errorReply(e.message);
@@ -262,14 +255,22 @@ FunctionReply Backend::Impl::Run(const FunctionDef& fn, const detail::Value& req
 
 FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& request, const Caller* caller,
                                    int64_t now) {
+    // A read run again as a writer keeps no signature: only writes refuse their copies.
+    const bool signedWrite = fn.writes && caller && !caller->requestKey.empty();
+    bool replayed = false;
     WriteResult r = writes->Run([&](Connection& db) {
         WriteResult out;
+        replayed = false;
         try {
+            if (signedWrite) detail::RememberSignature(db, caller->requestKey, caller->requestKeyUntilMs, now);
             Ctx ctx{db, config, now, *random, true, caller ? &caller->identityId : nullptr};
             out.body = Execute(fn, ctx, request);
             out.kind = WriteResult::Kind::Done;
             out.touched = std::move(ctx.touched);
             out.touchedAll = ctx.touchedAll;
+        } catch (const detail::Replayed&) {
+            replayed = true;
+            out = {WriteResult::Kind::Refused, detail::ReplayedMessage, {}, false};
         } catch (const RequestError& e) {
             out = {WriteResult::Kind::Refused, e.message, {}, false};
         } catch (const std::exception& e) {
@@ -278,8 +279,9 @@ FunctionReply Backend::Impl::Write(const FunctionDef& fn, const detail::Value& r
         }
         return out;
     });
+    if (replayed) return replayedReply();
     if (r.kind != WriteResult::Kind::Done) return errorReply(r.body);
-    return {200, std::move(r.body), false};
+    return {200, std::move(r.body), false, {}};
 }
 
 void Backend::Impl::WriteStore(const std::function<void(Connection&)>& body) {

@@ -23,16 +23,18 @@ struct BackendSettings {
 
 // The result of one invocation, as the function service gives it.
 struct FunctionReply {
-    int status = 200;            // 200 for a function's result (also an error reply); 404 for an unknown qualifier
-    std::string body;            // the function's result: its reply record, or {"errorMessage": "..."}
+    int status = 200;  // 200 for a function's result (also an error reply); 404 for an unknown qualifier,
+                       // 403 for a replayed signed write
+    std::string body;  // the function's result: its reply record, or {"errorMessage": "..."}; else {"message": ...}
     bool functionError = false;  // the result is an error reply
+    std::string errorType;       // a refusal by the service (403): its x-amzn-ErrorType
 };
 
 // Who an invocation runs for, as the function routes know it once its credentials were checked.
 struct Caller {
     std::string identityId;  // the identity of the credentials that signed it
-    // A signed request's signature: a write replayed within the request's time gets the first
-    // reply without running again. Empty: no replay protection.
+    // A signed request's signature: a write whose copy comes within the request's time is refused
+    // as a replayed request (403). Empty: no replay protection.
     std::string requestKey;
     int64_t requestKeyUntilMs = 0;  // the last moment a replay could be accepted
 };

@@ -48,11 +48,18 @@ ServiceReply Gateway::invoke(const ServiceRequest& req, const std::string& funct
         Engine::Debug::LogWarning("[SERVER] refused " + function.substr(0, 64) + ": " + check.errorType);
         return check.Refusal();
     }
-    ++signedCalls;
     Caller caller{check.identityId, check.signature, check.requestTimeMs + MaxRequestSkewMs};
     FunctionReply r = backend->Invoke(function, req.body, QueryParam(req.query, "Qualifier"), caller);
     ServiceReply out{r.status, "application/json", {}, std::move(r.body)};
     if (r.functionError) out.headers.emplace_back("X-Amz-Function-Error", "Unhandled");
+    if (!r.errorType.empty()) {
+        // Refused by the service after the check (a replayed request): counted and logged as a refusal.
+        ++refusals;
+        Engine::Debug::LogWarning("[SERVER] refused " + function.substr(0, 64) + ": " + r.errorType + ", replayed");
+        out.headers.emplace_back("x-amzn-ErrorType", r.errorType);
+        return out;
+    }
+    ++signedCalls;
     return out;
 }
 

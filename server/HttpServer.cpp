@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "server/WorkerPool.h"
+
 #include "engine/Debug.h"
 
 #include <algorithm>
@@ -22,7 +24,9 @@
 #include <mutex>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unordered_map>
 
 namespace Server {
 namespace Http {
@@ -186,23 +190,44 @@ private:
     HttpConnection& c;
 };
 
-// One thread running an event loop: its connections' reads, handlers and writes.
+// An event loop run by `threads` threads: its connections' reads, handlers and writes. A thread that
+// takes a completion runs it, a request's handler included, while another of the loop's threads goes
+// on with the loop's other connections (Asio hands the waiting for I/O on): the request waits for
+// no other thread, and the loop for none of its handlers while a thread is free.
 struct Loop {
-    Loop() : io(1), work(io.get_executor()) {}
+    explicit Loop(size_t threads)
+        : io(static_cast<int>(std::max<size_t>(threads, 1))), work(io.get_executor()),
+          count(std::max<size_t>(threads, 1)) {}
     net::io_context io;
     net::executor_work_guard<net::io_context::executor_type> work;
-    std::thread thread;
+    const size_t count;
+    std::vector<std::thread> threads;
     std::atomic<int> connections{0};  // on this loop
-    std::atomic<int> busy{0};         // of them, running a handler
+    std::atomic<int> handling{0};     // handlers running on its threads
 };
+
+// Who a connection counts against: its peer's address, an IPv6 peer by its /64 network (the least
+// one host is given).
+std::string peerOf(const net::ip::address& a) {
+    if (a.is_v6() && a.to_v6().is_v4_mapped()) return peerOf(net::ip::make_address_v4(net::ip::v4_mapped, a.to_v6()));
+    if (a.is_v4()) {
+        auto b = a.to_v4().to_bytes();
+        return std::string(b.begin(), b.end());
+    }
+    auto b = a.to_v6().to_bytes();
+    return std::string(b.begin(), b.begin() + 8);
+}
 
 }  // namespace
 
 struct HttpServer::Impl {
     Impl(Http::Routes r, HttpServerSettings s)
-        : routes(std::move(r)), settings(std::move(s)), acceptor(control.io), acceptRetry(control.io),
-          watchdog(control.io) {
-        for (size_t i = 0; i < std::max<size_t>(settings.threads, 1); ++i) loops.push_back(std::make_unique<Loop>());
+        : routes(std::move(r)), settings(std::move(s)),
+          peerLimit(std::max<size_t>(1, settings.maxConnections * std::clamp(settings.peerSharePercent, 1, 100) / 100)),
+          control(1), acceptor(control.io), acceptRetry(control.io), watchdog(control.io) {
+        for (size_t i = 0; i < std::max<size_t>(settings.threads, 1); ++i)
+            loops.push_back(std::make_unique<Loop>(settings.threadsPerLoop));
+        largeWorkers = std::make_unique<WorkerPool>(settings.largeWorkers);
     }
 
     void Accept();
@@ -213,9 +238,11 @@ struct HttpServer::Impl {
 
     const Http::Routes routes;
     const HttpServerSettings settings;
+    const size_t peerLimit;  // connections one peer may hold
     std::mutex mu;
     std::condition_variable allClosed;
-    std::list<std::weak_ptr<HttpConnection>> connections;  // guarded by mu
+    std::list<std::weak_ptr<HttpConnection>> connections;     // guarded by mu
+    std::unordered_map<std::string, size_t> peerConnections;  // by peerOf; guarded by mu
     std::atomic<bool> stopping{false};
     bool started = false;
     int port = 0;
@@ -226,24 +253,32 @@ struct HttpServer::Impl {
     tcp::acceptor acceptor;
     net::steady_timer acceptRetry;
     net::steady_timer watchdog;
+    // Runs the handlers of requests whose body is over largeBodyBytes, so that however long those
+    // take, they hold no loop's thread. Destroyed first: a queued job holds its connection.
+    std::unique_ptr<WorkerPool> largeWorkers;
 };
 
 namespace {
 
 // One accepted connection: reads requests one after another, runs each one's handler, writes the
-// reply. Everything but `deadline` runs on its loop's thread.
-// The watchdog closes the connection when `deadline` passes: idle between requests, a header or a
+// reply. Its work is one chain (each step starts the next: a read, a handler, a write), so however
+// many threads run its loop, one step runs at a time; a large request's handler and the write
+// after it run on a large worker. From outside the chain only `deadline` is read and the socket
+// shut down (Expire, StopRequested), under `closeMu`: the chain then ends at its next step.
+// The watchdog expires the connection when `deadline` passes: idle between requests, a header or a
 // body too slow to arrive, a reply not taken.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(HttpServer::Impl& server, Loop& loop, tcp::socket socket)
-        : socket(std::move(socket)), server(server), loop(loop) {
+    HttpConnection(HttpServer::Impl& server, Loop& loop, tcp::socket socket, std::string peer)
+        : socket(std::move(socket)), server(server), loop(loop), peer(std::move(peer)) {
         ++loop.connections;
     }
     ~HttpConnection() {
         --loop.connections;
         std::lock_guard lock(server.mu);
         server.connections.erase(slot);
+        if (auto it = server.peerConnections.find(peer); it != server.peerConnections.end() && --it->second == 0)
+            server.peerConnections.erase(it);
         if (server.connections.empty()) server.allClosed.notify_all();
     }
 
@@ -251,13 +286,13 @@ public:
         if (server.stopping) return close();
         nextRequest();
     }
+    // Any thread.
     void Expire() {
         int64_t d = deadline.load(std::memory_order_relaxed);
-        if (d != 0 && d <= nowNs()) close();
+        if (d != 0 && d <= nowNs()) shutdown(SHUT_RDWR);
     }
-    void StopRequested() {
-        if (!busy) close();
-    }
+    // Any thread: no more requests are read; a running one still sends its reply.
+    void StopRequested() { shutdown(SHUT_RD); }
 
     tcp::socket socket;
     std::list<std::weak_ptr<HttpConnection>>::iterator slot;  // in server.connections
@@ -330,7 +365,25 @@ private:
         setDeadline(0);
         busy = true;
         resetReply();
-        ++loop.busy;
+        if (request.body.size() > server.settings.largeBodyBytes) {
+            server.largeWorkers->Post([self = shared_from_this()] {
+                self->runHandler();
+                self->answer();
+            });
+            return;
+        }
+        ++loop.handling;
+        runHandler();
+        --loop.handling;
+        answer();
+    }
+
+    void answer() {
+        const bool keepAlive = parser->keep_alive() && ++served < server.settings.keepAliveMaxCount && !server.stopping;
+        send(keepAlive, request.method != "HEAD");
+    }
+
+    void runHandler() {
         try {
             const auto* route = server.routes.Match(request);
             if (!route) {
@@ -349,9 +402,6 @@ private:
             resetReply();
             reply.status = 500;
         }
-        --loop.busy;
-        bool keepAlive = parser->keep_alive() && ++served < server.settings.keepAliveMaxCount && !server.stopping;
-        send(keepAlive, request.method != "HEAD");
     }
 
     // A request that cannot be read: answered and closed.
@@ -422,8 +472,16 @@ private:
 
     void close() {
         setDeadline(0);
+        std::lock_guard lock(closeMu);
+        closed = true;
         error_code ignored;
         socket.close(ignored);
+    }
+    // Ends the chain at its next step (a pending read or write fails at once) without touching the
+    // socket's state, which the chain may be using on another thread.
+    void shutdown(int how) {
+        std::lock_guard lock(closeMu);
+        if (!closed) ::shutdown(socket.native_handle(), how);
     }
 
     // Request storage (RequestParser).
@@ -454,6 +512,7 @@ private:
 
     HttpServer::Impl& server;
     Loop& loop;
+    const std::string peer;            // peerOf its address
     boost::beast::flat_buffer buffer;  // received, not yet parsed
     std::optional<RequestParser> parser;
     Http::Request request;
@@ -466,6 +525,8 @@ private:
     int contentLengths = 0;
     bool transferEncoding = false, expectContinue = false;
     bool started = false, headerDone = false, busy = false;
+    std::mutex closeMu;
+    bool closed = false;  // guarded by closeMu
 };
 
 void RequestParser::on_request_impl(bhttp::verb, boost::beast::string_view method, boost::beast::string_view target,
@@ -528,27 +589,35 @@ void HttpServer::Impl::Accept() {
     });
 }
 
-// A new connection goes where no handler is running, else to the fewest connections: a handler
-// that takes long holds up only the connections of its own loop.
+// A new connection goes to the loop running the fewest handlers, then to the fewest connections.
 Loop& HttpServer::Impl::LeastLoaded() {
     Loop* best = loops.front().get();
     for (auto& l : loops) {
-        auto key = [](const Loop& x) { return std::pair(x.busy.load(), x.connections.load()); };
+        auto key = [](const Loop& x) { return std::pair(x.handling.load(), x.connections.load()); };
         if (key(*l) < key(*best)) best = l.get();
     }
     return *best;
 }
 
+// Past the limit, or past its peer's share of it, a connection is closed at once: one peer holding
+// many cannot take the others' room.
 void HttpServer::Impl::Adopt(tcp::socket socket, Loop& loop) {
+    error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    if (ec) return;  // gone already; the socket closes with it
+    std::string peer = peerOf(remote.address());
     std::shared_ptr<HttpConnection> c;
     {
         std::lock_guard lock(mu);
-        if (connections.size() >= settings.maxConnections) {
+        auto held = peerConnections.find(peer);
+        if (connections.size() >= settings.maxConnections ||
+            (held != peerConnections.end() && held->second >= peerLimit)) {
             error_code ignored;
             socket.close(ignored);
             return;
         }
-        c = std::make_shared<HttpConnection>(*this, loop, std::move(socket));
+        ++peerConnections[peer];
+        c = std::make_shared<HttpConnection>(*this, loop, std::move(socket), std::move(peer));
         c->slot = connections.insert(connections.end(), c);
     }
     error_code ignored;
@@ -570,7 +639,7 @@ void HttpServer::Impl::Tick() {
     const int64_t now = nowNs();
     for (auto& c : Live()) {
         int64_t d = c->deadline.load(std::memory_order_relaxed);
-        if (d != 0 && d <= now) net::post(c->socket.get_executor(), [c] { c->Expire(); });
+        if (d != 0 && d <= now) c->Expire();
     }
     int shortest = std::min({settings.headerTimeoutMs, settings.bodyTimeoutMs, settings.keepAliveTimeoutMs, kLingerMs});
     watchdog.expires_after(std::chrono::milliseconds(std::clamp(shortest / 5, 5, 100)));
@@ -612,16 +681,17 @@ bool HttpServer::Start(std::string* error) {
     impl->Accept();
     impl->Tick();
     auto run = [](Loop* loop) {
-        loop->thread = std::thread([loop] {
-            for (;;) {
-                try {
-                    loop->io.run();
-                    return;
-                } catch (const std::exception& e) {
-                    Engine::Debug::LogException(std::string("[SERVER] HTTP loop: ") + e.what());
+        for (size_t i = 0; i < loop->count; ++i)
+            loop->threads.emplace_back([loop] {
+                for (;;) {
+                    try {
+                        loop->io.run();
+                        return;
+                    } catch (const std::exception& e) {
+                        Engine::Debug::LogException(std::string("[SERVER] HTTP loop: ") + e.what());
+                    }
                 }
-            }
-        });
+            });
     };
     for (auto& l : impl->loops) run(l.get());
     run(&impl->control);
@@ -635,7 +705,7 @@ void HttpServer::Stop() {
         i->acceptor.close(ignored);
         i->acceptRetry.cancel();
     });
-    for (auto& c : impl->Live()) net::post(c->socket.get_executor(), [c] { c->StopRequested(); });
+    for (auto& c : impl->Live()) c->StopRequested();
     {
         std::unique_lock lock(impl->mu);
         impl->allClosed.wait(lock, [this] { return impl->connections.empty(); });
@@ -646,7 +716,7 @@ void HttpServer::Stop() {
     for (Loop* l : all) {
         l->work.reset();
         l->io.stop();
-        if (l->thread.joinable()) l->thread.join();
+        for (auto& t : l->threads) t.join();
     }
 }
 

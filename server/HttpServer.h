@@ -1,6 +1,8 @@
 #pragma once
 // HTTP/1.1 on event loops: an idle or slow connection costs a socket and a small buffer, never a
-// thread. Each loop's thread runs its connections' handlers; the backend's routes are one table.
+// thread. Each loop has several threads: the one that reads a request runs its handler while another
+// goes on with the loop's other connections, so a slow request delays none of them; large requests
+// run on threads of their own. The backend's routes are one table.
 #include "server/Backend.h"
 #include "server/Gateway.h"
 
@@ -17,7 +19,10 @@ namespace Server {
 struct HttpServerSettings {
     std::string host = "127.0.0.1";
     int port = 0;                       // 0: a free port (see Port())
-    size_t threads = 16;                // event loops, a thread each, running their connections' handlers
+    size_t threads = 16;                // event loops: their connections' reads, handlers and writes
+    size_t threadsPerLoop = 2;          // threads running each loop: while one runs a handler, another serves the rest
+    size_t largeBodyBytes = 64 * 1024;  // a request with a larger body runs on the large workers
+    size_t largeWorkers = 2;            // threads running the handlers of larger requests
     size_t maxBodyBytes = 1 << 20;      // larger request bodies answer 413
     size_t maxHeaderBytes = 16 * 1024;  // request line and header fields; larger answer 431
     int headerTimeoutMs = 5000;         // from a request's first byte to the end of its header
@@ -25,6 +30,7 @@ struct HttpServerSettings {
     int keepAliveTimeoutMs = 2000;      // an idle kept-alive connection closes after this
     int keepAliveMaxCount = 100000;     // requests per connection
     size_t maxConnections = 10000;      // connections past this are closed at once
+    int peerSharePercent = 50;          // of maxConnections, what one peer address (IPv6: /64) may hold
 };
 
 namespace Http {

@@ -22,7 +22,35 @@ bool setUpSqlite() {
 }
 // Before main, so that no other user of SQLite in the process initialises it first.
 [[maybe_unused]] const bool sqliteSetUp = setUpSqlite();
+
+bool damaged(sqlite3* db) {
+    const int rc = sqlite3_extended_errcode(db) & 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
 }  // namespace
+
+std::string DamagedStore(const std::string& path, const std::string& finding) {
+    std::string line = finding;  // the check's findings come a line each
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, "; ");
+    return "the store '" + path + "' is damaged (" + line + "): restore it from a copy";
+}
+
+std::string CheckStore(sqlite3* db, const std::string& path) {
+    sqlite3_stmt* st = nullptr;
+    std::string problem;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string finding = text ? text : "";
+        if (finding != "ok") problem = DamagedStore(path, finding);
+    } else if (damaged(db)) {
+        problem = DamagedStore(path, sqlite3_errmsg(db));
+    } else {
+        problem = "cannot check the store '" + path + "': " + sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return problem;
+}
 
 Statement::Statement(sqlite3* d, const char* sql) : db(d) {
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
@@ -83,13 +111,22 @@ Connection::Connection(const std::string& path) {
         throw StoreError(msg + ": " + detail);
     }
     sqlite3_busy_timeout(db, 10000);
-    Exec("PRAGMA journal_mode=WAL");
-    // WAL with NORMAL sync: a commit survives a crash of the process; only a power loss can lose
-    // the last commits (never corrupts the file).
-    Exec("PRAGMA synchronous=NORMAL");
-    // Checkpoints (which sync) every ~32 MB of log rather than every 4 MB.
-    Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(Store::kCheckpointFrames)).c_str());
-    Exec("PRAGMA foreign_keys=ON");
+    try {
+        Exec("PRAGMA journal_mode=WAL");
+        // WAL with NORMAL sync: a commit survives a crash of the process; only a power loss can lose
+        // the last commits (never corrupts the file).
+        Exec("PRAGMA synchronous=NORMAL");
+        // Checkpoints (which sync) every ~32 MB of log rather than every 4 MB.
+        Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(Store::kCheckpointFrames)).c_str());
+        Exec("PRAGMA foreign_keys=ON");
+    } catch (const StoreError& e) {
+        const bool bad = damaged(db);
+        const std::string finding = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        db = nullptr;
+        if (bad) throw StoreError(DamagedStore(path, finding));
+        throw;
+    }
 }
 
 Connection::~Connection() {
@@ -134,6 +171,9 @@ int Connection::Changes() const { return sqlite3_changes(db); }
 
 Store::Store(std::string p) : path(std::move(p)) {
     auto c = std::make_unique<Connection>(path);
+    // Pages damaged in the middle of the file go unnoticed until a request reads them: found here,
+    // the store is not served.
+    if (std::string problem = CheckStore(c->db, path); !problem.empty()) throw StoreError(problem);
     migrate(*c);
     idle.push_back(std::move(c));
 }
@@ -423,6 +463,16 @@ CREATE TABLE store_receipts(
 ) WITHOUT ROWID;
 )SQL";
 
+// Version 6: the signatures of signed writes, each kept in its write's own savepoint until a copy
+// can no longer be accepted (server/detail/Replays.h).
+const char* const kSchemaV6 = R"SQL(
+CREATE TABLE seen_signatures(
+  signature TEXT PRIMARY KEY,
+  until_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX seen_signatures_by_time ON seen_signatures(until_ms);
+)SQL";
+
 // Fills entry_lines from the lines written before version 4.
 void fillLinesText(Connection& c) {
     struct Key {
@@ -472,6 +522,7 @@ void Store::migrate(Connection& c) {
             fillLinesText(c);
         }
         if (version < 5) c.Exec(kSchemaV5);
+        if (version < 6) c.Exec(kSchemaV6);
         if (version < SchemaVersion) c.Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         c.Exec("COMMIT");
     } catch (...) {

@@ -91,9 +91,15 @@ private:
     std::unordered_map<const char*, std::unique_ptr<Statement>> cache;
 };
 
+// How a damaged store is reported: the file, what is wrong and what to do.
+std::string DamagedStore(const std::string& path, const std::string& finding);
+// SQLite's quick check of the open store at `path`: "" when it passes, else what is wrong.
+std::string CheckStore(sqlite3* db, const std::string& path);
+
 class Store {
 public:
-    // Opens (creating when needed) and migrates the store; throws StoreError.
+    // Opens (creating when needed), checks (SQLite's quick check: a damaged store is refused with
+    // DamagedStore's message) and migrates the store; throws StoreError.
     explicit Store(std::string path);
     ~Store();
     Store(const Store&) = delete;
@@ -120,7 +126,7 @@ public:
     // pages, so that no commit waits for the copy and its syncs.
     std::unique_ptr<Connection> OpenWriter();
 
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
     static constexpr int kCheckpointFrames = 8000;  // ~32 MB of log
 
 private:

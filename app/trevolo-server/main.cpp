@@ -45,12 +45,19 @@ Options:
                         (the pool id "region:uuid" and the providers' token keys; see
                         --print-defaults); for tests of the game's recovery, refuse
                         ({"Trevolo-doInitChecks": 3} refuses the first three calls)
-  --threads N           threads serving HTTP and running the functions (default 16); idle and
-                        slow connections hold none
+  --threads N           event loops serving HTTP and running the functions (default 16); idle and
+                        slow connections hold no thread
+  --threads-per-loop N  threads running each loop (default 2): while one runs a request, another
+                        goes on with the loop's other connections
+  --large-body BYTES    a request with a larger body (default 65536) runs on the large workers
+  --large-workers N     threads running the functions of larger requests (default 2): however
+                        slow those are, they hold no loop's thread
   --max-body BYTES      largest request body (default 1048576); larger requests answer 413
   --keep-alive SECONDS  an idle kept-alive connection closes after this (default 2)
   --max-connections N   connections open at once (default 10000); more are closed on arrival.
                         The open-file limit is raised to match where the hard limit allows
+  --peer-share PERCENT  of --max-connections, what one peer address may hold (default 50; IPv6
+                        peers count by their /64); more of its connections are closed on arrival
   --platform-key KEY    an SDK API key the platform service accepts (repeatable; default the key
                         the game ships with, trevolo-local)
   --print-defaults      print the shipped configuration and exit
@@ -106,6 +113,21 @@ int main(int argc, char** argv) {
         } else if (arg == "--threads") {
             if (!value(v) || !parseCount(v, 1, 1024, n)) return usageError("--threads needs a count from 1 to 1024");
             http.threads = static_cast<size_t>(n);
+        } else if (arg == "--threads-per-loop") {
+            if (!value(v) || !parseCount(v, 1, 64, n))
+                return usageError("--threads-per-loop needs a count from 1 to 64");
+            http.threadsPerLoop = static_cast<size_t>(n);
+        } else if (arg == "--large-workers") {
+            if (!value(v) || !parseCount(v, 1, 1024, n))
+                return usageError("--large-workers needs a count from 1 to 1024");
+            http.largeWorkers = static_cast<size_t>(n);
+        } else if (arg == "--large-body") {
+            if (!value(v) || !parseCount(v, 0, 1L << 30, n)) return usageError("--large-body needs a byte count");
+            http.largeBodyBytes = static_cast<size_t>(n);
+        } else if (arg == "--peer-share") {
+            if (!value(v) || !parseCount(v, 1, 100, n))
+                return usageError("--peer-share needs a percentage from 1 to 100");
+            http.peerSharePercent = static_cast<int>(n);
         } else if (arg == "--max-body") {
             if (!value(v) || !parseCount(v, 1, 1L << 30, n)) return usageError("--max-body needs a byte count");
             http.maxBodyBytes = static_cast<size_t>(n);
@@ -166,7 +188,7 @@ int main(int argc, char** argv) {
     platformSettings.config = Server::Platform::ShippedPlatformConfig();  // the player models' configuration
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
-        std::cerr << "trevolo-server: cannot open the platform store '" << platformSettings.databasePath << "'\n";
+        std::cerr << "trevolo-server: " << platform->StoreProblem() << "\n";
         return 1;
     }
     auto gateway = std::make_shared<Server::Gateway>(backend);

@@ -104,9 +104,15 @@ bool fits(const Value& v, std::string& err, const std::string& path) {
         else if (v.is_number_integer())
             ok = v.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<F>::min()) &&
                  v.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<F>::max());
-        else if (v.is_number_float())
-            ok = v.get<double>() >= static_cast<double>(std::numeric_limits<F>::min()) &&
-                 v.get<double>() <= static_cast<double>(std::numeric_limits<F>::max());
+        else if (v.is_number_float()) {
+            // An integer written beyond 64 bits reads as a double, and a 64-bit limit is no double
+            // (2^63 - 1 reads as 2^63, -2^63 - 1 as -2^63): a 64-bit field takes no double at its limits.
+            const double d = v.get<double>();
+            if constexpr (sizeof(F) < 8)
+                ok = d >= static_cast<double>(std::numeric_limits<F>::min()) &&
+                     d <= static_cast<double>(std::numeric_limits<F>::max());
+            else ok = std::is_signed_v<F> ? d > -0x1p63 && d < 0x1p63 : d >= 0 && d < 0x1p64;
+        }
         if (!ok) err = "field '" + path + "': number out of range";
         return ok;
     } else if constexpr (IsVec<F>::value) {

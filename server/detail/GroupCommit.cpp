@@ -86,6 +86,12 @@ void GroupCommit::runBatch(const std::vector<Job*>& batch) {
             jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(failed));
             continue;
         }
+        // A batch of refusals and failures changed nothing: it is rolled back, costing no commit.
+        if (std::none_of(jobs.begin(), jobs.end(),
+                         [](const Job* j) { return j->result.kind == WriteResult::Kind::Done; })) {
+            db->Rollback();
+            return;
+        }
         try {
             db->Commit();
         } catch (const std::exception& e) {

@@ -3,8 +3,10 @@
 // the queue runs every queued work as one batch in one transaction on the store's writer connection,
 // each work inside a savepoint of its own (a refused or failed work is undone alone), commits once,
 // and only then answers every writer of the batch; it leads the next batches too while writers
-// queue, up to kMaxRounds, then hands over to the front writer. A commit is durable as the store's
-// settings make it (WAL, synchronous=NORMAL: it survives a crash of the process).
+// queue, up to kMaxRounds, then hands over to the front writer. A batch with nothing kept (every
+// work refused or failed) is rolled back instead: an error reply costs no commit. A commit is
+// durable as the store's settings make it (WAL, synchronous=NORMAL: it survives a crash of the
+// process).
 #include "server/Store.h"
 
 #include <condition_variable>
@@ -32,7 +34,8 @@ using WriteWork = std::function<WriteResult(Connection&)>;
 
 class GroupCommit {
 public:
-    // `committed` is called after each durable commit, before any writer of it is answered.
+    // `committed` is called after each durable commit, before any writer of it is answered (not for a
+    // batch rolled back whole).
     using Committed = std::function<void(const std::vector<int64_t>& players, bool all)>;
     GroupCommit(std::unique_ptr<Connection> writer, Committed committed);
     GroupCommit(const GroupCommit&) = delete;

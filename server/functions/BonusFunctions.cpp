@@ -117,7 +117,11 @@ std::string SpendTokensForCards(Ctx& c, const Value& req) {
     if (!rules.buyWithTokens) Refuse("scratch cards cannot be bought with tokens");
     Player p = RequirePlayer(c, r.FBid);
     c.RequireWrite();
-    auto cards = OpenCards(c, p.id, LatestPeriod(c, p.id));
+    // Only the batch of the period holding now has cards to unlock: an earlier batch's cards expire
+    // with the one now due.
+    const int64_t latest = LatestPeriod(c, p.id);
+    if (latest < PeriodStart(c.cfg, c.now)) Refuse("no scratch cards left to unlock: a new batch is due");
+    auto cards = OpenCards(c, p.id, latest);
     if (cards.empty()) Refuse("no scratch cards left to unlock");
     CardFinishedResponse out;
     out.tokens = static_cast<int>(ChangeTokens(c, p, -static_cast<int64_t>(rules.buyCardsCost), "scratch cards"));

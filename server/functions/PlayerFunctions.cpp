@@ -146,8 +146,9 @@ void SpendReceipt(Ctx& c, const VIPControllerRecords::CheckVIPRequest& r, const 
     if (c.db.Changes() == 0) Refuse("the purchase receipt has been used before");
 }
 
-// start 1: VIP begins (valid for a configured time); the sign-up bonus is paid once per player.
-// start 0: the daily bonus of a valid VIP, once per UTC day; otherwise "no VIP bonus due".
+// start 1: VIP begins (valid for a configured time); the sign-up bonus is paid once per player and
+// is the bonus of its UTC day. start 0: the daily bonus of a valid VIP, once per UTC day, from the
+// day after the sign-up bonus; otherwise "no VIP bonus due".
 std::string VIPSignUpBonus(Ctx& c, const Value& req) {
     auto r = readVipRequest(c, req);
     Player p = RequirePlayer(c, r.FBid);
@@ -159,7 +160,11 @@ std::string VIPSignUpBonus(Ctx& c, const Value& req) {
         SpendReceipt(c, r, c.cfg.appStore.vipProduct);
         auto q = c.db.Prepare("UPDATE players SET vip_until_ms = ?, vip_signup_granted = 1 WHERE id = ?");
         q->Bind(1, c.now + vip.validDays * DayMs).Bind(2, p.id).Run();
-        if (!p.vipSignUpGranted && vip.signUpBonus > 0) tokens = ChangeTokens(c, p, vip.signUpBonus, "VIP sign-up");
+        if (!p.vipSignUpGranted && vip.signUpBonus > 0) {
+            tokens = ChangeTokens(c, p, vip.signUpBonus, "VIP sign-up");
+            auto paid = c.db.Prepare("UPDATE players SET vip_bonus_day = ? WHERE id = ?");
+            paid->Bind(1, today).Bind(2, p.id).Run();
+        }
     } else {
         if (p.vipUntilMs <= c.now || p.vipBonusDay == today || vip.dailyBonus <= 0) Refuse("no VIP bonus due");
         auto q = c.db.Prepare("UPDATE players SET vip_bonus_day = ? WHERE id = ?");

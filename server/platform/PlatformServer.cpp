@@ -173,7 +173,8 @@ bool PlatformServer::Start() {
     AddRoutes(routes);
     HttpServerSettings hs;
     hs.port = settings.port;
-    hs.threads = 4;  // a scripted delay holds one
+    hs.threads = 2;
+    hs.threadsPerLoop = 2;  // a scripted delay holds one of the four
     hs.maxBodyBytes = MaxBodyBytes;
     hs.keepAliveMaxCount = 1000;
     hs.keepAliveTimeoutMs = 1000;

@@ -88,7 +88,8 @@ public:
     bool StoreOk() { return store.Ok(); }  // Handle can answer (with or without Start)
     // Serves on another server instead: adds the route answering POST `path`.
     void AddRoutes(Http::Routes& routes, std::string_view path = "/rpc");
-    bool StoreOpen() const { return store.Ok(); }  // the store is usable (also without Start)
+    bool StoreOpen() const { return store.Ok(); }                        // the store is usable (also without Start)
+    const std::string& StoreProblem() const { return store.Problem(); }  // why it is not
     int Port() const { return port; }
     std::string Url() const;  // "http://127.0.0.1:<port>/rpc"
 

@@ -1,5 +1,7 @@
 #include "server/platform/PlatformStore.h"
 
+#include "server/Store.h"
+
 #include "engine/Debug.h"
 
 #include <nlohmann/json.hpp>
@@ -50,12 +52,21 @@ std::string toHex(const unsigned char* p, size_t n) {
 
 PlatformStore::PlatformStore(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        Engine::Debug::LogError("[PLATFORM SERVER] Cannot open the store: " + std::string(sqlite3_errmsg(db)));
+        problem = "cannot open the store '" + path + "': " + sqlite3_errmsg(db);
+        Engine::Debug::LogError("[PLATFORM SERVER] " + problem);
         sqlite3_close(db);
         db = nullptr;
         return;
     }
     exec("PRAGMA journal_mode=WAL");
+    // A damaged file (truncated, or pages in the middle overwritten) is refused, not served.
+    problem = CheckStore(db, path);
+    if (!problem.empty()) {
+        Engine::Debug::LogError("[PLATFORM SERVER] " + problem);
+        sqlite3_close(db);
+        db = nullptr;
+        return;
+    }
     exec("CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, auth_hash TEXT NOT NULL, "
          "device_hash TEXT NOT NULL, created_ms INTEGER NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS sessions(session_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "

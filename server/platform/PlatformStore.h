@@ -40,6 +40,8 @@ public:
     PlatformStore& operator=(const PlatformStore&) = delete;
 
     bool Ok() const { return db != nullptr; }
+    // Why the store is not usable: it cannot be opened, or it is damaged (named with what to do).
+    const std::string& Problem() const { return problem; }
 
     void AddUser(const std::string& userId, const std::string& authToken, const std::string& deviceToken,
                  int64_t nowMs);
@@ -68,6 +70,7 @@ private:
     bool exec(const char* sql);
     std::mutex mu;
     sqlite3* db = nullptr;
+    std::string problem;
 };
 
 }  // namespace Server::Platform

@@ -3,6 +3,7 @@
 
 #include "server/Embedded.h"
 #include "server/detail/ReplyCache.h"
+#include "server/platform/PlatformStore.h"
 
 #include "sdk/common/Crypto.h"
 #include "sdk/store/Receipts.h"
@@ -19,6 +20,8 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Sprite.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -105,6 +108,58 @@ TEST(ServerStore, KeepsDataAcrossReopeningAndRefusesANewerSchema) {
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 
+// A store whose file is damaged, truncated or with garbage pages in its middle, is not served: opening
+// it names the file and what to do, for the game's store as for the platform service's.
+TEST(ServerStore, ADamagedStoreIsRefusedWithItsNameAndWhatToDo) {
+    enum class Damage { GarbagePages, Truncated };
+    for (const bool platform : {false, true})
+        for (const Damage damage : {Damage::GarbagePages, Damage::Truncated}) {
+            TestSupport::TempDir dir;
+            const std::string path = dir / (platform ? "platform.db" : "trevolo.db");
+            {
+                Server::BackendSettings s;
+                s.storePath = path;
+                auto b = platform ? nullptr : Server::Backend::Open(s);
+                Server::Platform::PlatformStore store(platform ? path : ":memory:");
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+                const char* fill =
+                    platform ? "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO events(replay_id, user_id, session_id, name, received_ms) "
+                               "SELECT 'r' || i, 'u' || i, 's', printf('%.80c', 'x'), 0 FROM n"
+                             : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO players(uid, name, tokens, created_ms) "
+                               "SELECT 'p' || i, printf('%.80c', 'x'), 0, 0 FROM n";
+                ASSERT_EQ(sqlite3_exec(db, fill, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+                sqlite3_close(db);
+            }  // the last connection closed: everything is in the file itself
+            ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+            const auto size = std::filesystem::file_size(path);
+            if (damage == Damage::Truncated) {
+                std::filesystem::resize_file(path, size / 2);
+            } else {
+                std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+                const std::string garbage(3 * 4096, '\xA5');
+                f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+            }
+            std::string error;
+            if (platform) {
+                Server::Platform::PlatformStore store(path);
+                EXPECT_FALSE(store.Ok());
+                error = store.Problem();
+            } else {
+                Server::BackendSettings s;
+                s.storePath = path;
+                EXPECT_FALSE(Server::Backend::Open(s, &error));
+            }
+            const std::string what = std::string(platform ? "platform" : "game") +
+                                     (damage == Damage::Truncated ? ", truncated: " : ", garbage pages: ") + error;
+            EXPECT_NE(error.find("the store '" + path + "' is damaged"), std::string::npos) << what;
+            EXPECT_NE(error.find("restore it from a copy"), std::string::npos) << what;
+        }
+}
+
 TEST(ServerStore, KeepsNoMemoryStatistics) {
     // SQLite's memory statistics take a process-wide mutex on every allocation; they are off.
     TestBackend tb;
@@ -116,7 +171,8 @@ TEST(ServerStore, KeepsNoMemoryStatistics) {
 }
 
 // Every earlier layout upgrades to the current one and keeps its lines: version 2 (no identities),
-// version 3 (identities, lines only in their table), version 4 (no used purchase receipts).
+// version 3 (identities, lines only in their table), version 4 (no used purchase receipts, no
+// signatures kept).
 class ServerStoreUpgrade : public ::testing::TestWithParam<int> {};
 
 TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
@@ -138,11 +194,11 @@ TEST_P(ServerStoreUpgrade, KeepsTheLinesAndGoesOn) {
         before = b->Invoke("Trevolo-getState", R"({"FBid":"p"})", "").body;
     }
     {
-        // Back to the version 4 layout: no used receipts; for version 3 also the lines only in their
+        // Back to the version 4 layout: no used receipts and no signatures kept; for version 3 also the lines only in their
         // table, the indexes naming the line count; for version 2 without the identity tables too.
         sqlite3* db = nullptr;
         sqlite3_open(s.storePath.c_str(), &db);
-        std::vector<std::string> sqls = {"DROP TABLE store_receipts"};
+        std::vector<std::string> sqls = {"DROP TABLE store_receipts", "DROP TABLE seen_signatures"};
         if (from < 4)
             sqls.insert(sqls.end(),
                         {"DROP TABLE entry_lines", "DROP TABLE event_quota",

@@ -45,6 +45,7 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
     for (int i = 0; i < 5; ++i)
         Invoke(b, "Trevolo-addLine",
                LineJson("p", "sixhours", "[" + std::to_string(20 + i) + ",31,32,33,34]", R"(["Paw","Tree"])"));
+    Invoke(b, "Trevolo-VIPSignUpBonus", R"({"FBid":"q","start":1,"date":0})");  // q becomes VIP today
 
     struct Case {
         const char* what;
@@ -108,6 +109,12 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
         {"unknown scratch card", "Trevolo-BonusScratchDone", R"({"FBid":"p","cardId":12345,"tokens":0})",
          "unknown scratch card"},
         {"VIP start out of range", "Trevolo-VIPSignUpBonus", R"({"FBid":"p","start":7})", "start must be 0 or 1"},
+        {"the daily VIP bonus on the sign-up day", "Trevolo-VIPSignUpBonus", R"({"FBid":"q","start":0,"date":0})",
+         "no VIP bonus due"},
+        {"a date beyond 64 bits", "Trevolo-NoAdsPurchased", R"({"FBid":"p","start":1,"date":-9223372036854775809})",
+         "field 'date': number out of range"},
+        {"a VIP date beyond 64 bits", "Trevolo-VIPSignUpBonus", R"({"FBid":"p","start":1,"date":-9223372036854775809})",
+         "field 'date': number out of range"},
         {"unknown game", "Framework-Messages", R"({"gameName":"other","UID":"p"})", "unknown game 'other'"},
         {"events not a list", "Framework-RecordEventBatch", R"({"events":{}})", "expected array"},
         {"merge into an existing account", "Trevolo-GuestToFBLogin", R"({"FBid":"p","guestID":"q","email":""})",
@@ -125,6 +132,43 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
         EXPECT_EQ(r.status, 200) << c.what;
         EXPECT_NE(ErrorOf(r).find(c.error), std::string::npos) << c.what << ": " << r.payload;
         EXPECT_EQ(tb.Dump(), before) << c.what << " wrote to the store";
+    }
+}
+
+// Tokens buy the locked cards of the batch of the period holding now, and no others: a batch dealt
+// in an earlier period is over once the next is due, whether it was dealt since or not.
+TEST(ErrorTableScratch, CardsOfAnEarlierBatchAreNotSoldForTokens) {
+    TestBackend tb;
+    auto& b = *tb.backend;
+    struct Case {
+        const char* what;
+        int cardsPlayed;  // of the batch dealt at the start
+        int64_t laterMs;  // when the cards are bought
+        bool stale;       // the batch is of an earlier period by then
+    };
+    const Case cases[] = {
+        {"a batch of today", 0, 3 * kHourMs, false},
+        {"an untouched batch of yesterday", 0, 14 * kHourMs, true},
+        {"yesterday's batch, partly played", 3, 14 * kHourMs, true},
+        {"a batch of three days ago", 1, 62 * kHourMs, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string uid = "player-" + std::to_string(n++);
+        Invoke(b, "Trevolo-doInitChecks", R"({"FBid":")" + uid + R"("})");
+        auto batch = Parse(Invoke(b, "Trevolo-GetBonusScratch", R"({"FBid":")" + uid + R"("})"))["cards"];
+        for (int i = 0; i < c.cardsPlayed; ++i)
+            Invoke(b, "Trevolo-BonusScratchDone",
+                   R"({"FBid":")" + uid + R"(","cardId":)" + batch[i]["id"].dump() + R"(,"tokens":0})");
+        tb.Advance(c.laterMs);
+        const std::string before = tb.Dump();
+        auto r = b.Invoke("Trevolo-SpendTokensForCards", R"({"FBid":")" + uid + R"("})", "multidraw");
+        EXPECT_EQ(r.functionError, c.stale) << c.what << ": " << r.body;
+        if (c.stale) {
+            EXPECT_NE(r.body.find("a new batch is due"), std::string::npos) << c.what << ": " << r.body;
+            EXPECT_EQ(tb.Dump(), before) << c.what << " wrote to the store";
+        }
+        tb.Advance(-c.laterMs);
     }
 }
 

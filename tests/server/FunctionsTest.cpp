@@ -217,8 +217,8 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     // A second subscription starts VIP again; the sign-up bonus was paid once.
     EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 1, Bought(VIPProductId, "p"))).tokens,
               200000);
-    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 0)).tokens, 210000);
-    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");  // once a day
+    // The sign-up bonus is its day's bonus: the daily one is due from the next day (below).
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");
 
     EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 0)), "no running no-ads period");
     EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 1, Bought(NoAdsProductId, "p"))).date,
@@ -227,6 +227,9 @@ TEST_P(Functions, PushTokenCurrencyVipAndNoAds) {
     EXPECT_EQ(Ok<CheckNoAdsResponse>("Trevolo-NoAdsPurchased", Check("p", 0)).date, kStartMs);
     tb.Advance(24 * kHourMs);
     EXPECT_EQ(Refused("Trevolo-NoAdsPurchased", Check("p", 0)), "no running no-ads period");
+
+    EXPECT_EQ(Ok<CheckVIPBonusResponse>("Trevolo-VIPSignUpBonus", Check("p", 0)).tokens, 210000);
+    EXPECT_EQ(Refused("Trevolo-VIPSignUpBonus", Check("p", 0)), "no VIP bonus due");  // once a day
 }
 
 // A VIP or no-ads start needs the store's receipt of its purchase: one that is missing, altered,

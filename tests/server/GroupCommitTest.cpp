@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -100,6 +101,23 @@ TEST(GroupCommit, AWorkThatEndsTheTransactionFailsAloneAndTheRestOfItsBatchIsRun
     EXPECT_EQ(results[3].kind, Kind::Done);
     for (int v : {1, 2, 3}) EXPECT_EQ(f.tb.Scalar("SELECT COUNT(*) FROM t WHERE v = " + std::to_string(v)), 1) << v;
     EXPECT_EQ(f.tb.Scalar("SELECT COUNT(*) FROM t WHERE v = 100"), 0);
+}
+
+TEST(GroupCommit, ABatchWithNothingKeptIsRolledBackNotCommitted) {
+    Fixture f;
+    f.commits = 0;
+    const auto walBytes = [&] { return std::filesystem::file_size(f.tb.StorePath() + "-wal"); };
+    const auto before = walBytes();
+    auto results = f.RunQueuedBehindOne({Insert(1, Kind::Refused), Insert(2, Kind::Failed), Insert(3, Kind::Refused)});
+    for (const auto& r : results) EXPECT_NE(r.kind, Kind::Done);
+    EXPECT_EQ(f.commits.load(), 0);
+    EXPECT_EQ(walBytes(), before) << "an error reply wrote to the log";
+    EXPECT_EQ(f.tb.Scalar("SELECT COUNT(*) FROM t"), 0);
+
+    // The writer goes on: the next work commits.
+    EXPECT_EQ(f.writes.Run(Insert(4, Kind::Done)).kind, Kind::Done);
+    EXPECT_EQ(f.commits.load(), 1);
+    EXPECT_EQ(f.tb.Scalar("SELECT COUNT(*) FROM t"), 1);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ struct TestServer {
     // Two threads: every test below would starve a server with a thread per connection.
     static Server::HttpServerSettings Small() {
         Server::HttpServerSettings s;
-        s.threads = 2;
+        s.threads = 1;
+        s.threadsPerLoop = 2;
         s.maxBodyBytes = 1024;
         s.maxHeaderBytes = 2048;
         return s;
@@ -213,6 +214,7 @@ TEST(HttpServer, ClosesIdleSlowAndStalledConnections) {
 TEST(HttpServer, ClosesConnectionsPastTheLimitAtOnce) {
     auto s = TestServer::Small();
     s.maxConnections = 3;
+    s.peerSharePercent = 100;  // one peer may take them all
     TestServer t(s);
     std::vector<std::unique_ptr<RawHttp::Connection>> open;
     for (int i = 0; i < 3; ++i) {
@@ -229,6 +231,77 @@ TEST(HttpServer, ClosesConnectionsPastTheLimitAtOnce) {
         return again.Send(Post("y")) && again.Read(200).has_value();
     });
     EXPECT_TRUE(served);
+}
+
+// One peer holding more connections than the limit takes its share of it, and the others' new
+// connections are served.
+TEST(HttpServer, APeerHoldsAShareOfTheConnectionLimitAndOthersAreServed) {
+    auto s = TestServer::Small();
+    s.maxConnections = 6;
+    s.peerSharePercent = 50;
+    TestServer t(s);
+    auto served = [&](RawHttp::Connection& c) { return c.Send(Post("x")) && c.Read(1000 * kSlowdown).has_value(); };
+    std::vector<std::unique_ptr<RawHttp::Connection>> greedy, others;
+    int greedyServed = 0;
+    for (int i = 0; i < 8; ++i) {
+        greedy.push_back(std::make_unique<RawHttp::Connection>(t.Port(), "127.0.0.2"));
+        if (served(*greedy.back())) ++greedyServed;
+    }
+    EXPECT_EQ(greedyServed, 3);
+    for (const char* from : {"127.0.0.1", "127.0.0.3", "127.0.0.3"}) {
+        others.push_back(std::make_unique<RawHttp::Connection>(t.Port(), from));
+        EXPECT_TRUE(served(*others.back())) << from;
+    }
+    // The limit itself still holds: a seventh connection is closed whatever its peer.
+    RawHttp::Connection seventh(t.Port(), "127.0.0.4");
+    EXPECT_TRUE(seventh.Closed(1000 * kSlowdown));
+}
+
+// A request that takes long holds up no other connection, not those of its own loop, and large
+// requests, however slow, hold none of the loop's threads.
+TEST(HttpServer, ASlowRequestDelaysNoOtherConnection) {
+    auto s = TestServer::Small();
+    s.threads = 1;  // every connection on one loop
+    s.threadsPerLoop = 2;
+    s.largeWorkers = 1;
+    s.largeBodyBytes = 64;
+    Server::Http::Routes routes;
+    routes.Add("POST", "/slow", [](const Request&, Reply& res) {
+        std::this_thread::sleep_for(400ms);
+        res.body = "slow";
+    });
+    routes.Add("POST", "/echo", [](const Request& req, Reply& res) { res.body = req.body; });
+    Server::HttpServer server(std::move(routes), s);
+    ASSERT_TRUE(server.Start());
+    struct Case {
+        const char* what;
+        int slowRequests;
+        size_t slowBodyBytes;
+    };
+    for (const auto& c : {Case{"a slow request on the same loop", 1, 10}, Case{"slow large requests", 3, 500}}) {
+        std::vector<std::unique_ptr<RawHttp::Connection>> slow;
+        const std::string body(c.slowBodyBytes, 'x');
+        for (int i = 0; i < c.slowRequests; ++i) {
+            slow.push_back(std::make_unique<RawHttp::Connection>(server.Port()));
+            ASSERT_TRUE(slow.back()->Send("POST /slow HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+                                          "\r\n\r\n" + body));
+        }
+        std::this_thread::sleep_for(50ms);  // the slow ones are running
+        for (int i = 0; i < 2; ++i) {
+            RawHttp::Connection quick(server.Port());
+            const auto start = Clock::now();
+            ASSERT_TRUE(quick.Send("POST /echo HTTP/1.1\r\nContent-Length: 5\r\n\r\nquick"));
+            auto r = quick.Read(2000 * kSlowdown);
+            ASSERT_TRUE(r) << c.what;
+            EXPECT_EQ(r->body, "quick");
+            EXPECT_LT(Clock::now() - start, 150ms * kSlowdown) << c.what;
+        }
+        for (auto& conn : slow) {
+            auto r = conn->Read(3000 * kSlowdown);
+            ASSERT_TRUE(r) << c.what;
+            EXPECT_EQ(r->body, "slow");
+        }
+    }
 }
 
 TEST(HttpServer, StopFinishesRunningRequestsAndClosesTheRest) {

@@ -23,23 +23,29 @@ struct Reply {
     bool Has(const std::string& field) const { return head.find("\r\n" + field) != std::string::npos; }
 };
 
-// A connected TCP_NODELAY socket to 127.0.0.1:port; -1 when the connection is refused.
-inline int ConnectLoopback(int port) {
+// A connected TCP_NODELAY socket to 127.0.0.1:port from the loopback address `from` (any of
+// 127.0.0.0/8: each is another peer to the server); -1 when the connection is refused.
+inline int ConnectLoopback(int port, const char* from = "127.0.0.1") {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        return fd;
     ::close(fd);
     return -1;
 }
 
 class Connection {
 public:
-    explicit Connection(int port) : fd(ConnectLoopback(port)) {}
+    explicit Connection(int port, const char* from = "127.0.0.1") : fd(ConnectLoopback(port, from)) {}
     ~Connection() {
         if (fd >= 0) ::close(fd);
     }

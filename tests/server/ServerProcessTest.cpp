@@ -254,12 +254,61 @@ TEST(ServerProcess, EveryAcknowledgedWriteSurvivesAKill9UnderWriteLoad) {
     EXPECT_GT(ListeningPort(again), 0);
 }
 
+// The memory of signed writes is the store's: a copy sent to the server that starts after a kill -9
+// is refused as a replayed request and applies nothing.
+TEST(ServerProcess, ASignedWriteReplayedAfterAKill9AndARestartIsRefused) {
+    Served s("{}");
+    ASSERT_GT(s.port, 0);
+    const std::string host = "127.0.0.1:" + std::to_string(s.port);
+    auto post = [&](int port, const std::string& fn, const httplib::Headers& headers, const std::string& body) {
+        httplib::Client client("127.0.0.1", port);
+        return client.Post("/2015-03-31/functions/" + fn + "/invocations", headers, body, "application/json");
+    };
+    ServerTest::Signer signer;
+    {
+        httplib::Client identities("127.0.0.1", s.port);
+        signer = ServerTest::Signer::Obtain(identities, defaultPool());
+    }
+    const std::string player = R"({"FBid":"p"})";
+    const std::string buy = R"({"FBid":"p","fromTokens":true,"id":"twohours"})";
+    const std::string init = "/2015-03-31/functions/Trevolo-doInitChecks/invocations";
+    const std::string more = "/2015-03-31/functions/Trevolo-addMoreLines/invocations";
+    ASSERT_EQ(post(s.port, "Trevolo-doInitChecks", signer.Headers(host, init, player, nowMs()), player)->status, 200);
+    const httplib::Headers signedBuy = signer.Headers(host, more, buy, nowMs());
+    auto first = post(s.port, "Trevolo-addMoreLines", signedBuy, buy);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    ASSERT_FALSE(first->has_header("X-Amz-Function-Error")) << first->body;
+
+    kill(s.server->pid, SIGKILL);
+    EXPECT_EQ(s.server->Wait(10), -1);
+    Child again({"--listen", "127.0.0.1:0", "--data", s.dir.path()});
+    const int port = ListeningPort(again);
+    ASSERT_GT(port, 0);
+    auto replay = post(port, "Trevolo-addMoreLines", signedBuy, buy);  // the same bytes; Host names the old port
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->status, 403);
+    EXPECT_NE(replay->body.find("Replayed request"), std::string::npos) << replay->body;
+    kill(again.pid, SIGTERM);
+    EXPECT_EQ(again.Wait(10), 0);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((s.dir / "trevolo.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT tokens FROM players WHERE uid = 'p'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(st, 0), 100000 - 20000) << "the slots were paid once";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
     Child help({"--help"});
     const std::string text = Child::ReadAll(help.out);
     EXPECT_EQ(help.Wait(), 0);
-    for (const char* option : {"--listen", "--data", "--config", "--threads", "--max-body", "--keep-alive",
-                               "--max-connections", "--print-defaults", "--help", "SIGTERM"})
+    for (const char* option :
+         {"--listen", "--data", "--config", "--threads", "--threads-per-loop", "--large-body", "--large-workers",
+          "--max-body", "--keep-alive", "--max-connections", "--peer-share", "--print-defaults", "--help", "SIGTERM"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     struct Case {
@@ -267,14 +316,17 @@ TEST(ServerProcess, HelpDocumentsEverySettingAndBadArgumentsAreRefused) {
         int status;
         const char* message;
     };
-    TestSupport::TempDir dir;
+    TestSupport::TempDir dir, damaged;
     std::ofstream(dir / "bad.json") << R"({"rules": {"prizeAmounts": [1, 2]}})";
+    std::ofstream(damaged / "trevolo.db") << std::string(8192, '\xA5');
     for (const auto& c : {Case{{"--listen", "127.0.0.1:0"}, 2, "--data DIR is required"},
                           Case{{"--data", dir.path(), "--listen", "nowhere"}, 2, "HOST:PORT"},
                           Case{{"--data", dir.path(), "--threads", "0"}, 2, "--threads"},
+                          Case{{"--data", dir.path(), "--peer-share", "0"}, 2, "--peer-share"},
                           Case{{"--data", dir.path(), "--frobnicate"}, 2, "unknown argument"},
                           Case{{"--data", dir.path(), "--config", dir / "bad.json"}, 1, "rules.prizeAmounts"},
-                          Case{{"--data", dir.path(), "--config", dir / "missing.json"}, 1, "cannot read"}}) {
+                          Case{{"--data", dir.path(), "--config", dir / "missing.json"}, 1, "cannot read"},
+                          Case{{"--data", damaged.path()}, 1, "is damaged (file is not a database): restore it"}}) {
         Child child(c.args);
         std::string err = Child::ReadAll(child.err);
         EXPECT_EQ(child.Wait(), c.status) << c.args.back();

@@ -1,11 +1,12 @@
 // The invoke route's check against libcurl's own Signature Version 4 signer, over HTTP; a refusal with the function service's status, error type and message
 // for an unsigned request, a wrong key, secret or token, an altered body or query, a request time
-// outside five minutes and expired credentials, with nothing written; a signed write sent again
-// within its time is answered once.
+// outside five minutes and expired credentials, with nothing written; a copy of a signed write
+// within its time is refused as a replayed request, also after a restart.
 #include "tests/server/ServerTestSupport.h"
 
 #include "server/Gateway.h"
 #include "server/HttpServer.h"
+#include "server/detail/Replays.h"
 #include "server/identity/RequestCheck.h"
 
 #include "sdk/functions/SigV4.h"
@@ -69,8 +70,8 @@ protected:
         r.headers = {{"Content-Type", "application/json"},
                      {"Host", kHost},
                      {"X-Amz-Date", date},
-                     {"X-Amz-Security-Token", s.token.empty() ? creds.sessionToken : s.token},
-                     {"amz-sdk-invocation-id", s.invocationId}};
+                     {"X-Amz-Security-Token", s.token.empty() ? creds.sessionToken : s.token}};
+        if (!s.invocationId.empty()) r.headers.emplace_back("amz-sdk-invocation-id", s.invocationId);
         r.body = s.body;
         auto signing = SigV4::Sign(r,
                                    {s.accessKeyId.empty() ? creds.accessKeyId : s.accessKeyId,
@@ -80,6 +81,25 @@ protected:
         out.headers.emplace_back("Authorization", signing.authorization);
         if (tamper) tamper(out);
         return out;
+    }
+
+    // The same store served by a new backend, as after a restart of the server.
+    std::shared_ptr<Server::Gateway> Restarted() {
+        Server::BackendSettings s;
+        s.storePath = tb.StorePath();
+        s.clock = [now = tb.now] { return now->load(); };
+        std::string error;
+        auto backend = Server::Backend::Open(std::move(s), &error);
+        EXPECT_TRUE(backend) << error;
+        return std::make_shared<Server::Gateway>(backend);
+    }
+    int64_t Tokens() { return tb.Scalar("SELECT tokens FROM players WHERE uid = 'p'"); }
+    static void ExpectReplayRefused(const Server::ServiceReply& r, const char* what) {
+        EXPECT_EQ(r.status, 403) << what;
+        ASSERT_EQ(r.headers.size(), 1u) << what;
+        EXPECT_EQ(r.headers[0].first, "x-amzn-ErrorType");
+        EXPECT_EQ(r.headers[0].second, "InvalidSignatureException");
+        EXPECT_NE(Parse(r.body).value("message", "").find("Replayed request"), std::string::npos) << what << r.body;
     }
 };
 
@@ -199,7 +219,7 @@ TEST_F(SignedCalls, RefusalsCarryTheServicesErrorAndWriteNothing) {
     EXPECT_EQ(gateway.SignedCalls(), 2u);
 }
 
-TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
+TEST_F(SignedCalls, ACopyOfASignedWriteIsRefusedAsAReplayWithinItsTimeAndAsStaleAfter) {
     ASSERT_EQ(gateway.Handle(Signed({})).status, 200);  // the player
     Signing line = NewLine();
     const auto request = Signed(line);
@@ -207,16 +227,16 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     ASSERT_EQ(first.status, 200);
     ASSERT_EQ(Message(first.body), "") << first.body;
     tb.Advance(4 * 60000);
-    auto again = gateway.Handle(request);
-    EXPECT_EQ(again.status, 200);
-    EXPECT_EQ(again.body, first.body) << "the first reply, not \"line is already in the state\"";
+    const uint64_t refused = gateway.Refusals();
+    ExpectReplayRefused(gateway.Handle(request), "a copy");
+    EXPECT_EQ(gateway.Refusals(), refused + 1);
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
 
     // The same write as a new call (another invocation id) runs, and is refused by the function.
     line.invocationId = "inv-3";
     EXPECT_NE(Message(gateway.Handle(Signed(line)).body).find("already"), std::string::npos);
 
-    // Past the request's five minutes the copy is refused.
+    // Past the request's five minutes the copy is refused as stale.
     tb.Advance(60000 + 1000);
     auto late = gateway.Handle(request);
     EXPECT_EQ(late.status, 403);
@@ -224,18 +244,97 @@ TEST_F(SignedCalls, AWriteSentAgainWithinItsTimeIsAnsweredOnceAndRefusedAfter) {
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
 }
 
-TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndShareItsReply) {
+// Two purchases of slots signed in the same second: without an invocation id, or with the same one,
+// they are one request and the second is refused, never answered as done; the game's client signs
+// an id per call, so each of its calls runs.
+TEST_F(SignedCalls, IdenticalWritesSignedInTheSameSecondAreOneRequest) {
+    struct Case {
+        const char* what;
+        const char *firstId, *secondId;
+        bool bothRun;
+    };
+    for (const auto& c : {Case{"no invocation id", "", "", false}, Case{"the same invocation id", "a", "a", false},
+                          Case{"an invocation id per call", "b", "c", true}}) {
+        Signing player;
+        player.invocationId = std::string("init-") + c.what;
+        ASSERT_EQ(gateway.Handle(Signed(player)).status, 200);
+        const int64_t before = Tokens();
+        Signing buy;
+        buy.function = "Trevolo-addMoreLines";
+        buy.body = R"({"FBid":"p","fromTokens":true,"id":"twohours"})";
+        buy.atMs = tb.backend->Now();
+        buy.invocationId = c.firstId;
+        auto first = gateway.Handle(Signed(buy));
+        EXPECT_EQ(first.status, 200) << c.what;
+        EXPECT_EQ(Message(first.body), "") << c.what << ": " << first.body;
+        buy.invocationId = c.secondId;
+        auto second = gateway.Handle(Signed(buy));
+        if (c.bothRun) {
+            EXPECT_EQ(second.status, 200) << c.what;
+            EXPECT_EQ(Message(second.body), "") << c.what << ": " << second.body;
+        } else {
+            ExpectReplayRefused(second, c.what);
+        }
+        EXPECT_EQ(Tokens(), before - (c.bothRun ? 2 : 1) * 20000) << c.what;
+        tb.Advance(1000);  // the next case signs in another second
+    }
+}
+
+TEST_F(SignedCalls, CopiesOfAWriteArrivingAtOnceRunOnceAndTheOthersAreRefused) {
     ASSERT_EQ(gateway.Handle(Signed({})).status, 200);  // the player
     Signing line = NewLine();
     const auto request = Signed(line);
     constexpr int kCopies = 8;
-    std::vector<std::string> bodies(kCopies);
+    std::vector<Server::ServiceReply> replies(kCopies);
     std::vector<std::thread> copies;
-    for (int i = 0; i < kCopies; ++i) copies.emplace_back([&, i] { bodies[i] = gateway.Handle(request).body; });
+    for (int i = 0; i < kCopies; ++i) copies.emplace_back([&, i] { replies[i] = gateway.Handle(request); });
     for (auto& t : copies) t.join();
-    EXPECT_EQ(Message(bodies[0]), "") << bodies[0];
-    for (const auto& b : bodies) EXPECT_EQ(b, bodies[0]);
+    int ran = 0;
+    for (const auto& r : replies) {
+        if (r.status == 200) {
+            ++ran;
+            EXPECT_EQ(Message(r.body), "") << r.body;
+        } else {
+            ExpectReplayRefused(r, "a copy");
+        }
+    }
+    EXPECT_EQ(ran, 1);
     EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM lines"), 1);
+}
+
+// The memory of applied writes is the store's, written with them: a copy is refused by the server
+// that comes next. A refused write stores nothing, yet its copy is refused too.
+TEST_F(SignedCalls, TheMemoryOfSignaturesOutlivesARestartAndEndsWithTheirTime) {
+    ASSERT_EQ(gateway.Handle(Signed({})).status, 200);  // the player
+    Signing buy;
+    buy.function = "Trevolo-addMoreLines";
+    buy.body = R"({"FBid":"p","fromTokens":true,"id":"twohours"})";
+    buy.invocationId = "buy-1";
+    const auto applied = Signed(buy);
+    ASSERT_EQ(Message(gateway.Handle(applied).body), "");
+    const int64_t paid = Tokens();
+
+    Signing twice = NewLine();
+    ASSERT_EQ(Message(gateway.Handle(Signed(twice)).body), "");
+    twice.invocationId = "inv-again";
+    const auto refusedWrite = Signed(twice);
+    const std::string before = tb.Dump();
+    EXPECT_NE(Message(gateway.Handle(refusedWrite).body).find("already"), std::string::npos);
+    EXPECT_EQ(tb.Dump(), before) << "a refused write stores nothing, its signature neither";
+    ExpectReplayRefused(gateway.Handle(refusedWrite), "a refused write's copy");
+
+    tb.Advance(60000);
+    auto restarted = Restarted();
+    ExpectReplayRefused(restarted->Handle(applied), "an applied write's copy after a restart");
+    EXPECT_EQ(Tokens(), paid);
+
+    // Once no copy can be accepted, the signatures are forgotten with the next signed write.
+    const int64_t kept = tb.Scalar("SELECT COUNT(*) FROM seen_signatures");
+    EXPECT_GE(kept, 3);
+    tb.Advance(Server::MaxRequestSkewMs + Server::detail::kSeenSlackMs);
+    buy.invocationId = "buy-2";
+    ASSERT_EQ(Message(restarted->Handle(Signed(buy)).body), "");
+    EXPECT_EQ(tb.Scalar("SELECT COUNT(*) FROM seen_signatures"), 1);
 }
 
 }  // namespace
