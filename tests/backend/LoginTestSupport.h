@@ -21,6 +21,7 @@
 #include "sdk/social/LocalSocial.h"
 
 #include "engine/Debug.h"
+#include "engine/DeviceClock.h"
 #include "engine/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/ui/Canvas.h"
@@ -81,6 +82,7 @@ protected:
         serverDir.emplace();
         Server::BackendSettings s;
         s.storePath = *serverDir / "trevolo.db";
+        s.clock = [] { return Engine::DeviceClock::UtcNowMs(); };  // as the embedded backend: time away moves it
         std::string error;
         backend = Server::Backend::Open(std::move(s), &error);
         ASSERT_TRUE(backend) << error;

@@ -109,7 +109,7 @@ TEST_F(VIPBackend, WhatWasBoughtHoldsInTheNextRun) {
     const int64_t start = vip()->timeNoAdsPurchased;
     ASSERT_TRUE(vip()->isVIP);
 
-    Restart(3600);
+    Restart(24 * 3600);  // the next day: the sign-up bonus was the first day's bonus
     fresh();
     Build();
     EXPECT_FALSE(vip()->isVIP) << "off at every start";

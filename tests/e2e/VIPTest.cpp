@@ -1,5 +1,5 @@
 // VIP and the no-ads period through the local store: docs/examples/vip.txt with
-// docs/examples/store.json on a fresh data folder, then docs/examples/vip-again.txt an hour and eight
+// docs/examples/store.json on a fresh data folder, then docs/examples/vip-again.txt a day and eight
 // days later on the same folder; and the --store files that stop the program.
 #include "tests/e2e/Programs.h"
 
@@ -86,15 +86,15 @@ TEST(VIP, SubscribedNoAdsBoughtAndBothHeldInTheNextRuns) {
     const std::string store = data / "backend.db";
     EXPECT_EQ(E2E::StoreValue(store, "SELECT count(*) FROM store_receipts"), "2");
 
-    // An hour later: VIP from the store's subscription, the day's bonus, no confirmation; the
-    // period holds.
-    auto next = E2E::Run(Again(data.path(), "2027-01-05T10:30:00Z"), 120);
+    // The next day (the sign-up bonus was the first day's): VIP from the store's subscription, the
+    // day's bonus, no confirmation; the period holds.
+    auto next = E2E::Run(Again(data.path(), "2027-01-06T10:30:00Z"), 120);
     ASSERT_EQ(next.status, 0) << next.output;
     std::string bonus = E2E::ScreenAfter(next.output, "until \"VIP BONUS\" 30");
     EXPECT_TRUE(Has(bonus, "PopupsCanvas/vipBonus/VIPBonusOkButton  Image Button [tap]")) << bonus;
     EXPECT_FALSE(Has(bonus, "VIPButton_draws")) << bonus;
     EXPECT_FALSE(Has(next.output, "YOU'RE A VIP!"));
-    EXPECT_TRUE(Has(E2E::ScreenAfter(next.output, "until \"CLOSE\""), "Text \"FOR ANOTHER 6 DAYS!\""));
+    EXPECT_TRUE(Has(E2E::ScreenAfter(next.output, "until \"CLOSE\""), "Text \"FOR ANOTHER 5 DAYS!\""));
     EXPECT_EQ(E2E::StoreValue(store, "SELECT tokens FROM players"), "210000") << "the day's bonus";
 
     // Eight days after the purchase the period is over: the offer again.

@@ -1,9 +1,14 @@
 // Every refused request answers {"errorMessage": ...} as a function error and writes nothing.
 #include "tests/server/ServerTestSupport.h"
 
+#include "sdk/store/Receipts.h"
+
+#include "wire/bonus/VIPRecords.h"
 #include "wire/draws/CashOutRecords.h"
 #include "wire/draws/LinesRecords.h"
 #include "wire/draws/PickNumbersRecords.h"
+
+#include "engine/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +50,10 @@ TEST_P(ErrorTable, RefusesWithAMessageAndWritesNothing) {
     for (int i = 0; i < 5; ++i)
         Invoke(b, "Trevolo-addLine",
                LineJson("p", "sixhours", "[" + std::to_string(20 + i) + ",31,32,33,34]", R"(["Paw","Tree"])"));
-    Invoke(b, "Trevolo-VIPSignUpBonus", R"({"FBid":"q","start":1,"date":0})");  // q becomes VIP today
+    // q becomes VIP today, with the store's receipt of the purchase.
+    const std::string receipt = Sdk::Store::SignReceipt(
+        {Engine::Format::NewGuid(), VIPControllerRecords::VIPProductId, "q", kStartMs}, Sdk::Store::DefaultReceiptKey);
+    Invoke(b, "Trevolo-VIPSignUpBonus", R"({"FBid":"q","start":1,"date":0,"receipt":")" + receipt + R"("})");
 
     struct Case {
         const char* what;
