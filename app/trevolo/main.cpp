@@ -18,6 +18,7 @@
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
 
+#include "framework/examples/cutter/CutterSample.h"
 #include "framework/ui/consent/ConsentPrefabs.h"
 
 #include "sdk/functions/HttpFunctionClient.h"
@@ -59,7 +60,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
     "[--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start "
-    "TIME] [--help]\n"
+    "TIME] [--sample NAME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -94,7 +95,13 @@ constexpr const char* kUsage =
     "                  without it the service starts without a secret\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
-    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
+    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n"
+    "  --sample NAME   runs a sample scene of the framework instead of the game, over the same local\n"
+    "                  services; the samples: cutter (the framework's UI: its panels, settings sub-menu,\n"
+    "                  shop badge and level progress)\n";
+
+// The sample scenes of --sample.
+constexpr const char* kSamples = "cutter";
 
 struct Options {
     std::string script;
@@ -106,6 +113,7 @@ struct Options {
     std::string remoteConfig;
     std::string ads;
     std::string attributionSecret;
+    std::string sample;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -139,7 +147,8 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
                                      {"--remote-config", &o.remoteConfig},
                                      {"--server-config", &o.serverConfig},
                                      {"--ads", &o.ads},
-                                     {"--attribution-secret", &o.attributionSecret}};
+                                     {"--attribution-secret", &o.attributionSecret},
+                                     {"--sample", &o.sample}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -169,16 +178,22 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
             if (arg != f.name) continue;
             if (i + 1 >= argc) {
                 why = std::string(f.name) + " needs a value";
+                if (f.value == &o.sample) why += std::string(": a sample's name (") + kSamples + ")";
                 return false;
             }
             *f.value = argv[++i];
             known = true;
+            if (f.value == &o.sample && o.sample != "cutter") {
+                why = "--sample: no sample named '" + o.sample + "' (the samples: " + kSamples + ")";
+                return false;
+            }
         }
         if (known) continue;
         why = "unknown option '" + std::string(arg) + "'";
         return false;
     }
     if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
+
     if (!o.backend.empty() && !o.serverConfig.empty()) {
         why = "--server-config configures the embedded backend: not with --backend";
         return false;
@@ -195,11 +210,12 @@ int64_t systemNowMs() {
 // for the player's answer (or giving up after two minutes of game time, leaving the splash up, when
 // the framework's consent never completes), then on until the lobby is up with no popup over it, or
 // the player has a choice to make (a new player's currency), for at most 30 s of game time.
+bool consentWaits() {
+    auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
+    return popup && popup->activeInHierarchy();
+}
+
 void runStartup(Engine::Runtime& runtime) {
-    auto consentWaits = [] {
-        auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
-        return popup && popup->activeInHierarchy();
-    };
     bool reached = runtime.RunUntil(
         [&] { return consentWaits() || Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
     if (!reached || consentWaits()) return;
@@ -217,6 +233,18 @@ void runStartup(Engine::Runtime& runtime) {
     runtime.Frame();
 }
 
+// The sample's start-up: until the framework's consent popup waits for the player's answer or the
+// framework has started, for at most two minutes of game time.
+void runSampleStartup(Engine::Runtime& runtime) {
+    runtime.RunUntil(
+        [] {
+            auto* root = Zelto::Common::ZeltoGameManager::Instance();
+            return consentWaits() || (root && root->Started());
+        },
+        120);
+    runtime.Frame();
+}
+
 // The command word of a line; "" for a blank line or a comment.
 std::string commandOf(const std::string& line) {
     std::vector<std::string> words;
@@ -225,10 +253,10 @@ std::string commandOf(const std::string& line) {
 }
 
 // Reads commands from standard input until its end or quit; prints each answer and the screen.
-int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
+int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime, void (*startup)(Engine::Runtime&)) {
     using Engine::Automation::Console;
     bool interactive = isatty(STDIN_FILENO);
-    runStartup(runtime);
+    startup(runtime);
     std::cout << Console::ScreenText();
     if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
@@ -316,6 +344,8 @@ int main(int argc, char** argv) {
     Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
+    std::function<Zelto::Common::ZeltoFrameworkSetup()> sampleFramework =
+        Zelto::Examples::Games::Cutter::CutterFrameworkSetup;
     if (!options.ads.empty()) {
         AdsSettings ads;
         if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
@@ -331,11 +361,15 @@ int main(int argc, char** argv) {
         };
         std::string secret;
         if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return 2;
-        scenes.splash.framework = [secret] {
-            auto setup = GameFrameworkSetup();
-            Zelto::Common::ApplyAttributionAppSecret(secret, setup);
-            return setup;
+        auto withSecret = [secret](std::function<Zelto::Common::ZeltoFrameworkSetup()> framework) {
+            return [secret, framework] {
+                auto setup = framework();
+                Zelto::Common::ApplyAttributionAppSecret(secret, setup);
+                return setup;
+            };
         };
+        scenes.splash.framework = withSecret(GameFrameworkSetup);
+        sampleFramework = withSecret(sampleFramework);
     }
     PlatformConnection::Settings platformSettings;
     std::unique_ptr<EmbeddedServices> embedded;
@@ -385,9 +419,14 @@ int main(int argc, char** argv) {
         std::unique_ptr<Engine::SnapshotRecorder> snapshots;
         if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
 
-        GameScenes::Register(scenes);
-        Engine::SceneManager::LoadScene(GameScenes::Splash);
-        runtime.Frame();  // the splash is up
+        if (options.sample.empty()) {
+            GameScenes::Register(scenes);
+            Engine::SceneManager::LoadScene(GameScenes::Splash);
+        } else {
+            Zelto::Examples::Games::Cutter::RegisterCutterScene(sampleFramework);
+            Engine::SceneManager::LoadScene(Zelto::Examples::Games::Cutter::SceneName);
+        }
+        runtime.Frame();  // the first scene is up
 
         Engine::Automation::Console console;
         if (windowed) {
@@ -395,7 +434,9 @@ int main(int argc, char** argv) {
             if (status != 0)
                 std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
         } else {
-            status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
+            status = script.is_open()
+                         ? console.RunScript(script, std::cout)
+                         : runConsole(console, runtime, options.sample.empty() ? runStartup : runSampleStartup);
         }
         if (!console.quitRequested()) runtime.Quit();
     }
