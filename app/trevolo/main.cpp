@@ -193,7 +193,6 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
         return false;
     }
     if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
-
     if (!o.backend.empty() && !o.serverConfig.empty()) {
         why = "--server-config configures the embedded backend: not with --backend";
         return false;
@@ -288,6 +287,146 @@ bool readSettingsFile(const char* option, const std::string& path, Settings& out
     return false;
 }
 
+using FrameworkSetupFn = std::function<Zelto::Common::ZeltoFrameworkSetup()>;
+
+// The local services' scripts (--social, --remote-config) and the embedded backend's configuration
+// (--server-config); false once a bad file's message is written.
+bool readServiceOptions(const Options& options, std::string& serverConfig) {
+    if (!options.social.empty()) {
+        Sdk::Social::SocialSettings social;
+        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return false;
+        Sdk::Social::InstallLocalServices(social);
+    }
+    if (!options.remoteConfig.empty()) {
+        Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
+        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
+                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
+            return false;
+        Sdk::RemoteConfig::InstallLocalService(remoteConfig);
+    }
+    if (options.serverConfig.empty()) return true;
+    // Checked here, as the backend will load it, so that a bad file ends the program at once.
+    auto check = [](const std::string& text, std::string& out, std::string* why) {
+        Server::ServerConfig config;
+        if (!Server::LoadConfig(text, config, *why)) return false;
+        out = text;
+        return true;
+    };
+    return readSettingsFile<std::string>("--server-config", options.serverConfig, serverConfig, check);
+}
+
+// The ads' scripts (--ads) and the attribution secret (--attribution-secret), given to the game's
+// scenes and to the sample's framework; false once a bad file's message is written.
+bool readFrameworkOptions(const Options& options, GameScenes::Settings& scenes, FrameworkSetupFn& sampleFramework) {
+    if (!options.ads.empty()) {
+        AdsSettings ads;
+        if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return false;
+        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
+    }
+    if (options.attributionSecret.empty()) return true;
+    auto check = [](const std::string& text, std::string& out, std::string* why) {
+        auto setup = Zelto::Common::DefaultFrameworkSetup();
+        if (!Zelto::Common::ApplyAttributionAppSecret(text, setup, why)) return false;
+        out = text;
+        return true;
+    };
+    std::string secret;
+    if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return false;
+    auto withSecret = [secret](FrameworkSetupFn framework) {
+        return [secret, framework] {
+            auto setup = framework();
+            Zelto::Common::ApplyAttributionAppSecret(secret, setup);
+            return setup;
+        };
+    };
+    scenes.splash.framework = withSecret(GameFrameworkSetup);
+    sampleFramework = withSecret(sampleFramework);
+    return true;
+}
+
+// The embedded backend and platform service, or a running trevolo-server (--backend), for the game's
+// function client and platform connection; false once the reason is written.
+bool connectServices(const Options& options, GameScenes::Settings& scenes, const std::string& serverConfig,
+                     std::unique_ptr<EmbeddedServices>& embedded, std::unique_ptr<PlatformConnection>& platform) {
+    PlatformConnection::Settings platformSettings;
+    if (options.backend.empty()) {
+        std::string error;
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
+            &error);
+        if (!embedded) {
+            std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
+            return false;
+        }
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.calls = embedded->PlatformCalls();
+        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
+    } else {
+        scenes.main.addresses = BackendAddresses::ForServer(options.backend);
+        Sdk::Functions::HttpFunctionClientSettings settings;
+        settings.endpoint = options.backend;
+        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
+        AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+        // trevolo-server serves the platform service beside the functions.
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
+        platform = PlatformConnection::Open(platformSettings);
+    }
+    return true;
+}
+
+// The game's splash, or with --sample the sample's scene.
+void loadFirstScene(const Options& options, const GameScenes::Settings& scenes, const FrameworkSetupFn& sample) {
+    if (options.sample.empty()) {
+        GameScenes::Register(scenes);
+        Engine::SceneManager::LoadScene(GameScenes::Splash);
+    } else {
+        Zelto::Examples::Games::Cutter::RegisterCutterScene(sample);
+        Engine::SceneManager::LoadScene(Zelto::Examples::Games::Cutter::SceneName);
+    }
+}
+
+// The runtime and its front-end: the window on the real clock when one can open, else the console
+// on the simulated clock (the script's commands, or standard input after the start-up); the exit status.
+int runFrontEnd(const Options& options, std::ifstream& script, const GameScenes::Settings& scenes,
+                const FrameworkSetupFn& sample) {
+    std::string noWindow;
+    bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available(&noWindow);
+    auto named = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!windowed && !options.headless && options.script.empty() && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
+        std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
+    Engine::RuntimeSettings settings;
+    settings.simulated = !windowed;
+    settings.startUnixMs = options.start;
+    if (!settings.startUnixMs && !windowed)
+        settings.startUnixMs = systemNowMs();  // simulated frames from the real date on
+    Engine::Runtime runtime(settings);
+    Engine::ScreenCapture::InstallConsoleSnapshot();
+    std::unique_ptr<Engine::SnapshotRecorder> snapshots;
+    if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
+
+    loadFirstScene(options, scenes, sample);
+    runtime.Frame();  // the first scene is up
+
+    Engine::Automation::Console console;
+    int status = 0;
+    if (windowed) {
+        status = Engine::WindowFrontEnd::Run(runtime, options.window);
+        if (status != 0) std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
+    } else {
+        status = script.is_open()
+                     ? console.RunScript(script, std::cout)
+                     : runConsole(console, runtime, options.sample.empty() ? runStartup : runSampleStartup);
+    }
+    if (!console.quitRequested()) runtime.Quit();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,29 +448,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!options.social.empty()) {
-        Sdk::Social::SocialSettings social;
-        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
-        Sdk::Social::InstallLocalServices(social);
-    }
-    if (!options.remoteConfig.empty()) {
-        Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
-        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
-                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
-            return 2;
-        Sdk::RemoteConfig::InstallLocalService(remoteConfig);
-    }
     std::string serverConfig;
-    if (!options.serverConfig.empty()) {
-        // Checked here, as the backend will load it, so that a bad file ends the program at once.
-        auto check = [](const std::string& text, std::string& out, std::string* why) {
-            Server::ServerConfig config;
-            if (!Server::LoadConfig(text, config, *why)) return false;
-            out = text;
-            return true;
-        };
-        if (!readSettingsFile<std::string>("--server-config", options.serverConfig, serverConfig, check)) return 2;
-    }
+    if (!readServiceOptions(options, serverConfig)) return 2;
     if (!options.data.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.data, ec);
@@ -344,102 +462,13 @@ int main(int argc, char** argv) {
     Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
-    std::function<Zelto::Common::ZeltoFrameworkSetup()> sampleFramework =
-        Zelto::Examples::Games::Cutter::CutterFrameworkSetup;
-    if (!options.ads.empty()) {
-        AdsSettings ads;
-        if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
-        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
-        Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
-    }
-    if (!options.attributionSecret.empty()) {
-        auto check = [](const std::string& text, std::string& out, std::string* why) {
-            auto setup = Zelto::Common::DefaultFrameworkSetup();
-            if (!Zelto::Common::ApplyAttributionAppSecret(text, setup, why)) return false;
-            out = text;
-            return true;
-        };
-        std::string secret;
-        if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return 2;
-        auto withSecret = [secret](std::function<Zelto::Common::ZeltoFrameworkSetup()> framework) {
-            return [secret, framework] {
-                auto setup = framework();
-                Zelto::Common::ApplyAttributionAppSecret(secret, setup);
-                return setup;
-            };
-        };
-        scenes.splash.framework = withSecret(GameFrameworkSetup);
-        sampleFramework = withSecret(sampleFramework);
-    }
-    PlatformConnection::Settings platformSettings;
+    FrameworkSetupFn sampleFramework = Zelto::Examples::Games::Cutter::CutterFrameworkSetup;
+    if (!readFrameworkOptions(options, scenes, sampleFramework)) return 2;
     std::unique_ptr<EmbeddedServices> embedded;
     std::unique_ptr<PlatformConnection> platform;
-    if (options.backend.empty()) {
-        std::string error;
-        embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
-            &error);
-        if (!embedded) {
-            std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
-            return 1;
-        }
-        AWS::SetFunctionClient(embedded->backend.functions);
-        platformSettings.calls = embedded->PlatformCalls();
-        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
-    } else {
-        scenes.main.addresses = BackendAddresses::ForServer(options.backend);
-        Sdk::Functions::HttpFunctionClientSettings settings;
-        settings.endpoint = options.backend;
-        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
-        AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
-        // trevolo-server serves the platform service beside the functions.
-        std::string base = options.backend;
-        while (!base.empty() && base.back() == '/') base.pop_back();
-        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
-        platform = PlatformConnection::Open(platformSettings);
-    }
+    if (!connectServices(options, scenes, serverConfig, embedded, platform)) return 1;
 
-    int status = 0;
-    {
-        std::string noWindow;
-        bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available(&noWindow);
-        auto named = [](const char* name) {
-            const char* v = std::getenv(name);
-            return v && *v;
-        };
-        if (!windowed && !options.headless && options.script.empty() && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
-            std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
-        Engine::RuntimeSettings settings;
-        settings.simulated = !windowed;
-        settings.startUnixMs = options.start;
-        if (!settings.startUnixMs && !windowed)
-            settings.startUnixMs = systemNowMs();  // simulated frames from the real date on
-        Engine::Runtime runtime(settings);
-        Engine::ScreenCapture::InstallConsoleSnapshot();
-        std::unique_ptr<Engine::SnapshotRecorder> snapshots;
-        if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
-
-        if (options.sample.empty()) {
-            GameScenes::Register(scenes);
-            Engine::SceneManager::LoadScene(GameScenes::Splash);
-        } else {
-            Zelto::Examples::Games::Cutter::RegisterCutterScene(sampleFramework);
-            Engine::SceneManager::LoadScene(Zelto::Examples::Games::Cutter::SceneName);
-        }
-        runtime.Frame();  // the first scene is up
-
-        Engine::Automation::Console console;
-        if (windowed) {
-            status = Engine::WindowFrontEnd::Run(runtime, options.window);
-            if (status != 0)
-                std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
-        } else {
-            status = script.is_open()
-                         ? console.RunScript(script, std::cout)
-                         : runConsole(console, runtime, options.sample.empty() ? runStartup : runSampleStartup);
-        }
-        if (!console.quitRequested()) runtime.Quit();
-    }
+    int status = runFrontEnd(options, script, scenes, sampleFramework);
     AWS::SetFunctionClient(nullptr);
     platform.reset();  // the platform client's threads end before its server
     Engine::Http::Shutdown();
