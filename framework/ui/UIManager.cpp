@@ -74,16 +74,19 @@ void UIManager::cachePopupItems() {
     }
 }
 
-// The settings' popup template and panel items, made once under the module's own overlay canvas.
+// The settings' templates of the popup and the screens and its panel items, made once under the
+// module's own overlay canvas; the templates hidden until shown.
 void UIManager::attachScreens() {
     if (!settings) return;
-    if (const auto& popupTemplate = settings->GetPopupPrefab()) {
-        auto* made = Engine::Instantiate(popupTemplate, screensCanvas());
-        made->SetActive(false);
+    if (auto* made = attach(settings->GetPopupPrefab())) {
         popup = made->GetComponent<UIPopup>();
         if (!popup)
             Debug::LogError(std::string(kTag) + "The popup template has no popup component; no popup is attached.");
     }
+    retryScreenObject = attach(settings->GetRetryScreenPrefab());
+    resultScreenObject = attach(settings->GetResultScreenPrefab());
+    shopPanelObject = attach(settings->GetShopPanelPrefab());
+    rewardEntryObject = attach(settings->GetRewardEntryPrefab());
     if (settings->GetUIPanelItemIds().empty()) return;
     auto gameMod = root() ? root()->GameModManager() : nullptr;
     if (!gameMod) {
@@ -93,6 +96,13 @@ void UIManager::attachScreens() {
     navigationTargets.emplace();
     for (auto* target : UIPanelBuilder::BuildUIPanels(*settings, *gameMod, screensCanvas()))
         navigationTargets->emplace_back(target);
+}
+
+GameObject* UIManager::attach(const Engine::Prefab& prefab) {
+    if (!prefab) return nullptr;
+    auto* made = Engine::Instantiate(prefab, screensCanvas());
+    made->SetActive(false);
+    return made;
 }
 
 GameObject* UIManager::screensCanvas() {
@@ -242,8 +252,8 @@ void UIManager::OpenPopupPageByName(const std::string&, Engine::Canvas*) {}
 
 void UIManager::ShowRetryScreen(int score) { ShowRetryScreen(score, "CONTINUE", "No, thanks"); }
 
-// The retry, result and shop screens and the reward entry come with their own components; until
-// one is attached its operations do nothing.
+// The retry, result and shop screens and the reward entry come with their own components, which
+// will take the objects made from their templates; until then their operations do nothing.
 void UIManager::ShowRetryScreen(int, const std::string&, const std::string&) {}
 void UIManager::ShowNoScoreRetryScreen(const std::string&, const std::string&) {}
 void UIManager::ShowResultScreen(int, int, int, bool, bool, bool, float) {}

@@ -78,6 +78,7 @@ protected:
 private:
     void cachePopupItems();
     void attachScreens();
+    Engine::GameObject* attach(const Engine::Prefab& prefab);  // hidden under the screens' canvas; null for none
     Engine::GameObject* screensCanvas();
     // The cached popup of that resource, made (under parent, or at top level) when missing or
     // destroyed; null when the resource does not exist.
@@ -95,6 +96,8 @@ private:
     Engine::RoutineHandle _consentPopupEventWaiter = 0;
 
     Engine::Ref<UIPopup> popup;
+    // Made from the settings' templates, for the components of the screens.
+    Engine::Ref<Engine::GameObject> retryScreenObject, resultScreenObject, shopPanelObject, rewardEntryObject;
     std::optional<std::vector<Engine::Ref<UINavigationTarget>>> navigationTargets;
     Engine::Ref<Engine::GameObject> screens;
     Engine::Ref<Engine::GameObject> consentCanvas;

@@ -283,12 +283,16 @@ TEST_F(UIModule, PanelsOfTheSettingsFollowTheStateFromTheModulesStartOnAndOutliv
               UIManager::ScreensCanvasSortingOrder);
 }
 
-TEST_F(UIModule, ThePopupTemplateIsMadeOnceHiddenAndPopupItemsAreKeptByNameTheFirstOfARepeatedOne) {
+TEST_F(UIModule, TheTemplatesAreMadeHiddenUnderTheModulesCanvasAndPopupItemsAreKeptByNameTheFirstOfARepeatedOne) {
     ui->popupPrefab = [](GameObject* parent) {
         auto* go = GameObject::Create<RectTransform>("Popup", parent);
         go->AddComponent<UI::UIPopup>();
         return go;
     };
+    ui->retryScreenPrefab = Named("Retry");
+    ui->resultScreenPrefab = Named("Result");
+    ui->shopPanelPrefab = Named("Shop");
+    ui->rewardEntryPrefab = Named("Reward");
     auto popupItem = [](int32_t id, const char* name) {
         auto item = GameMod::ContentItemUtility::CreateUIPopupItem(id);
         item->itemName = name;
@@ -303,6 +307,12 @@ TEST_F(UIModule, ThePopupTemplateIsMadeOnceHiddenAndPopupItemsAreKeptByNameTheFi
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->gameObject()->Path(), "ZeltoUICanvas/Popup");
     EXPECT_FALSE(popup->gameObject()->activeSelf());
+    auto* canvas = GameObject::Find(UIManager::ScreensCanvasName);
+    ASSERT_EQ(canvas->childCount(), 5);
+    for (const char* name : {"Retry", "Result", "Shop", "Reward"}) {
+        ASSERT_NE(canvas->FindChild(name), nullptr) << name;
+        EXPECT_FALSE(canvas->FindChild(name)->activeSelf()) << name;
+    }
     const auto& items = Module().PopupItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items.at("Offer")->itemID, 1);
