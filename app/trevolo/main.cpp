@@ -18,6 +18,7 @@
 #include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
 
+#include "framework/examples/cutter/CutterSample.h"
 #include "framework/ui/consent/ConsentPrefabs.h"
 
 #include "sdk/functions/HttpFunctionClient.h"
@@ -60,7 +61,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
     "[--store FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot "
-    "DIR] [--start TIME] [--help]\n"
+    "DIR] [--start TIME] [--sample NAME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -100,7 +101,13 @@ constexpr const char* kUsage =
     "                  without it the service starts without a secret\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
-    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
+    "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n"
+    "  --sample NAME   runs a sample scene of the framework instead of the game, over the same local\n"
+    "                  services; the samples: cutter (the framework's UI: its panels, settings sub-menu,\n"
+    "                  shop badge and level progress)\n";
+
+// The sample scenes of --sample.
+constexpr const char* kSamples = "cutter";
 
 struct Options {
     std::string script;
@@ -113,6 +120,7 @@ struct Options {
     std::string remoteConfig;
     std::string ads;
     std::string attributionSecret;
+    std::string sample;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -147,7 +155,8 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
                                      {"--remote-config", &o.remoteConfig},
                                      {"--server-config", &o.serverConfig},
                                      {"--ads", &o.ads},
-                                     {"--attribution-secret", &o.attributionSecret}};
+                                     {"--attribution-secret", &o.attributionSecret},
+                                     {"--sample", &o.sample}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -177,10 +186,15 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
             if (arg != f.name) continue;
             if (i + 1 >= argc) {
                 why = std::string(f.name) + " needs a value";
+                if (f.value == &o.sample) why += std::string(": a sample's name (") + kSamples + ")";
                 return false;
             }
             *f.value = argv[++i];
             known = true;
+            if (f.value == &o.sample && o.sample != "cutter") {
+                why = "--sample: no sample named '" + o.sample + "' (the samples: " + kSamples + ")";
+                return false;
+            }
         }
         if (known) continue;
         why = "unknown option '" + std::string(arg) + "'";
@@ -203,11 +217,12 @@ int64_t systemNowMs() {
 // for the player's answer (or giving up after two minutes of game time, leaving the splash up, when
 // the framework's consent never completes), then on until the lobby is up with no popup over it, or
 // the player has a choice to make (a new player's currency), for at most 30 s of game time.
+bool consentWaits() {
+    auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
+    return popup && popup->activeInHierarchy();
+}
+
 void runStartup(Engine::Runtime& runtime) {
-    auto consentWaits = [] {
-        auto* popup = Engine::GameObject::Find(Zelto::UI::ConsentPopupResource);
-        return popup && popup->activeInHierarchy();
-    };
     bool reached = runtime.RunUntil(
         [&] { return consentWaits() || Engine::SceneManager::GetActiveScene().name() == GameScenes::Main; }, 120);
     if (!reached || consentWaits()) return;
@@ -225,6 +240,18 @@ void runStartup(Engine::Runtime& runtime) {
     runtime.Frame();
 }
 
+// The sample's start-up: until the framework's consent popup waits for the player's answer or the
+// framework has started, for at most two minutes of game time.
+void runSampleStartup(Engine::Runtime& runtime) {
+    runtime.RunUntil(
+        [] {
+            auto* root = Zelto::Common::ZeltoGameManager::Instance();
+            return consentWaits() || (root && root->Started());
+        },
+        120);
+    runtime.Frame();
+}
+
 // The command word of a line; "" for a blank line or a comment.
 std::string commandOf(const std::string& line) {
     std::vector<std::string> words;
@@ -233,10 +260,10 @@ std::string commandOf(const std::string& line) {
 }
 
 // Reads commands from standard input until its end or quit; prints each answer and the screen.
-int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime) {
+int runConsole(Engine::Automation::Console& console, Engine::Runtime& runtime, void (*startup)(Engine::Runtime&)) {
     using Engine::Automation::Console;
     bool interactive = isatty(STDIN_FILENO);
-    runStartup(runtime);
+    startup(runtime);
     std::cout << Console::ScreenText();
     if (interactive) std::cout << "Type help for the commands.\n";
     std::string line;
@@ -268,6 +295,151 @@ bool readSettingsFile(const char* option, const std::string& path, Settings& out
     return false;
 }
 
+using FrameworkSetupFn = std::function<Zelto::Common::ZeltoFrameworkSetup()>;
+
+// The local services' scripts (--social, --remote-config) and the embedded backend's configuration
+// (--server-config); false once a bad file's message is written.
+bool readServiceOptions(const Options& options, std::string& serverConfig) {
+    if (!options.social.empty()) {
+        Sdk::Social::SocialSettings social;
+        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return false;
+        Sdk::Social::InstallLocalServices(social);
+    }
+    if (!options.store.empty()) {
+        Sdk::Store::LocalStoreSettings store;
+        if (!readSettingsFile("--store", options.store, store, Sdk::Store::ParseStoreSettings)) return false;
+        Sdk::Store::InstallLocalService(store);
+    }
+    if (!options.remoteConfig.empty()) {
+        Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
+        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
+                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
+            return false;
+        Sdk::RemoteConfig::InstallLocalService(remoteConfig);
+    }
+    if (options.serverConfig.empty()) return true;
+    // Checked here, as the backend will load it, so that a bad file ends the program at once.
+    auto check = [](const std::string& text, std::string& out, std::string* why) {
+        Server::ServerConfig config;
+        if (!Server::LoadConfig(text, config, *why)) return false;
+        out = text;
+        return true;
+    };
+    return readSettingsFile<std::string>("--server-config", options.serverConfig, serverConfig, check);
+}
+
+// The ads' scripts (--ads) and the attribution secret (--attribution-secret), given to the game's
+// scenes and to the sample's framework; false once a bad file's message is written.
+bool readFrameworkOptions(const Options& options, GameScenes::Settings& scenes, FrameworkSetupFn& sampleFramework) {
+    if (!options.ads.empty()) {
+        AdsSettings ads;
+        if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return false;
+        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
+    }
+    if (options.attributionSecret.empty()) return true;
+    auto check = [](const std::string& text, std::string& out, std::string* why) {
+        auto setup = Zelto::Common::DefaultFrameworkSetup();
+        if (!Zelto::Common::ApplyAttributionAppSecret(text, setup, why)) return false;
+        out = text;
+        return true;
+    };
+    std::string secret;
+    if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return false;
+    auto withSecret = [secret](FrameworkSetupFn framework) {
+        return [secret, framework] {
+            auto setup = framework();
+            Zelto::Common::ApplyAttributionAppSecret(secret, setup);
+            return setup;
+        };
+    };
+    scenes.splash.framework = withSecret(GameFrameworkSetup);
+    sampleFramework = withSecret(sampleFramework);
+    return true;
+}
+
+// The embedded backend and platform service, or a running trevolo-server (--backend), for the game's
+// function client and platform connection; false once the reason is written.
+bool connectServices(const Options& options, GameScenes::Settings& scenes, const std::string& serverConfig,
+                     std::unique_ptr<EmbeddedServices>& embedded, std::unique_ptr<PlatformConnection>& platform) {
+    PlatformConnection::Settings platformSettings;
+    if (options.backend.empty()) {
+        std::string error;
+        embedded = EmbeddedServices::Start(
+            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
+            &error);
+        if (!embedded) {
+            std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
+            return false;
+        }
+        AWS::SetFunctionClient(embedded->backend.functions);
+        platformSettings.calls = embedded->PlatformCalls();
+        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
+    } else {
+        scenes.main.addresses = BackendAddresses::ForServer(options.backend);
+        Sdk::Functions::HttpFunctionClientSettings settings;
+        settings.endpoint = options.backend;
+        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
+        AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
+        // trevolo-server serves the platform service beside the functions.
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
+        platform = PlatformConnection::Open(platformSettings);
+    }
+    return true;
+}
+
+// The game's splash, or with --sample the sample's scene.
+void loadFirstScene(const Options& options, const GameScenes::Settings& scenes, const FrameworkSetupFn& sample) {
+    if (options.sample.empty()) {
+        GameScenes::Register(scenes);
+        Engine::SceneManager::LoadScene(GameScenes::Splash);
+    } else {
+        Zelto::Examples::Games::Cutter::RegisterCutterScene(sample);
+        Engine::SceneManager::LoadScene(Zelto::Examples::Games::Cutter::SceneName);
+    }
+}
+
+// The runtime and its front-end: the window on the real clock when one can open, else the console
+// on the simulated clock (the script's commands, or standard input after the start-up); the exit status.
+int runFrontEnd(const Options& options, std::ifstream& script, const GameScenes::Settings& scenes,
+                const FrameworkSetupFn& sample) {
+    std::string noWindow;
+    bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available(&noWindow);
+    auto named = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!windowed && !options.headless && options.script.empty() && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
+        std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
+    Engine::RuntimeSettings settings;
+    settings.simulated = !windowed;
+    settings.startUnixMs = options.start;
+    if (!settings.startUnixMs && !windowed)
+        settings.startUnixMs = systemNowMs();  // simulated frames from the real date on
+    Engine::Runtime runtime(settings);
+    Engine::ScreenCapture::InstallConsoleSnapshot();
+    std::unique_ptr<Engine::SnapshotRecorder> snapshots;
+    if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
+
+    loadFirstScene(options, scenes, sample);
+    runtime.Frame();  // the first scene is up
+
+    Engine::Automation::Console console;
+    int status = 0;
+    if (windowed) {
+        status = Engine::WindowFrontEnd::Run(runtime, options.window);
+        if (status != 0) std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
+    } else {
+        status = script.is_open()
+                     ? console.RunScript(script, std::cout)
+                     : runConsole(console, runtime, options.sample.empty() ? runStartup : runSampleStartup);
+    }
+    if (!console.quitRequested()) runtime.Quit();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,34 +461,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!options.social.empty()) {
-        Sdk::Social::SocialSettings social;
-        if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
-        Sdk::Social::InstallLocalServices(social);
-    }
-    if (!options.store.empty()) {
-        Sdk::Store::LocalStoreSettings store;
-        if (!readSettingsFile("--store", options.store, store, Sdk::Store::ParseStoreSettings)) return 2;
-        Sdk::Store::InstallLocalService(store);
-    }
-    if (!options.remoteConfig.empty()) {
-        Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
-        if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
-                              Sdk::RemoteConfig::ParseRemoteConfigSettings))
-            return 2;
-        Sdk::RemoteConfig::InstallLocalService(remoteConfig);
-    }
     std::string serverConfig;
-    if (!options.serverConfig.empty()) {
-        // Checked here, as the backend will load it, so that a bad file ends the program at once.
-        auto check = [](const std::string& text, std::string& out, std::string* why) {
-            Server::ServerConfig config;
-            if (!Server::LoadConfig(text, config, *why)) return false;
-            out = text;
-            return true;
-        };
-        if (!readSettingsFile<std::string>("--server-config", options.serverConfig, serverConfig, check)) return 2;
-    }
+    if (!readServiceOptions(options, serverConfig)) return 2;
     if (!options.data.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.data, ec);
@@ -329,89 +475,13 @@ int main(int argc, char** argv) {
     Engine::Http::SetDefaultOptions(http);
 
     GameScenes::Settings scenes;
-    if (!options.ads.empty()) {
-        AdsSettings ads;
-        if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
-        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
-        Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
-    }
-    if (!options.attributionSecret.empty()) {
-        auto check = [](const std::string& text, std::string& out, std::string* why) {
-            auto setup = Zelto::Common::DefaultFrameworkSetup();
-            if (!Zelto::Common::ApplyAttributionAppSecret(text, setup, why)) return false;
-            out = text;
-            return true;
-        };
-        std::string secret;
-        if (!readSettingsFile<std::string>("--attribution-secret", options.attributionSecret, secret, check)) return 2;
-        scenes.splash.framework = [secret] {
-            auto setup = GameFrameworkSetup();
-            Zelto::Common::ApplyAttributionAppSecret(secret, setup);
-            return setup;
-        };
-    }
-    PlatformConnection::Settings platformSettings;
+    FrameworkSetupFn sampleFramework = Zelto::Examples::Games::Cutter::CutterFrameworkSetup;
+    if (!readFrameworkOptions(options, scenes, sampleFramework)) return 2;
     std::unique_ptr<EmbeddedServices> embedded;
     std::unique_ptr<PlatformConnection> platform;
-    if (options.backend.empty()) {
-        std::string error;
-        embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
-            &error);
-        if (!embedded) {
-            std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
-            return 1;
-        }
-        AWS::SetFunctionClient(embedded->backend.functions);
-        platformSettings.calls = embedded->PlatformCalls();
-        if (platformSettings.calls) platform = PlatformConnection::Open(platformSettings);
-    } else {
-        scenes.main.addresses = BackendAddresses::ForServer(options.backend);
-        Sdk::Functions::HttpFunctionClientSettings settings;
-        settings.endpoint = options.backend;
-        settings.identityFile = Engine::Device::persistentDataPath() + "/identity.json";
-        AWS::SetFunctionClient(std::make_shared<Sdk::Functions::HttpFunctionClient>(settings));
-        // trevolo-server serves the platform service beside the functions.
-        std::string base = options.backend;
-        while (!base.empty() && base.back() == '/') base.pop_back();
-        platformSettings.url = base + ZeltoExternals::Oskel::BackendPath;
-        platform = PlatformConnection::Open(platformSettings);
-    }
+    if (!connectServices(options, scenes, serverConfig, embedded, platform)) return 1;
 
-    int status = 0;
-    {
-        std::string noWindow;
-        bool windowed = !options.headless && options.script.empty() && Engine::WindowFrontEnd::Available(&noWindow);
-        auto named = [](const char* name) {
-            const char* v = std::getenv(name);
-            return v && *v;
-        };
-        if (!windowed && !options.headless && options.script.empty() && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
-            std::fprintf(stderr, "trevolo: no window (%s): the game runs in the console\n", noWindow.c_str());
-        Engine::RuntimeSettings settings;
-        settings.simulated = !windowed;
-        settings.startUnixMs = options.start;
-        if (!settings.startUnixMs && !windowed)
-            settings.startUnixMs = systemNowMs();  // simulated frames from the real date on
-        Engine::Runtime runtime(settings);
-        Engine::ScreenCapture::InstallConsoleSnapshot();
-        std::unique_ptr<Engine::SnapshotRecorder> snapshots;
-        if (!options.snapshotDir.empty()) snapshots = std::make_unique<Engine::SnapshotRecorder>(options.snapshotDir);
-
-        GameScenes::Register(scenes);
-        Engine::SceneManager::LoadScene(GameScenes::Splash);
-        runtime.Frame();  // the splash is up
-
-        Engine::Automation::Console console;
-        if (windowed) {
-            status = Engine::WindowFrontEnd::Run(runtime, options.window);
-            if (status != 0)
-                std::fprintf(stderr, "trevolo: the window cannot be opened (--headless runs without one)\n");
-        } else {
-            status = script.is_open() ? console.RunScript(script, std::cout) : runConsole(console, runtime);
-        }
-        if (!console.quitRequested()) runtime.Quit();
-    }
+    int status = runFrontEnd(options, script, scenes, sampleFramework);
     AWS::SetFunctionClient(nullptr);
     platform.reset();  // the platform client's threads end before its server
     Engine::Http::Shutdown();

@@ -23,6 +23,7 @@
 #include "framework/core/steps/StartupSteps.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
 #include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
+#include "framework/ui/UISettingsReader.h"
 
 #include "engine/Json.h"
 #include "engine/Runtime.h"
@@ -310,9 +311,18 @@ bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, s
                                  std::string& w) { return readAnalytics(section, settings, setup, w); };
             if (!readInstalled<Analytics::AnalyticsSettingsInstaller>(setup, it.value(), why, read))
                 return fail(member);
+        } else if (member == ModuleKeys::UI) {
+            auto steps = [&setup](const std::string& name) {
+                auto found = setup.steps.find(name);
+                return found == setup.steps.end() ? nullptr : found->second;
+            };
+            auto read = [&steps](const Engine::Json::Value& section, UI::UISettings& settings, std::string& w) {
+                return UI::ReadUISettings(section, settings, steps, w);
+            };
+            if (!readInstalled<UI::UISettingsInstaller>(setup, it.value(), why, read)) return fail(member);
         } else {
             why = "no such module or asset (ZeltoGlobalConfig, ab-testing-module, advertisement-module, "
-                  "attribution-module, analytics-module, game-mod-module, game-economics-module)";
+                  "attribution-module, analytics-module, game-mod-module, game-economics-module, ui-module)";
             return fail(member);
         }
     }

@@ -46,7 +46,9 @@ ZeltoFrameworkSetup DefaultFrameworkSetup(std::shared_ptr<Common::ZeltoGlobalCon
 // fields; "analytics-module": "analyticsAdaptors", each an object with its kind under "adaptor"
 // and the name of one of the setup's steps under "initStep"; "game-mod-module" and
 // "game-economics-module": the catalogue, rewards and tuning values and the payout items and
-// specifications, CatalogueSettingsReader.h). A member that is not there keeps the setup's value.
+// specifications, CatalogueSettingsReader.h; "ui-module": the UI settings with their templates by
+// resource name and their step by name, framework/ui/UISettingsReader.h). A member that is not
+// there keeps the setup's value.
 // False, with a message naming the
 // member, for text that is not such an object (the setup is then filled as far as it was read).
 bool ApplyFrameworkSettings(std::string_view json, ZeltoFrameworkSetup& setup, std::string* error = nullptr);

@@ -1,7 +1,6 @@
 #include "framework/core/ZeltoGameInstaller.h"
 
 #include "ads/module/AdManager.h"
-#include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 #include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
@@ -11,6 +10,7 @@
 #include "framework/measurement/AnalyticsManager.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
+#include "framework/ui/UIManager.h"
 #include "framework/ui/economy/GameEconomicsManager.h"
 
 namespace Zelto::Common {
@@ -24,7 +24,7 @@ void ZeltoGameInstaller::InstallBindings(Engine::Container& c) {
     c.BindSingle<Advertisement::IAdManager, Advertisement::AdManager>();
     c.BindSingle<Analytics::IAnalyticsManager, Analytics::AnalyticsManager>();
     c.BindSingle<Attribution::IAttributionManager, Attribution::AttributionManager>();
-    c.BindSingle<UI::IUIManager, MinimalUIManager>();
+    c.BindSingle<UI::IUIManager, UI::UIManager>();
     c.BindSingle<GameEvent::IGameEventManager, GameEvent::GameEventManager>();
     c.BindSingle<GameMod::IGameModManager, GameMod::GameModManager>();
     c.BindSingle<GameEconomics::IGameEconomicsManager, GameEconomics::GameEconomicsManager>();

@@ -519,7 +519,7 @@ TEST(FrameworkSettings, ReportsTheMemberItCannotRead) {
           {R"({"ab-testing-module": {"abtestingAdapter": "Other"}})", "no adapter named Other"},
           {R"({"ab-testing-module": {"_defaultIntVariants": [{"variantKey": "k", "defaultValue": "1"}]}})",
            "member 'ab-testing-module': field '_defaultIntVariants[0].defaultValue'"},
-          {R"({"ui-module": {}})", "member 'ui-module': no such module"}}) {
+          {R"({"ml-module": {}})", "member 'ml-module': no such module"}}) {
         auto setup = DefaultFrameworkSetup();
         std::string why;
         EXPECT_FALSE(ApplyFrameworkSettings(c.json, setup, &why)) << c.json;

@@ -7,8 +7,8 @@
 #include "tests/framework/RunningFramework.h"
 
 #include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/MinimalModules.h"
 #include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
+#include "framework/ui/UIManager.h"
 
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
@@ -558,7 +558,7 @@ TEST(AnalyticsModule, TheSettingsReaderRefusesWhatTheSetupDoesNotHaveNamingIt) {
 
 TEST(AnalyticsModule, UIEventsCallTheirListenersInOrderOncePerSubscription) {
     Engine::LogCapture quiet;
-    MinimalUIManager ui;
+    UI::UIManager ui;
     int before = 0;
     EXPECT_EQ(ui.SubscribeUIEvent(UIEventType::OnGDPRButtonClicked, [&](const UI::UIEventData&) { ++before; }), 0u);
     ui.Initialize(std::make_shared<UI::UISettings>());

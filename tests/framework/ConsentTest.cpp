@@ -1,10 +1,10 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
 #include "framework/core/ZeltoFramework.h"
-#include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/measurement/AnalyticsSettings.h"
 #include "framework/measurement/AttributionSettings.h"
+#include "framework/ui/UIManager.h"
 #include "framework/ui/consent/ConsentComponents.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
 
@@ -108,7 +108,7 @@ struct ConsentLoggingAnalyticsAdaptor : Zelto::Modules::Analytics::AnalyticsAdap
 
 struct Consent : ::testing::Test, FrameworkTest::Services {
     Consent() { PlayerPrefs::DeleteKey(kRecordKey); }  // a fresh install
-    static int OpenCount() { return PlayerPrefs::GetInt(Zelto::Modules::MinimalUIManager::OpenCountKey, -1); }
+    static int OpenCount() { return PlayerPrefs::GetInt(Zelto::Modules::UI::UIManager::OpenCountKey, -1); }
     static ZeltoExternals::UserConsentData Record() { return ConsentManager::LoadRecord(); }
 };
 
@@ -145,7 +145,7 @@ TEST_F(Consent, DeclinedAppliesBothOffTouchesThePartnerOnlyWhenAskedAndTheNextRu
     for (bool asked : {false, true}) {
         SCOPED_TRACE(asked);
         PlayerPrefs::DeleteKey(kRecordKey);
-        PlayerPrefs::DeleteKey(Zelto::Modules::MinimalUIManager::OpenCountKey);
+        PlayerPrefs::DeleteKey(Zelto::Modules::UI::UIManager::OpenCountKey);
         auto mediationHere = std::make_shared<Sdk::Mediation::LocalMediationSdk>();
         Sdk::Mediation::Default::Set(mediationHere);
         mediationHere->SetShouldShowConsentDialog(asked);
@@ -204,7 +204,7 @@ TEST_F(Consent, OpeningThePopupCountsEachOpeningOnTheBusAndReusesTheObject) {
     run.root->GameEventManager()->SubscribeGameEvent(
         Zelto::Modules::GameEvent::GameEventType::OnZeltoConsentPopupOpened,
         [&](const auto& data) { opened.push_back(data->at(0)); });
-    EXPECT_FALSE(PlayerPrefs::HasKey(Zelto::Modules::MinimalUIManager::OpenCountKey));
+    EXPECT_FALSE(PlayerPrefs::HasKey(Zelto::Modules::UI::UIManager::OpenCountKey));
     run.root->UIManager()->OpenNewConsentPopUp(false);
     auto* first = GameRun::Popup();
     ASSERT_NE(first, nullptr);

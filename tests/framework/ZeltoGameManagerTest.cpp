@@ -3,7 +3,6 @@
 #include "ads/module/AdManager.h"
 #include "framework/core/ZeltoFramework.h"
 #include "framework/core/ZeltoGameInstaller.h"
-#include "framework/core/modules/MinimalModules.h"
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 #include "framework/core/modules/consent/ConsentManager.h"
 #include "framework/core/modules/data/DataManager.h"
@@ -14,6 +13,7 @@
 #include "framework/measurement/AnalyticsManager.h"
 #include "framework/measurement/AttributionManager.h"
 #include "framework/measurement/MachineLearningManager.h"
+#include "framework/ui/UIManager.h"
 #include "framework/ui/economy/GameEconomicsManager.h"
 
 #include "engine/Debug.h"
@@ -60,7 +60,7 @@ struct RecordingInstaller : IInstaller {
         c.BindSingle<Analytics::IAnalyticsManager, Recording<Analytics::AnalyticsManager, ModuleKeys::Analytics>>();
         c.BindSingle<Attribution::IAttributionManager,
                      Recording<Attribution::AttributionManager, ModuleKeys::Attribution>>();
-        c.BindSingle<UI::IUIManager, Recording<MinimalUIManager, ModuleKeys::UI>>();
+        c.BindSingle<UI::IUIManager, Recording<UI::UIManager, ModuleKeys::UI>>();
         c.BindSingle<GameEvent::IGameEventManager, Recording<GameEvent::GameEventManager, ModuleKeys::GameEvent>>();
         c.BindSingle<GameMod::IGameModManager, Recording<GameMod::GameModManager, ModuleKeys::GameMod>>();
         c.BindSingle<GameEconomics::IGameEconomicsManager,

@@ -1,5 +1,6 @@
 #include "framework/ui/consent/ConsentPrefabs.h"
 
+#include "framework/ui/UIParts.h"
 #include "framework/ui/consent/ConsentManagementUI.h"
 #include "framework/ui/consent/NewConsentPopUp.h"
 
@@ -21,50 +22,16 @@ using namespace Engine;
 namespace {
 constexpr Color Dim{0, 0, 0, 0.7f};
 constexpr Color Paper{0.97f, 0.97f, 0.95f, 1};
-constexpr Color Ink{0.1f, 0.1f, 0.15f, 1};
 constexpr Color Accept{0.16f, 0.55f, 0.3f, 1};
 constexpr Color Decline{0.45f, 0.45f, 0.5f, 1};
 
-GameObject* rect(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* r = RectOf(go);
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(position);
-    return go;
-}
-
-Image* box(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color) {
-    auto* image = rect(name, parent, position, size)->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Image* fill(const std::string& name, GameObject* parent, Color color) {
-    auto* image = box(name, parent, {0, 0}, {0, 0}, color);
-    auto* r = RectOf(image->gameObject());
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    return image;
-}
-
-Text* label(const std::string& name, GameObject* parent, const std::string& text, Vector2 position, Vector2 size,
-            int fontSize, Color color = Ink) {
-    auto* t = rect(name, parent, position, size)->AddComponent<Text>();
-    t->alignment = TextAnchor::MiddleCenter;
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
+using Parts::Box;
+using Parts::Fill;
+using Parts::Label;
 
 Button* button(const std::string& name, GameObject* parent, Vector2 position, Color color, Text** caption,
                const std::string& text) {
-    auto* image = box(name, parent, position, {420, 150}, color);
-    auto* b = image->gameObject()->AddComponent<Button>();
-    b->targetGraphic = image;
-    *caption = label("Label", image->gameObject(), text, {0, 0}, {400, 140}, 52, Color::White());
-    return b;
+    return Parts::ButtonBox(name, parent, position, {420, 150}, color, text, 52, caption);
 }
 
 // A button of the consent centre calling one of its operations.
@@ -81,12 +48,12 @@ void centreButton(const std::string& name, GameObject* page, Vector2 position, c
 
 Toggle* centreToggle(const std::string& name, GameObject* page, float y, const std::string& text,
                      Ref<ConsentManagementUI> centre, void (ConsentManagementUI::*operation)(bool)) {
-    auto* row = rect(name, page, {0, y}, {800, 120});
-    label("Label", row, text, {-120, 0}, {540, 110}, 44);
-    auto* image = box("Switch", row, {300, 0}, {160, 90}, Decline);
+    auto* row = Parts::Rect(name, page, {0, y}, {800, 120});
+    Label("Label", row, text, {-120, 0}, {540, 110}, 44);
+    auto* image = Box("Switch", row, {300, 0}, {160, 90}, Decline);
     auto* toggle = image->gameObject()->AddComponent<Toggle>();
     toggle->targetGraphic = image;
-    auto* mark = box("On", image->gameObject(), {35, 0}, {80, 80}, Accept);
+    auto* mark = Box("On", image->gameObject(), {35, 0}, {80, 80}, Accept);
     mark->raycastTarget = false;
     toggle->graphic = mark->gameObject();
     toggle->onValueChanged.AddListener([centre, operation](bool on) {
@@ -96,29 +63,29 @@ Toggle* centreToggle(const std::string& name, GameObject* page, float y, const s
 }
 
 InputField* centreInput(const std::string& name, GameObject* page, float y, const std::string& hint) {
-    auto* image = box(name, page, {0, y}, {800, 110}, Color::White());
+    auto* image = Box(name, page, {0, y}, {800, 110}, Color::White());
     auto* field = image->gameObject()->AddComponent<InputField>();
     field->targetGraphic = image;
-    field->textComponent = label("Text", image->gameObject(), "", {0, 0}, {760, 100}, 40);
-    field->placeholder = label("Placeholder", image->gameObject(), hint, {0, 0}, {760, 100}, 40, Decline);
+    field->textComponent = Label("Text", image->gameObject(), "", {0, 0}, {760, 100}, 40);
+    field->placeholder = Label("Placeholder", image->gameObject(), hint, {0, 0}, {760, 100}, 40, Decline);
     return field;
 }
 
 GameObject* centrePage(const std::string& name, GameObject* box, const std::string& title, const std::string& text) {
-    auto* page = rect(name, box, {0, 0}, {940, 1400});
-    label("Title", page, title, {0, 590}, {860, 110}, 60);
-    if (!text.empty()) label("Text", page, text, {0, 400}, {820, 260}, 38);
+    auto* page = Parts::Rect(name, box, {0, 0}, {940, 1400});
+    Label("Title", page, title, {0, 590}, {860, 110}, 60);
+    if (!text.empty()) Label("Text", page, text, {0, 400}, {820, 260}, 38);
     page->SetActive(false);
     return page;
 }
 
 GameObject* buildConsentManagementPopup(GameObject* parent) {
     using C = ConsentManagementUI;
-    auto* root = rect(ConsentManagementResource, parent, {0, 0}, {0, 0});
+    auto* root = Parts::Rect(ConsentManagementResource, parent, {0, 0}, {0, 0});
     RectOf(root)->SetAnchors({0, 0}, {1, 1});
     RectOf(root)->SetSizeDelta({0, 0});
-    fill("Dim", root, Dim);
-    auto* panel = box("CentreBox", root, {0, 0}, {940, 1400}, Paper)->gameObject();
+    Fill("Dim", root, Dim);
+    auto* panel = Box("CentreBox", root, {0, 0}, {940, 1400}, Paper)->gameObject();
     root->SetActive(false);  // wakes when the UI module shows it, with its pages in place
     auto* centre = root->AddComponent<ConsentManagementUI>();
     Ref<ConsentManagementUI> self(centre);
@@ -167,11 +134,11 @@ GameObject* buildConsentManagementPopup(GameObject* parent) {
 
 GameObject* buildConsentPopup(GameObject* parent) {
     auto* root = CreateCanvas(ConsentPopupResource, 29000, parent);
-    fill("Dim", root, Dim);
-    auto* panel = box("ConsentBox", root, {0, 0}, {940, 1000}, Paper)->gameObject();
-    label("Title", panel, "YOUR PRIVACY", {0, 390}, {860, 110}, 64);
+    Fill("Dim", root, Dim);
+    auto* panel = Box("ConsentBox", root, {0, 0}, {940, 1000}, Paper)->gameObject();
+    Label("Title", panel, "YOUR PRIVACY", {0, 390}, {860, 110}, 64);
     auto* popup = root->AddComponent<NewConsentPopUp>();
-    popup->_description = label("Description", panel,
+    popup->_description = Label("Description", panel,
                                 "We use data from this device to measure how the game is played and to show ads "
                                 "that suit you. Accept to agree, or decline and play with ads that do not use "
                                 "your data.",

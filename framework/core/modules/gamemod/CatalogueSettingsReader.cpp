@@ -60,22 +60,9 @@ bool checkRange(E value, int32_t last, const std::string& path, const std::strin
     return false;
 }
 
-// A picture named by `member`: null without the member (or null); a name that is no sprite is
-// logged naming the owner and kept out. False only for a value that is not a name.
 bool readSprite(const Value& obj, const char* member, const std::string& owner, Engine::SpritePtr& sprite,
                 std::string& why) {
-    auto it = obj.find(member);
-    if (it == obj.end() || it->is_null()) return true;
-    if (!it->is_string()) {
-        why = std::string(member) + ": expected a sprite name";
-        return false;
-    }
-    const auto name = it->get<std::string>();
-    if (Engine::Sprites::Has(name)) sprite = Engine::Sprites::Get(name);
-    else
-        Engine::Debug::LogError(std::string(kLogTag) + owner + ": the picture \"" + name +
-                                "\" does not exist; it is left out.");
-    return true;
+    return ReadSprite(obj, member, kLogTag + owner, sprite, why);
 }
 
 using DetailReader = std::function<DetailPtr(const Value&, const std::string& owner, std::string& why)>;
@@ -116,19 +103,7 @@ DetailKind ribbonKind() {
 DetailKind prefabKind() {
     return {PrefabDetail::kTypeName, [](const Value& v, const std::string& owner, std::string& why) -> DetailPtr {
                 auto d = readFields<PrefabDetail>(v, why, {"prefab"});
-                if (!d) return nullptr;
-                auto it = v.find("prefab");
-                if (it == v.end() || it->is_null()) return d;
-                if (!it->is_string()) {
-                    why = "prefab: expected a resource name";
-                    return nullptr;
-                }
-                const auto name = it->get<std::string>();
-                if (const auto* prefab = Engine::Resources::Load(name)) d->prefab = *prefab;
-                else
-                    Engine::Debug::LogError(std::string(kLogTag) + owner + ": the scene template \"" + name +
-                                            "\" does not exist; it is left out.");
-                return d;
+                return d && ReadSceneTemplate(v, "prefab", kLogTag + owner, d->prefab, why) ? d : nullptr;
             }};
 }
 
@@ -257,6 +232,70 @@ bool readList(const Value& section, const char* member, std::vector<T>& out, std
 }
 }  // namespace
 
+namespace {
+// A named thing through `lookup` (false when it does not exist, which is logged after `owner`);
+// false for "".
+template <class T, class Lookup>
+bool findNamed(const std::string& name, const std::string& owner, const char* what, T& out, Lookup lookup) {
+    if (name.empty()) return false;
+    if (lookup(name, out)) return true;
+    Engine::Debug::LogError(owner + ": the " + what + " \"" + name + "\" does not exist; it is left out.");
+    return false;
+}
+}  // namespace
+
+bool FindSprite(const std::string& name, const std::string& owner, Engine::SpritePtr& sprite) {
+    return findNamed(name, owner, "picture", sprite, [](const std::string& n, Engine::SpritePtr& out) {
+        if (!Engine::Sprites::Has(n)) return false;
+        out = Engine::Sprites::Get(n);
+        return true;
+    });
+}
+
+bool FindSceneTemplate(const std::string& name, const std::string& owner, Engine::Prefab& prefab) {
+    return findNamed(name, owner, "scene template", prefab, [](const std::string& n, Engine::Prefab& out) {
+        const auto* found = Engine::Resources::Load(n);
+        if (found) out = *found;
+        return found != nullptr;
+    });
+}
+
+namespace {
+// The name held by the object's member: "" without the member (or null); false for a value that
+// is not a name.
+bool nameOf(const Value& obj, const char* member, const char* what, std::string& name, std::string& why) {
+    auto it = obj.find(member);
+    if (it == obj.end() || it->is_null()) return true;
+    if (!it->is_string()) {
+        why = std::string(member) + ": expected a " + what;
+        return false;
+    }
+    name = it->get<std::string>();
+    return true;
+}
+}  // namespace
+
+bool ReadSprite(const Value& obj, const char* member, const std::string& owner, Engine::SpritePtr& sprite,
+                std::string& why) {
+    std::string name;
+    if (!nameOf(obj, member, "sprite name", name, why)) return false;
+    FindSprite(name, owner, sprite);
+    return true;
+}
+
+bool ReadSceneTemplate(const Value& obj, const char* member, const std::string& owner, Engine::Prefab& prefab,
+                       std::string& why) {
+    std::string name;
+    if (!nameOf(obj, member, "resource name", name, why)) return false;
+    FindSceneTemplate(name, owner, prefab);
+    return true;
+}
+
+bool ReadContentItemList(const Value& section, const char* member, ContentItemList& items, std::string& why) {
+    auto item = [](const Value& v, ContentItemPtr& out, std::string& w) { return (out = readItem(v, w)) != nullptr; };
+    return readList(section, member, items, why, item);
+}
+
 const std::vector<std::string>& DetailKindNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
@@ -269,8 +308,7 @@ const std::vector<std::string>& DetailKindNames() {
 bool ReadGameModSettings(const Value& section, GameModSettings& settings, std::string& why) {
     GameEconomics::RegisterCatalogueArt();
     if (!readSection(section, settings, why, {"contentItems", "rewards"})) return false;
-    auto item = [](const Value& v, ContentItemPtr& out, std::string& w) { return (out = readItem(v, w)) != nullptr; };
-    if (!readList(section, "contentItems", settings.contentItems, why, item)) return false;
+    if (!ReadContentItemList(section, "contentItems", settings.contentItems, why)) return false;
     auto reward = [](const Value& v, RewardContentItem& out, std::string& w) {
         return readSection(v, out, w, {"rewardItemSprite"}) &&
                checkRange(out.rewardType, 1, "rewardType", "0 (Currency) or 1 (InventoryItem)", w) &&

@@ -18,6 +18,22 @@ namespace Zelto::Modules::GameMod {
 // without it. The framework's own catalogue pictures are registered first.
 bool ReadGameModSettings(const Engine::Json::Value& section, GameModSettings& settings, std::string& why);
 
+// The catalogue items of the section's member, read as "contentItems" above; false, with the
+// item's path, at the first that cannot be read.
+bool ReadContentItemList(const Engine::Json::Value& section, const char* member, ContentItemList& items,
+                         std::string& why);
+// A picture or a scene template named by the object's member: nothing without the member (or
+// null); a name that does not exist is logged after `owner` and left out. False only for a value
+// that is not a name.
+bool ReadSprite(const Engine::Json::Value& obj, const char* member, const std::string& owner, Engine::SpritePtr& sprite,
+                std::string& why);
+bool ReadSceneTemplate(const Engine::Json::Value& obj, const char* member, const std::string& owner,
+                       Engine::Prefab& prefab, std::string& why);
+// The picture or scene template of that name; false for "" and, logged after `owner`, for a name
+// that does not exist.
+bool FindSprite(const std::string& name, const std::string& owner, Engine::SpritePtr& sprite);
+bool FindSceneTemplate(const std::string& name, const std::string& owner, Engine::Prefab& prefab);
+
 // The detail kinds a catalogue names, in the order of their table.
 const std::vector<std::string>& DetailKindNames();
 
