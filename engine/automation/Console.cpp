@@ -396,14 +396,25 @@ const std::vector<Console::Command>& Console::commands() {
              float f = PlayerPrefs::GetFloat(key, NAN);
              return done(key + " = " + number(f) + "\n");
          }},
-        {"log", "log [TAG]", 0, 1, "log lines since the previous `log`, those tagged \"[TAG]\" when given",
+        {"log", "log [TAG]", 0, 1,
+         "log lines since the previous `log`, those tagged \"[TAG]\" when given (TAG|TAG...: any of them)",
          [](Console& self, const Call& c) {
-             std::string tag;
-             if (c.w.size() == 2) tag = c.w[1].starts_with("[") ? c.w[1] : "[" + c.w[1] + "]";
+             std::vector<std::string> tags;
+             for (size_t at = 0; c.w.size() == 2 && at <= c.w[1].size();) {
+                 size_t bar = std::min(c.w[1].find('|', at), c.w[1].size());
+                 std::string tag = c.w[1].substr(at, bar - at);
+                 tags.push_back(tag.starts_with("[") ? tag : "[" + tag + "]");
+                 at = bar + 1;
+             }
+             auto tagged = [&](const std::string& line) {
+                 return tags.empty() || std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+                            return line.find(tag) != std::string::npos;
+                        });
+             };
              std::string out;
              std::lock_guard lock(self.logMu);
              for (size_t i = self.logCursor; i < self.logLines.size(); ++i)
-                 if (tag.empty() || self.logLines[i].find(tag) != std::string::npos) out += self.logLines[i] + "\n";
+                 if (tagged(self.logLines[i])) out += self.logLines[i] + "\n";
              self.logCursor = self.logLines.size();
              return done(out);
          }},

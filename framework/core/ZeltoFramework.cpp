@@ -22,6 +22,9 @@
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/core/steps/StartupSteps.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
+#include "framework/measurement/FacebookAnalyticsAdaptor.h"
+#include "framework/measurement/FirebaseAnalyticsAdaptor.h"
+#include "framework/measurement/GameAnalyticsAdaptor.h"
 #include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
 #include "framework/ui/UISettingsReader.h"
 
@@ -183,6 +186,18 @@ bool readAttribution(const Engine::Json::Value& section, Attribution::Attributio
     return true;
 }
 
+constexpr const char* analyticsKinds =
+    "ZeltoPlatformAnalyticsAdaptor, FirebaseAnalyticsAdaptor, GameAnalyticsAdaptor, FacebookAnalyticsAdaptor";
+
+// A new analytics adaptor of the kind; null for a kind there is not.
+std::shared_ptr<Analytics::AnalyticsAdaptor> makeAnalyticsAdaptor(const std::string& kind) {
+    if (kind == "ZeltoPlatformAnalyticsAdaptor") return std::make_shared<Analytics::ZeltoPlatformAnalyticsAdaptor>();
+    if (kind == "FirebaseAnalyticsAdaptor") return std::make_shared<Analytics::FirebaseAnalyticsAdaptor>();
+    if (kind == "GameAnalyticsAdaptor") return std::make_shared<Analytics::GameAnalyticsAdaptor>();
+    if (kind == "FacebookAnalyticsAdaptor") return std::make_shared<Analytics::FacebookAnalyticsAdaptor>();
+    return nullptr;
+}
+
 // One analytics adaptor object (at `path` in the section): its kind under "adaptor" and the name
 // of a step of the setup under "initStep".
 std::shared_ptr<Analytics::AnalyticsAdaptor> readAnalyticsAdaptor(const Engine::Json::Value& entry,
@@ -199,10 +214,10 @@ std::shared_ptr<Analytics::AnalyticsAdaptor> readAnalyticsAdaptor(const Engine::
         }
     auto kind = entry.find("adaptor");
     std::string kindName = kind == entry.end() ? "" : kind->is_string() ? kind->get<std::string>() : kind->dump();
-    if (kindName != "ZeltoPlatformAnalyticsAdaptor") {
-        why =
-            path + (kind == entry.end() ? ".adaptor: missing"
-                                        : ".adaptor: no adaptor \"" + kindName + "\" (ZeltoPlatformAnalyticsAdaptor)");
+    auto adaptor = makeAnalyticsAdaptor(kindName);
+    if (!adaptor) {
+        why = path + (kind == entry.end() ? ".adaptor: missing"
+                                          : ".adaptor: no adaptor \"" + kindName + "\" (" + analyticsKinds + ")");
         return nullptr;
     }
     auto step = entry.find("initStep");
@@ -216,7 +231,6 @@ std::shared_ptr<Analytics::AnalyticsAdaptor> readAnalyticsAdaptor(const Engine::
         why = path + ".initStep: no step \"" + stepName + "\"";
         return nullptr;
     }
-    auto adaptor = std::make_shared<Analytics::ZeltoPlatformAnalyticsAdaptor>();
     adaptor->name = kindName;
     adaptor->initStep = found->second;
     return adaptor;

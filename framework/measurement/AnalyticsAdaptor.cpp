@@ -1,26 +1,13 @@
 #include "framework/measurement/AnalyticsAdaptor.h"
 
+#include "sdk/remoteconfig/RemoteConfig.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace Zelto::Modules::Analytics {
-
-namespace {
-TextPairs::iterator find(TextPairs& pairs, const std::string& key) {
-    return std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
-}
-}  // namespace
-
-void PutPair(TextPairs& pairs, std::string key, std::string value) {
-    if (auto it = find(pairs, key); it != pairs.end()) it->second = std::move(value);
-    else pairs.emplace_back(std::move(key), std::move(value));
-}
-
-bool AddPair(TextPairs& pairs, std::string key, std::string value) {
-    if (find(pairs, key) != pairs.end()) return false;
-    pairs.emplace_back(std::move(key), std::move(value));
-    return true;
-}
 
 std::optional<bool> ReadFlag(std::string_view text) {
     auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -34,6 +21,19 @@ std::optional<bool> ReadFlag(std::string_view text) {
     if (is("true")) return true;
     if (is("false")) return false;
     return std::nullopt;
+}
+
+std::optional<int32_t> ReadInt32(std::string_view text) {
+    auto value = Sdk::RemoteConfig::ParseLong(text);
+    if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+std::optional<float> ReadFloat(std::string_view text) {
+    auto value = Sdk::RemoteConfig::ParseDouble(text);
+    if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 }  // namespace Zelto::Modules::Analytics

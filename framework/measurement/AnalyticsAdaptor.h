@@ -3,6 +3,8 @@
 #include "framework/core/modules/consent/ConsentTypes.h"
 #include "framework/measurement/MLData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,12 +20,52 @@ using Texts = std::vector<std::string>;
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 using AdType = Common::Classes::ML::AdType;
 
-// Sets key to value: replaces the value in place when the key is there, else appends the pair.
-void PutPair(TextPairs& pairs, std::string key, std::string value);
+// Sets key to value in a list of (key, value) pairs: replaces the value in place when the key is
+// there, else appends the pair.
+template <class Pairs, class Value>
+void PutPair(Pairs& pairs, std::string key, Value&& value) {
+    auto it = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
+    if (it != pairs.end()) it->second = std::forward<Value>(value);
+    else pairs.emplace_back(std::move(key), std::forward<Value>(value));
+}
 // Appends the pair; false (nothing added) when the key is there already.
-bool AddPair(TextPairs& pairs, std::string key, std::string value);
+template <class Pairs, class Value>
+bool AddPair(Pairs& pairs, std::string key, Value&& value) {
+    if (std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; })) return false;
+    pairs.emplace_back(std::move(key), std::forward<Value>(value));
+    return true;
+}
 // A flag's text: "True" or "False" in any case, white space around; nothing for other text.
 std::optional<bool> ReadFlag(std::string_view text);
+// Numbers of event data, read in the invariant culture whatever the process locale: a 32-bit
+// integer (optional sign, decimal digits, white space around), and a number as a 32-bit float
+// (nothing beyond the float's range). Nothing for other text.
+std::optional<int32_t> ReadInt32(std::string_view text);
+std::optional<float> ReadFloat(std::string_view text);
+
+// What an adaptor receives while it is not ready: kept in arrival order, without limit, and sent
+// oldest first by Flush.
+template <class Event>
+class EventQueue {
+public:
+    const std::vector<Event>& Events() const { return events; }
+    // The event through send at once when ready, else kept.
+    template <class Send>
+    void SendOrKeep(bool ready, Event event, Send&& send) {
+        if (ready) send(event);
+        else events.push_back(std::move(event));
+    }
+    // Every kept event through send, oldest first; none is kept afterwards.
+    template <class Send>
+    void Flush(Send&& send) {
+        auto kept = std::move(events);
+        events.clear();
+        for (const auto& event : kept) send(event);
+    }
+
+private:
+    std::vector<Event> events;
+};
 
 // One analytics provider of the analytics module (a settings asset). The module calls every
 // operation on every adaptor, ready or not: an adaptor keeps what it receives while not ready and

@@ -1,10 +1,11 @@
 #pragma once
 // The Facebook service: its client library (initialised by the framework's start-up and by the
-// game's login), app events, the access token, read-permission logins and Graph GET queries about
-// the player. Callbacks run on the main thread, after the call that asked for it has returned.
+// game's login), app activation and app events, the access token, read-permission logins and
+// Graph GET queries about the player. Callbacks run on the main thread, after the call that asked for it has returned.
 #include "engine/Json.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,10 @@ public:
     // (IsInitialized tells which). onHide hears of the service's own screens from then on.
     virtual void Init(InitCallback onInit, HideCallback onHide = {}) = 0;
     virtual bool IsInitialized() const = 0;
-    virtual void ActivateApp() = 0;                                     // app events
+    virtual void ActivateApp() = 0;  // app events
+    // An app event: its name, a value to sum (none: the service counts 1) and text parameters.
+    virtual void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum = std::nullopt,
+                             const std::optional<std::map<std::string, std::string>>& parameters = std::nullopt) = 0;
     virtual std::optional<AccessToken> CurrentAccessToken() const = 0;  // none when no token is held
     virtual bool IsLoggedIn() const = 0;                                // a token is held and its session is valid
     virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) = 0;

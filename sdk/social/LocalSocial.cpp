@@ -36,15 +36,9 @@ LocalFacebook::LocalFacebook(FacebookSettings settings) : cfg(std::move(settings
     SetSession(cfg.session);
 }
 
-void LocalFacebook::record(std::string call) {
-    Engine::Debug::Log("[FACEBOOK] " + call);
-    std::lock_guard lock(callsMu);
-    calls.push_back(std::move(call));
-}
-
-std::vector<std::string> LocalFacebook::Calls() const {
-    std::lock_guard lock(callsMu);
-    return calls;
+std::vector<LocalFacebook::AppEvent> LocalFacebook::AppEvents() const {
+    std::lock_guard lock(eventsMu);
+    return appEvents;
 }
 
 void LocalFacebook::SetSession(std::optional<FacebookSession> session) {
@@ -78,6 +72,22 @@ void LocalFacebook::Init(InitCallback onInit, HideCallback hide) {
 void LocalFacebook::ActivateApp() {
     ++activations;
     record("ActivateApp");
+}
+
+void LocalFacebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
+                                const std::optional<std::map<std::string, std::string>>& parameters) {
+    std::string call = "LogAppEvent " + logEvent;
+    if (valueToSum) call += " " + NumberText(*valueToSum);
+    if (parameters) {
+        std::string pairs;
+        for (const auto& [key, value] : *parameters) pairs += (pairs.empty() ? "" : ", ") + key + ": " + value;
+        call += " {" + pairs + "}";
+    }
+    {
+        std::lock_guard lock(eventsMu);
+        appEvents.push_back({logEvent, valueToSum, parameters});
+    }
+    record(std::move(call));
 }
 
 void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) {

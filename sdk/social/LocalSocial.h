@@ -1,12 +1,14 @@
 #pragma once
 // Local stand-ins of the Facebook service and of Sign in with Apple: no session by default,
 // scripted from tests or from a settings text, recording what they were asked. Called on the main
-// thread; answers come through the main-thread queue (a held initialisation is released on the
-// releasing thread, as the service's own thread would).
+// thread (app activations and app events also from any other); answers come through the
+// main-thread queue (a held initialisation is released on the releasing thread, as the service's
+// own thread would).
 //
 //   {"facebook": {"session": {"userId": "1001"}, "login": "cancel",
 //                 "profile": {"email": "anna@example.com", "first_name": "Anna", "last_name": "Smith"}},
 //    "apple": {"available": true, "userId": "apple-7"}}
+#include "sdk/common/CallLog.h"
 #include "sdk/common/DefaultService.h"
 #include "sdk/common/ScriptedCompletion.h"
 #include "sdk/social/AppleSignIn.h"
@@ -16,6 +18,7 @@
 #include "engine/Json.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,6 +78,8 @@ public:
     void Init(InitCallback onInit, HideCallback onHide = {}) override;
     bool IsInitialized() const override { return initialized; }
     void ActivateApp() override;
+    void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum = std::nullopt,
+                     const std::optional<std::map<std::string, std::string>>& parameters = std::nullopt) override;
     std::optional<AccessToken> CurrentAccessToken() const override { return token; }
     bool IsLoggedIn() const override { return token.has_value() && sessionValid; }
     void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback done) override;
@@ -91,12 +96,21 @@ public:
     int InitCount() const { return inits; }
     int ActivateAppCount() const { return activations; }
 
-    // Every call, in order ("Init", "ActivateApp", "LogIn public_profile,email", "LogOut",
-    // "API me?fields=email"); tokens never appear.
-    std::vector<std::string> Calls() const;
+    // Every call, in order, each logged "[FB] ..." ("Init", "ActivateApp", "LogIn public_profile,email",
+    // "LogOut", "API me?fields=email", "LogAppEvent fb_mobile_level_achieved 7 {fb_level: 7}");
+    // tokens never appear.
+    std::vector<std::string> Calls() const { return calls.Calls(); }
+    // The app events, in order.
+    struct AppEvent {
+        std::string name;
+        std::optional<float> valueToSum;
+        std::optional<std::map<std::string, std::string>> parameters;
+        bool operator==(const AppEvent&) const = default;
+    };
+    std::vector<AppEvent> AppEvents() const;
 
 private:
-    void record(std::string call);
+    void record(std::string call) { calls.Record(std::move(call)); }
     FacebookSettings cfg;
     std::atomic<bool> initialized{false};
     std::atomic<int> inits{0};
@@ -104,8 +118,9 @@ private:
     std::optional<AccessToken> token;
     bool sessionValid = false;
     HideCallback onHide;
-    mutable std::mutex callsMu;
-    std::vector<std::string> calls;  // guarded by callsMu (app activations may come from the service's thread)
+    CallLog calls{"[FB]"};
+    mutable std::mutex eventsMu;
+    std::vector<AppEvent> appEvents;                             // guarded by eventsMu
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // answers queued after destruction are dropped
 };
 

@@ -4,6 +4,9 @@
 #include "framework/core/modules/abtesting/ABTestingManager.h"
 #include "framework/core/modules/gameeconomics/IGameEconomicsManager.h"
 #include "framework/measurement/AdjustAttributionAdaptor.h"
+#include "framework/measurement/FacebookAnalyticsAdaptor.h"
+#include "framework/measurement/FirebaseAnalyticsAdaptor.h"
+#include "framework/measurement/GameAnalyticsAdaptor.h"
 #include "framework/measurement/ZeltoPlatformAnalyticsAdaptor.h"
 
 #include "engine/Debug.h"
@@ -149,17 +152,22 @@ TEST(GameFrameworkSettings, ShipAPublisherCatalogueWhoseReferencesAllResolve) {
     for (const auto& scripted : spin.scriptedPayouts) EXPECT_TRUE(named(scripted.payoutName));
 }
 
-TEST(GameFrameworkSettings, SwitchAnalyticsOnWithThePlatformAdaptorOnThePlatformStep) {
+TEST(GameFrameworkSettings, SwitchAnalyticsOnWithEachAdaptorOnItsServicesStep) {
+    namespace Analytics = Zelto::Modules::Analytics;
     auto setup = Zelto::Common::DefaultFrameworkSetup();
     ASSERT_TRUE(Zelto::Common::ApplyFrameworkSettings(GameFrameworkSettingsText(), setup));
     EXPECT_TRUE(setup.globalConfig->analyticsEnabled);
-    std::shared_ptr<Zelto::Modules::Analytics::AnalyticsSettings> settings;
+    std::shared_ptr<Analytics::AnalyticsSettings> settings;
     for (auto& i : setup.installers)
-        if (auto a = std::dynamic_pointer_cast<Zelto::Modules::Analytics::AnalyticsSettingsInstaller>(i))
-            settings = a->settings;
+        if (auto a = std::dynamic_pointer_cast<Analytics::AnalyticsSettingsInstaller>(i)) settings = a->settings;
     ASSERT_NE(settings, nullptr);
-    ASSERT_EQ(settings->GetAnalyticsAdapters().size(), 1u);
-    const auto& adaptor = settings->GetAnalyticsAdapters()[0];
-    EXPECT_NE(std::dynamic_pointer_cast<Zelto::Modules::Analytics::ZeltoPlatformAnalyticsAdaptor>(adaptor), nullptr);
-    EXPECT_EQ(adaptor->InitStep(), setup.steps.at("ZeltoSDKInitializationStep"));
+    const auto& adaptors = settings->GetAnalyticsAdapters();
+    ASSERT_EQ(adaptors.size(), 4u);
+    EXPECT_NE(std::dynamic_pointer_cast<Analytics::ZeltoPlatformAnalyticsAdaptor>(adaptors[0]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Analytics::FirebaseAnalyticsAdaptor>(adaptors[1]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Analytics::GameAnalyticsAdaptor>(adaptors[2]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Analytics::FacebookAnalyticsAdaptor>(adaptors[3]), nullptr);
+    const char* steps[] = {"ZeltoSDKInitializationStep", "FirebaseAnalyticsInitializationStep",
+                           "GameAnalyticsSDKInitializationStep", "FacebookSDKInitializationStep"};
+    for (size_t i = 0; i < adaptors.size(); ++i) EXPECT_EQ(adaptors[i]->InitStep(), setup.steps.at(steps[i])) << i;
 }

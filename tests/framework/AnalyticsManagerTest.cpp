@@ -529,8 +529,8 @@ TEST(AnalyticsModule, TheSettingsReaderRefusesWhatTheSetupDoesNotHaveNamingIt) {
          R"(member 'analytics-module': analyticsAdaptors[0].initStep: no step "X")"},
         {R"({"analytics-module": {"analyticsAdaptors": [
             {"adaptor": "ZeltoPlatformAnalyticsAdaptor", "initStep": "AnalyticsInitializationStep"},
-            {"adaptor": "FirebaseAnalyticsAdaptor", "initStep": "FirebaseAnalyticsInitializationStep"}]}})",
-         R"(member 'analytics-module': analyticsAdaptors[1].adaptor: no adaptor "FirebaseAnalyticsAdaptor" (ZeltoPlatformAnalyticsAdaptor))"},
+            {"adaptor": "OtherAnalyticsAdaptor", "initStep": "FirebaseAnalyticsInitializationStep"}]}})",
+         R"(member 'analytics-module': analyticsAdaptors[1].adaptor: no adaptor "OtherAnalyticsAdaptor" (ZeltoPlatformAnalyticsAdaptor, FirebaseAnalyticsAdaptor, GameAnalyticsAdaptor, FacebookAnalyticsAdaptor))"},
         {R"({"analytics-module": {"analyticsAdaptors": [{"initStep": "ZeltoSDKInitializationStep"}]}})",
          "member 'analytics-module': analyticsAdaptors[0].adaptor: missing"},
         {R"({"analytics-module": {"analyticsAdaptors": [{"adaptor": "ZeltoPlatformAnalyticsAdaptor"}]}})",

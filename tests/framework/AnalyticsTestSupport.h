@@ -3,6 +3,10 @@
 #include "framework/core/ZeltoExtensions.h"
 #include "framework/measurement/AnalyticsAdaptor.h"
 
+#include "engine/Debug.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -197,5 +201,17 @@ private:
     mutable std::mutex mu;
     std::vector<std::string> calls;
 };
+
+// Runs each call on the adaptor; each must log `line` exactly once.
+template <class Adaptor>
+void ExpectEachLogsOnce(Adaptor& adaptor, const std::vector<std::function<void(Adaptor&)>>& calls,
+                        Engine::LogCapture& log, const std::string& line) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        log.Clear();
+        calls[i](adaptor);
+        EXPECT_EQ(log.Count(line), 1);
+    }
+}
 
 }  // namespace FrameworkTest

@@ -259,3 +259,13 @@ TEST_F(TwoScreens, ClockPauseAndSnapshotCommands) {
     EXPECT_TRUE(console.quitRequested());
     EXPECT_TRUE(rt.QuitRequested());
 }
+
+TEST_F(TwoScreens, LogShowsTheLinesOfAnyOfItsBarSeparatedTagsSinceThePreviousLog) {
+    console.Execute("log");
+    Debug::Log("[A] one");
+    Debug::Log("[B] two");
+    Debug::Log("[C] three");
+    EXPECT_EQ(console.Execute("log A|[C]").Text(), "ok\n[A] one\n[C] three\n");
+    Debug::Log("[B] four");
+    EXPECT_EQ(console.Execute("log B").Text(), "ok\n[B] four\n");  // only since the previous log
+}
