@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
     if (!options.ads.empty()) {
         AdsSettings ads;
         if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return 2;
-        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        if (ads.scriptsAdvert) scenes.main.scriptedAds = ads;
         Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
     }
     if (!options.attributionSecret.empty()) {
