@@ -1,81 +1,16 @@
 #include "ads/AdController.h"
 
-#include "backend/AWS.h"
 #include "bonus/VIPController.h"
-#include "draws/LinesManager.h"
 #include "shell/PopupsManager.h"
 
+#include "framework/ui/consent/ConsentComponents.h"
+
 #include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 
-namespace Halvo {
-
 namespace {
-// Takes a slot's callback out, so that it runs at most once.
-template <class F>
-F Take(F& slot) {
-    F f = std::move(slot);
-    slot = nullptr;
-    return f;
-}
+bool PlayerIsVIP() { return VIPController::instance && VIPController::instance->isVIP; }
 }  // namespace
-
-void Advert::ShowInterstitial(std::function<void()> onDismissed, std::function<void(const std::string&)> onFailed) {
-    OnInterShown = std::move(onDismissed);
-    OnInterFail = std::move(onFailed);
-    ShowInterstitial();
-}
-
-void Advert::ShowRewardedVideo(std::function<void()> success, std::function<void()> fail,
-                               std::function<void(const std::string&)> onFailed) {
-    OnVideoSuccess = std::move(success);
-    OnVideoFail = std::move(fail);
-    OnVideoError = std::move(onFailed);
-    if (IsRewardedLoaded()) {
-        _rewardedVideoComplete = false;
-        ShowRewarded();
-        return;
-    }
-    Engine::Debug::Log("No Video Loaded");
-    OnVideoSuccess = nullptr;
-    OnVideoError = nullptr;
-    if (auto f = Take(OnVideoFail)) f();
-}
-
-void Advert::OnInterstitialDismissed() {
-    OnInterFail = nullptr;
-    if (auto f = Take(OnInterShown)) f();
-}
-
-void Advert::OnInterstitialFailed(const std::string& reason) {
-    OnInterShown = nullptr;
-    if (auto f = Take(OnInterFail)) f(reason);
-}
-
-void Advert::OnRewardGranted() {
-    _rewardedVideoComplete = true;
-    OnVideoFail = nullptr;
-    OnVideoError = nullptr;
-    if (auto f = Take(OnVideoSuccess)) f();
-}
-
-void Advert::OnRewardedDismissed() {
-    const bool rewarded = _rewardedVideoComplete;
-    _rewardedVideoComplete = false;
-    OnVideoSuccess = nullptr;
-    OnVideoError = nullptr;
-    auto fail = Take(OnVideoFail);
-    if (!rewarded && fail) fail();
-}
-
-void Advert::OnRewardedFailed(const std::string& reason) {
-    OnVideoSuccess = nullptr;
-    OnVideoFail = nullptr;
-    if (auto f = Take(OnVideoError)) f(reason);
-}
-
-}  // namespace Halvo
 
 void AdController::Awake() {
     if (Instance && Instance != this) {
@@ -84,65 +19,116 @@ void AdController::Awake() {
     }
     Instance = this;
     Engine::DontDestroyOnLoad(gameObject());
+    _adProvider = GetComponent<Halvo::Advert>();
 }
+
+void AdController::Start() {
+    if (!_startManually) Init(true, true, true);
+}
+
+Halvo::Advert* AdController::provider() {
+    if (!_adProvider) _adProvider = GetComponent<Halvo::Advert>();
+    return _adProvider.get();
+}
+
+bool AdController::CanAdCome() { return provider() && _adProvider->CanAdCome(); }
+
+void AdController::Init(bool loadInters, bool loadRewarded, bool loadBanners) {
+    if (initialized || !provider()) return;
+    _adProvider->Set(_settings);
+    if (_showGDPROnStart && !HasSeenGDPR()) {
+        Engine::Ref<AdController> self(this);
+        ServeGDPRPopup([self](bool) {
+            if (!self || self->initialized || !self->provider()) return;
+            self->_adProvider->InitialiseAds(true, true, true);
+            self->initialized = true;
+        });
+        return;
+    }
+    _adProvider->InitialiseAds(loadInters, loadRewarded, loadBanners);
+    initialized = true;
+}
+
+namespace {
+std::string TextOf(const std::optional<std::string>& network) { return network.value_or(""); }
+}  // namespace
+
+std::string AdController::RewardNetwork() { return provider() ? TextOf(_adProvider->RewardNetwork) : ""; }
+std::string AdController::InterNetwork() { return provider() ? TextOf(_adProvider->InterNetwork) : ""; }
+std::string AdController::BannerNetwork() { return provider() ? TextOf(_adProvider->BannerNetwork) : ""; }
 
 void AdController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AdController::recordFailure(const char* event, const std::string& reason) const {
-    if (!AWS::Instance) return;
-    std::string location = LinesManager::instance ? LinesManager::instance->getCurrentDrawName() : "";
-    AWS::Instance->RecordEvent(event, location, 0, 0, reason);
-}
-
 void AdController::LoadAds(bool loadInters, bool loadRewarded, bool) {
-    if (!_adProvider) return;
+    if (!provider()) return;
     if (loadInters && !_adProvider->IsInterstitialLoaded()) _adProvider->LoadInterstitial();
     if (loadRewarded && !_adProvider->IsRewardedLoaded()) _adProvider->LoadRewarded();
 }
 
-bool AdController::IsInterstitialAdReady() const { return _adProvider && _adProvider->IsInterstitialLoaded(); }
+bool AdController::IsInterstitialAdReady() { return provider() && _adProvider->IsInterstitialLoaded(); }
+
+namespace {
+constexpr const char* NullProvider = "Ad provider is null, adding it in";
+}  // namespace
+
+void AdController::ShowInterstitialAd() {
+    Engine::Debug::Log("Attempting Display of interstitial");
+    if (!_adProvider) Engine::Debug::Log(NullProvider);
+    if (provider()) _adProvider->ShowInterstitial();
+}
 
 void AdController::ShowInterstitialAd(std::function<void()> onComplete, std::function<void()> onFail) {
     Engine::Debug::Log("Attempting Display of interstitial");
-    if (!_adProvider) {
-        recordFailure("Inter_Request_Failed", "No interstitial loaded");
+    if (!_adProvider) Engine::Debug::Log(NullProvider);
+    if (!provider()) {
+        Halvo::Advert::RecordAdEvent("Inter_Request_Failed", "No interstitial loaded");
         if (onFail) onFail();
         return;
     }
-    Engine::Ref<AdController> self(this);
-    _adProvider->ShowInterstitial(std::move(onComplete), [self, onFail = std::move(onFail)](const std::string& reason) {
-        if (self) self->recordFailure("Inter_Request_Failed", reason);
-        if (onFail) onFail();
-    });
+    _adProvider->OnInterFail = std::move(onFail);
+    _adProvider->ShowInterstitial(std::move(onComplete));
 }
 
 void AdController::RequestInterstitialAd() {
     Engine::Debug::Log("Requesting Interstitial");
-    if (_adProvider) _adProvider->LoadInterstitial();
+    if (provider()) _adProvider->LoadInterstitial();
 }
 
-bool AdController::IsRewardedAdReady() const { return _adProvider && _adProvider->IsRewardedLoaded(); }
+bool AdController::IsRewardedAdReady() { return provider() && _adProvider->IsRewardedLoaded(); }
+bool AdController::IsRewardedAdReady(const std::string& zoneId) {
+    return provider() && _adProvider->IsRewardedLoaded(zoneId);
+}
 
 void AdController::ShowRewardedAd(std::function<void()> success, std::function<void()> fail) {
-    if (!_adProvider) {
+    if (!provider()) {
         Engine::Debug::Log("No Video Loaded");
         if (fail) fail();
         return;
     }
-    Engine::Ref<AdController> self(this);
-    auto onFailed = [self, fail](const std::string& reason) {
-        if (self) self->recordFailure("Rewarded_Request_Failed", reason);
+    Engine::Debug::Log("using ad provider: " + _adProvider->gameObject()->name());
+    _adProvider->ShowRewardedVideo(std::move(success), std::move(fail));
+}
+
+void AdController::ShowRewardedAd(const std::string& zoneID, std::function<void()> success,
+                                  std::function<void()> fail) {
+    if (!provider()) {
+        Engine::Debug::Log("No Video Loaded");
         if (fail) fail();
-    };
-    _adProvider->ShowRewardedVideo(std::move(success), std::move(fail), std::move(onFailed));
+        return;
+    }
+    Engine::Debug::Log("using ad provider: " + _adProvider->gameObject()->name());
+    _adProvider->ShowRewardedVideo(zoneID, std::move(success), std::move(fail));
 }
 
 void AdController::RequestRewardedAd() {
-    if (_adProvider) _adProvider->LoadRewarded();
+    if (provider()) _adProvider->LoadRewarded();
 }
 
+void AdController::RequestRewardedAd(const std::string& zoneID) {
+    if (provider()) _adProvider->LoadRewarded(zoneID);
+}
 Engine::Routine AdController::WaitUntilReady(bool interstitial, double interval, std::function<void(bool)> done) {
     const double until = Engine::Time::realtimeSinceStartup() + (Instance ? Instance->adWaitSeconds : 0);
     for (;;) {
@@ -198,21 +184,56 @@ void AdController::WaitForAdAndShow(bool inter, std::function<void()> successCal
 
 void AdController::showRandomInterstitial() {
     const double now = Engine::Time::time();
-    if (now - lastRandom < randomInterstitialSeconds) return;
-    lastRandom = now;
-    if (VIPController::instance && VIPController::instance->isVIP) return;
-    if (!CanAdCome()) return;
+    if (lastInter != 0 && now - lastInter <= randomInterstitialSeconds) return;
+    lastInter = now;
+    if (PlayerIsVIP() || !CanAdCome()) return;
+    if (!IsInterstitialAdReady()) {
+        RequestInterstitialAd();
+        return;
+    }
     Engine::Ref<AdController> self(this);
-    WaitForAdAndShow(true,
-                     [self] {
-                         if (self) self->LoadAds(true, true, false);
-                     },
-                     {});
+    showThenLater(true,
+                  [self] {
+                      if (self) self->LoadAds(true, true, false);
+                  },
+                  {});
 }
 
-bool AdController::TargettedAdsEnabled() { return Engine::PlayerPrefs::GetInt("targetedAdsEnabled", 0) == 1; }
+void AdController::ShowBanner() {
+    if (!PlayerIsVIP() && provider()) _adProvider->ShowBanner(true);
+}
+
+void AdController::HideBanner() {
+    if (provider()) _adProvider->HideBanner();
+}
+
+void AdController::ServeGDPRPopup(std::function<void(bool)> onComplete) {
+    if (onComplete) popupCompletion = std::move(onComplete);
+    if (_currentGDPRPopup) Engine::Destroy(_currentGDPRPopup.get());
+    _currentGDPRPopup = GDPRPopup ? GDPRPopup() : nullptr;
+    auto* consent = _currentGDPRPopup ? _currentGDPRPopup->GetComponentInChildren<zelto::AdConsentPopup>() : nullptr;
+    if (!consent) return;
+    Engine::Ref<AdController> self(this);
+    consent->Set(
+        [self](bool enabled) {
+            if (self) self->CloseGDPRPopup(enabled);
+        },
+        TargettedAdsEnabled());
+}
 
 void AdController::ServeGDPRPopupNoAction() {
-    Engine::Debug::Log(std::string("[AD MANAGEMENT] The ad-consent popup (targeted ads ") +
-                       (TargettedAdsEnabled() ? "on" : "off") + ") comes with the ad layer");
+    if (Instance) Instance->ServeGDPRPopup({});
+}
+
+void AdController::CloseGDPRPopup(bool targettedEnabled) {
+    SetTargetedAdsEnabled(targettedEnabled);
+    OnGDPRPopupComplete(targettedEnabled);
+    if (auto done = std::exchange(popupCompletion, nullptr)) done(targettedEnabled);
+    if (_currentGDPRPopup) Engine::Destroy(_currentGDPRPopup.get());
+    _currentGDPRPopup = {};
+}
+
+void AdController::SetTargetedAdsEnabled(bool areEnabled) {
+    Halvo::Advert::SetTargettedAdsEnabled(areEnabled);
+    Halvo::Advert::SetHasSeenGDPRPopup(true);
 }

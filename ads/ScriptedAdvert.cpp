@@ -75,11 +75,9 @@ bool ParseAdsSettings(const std::string& json, AdsSettings& out, std::string* er
     return true;
 }
 
-ScriptedAdvert::ScriptedAdvert() = default;
-
-ScriptedAdvert::ScriptedAdvert(const AdsSettings& settings) {
-    Apply(settings.interstitial, interstitial, false);
-    Apply(settings.rewarded, rewarded, true);
+void ScriptedAdvert::Apply(const AdsSettings& settings) {
+    ::Apply(settings.interstitial, interstitial, false);
+    ::Apply(settings.rewarded, rewarded, true);
 }
 
 void ScriptedAdvert::standIn(bool on, const char* kind) {
@@ -120,9 +118,19 @@ void ScriptedAdvert::load(Script& s) {
     });
 }
 
+void ScriptedAdvert::ShowInterstitial(std::function<void()> success) {
+    Halvo::Advert::ShowInterstitial(std::move(success));
+    showInterstitial();
+}
+
 void ScriptedAdvert::ShowInterstitial() {
+    OnInterShown = nullptr;
+    showInterstitial();
+}
+
+void ScriptedAdvert::showInterstitial() {
     if (!interstitial.loaded) {
-        OnInterstitialFailed("no interstitial loaded");
+        InterstitialRefused("no interstitial loaded");
         return;
     }
     interstitial.loaded = false;
@@ -130,22 +138,23 @@ void ScriptedAdvert::ShowInterstitial() {
     standIn(true, "INTERSTITIAL");
     after(interstitial.showSeconds, [this] {
         standIn(false, "");
-        if (interstitial.outcome == Outcome::Fail) OnInterstitialFailed(interstitial.failReason);
-        else OnInterstitialDismissed();
+        if (interstitial.outcome == Outcome::Fail) InterstitialRefused(interstitial.failReason);
+        else InterstitialDismissed();
     });
 }
 
 void ScriptedAdvert::ShowRewarded() {
     rewarded.loaded = false;
     rewarded.shows++;
+    RewardedImpression("Scripted");
     standIn(true, "REWARDED");
     after(rewarded.showSeconds, [this] {
         standIn(false, "");
         switch (rewarded.outcome) {
-            case Outcome::Fail: OnRewardedFailed(rewarded.failReason); return;
-            case Outcome::Reward: OnRewardGranted(); break;
+            case Outcome::Fail: OnVideoRequestFail(rewarded.failReason); break;
+            case Outcome::Reward: RewardGranted(); break;
             default: break;
         }
-        OnRewardedDismissed();
+        RewardedEnded();
     });
 }

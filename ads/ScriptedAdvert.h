@@ -55,20 +55,23 @@ public:
     Script interstitial;
     Script rewarded{.outcome = Outcome::Reward};
 
-    ScriptedAdvert();
-    explicit ScriptedAdvert(const AdsSettings& settings);
+    void Apply(const AdsSettings& settings);
     ~ScriptedAdvert() override;
 
+    using Halvo::Advert::ShowBanner;
     bool IsInterstitialLoaded() override { return interstitial.loaded; }
     bool IsRewardedLoaded() override { return rewarded.loaded; }
+    bool IsRewardedLoaded(const std::string&) override { return rewarded.loaded; }
     void LoadInterstitial() override { load(interstitial); }
     void LoadRewarded() override { load(rewarded); }
-
-protected:
+    void LoadRewarded(const std::string&) override { load(rewarded); }
     void ShowInterstitial() override;
+    void ShowInterstitial(std::function<void()> success) override;
     void ShowRewarded() override;
+    void ShowRewarded(const std::string&) override { ShowRewarded(); }
 
 private:
+    void showInterstitial();
     void load(Script& s);
     void after(double seconds, std::function<void()> fn);
     void standIn(bool on, const char* kind);

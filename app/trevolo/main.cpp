@@ -334,7 +334,7 @@ bool readFrameworkOptions(const Options& options, GameScenes::Settings& scenes, 
     if (!options.ads.empty()) {
         AdsSettings ads;
         if (!readSettingsFile("--ads", options.ads, ads, ParseAdsSettings)) return false;
-        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        if (ads.scriptsAdvert) scenes.main.scriptedAds = ads;
         Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
     }
     if (options.attributionSecret.empty()) return true;

@@ -126,7 +126,9 @@ void BuildMainScene(const MainSceneSettings& settings) {
     WireLoginToLobby(objects, lobby);
     BuildMessages(backend, screens, lobby);
     // The game's ad layer, kept across scene loads.
-    GameObject::Create("AdController")->AddComponent<AdController>()->SetProvider(settings.ads);
+    auto* adObject = GameObject::Create("AdController");
+    if (settings.scriptedAds) adObject->AddComponent<ScriptedAdvert>()->Apply(*settings.scriptedAds);
+    adObject->AddComponent<AdController>()->_showGDPROnStart = false;
     PopupsManager* popups = BuildPopups(objects, lobby);
     BuildOnboarding(objects, lobby, popups);
 }

@@ -61,10 +61,10 @@ TEST_F(AdControllerTest, AnInterstitialThatCannotShowRecordsItsFailureAndSkipsIt
 // The facade over the scriptable provider.
 class ProvidedAds : public AdControllerTest {
 protected:
-    std::shared_ptr<ScriptedAdvert> provider = std::make_shared<ScriptedAdvert>();
+    ScriptedAdvert* provider = nullptr;
     void SetUp() override {
         AdControllerTest::SetUp();
-        ads->SetProvider(provider);
+        provider = ads->gameObject()->AddComponent<ScriptedAdvert>();
     }
 };
 
@@ -189,7 +189,8 @@ TEST(AdsSettings, ReadyTimesAndOutcomesFromAFile) {
                                      "interstitial": {"outcome": "fail", "failReason": "no fill"}})",
                                  settings, &why))
         << why;
-    ScriptedAdvert ads(settings);
+    ScriptedAdvert& ads = *GameObject::Create("Ads")->AddComponent<ScriptedAdvert>();
+    ads.Apply(settings);
     EXPECT_EQ(ads.rewarded.readyAfter, 2);
     EXPECT_EQ(ads.rewarded.outcome, ScriptedAdvert::Outcome::NoReward);
     EXPECT_EQ(ads.rewarded.showSeconds, 4);

@@ -249,7 +249,7 @@ TEST_F(LineSlots, EveryAdPathForSlots) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rules().adRules.addLinesInterstitial = c.interstitial;
-        ads->SetProvider(nullptr);
+        DropProvider();
         lines()->isWatchingAd = false;
         if (c.provider) {
             ScriptedAdvert& p = UseProvider();

@@ -76,7 +76,7 @@ class LinesFixture : public LobbyTest::LobbySceneFixture {
 protected:
     AdController* ads = nullptr;
     VIPController* vip = nullptr;
-    std::shared_ptr<ScriptedAdvert> provider;  // attached by UseProvider
+    ScriptedAdvert* provider = nullptr;  // attached by UseProvider
 
     void SetUp() override {
         LobbySceneFixture::SetUp();
@@ -104,10 +104,15 @@ protected:
         return rt->RunUntil([&] { return done; }, 5);
     }
 
+    // A fresh scripted provider on the ad layer's object, in place of any earlier one.
     ScriptedAdvert& UseProvider() {
-        provider = std::make_shared<ScriptedAdvert>();
-        ads->SetProvider(provider);
+        DropProvider();
+        provider = ads->gameObject()->AddComponent<ScriptedAdvert>();
         return *provider;
+    }
+    void DropProvider() {
+        if (auto* p = ads->gameObject()->GetComponent<Halvo::Advert>()) Engine::DestroyImmediate(p);
+        provider = nullptr;
     }
 
     // The lobby with these entries, then draw `id` opened on its lines page.

@@ -192,7 +192,7 @@ TEST_F(Picker, TheInterstitialGate) {
         r.adRulesAfterThreshold.interstitialBetween = c.afterSwitch;
         r.adRulesAfterThreshold.linesWithAds = c.listedPast;
         rulesReply = Engine::Json::ToJson(r);
-        ads->SetProvider(nullptr);
+        DropProvider();
         if (c.ad != Ad::LeastForm) {
             ScriptedAdvert& p = UseProvider();
             p.interstitial.loaded = c.ad == Ad::Ready || c.ad == Ad::Failing;

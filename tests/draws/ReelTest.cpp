@@ -127,10 +127,11 @@ TEST_F(Reel, BoostAfterTwoAndAHalfSecondsAndTheClaimAfterFiveUnlessAWatchedAdHid
          {Case{"no ad can come", false, Outcome::Reward, true}, Case{"not rewarded", true, Outcome::NoReward, true},
           Case{"failed", true, Outcome::Fail, true}, Case{"watched", true, Outcome::Reward, false}}) {
         SCOPED_TRACE(c.what);
-        ads->SetProvider(c.provider ? provider : nullptr);
+        UseProvider();
         provider->rewarded.loaded = true;
         provider->rewarded.outcome = c.outcome;
         provider->rewarded.showSeconds = 1;
+        if (!c.provider) DropProvider();
         const size_t sent = Requests("Trevolo-claimTokens").size();
         Open();
         At(2.45);
