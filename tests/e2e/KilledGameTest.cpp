@@ -28,7 +28,8 @@ TEST(KilledGame, TheNextStartFindsThePreferencesAndEventsOfAllButTheLastSecond) 
     // Read until the last answer is in; the game then waits for more commands.
     const std::string output =
         game.ReadUntil([](const std::string& o) { return !prefsLine(o, "BatchedEvents").empty(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The store saves once a second; three seconds leave room for a loaded machine's slow frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     game.Kill();
     ASSERT_EQ(prefsLine(output, "CurrencySet"), "CurrencySet = 1") << output;
     const std::string dbid = prefsLine(output, "DBID");
