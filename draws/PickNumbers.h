@@ -107,6 +107,8 @@ public:
     }
     // The picker's screen is the one shown.
     bool isShowing() const;
+    // A line shows no loading of its own: the loading popup covers the wait.
+    void showLoadingInsideLine() {}
 
     // Lucky lines.
     void LuckyLinesPressed();

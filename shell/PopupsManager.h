@@ -193,6 +193,9 @@ public:
     void toggleHowToWinCheck();
     void showLogin();
     void showRateUs() {}  // asked for by the lines header; the popup opens from its own control
+    // The ZOZ popups open from nothing: the ZOZ page is reached from the side menu and the lines page.
+    void showZOZPopupFirstTime() {}
+    void showZOZPopup() {}
     // Opens the install link; the rate-us popup hides 1 s later.
     void RatePressed();
     void quit();  // ends the application

@@ -88,10 +88,10 @@ Engine::Routine ShareScript::readScreenAndShare() {
         Engine::Debug::LogWarning("Share: the screenshot was not written (" + error + ")");
         co_return;
     }
-    Sdk::Share::Service()->Share({.body = url,
+    Sdk::Share::Service()->Share({.body = "Test text",
                                   .filePath = path,
                                   .link = "",
-                                  .subject = "",
+                                  .subject = "Test subject.",
                                   .mimeType = "image/png",
                                   .showChooser = true,
                                   .chooserTitle = "Select sharing app"});

@@ -102,8 +102,10 @@ TEST_F(Sharing, TextOnlyAndReadBackShares) {
     // The server time is the device's clock here: the runtime's start, 2026-01-01 00:00:00 UTC.
     EXPECT_EQ(s.filePath, dir / "01-01-2026_00-00-00_screenshot.png");
     EXPECT_GT(Size(*s.filePath), 100u);
-    EXPECT_EQ(s.body, ShareScript::url);
-    EXPECT_EQ(s.subject, "");
+    // The second path's own texts: no share text and no install link.
+    EXPECT_EQ(s.body, "Test text");
+    EXPECT_EQ(s.link, "");
+    EXPECT_EQ(s.subject, "Test subject.");
     EXPECT_EQ(s.mimeType, "image/png");
     EXPECT_TRUE(s.showChooser);
     EXPECT_EQ(s.chooserTitle, "Select sharing app");
