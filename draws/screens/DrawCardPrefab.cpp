@@ -4,6 +4,7 @@
 #include "draws/DrawsAssets.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
@@ -78,10 +79,10 @@ void RegisterArt() {
     };
     for (const auto& a : arts) {
         if (Sprites::Has(a.name)) continue;
-        PlaceholderArt art;
-        art.color = Tinted(a.id, a.k);
-        art.label = a.label;
-        Sprites::Register(a.name, art, a.size);
+        SpritePtr art = *a.label ? ::Art::Badge(a.label, Tinted(a.id, a.k)) : ::Art::Card(Tinted(a.id, a.k));
+        auto sized = std::make_shared<Sprite>(*art);
+        sized->size = a.size;
+        Sprites::Register(a.name, std::move(sized));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "draws/Line.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -39,7 +40,7 @@ void RegisterArt() {
         art.color = color;
         Sprites::Register(name, art, {100, 100});
     };
-    circle("DrawShow/Ball", Color::White());
+    Sprites::Register("DrawShow/Ball", Art::Disc());
     circle("DrawShow/Shine1", Color{1, 1, 1, 0.35f});
     circle("DrawShow/Shine2", Color{1, 1, 1, 0.2f});
     circle("DrawShow/Shine3", Color{0, 0, 0, 0.15f});

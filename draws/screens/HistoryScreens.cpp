@@ -8,6 +8,7 @@
 #include "draws/ZOZInfoController.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/LineRules.h"
 
@@ -36,8 +37,7 @@ GameObject* WinningLineRow(GameObject* parent) {
 
 DrawResults* BuildHistoryPage(GameObject* page) {
     auto* results = page->AddComponent<DrawResults>();
-    if (!Sprites::Has("Draws/oldDrawLogo"))
-        Sprites::Register("Draws/oldDrawLogo", {.color = C::Purple, .label = "TREVOLO"}, {300, 150});
+    if (!Sprites::Has("Draws/oldDrawLogo")) Sprites::Register("Draws/oldDrawLogo", Art::Badge("TREVOLO", C::Purple));
     results->oldDrawLogo = Sprites::Get("Draws/oldDrawLogo");
 
     auto* header = UiBuilder::Box("ResultHeader", page, {0, Top - 280}, {1040, 300}, C::Purple);

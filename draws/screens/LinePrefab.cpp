@@ -5,6 +5,7 @@
 #include "draws/LuckyLineScript.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/LineRules.h"
 
@@ -24,15 +25,6 @@ namespace {
 constexpr float Cell = 96;
 constexpr float NumberX[LineRules::Numbers] = {-260, -154, -48, 58, 164};
 constexpr float BonusX[LineRules::Symbols] = {290, 396};
-
-void Circle(const char* name, Color color, const char* label = "") {
-    if (Sprites::Has(name)) return;
-    PlaceholderArt art;
-    art.shape = SpriteShape::Circle;
-    art.color = color;
-    art.label = label;
-    Sprites::Register(name, art, {100, 100});
-}
 
 // A cell: its background, an "Outline" bar under it (hidden) and a label.
 Image* CellBg(const std::string& name, GameObject* row, float x) {
@@ -79,11 +71,9 @@ Text* Prize(const std::string& name, GameObject* row, const std::string& text, C
 void RegisterArt() {
     if (Sprites::Has("Lines/check")) return;  // the last one registered
     BonusSprites::RegisterArt();
-    Circle("Lines/whiteBg", Color::White());
-    Circle("Lines/gradientBg", Color::White());
-    Circle("Lines/correctNumber", Color::White());
-    Circle("Lines/correctBonus", Color::White());
-    Circle("Lines/check", Color::White(), "\u2713");
+    for (const char* cell : {"Lines/whiteBg", "Lines/gradientBg", "Lines/correctNumber", "Lines/correctBonus"})
+        if (!Sprites::Has(cell)) Sprites::Register(cell, Art::Disc());
+    Sprites::Register("Lines/check", Art::Tick());
 }
 
 SpritePtr WhiteBg() {

@@ -299,8 +299,8 @@ Managers BuildManagers(GameObject* canvas, const LobbySettings& settings) {
     m.object->AddComponent<DrawCountdown>();
     m.lines = m.object->AddComponent<LinesManager>();
     auto* symbols = m.object->AddComponent<BonusSprites>();
-    symbols->normal = BonusSprites::PlaceholderSet(false);
-    symbols->christmas = BonusSprites::PlaceholderSet(true);
+    symbols->normal = BonusSprites::DrawnSet(false);
+    symbols->christmas = BonusSprites::DrawnSet(true);
     m.picker = m.object->AddComponent<PickNumbers>();
     return m;
 }
