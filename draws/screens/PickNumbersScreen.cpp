@@ -35,7 +35,7 @@ void Sprite(const char* name, SpritePtr art) {
 
 void NumberButtons(GameObject* page) {
     Sprite("Picker/numberInactive", Art::Disc());
-    Sprite("Picker/numberActive", Art::Disc());
+    Sprite("Picker/numberActive", Art::Disc(Art::DeepLight));
     auto* grid = UiBuilder::Rect("Numbers", page, {0, -140}, {1000, 660});
     for (int n = 1; n <= LineRules::HighestNumber; ++n) {
         const int r = (n - 1) / Columns, c = (n - 1) % Columns;
@@ -54,7 +54,7 @@ void NumberButtons(GameObject* page) {
 
 void BonusButtons(GameObject* page) {
     Sprite("Picker/bonusInactive", Art::Panel(0.22f, false));
-    Sprite("Picker/bonusActive", Art::Panel(0.22f, false));
+    Sprite("Picker/bonusActive", Art::Panel(0.22f, false, Art::DeepLight));
     auto* row = UiBuilder::Rect("Symbols", page, {0, -520}, {1000, 112});
     for (int i = 0; i < BonusTypes::Count; ++i) {
         const auto type = static_cast<BonusType>(i);

@@ -25,9 +25,18 @@ namespace C = UiBuilder::Colors;
 
 namespace {
 
+constexpr Color ErrorRed{0.72f, 0.1f, 0.14f, 1};
+
+// An input field's box: a white rounded panel with a grey rim.
+SpritePtr FieldArt() {
+    if (!Sprites::Has("Popups/Field")) Sprites::Register("Popups/Field", ::Art::Panel(0.2f, false));
+    return Sprites::Get("Popups/Field");
+}
+
 InputField* Field(const std::string& name, GameObject* body, float y, const std::string& hint,
                   InputField::ContentType type) {
     auto* image = UiBuilder::Box(name, body, {0, y}, {760, 110}, Color::White());
+    image->sprite = FieldArt();
     auto* field = image->gameObject()->AddComponent<InputField>();
     field->targetGraphic = image;
     field->contentType = type;
@@ -35,7 +44,7 @@ InputField* Field(const std::string& name, GameObject* body, float y, const std:
         UiBuilder::Label("Text", image->gameObject(), {.size = {720, 100}, .fontSize = 40, .color = C::Ink});
     field->placeholder =
         UiBuilder::Label("Placeholder", image->gameObject(),
-                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.6f, 0.6f, 0.65f, 1}});
+                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.4f, 0.4f, 0.46f, 1}});
     return field;
 }
 
@@ -140,7 +149,7 @@ GameObject* ClaimCashPopup(GameObject* parent, PopupsManager* host, CashOutForm*
     Window cash = PopupWindow("ClaimCashPopup", parent, 1200, "CLAIM YOUR CASH");
     form->_cashoutPopup = cash.popup;
     host->claimCash_amount = UiBuilder::Label(
-        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Gold});
+        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Purple});
     host->claimCash_amount->fontStyle = FontStyle::Bold;
     Message("ClaimCashMessage", cash.body, "Tell us where to send your prize.", 250);
     form->_emailField = Field("EmailField", cash.body, 110, "E-MAIL", InputField::ContentType::EmailAddress);
@@ -152,7 +161,7 @@ GameObject* ClaimCashPopup(GameObject* parent, PopupsManager* host, CashOutForm*
                                     .position = {0, 25},
                                     .size = {820, 50},
                                     .fontSize = 32,
-                                    .color = C::Red});
+                                    .color = ErrorRed});
     error->gameObject()->SetActive(false);
     form->_emailError = error->gameObject();
     form->_nameField = Field("NameField", cash.body, -80, "NAME", InputField::ContentType::Standard);

@@ -118,6 +118,7 @@ void ResultsPopup(GameObject* parent, PopupsManager* host) {
 
     Caption("ResultsLuckyNumberTitle", body, "LUCKY NUMBER", {-230, 10});
     host->results_luckyNumberImage = Icon("ResultsLuckyNumberImage", body, {-300, -90}, 110);
+    host->results_luckyNumberImage->sprite = LinePrefab::GradientBg();  // deep under the white number
     host->results_luckyNumber = UiBuilder::Label("ResultsLuckyNumber", host->results_luckyNumberImage->gameObject(),
                                                  {.position = {0, 0}, .size = {110, 110}, .fontSize = 52});
     host->results_luckyNumberAmount = Figure("ResultsLuckyNumberAmount", body, {-150, -90});

@@ -76,6 +76,17 @@ Engine::SpritePtr Token() {
         {64, 64}, Rgb(120, 60, 190));
 }
 
+Engine::SpritePtr Mark(const std::string& mark) {
+    return UnitSprite(
+        [mark](cairo_t* cr) {
+            Circle(cr, 0.5, 0.5, 0.47);
+            SetColor(cr, Color::White());
+            cairo_fill(cr);
+            CentredText(cr, mark, 0.5, 0.5, 0.5, 0.56, Rgb(31, 31, 41), {0, 0, 0, 0});
+        },
+        {64, 64}, Color::White());
+}
+
 Engine::SpritePtr Tick() {
     return UnitSprite(
         [](cairo_t* cr) {
@@ -114,13 +125,14 @@ Engine::SpritePtr Arrow(Direction direction) {
         {64, 64}, Color::White(), 0.04);
 }
 
-Engine::SpritePtr Disc() {
+Engine::SpritePtr Disc(float light) {
+    const double top = std::min(1.0, light + 0.25), mid = light * 0.97, rim = light * 0.82;
     return UnitSprite(
-        [](cairo_t* cr) {
+        [top, mid, rim](cairo_t* cr) {
             cairo_pattern_t* shade = cairo_pattern_create_radial(0.38, 0.34, 0.05, 0.5, 0.5, 0.5);
-            cairo_pattern_add_color_stop_rgb(shade, 0, 1, 1, 1);
-            cairo_pattern_add_color_stop_rgb(shade, 0.7, 0.97, 0.97, 0.97);
-            cairo_pattern_add_color_stop_rgb(shade, 1, 0.82, 0.82, 0.84);
+            cairo_pattern_add_color_stop_rgb(shade, 0, top, top, top);
+            cairo_pattern_add_color_stop_rgb(shade, 0.7, mid, mid, mid);
+            cairo_pattern_add_color_stop_rgb(shade, 1, rim, rim, rim * 1.02);
             Circle(cr, 0.5, 0.5, 0.485);
             cairo_set_source(cr, shade);
             cairo_fill_preserve(cr);
@@ -129,19 +141,20 @@ Engine::SpritePtr Disc() {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
             cairo_stroke(cr);
         },
-        {100, 100}, Color::White());
+        {100, 100}, Color{light, light, light, 1});
 }
 
-Engine::SpritePtr Panel(float corner, bool shadow) {
+Engine::SpritePtr Panel(float corner, bool shadow, float light) {
+    const Color fill{light, light, light, 1};
     return Whole(
-        [corner, shadow](cairo_t* cr, double w, double h) {
+        [corner, shadow, fill](cairo_t* cr, double w, double h) {
             const double side = std::min(w, h), r = corner * side;
             if (shadow) RoundedShadow(cr, 0, 0, w, h, r, ShadowSpread * side, ShadowSpread * side * 0.35, 0.5);
             RoundedRect(cr, 0, 0, w, h, r);
-            SetColor(cr, Color::White());
+            SetColor(cr, fill);
             cairo_fill(cr);
         },
-        {200, 200}, Color::White(), shadow ? ShadowSpread : 0);
+        {200, 200}, fill, shadow ? ShadowSpread : 0);
 }
 
 Engine::SpritePtr Card(Color color) {
@@ -186,13 +199,11 @@ Engine::SpritePtr Badge(const std::string& label, Color color) {
             RoundedRect(cr, 2 * rim, 1.6 * rim, w - 4 * rim, h * 0.36, r * 0.6);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
             cairo_fill(cr);
-            // Two small stars either side of the label.
-            for (double x : {0.09, 0.91}) {
-                StarPath(cr, x * w, h / 2, 0.09 * h, 0.04 * h);
-                SetColor(cr, Rgb(255, 214, 60));
-                cairo_fill(cr);
-            }
-            CentredText(cr, label, w / 2, h / 2, w - 0.36 * h - 4 * rim, h * 0.42, Color::White(), Shade(color, 0.35f));
+            // A small star on the rim's upper edge.
+            StarPath(cr, w / 2, rim * 0.9, 0.1 * h, 0.045 * h);
+            SetColor(cr, Rgb(255, 214, 60));
+            cairo_fill(cr);
+            CentredText(cr, label, w / 2, h * 0.53, w - 6 * rim, h * 0.5, Color::White(), Shade(color, 0.35f));
         },
         {300, 150}, color, 0);
 }

@@ -26,17 +26,22 @@ Engine::SpritePtr UnknownSymbol(Season season = Season::Normal);
 // A gold coin with a star, or with `mark` (a currency sign) when given.
 Engine::SpritePtr Coin(const std::string& mark = "");
 Engine::SpritePtr Token();
+// A white disc with a dark mark on it (a letter, a sign).
+Engine::SpritePtr Mark(const std::string& mark);
 // A white disc with the tick cut out of it.
 Engine::SpritePtr Tick();
 enum class Direction { Left, Right, Up, Down };
 // A white arrowhead pointing that way.
 Engine::SpritePtr Arrow(Direction direction);
 
-// A white disc, shaded towards its rim (number cells, balls).
-Engine::SpritePtr Disc();
-// A white rectangle whose corners are rounded by `corner` times its shorter side; with a shadow,
-// a soft one falls below it.
-Engine::SpritePtr Panel(float corner, bool shadow);
+// A disc shaded towards its rim (number cells, balls), white or, with `light` below 1, that grey:
+// tinted with a draw's colour, a disc of light 0.55 is deep enough for white text on every draw.
+Engine::SpritePtr Disc(float light = 1);
+// A rectangle whose corners are rounded by `corner` times its shorter side, white or grey as
+// `light` says; with a shadow, a soft one falls below it.
+Engine::SpritePtr Panel(float corner, bool shadow, float light = 1);
+// The light of a deep cell: white text reads on it whatever draw colour tints it.
+inline constexpr float DeepLight = 0.55f;
 // A draw's card: a rounded rectangle in that colour, lighter at the top, with a soft shadow.
 Engine::SpritePtr Card(Engine::Color color);
 // A draw's badge: a rounded plate in the draw's colour with a white rim and the label in white.
