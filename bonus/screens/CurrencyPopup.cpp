@@ -1,5 +1,6 @@
 #include "bonus/screens/CurrencyPopup.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/art/Art.h"
 
@@ -38,7 +39,9 @@ void RegisterCurrencySprites() {
 CurrencyPopupParts BuildCurrencyPopup(GameObject* parent) {
     CurrencyPopupParts parts;
     parts.popup = UiBuilder::Panel("CurrencyPopup", parent, C::Dim)->gameObject();
-    auto* box = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel)->gameObject();
+    auto* boxImage = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel);
+    boxImage->sprite = PopupParts::WindowArt();
+    auto* box = boxImage->gameObject();
     UiBuilder::Label(
         "CurrencyTitle", box,
         {.text = "CHOOSE YOUR CURRENCY", .position = {0, 440}, .size = {860, 110}, .fontSize = 64, .color = C::Ink});

@@ -8,6 +8,7 @@
 #include "draws/Number.h"
 #include "draws/PickNumbers.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/art/Art.h"
 
@@ -90,7 +91,9 @@ Text* BodyText(const std::string& name, GameObject* body, const std::string& tex
 
 void LuckyLinesPanel(GameObject* page, PickNumbers* picker) {
     auto* panel = UiBuilder::Panel("LuckyLinesPanel", page, C::Dim)->gameObject();
-    auto* body = UiBuilder::Box("MyLuckyLinesContainer", panel, {0, 0}, {1000, 600}, C::Panel)->gameObject();
+    auto* bodyImage = UiBuilder::Box("MyLuckyLinesContainer", panel, {0, 0}, {1000, 600}, C::Panel);
+    bodyImage->sprite = PopupParts::WindowArt();
+    auto* body = bodyImage->gameObject();
     auto* rect = RectOf(body);
     rect->SetPivot({0.5f, 1});
     rect->SetAnchoredPosition({0, 560});

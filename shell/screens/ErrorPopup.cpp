@@ -1,6 +1,7 @@
 #include "shell/screens/ErrorPopup.h"
 
 #include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
@@ -12,7 +13,9 @@ namespace C = UiBuilder::Colors;
 
 GameObject* BuildErrorPopup(GameObject* parent) {
     auto* popup = PopupFadeIn::Panel("ErrorPopup", parent, C::Dim);
-    auto* window = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel)->gameObject();
+    auto* windowImage = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel);
+    windowImage->sprite = PopupParts::WindowArt();
+    auto* window = windowImage->gameObject();
     UiBuilder::Label("ErrorTitle", window,
                      {.text = "OOPS!", .position = {0, 240}, .size = {800, 120}, .fontSize = 80, .color = C::Red});
     UiBuilder::Label("ErrorMessage", window,

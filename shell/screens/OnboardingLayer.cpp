@@ -192,7 +192,9 @@ GameObject* BuildHelpPopup(GameObject* parent) {
     };
     auto* popup = PopupFadeIn::Panel("HelpPopup", parent, C::Dim);
     auto* help = popup->AddComponent<Onboarding>();
-    auto* window = UiBuilder::Box("HelpWindow", popup, {0, 0}, {960, 1300}, C::Panel)->gameObject();
+    auto* windowImage = UiBuilder::Box("HelpWindow", popup, {0, 0}, {960, 1300}, C::Panel);
+    windowImage->sprite = PopupParts::WindowArt();
+    auto* window = windowImage->gameObject();
     auto* viewport = UiBuilder::Rect("Viewport", window, {0, 150}, {900, 700});
     // Clips the pages beside the current one; the popup moves the strip itself.
     auto* clip = viewport->AddComponent<ScrollRect>();
