@@ -30,7 +30,7 @@ namespace {
 
 constexpr Vector2 DrumCentre{0, 150};
 constexpr float PanelDownY = -700;  // the best line only
-constexpr float PanelUpY = -560;    // every row, below the continue button
+constexpr float PanelUpY = -600;    // every row, below the continue button
 
 void RegisterArt() {
     if (Sprites::Has("DrawShow/Ball")) return;
@@ -213,7 +213,7 @@ DrawAnimationController* Build(GameObject* parent) {
     LinesPanel(popup, show);
 
     auto* next =
-        UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -215}, .size = {520, 130}});
+        UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -252}, .size = {520, 100}});
     Ref<DrawAnimationController> self(show);
     next->onClick.AddListener([self] {
         if (self) self->goToResults();

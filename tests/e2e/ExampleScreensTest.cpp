@@ -1,7 +1,8 @@
 // The screens the example scripts look at (each `screen` and `snapshot` line of docs/examples/),
 // with the game run in this process as the program runs it: no two texts' letters overlap unless
-// something drawn between them hides the lower one, and every text on top reads at a contrast of
-// at least 4.5:1 against what lies under it.
+// something opaque drawn between them hides the lower one, no opaque image covers part of a text
+// (beyond the few meant to), and every text on top reads at a contrast of at least 4.5:1 against
+// what lies under it.
 #include "tests/e2e/Programs.h"
 #include "tests/e2e/ScreenChecks.h"
 
@@ -54,6 +55,10 @@ const Example kExamples[] = {
 };
 
 void PrintTo(const Example& example, std::ostream* out) { *out << example.script; }
+
+// Images meant to lie over part of a text: the reel's shades over the cells scrolling under them,
+// the drum's balls tumbling over each other, the top bar over a page's header dropping in under it.
+const std::vector<std::string> kMeantCovers = {"/ReelShadeTop", "/ReelShadeBottom", "/BallsContainer/", "/TopBar"};
 
 std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -121,6 +126,7 @@ std::string CheckScreens(const Example& example) {
             if (command == "screen" || command == "snapshot") {
                 const auto drawn = ScreenChecks::DrawnGraphics();
                 for (const auto& f : ScreenChecks::Overlaps(drawn)) faults += where + "overlap: " + f + "\n";
+                for (const auto& f : ScreenChecks::CutTexts(drawn, kMeantCovers)) faults += where + "cut: " + f + "\n";
                 for (const auto& f : ScreenChecks::LowContrast(drawn, 4.5f)) faults += where + "contrast: " + f + "\n";
                 continue;  // the checks stand for the snapshot: no picture is written
             }
@@ -166,7 +172,7 @@ std::string CheckScreensApart(const Example& example) {
 
 class ExampleScreens : public ::testing::TestWithParam<Example> {};
 
-TEST_P(ExampleScreens, TextsNeitherOverlapNorFade) {
+TEST_P(ExampleScreens, TextsAreWholeApartAndReadable) {
     const std::string faults = CheckScreensApart(GetParam());
     EXPECT_TRUE(faults.empty()) << faults;
 }

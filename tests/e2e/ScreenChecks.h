@@ -138,15 +138,20 @@ inline Color BackgroundAt(const std::vector<Drawn>& drawn, size_t before, Vector
     return bg;
 }
 
-// True when an image drawn after `first` and up to `last` hides the point behind at least half its
-// alpha: what `first` shows there is covered.
-inline bool HiddenBetween(const std::vector<Drawn>& drawn, size_t first, size_t last, Vector2 p) {
+// True when an image drawn after `first` and before `last` covers the point with at least `alpha`:
+// what `first` shows there lies under it.
+inline bool HiddenBetween(const std::vector<Drawn>& drawn, size_t first, size_t last, Vector2 p, float alpha) {
     for (size_t i = first + 1; i < last && i < drawn.size(); ++i)
         if (auto* image = dynamic_cast<const Engine::Image*>(drawn[i].graphic);
-            image && Covers(drawn[i], p) && ShownColor(*image).a * drawn[i].alpha >= 0.5f)
+            image && Covers(drawn[i], p) && ShownColor(*image).a * drawn[i].alpha >= alpha)
             return true;
     return false;
 }
+
+// A text lies on another only across something opaque; a see-through cover leaves both to be read.
+inline constexpr float Opaque = 0.95f;
+// A text under a dimming cover of at least this alpha is not meant to be read.
+inline constexpr float Dimmed = 0.5f;
 
 // The letters of a text on the screen: each laid-out piece's width, and the middle of its line
 // box as high as capitals and descenders reach (0.8 of the font size).
@@ -180,7 +185,7 @@ inline std::vector<Ink> InkOf(const std::vector<Drawn>& drawn) {
 
 inline std::string Describe(const Ink& ink) { return ink.text->gameObject()->Path() + " \"" + ink.piece + "\""; }
 
-// Pairs of texts whose letters overlap with nothing drawn between them to hide the lower one.
+// Pairs of texts whose letters overlap with nothing opaque drawn between them to hide the lower one.
 inline std::vector<std::string> Overlaps(const std::vector<Drawn>& drawn) {
     std::vector<std::string> out;
     const auto ink = InkOf(drawn);
@@ -189,10 +194,48 @@ inline std::vector<std::string> Overlaps(const std::vector<Drawn>& drawn) {
             if (ink[a].text == ink[b].text) continue;
             const Rect both = Intersect(ink[a].box, ink[b].box);
             if (both.width < 2 || both.height < 2) continue;
-            if (HiddenBetween(drawn, ink[a].item, ink[b].item, both.center())) continue;
-            if (HiddenBetween(drawn, ink[b].item, drawn.size(), both.center())) continue;  // both under a cover
+            if (HiddenBetween(drawn, ink[a].item, ink[b].item, both.center(), Opaque)) continue;
+            if (HiddenBetween(drawn, ink[b].item, drawn.size(), both.center(), Dimmed)) continue;  // both covered
             out.push_back(Describe(ink[a]) + " and " + Describe(ink[b]));
         }
+    return out;
+}
+
+// Texts cut by an opaque image drawn over part of their letters (a control over a title). A text
+// wholly under a later layer (a popup's dim) is not to be read and is left out; an image is meant
+// to cut texts when its path ends with an entry of `meant`, or lies below one ending in "/".
+inline std::vector<std::string> CutTexts(const std::vector<Drawn>& drawn, const std::vector<std::string>& meant) {
+    auto isMeant = [&](const std::string& path) {
+        return std::any_of(meant.begin(), meant.end(), [&](const std::string& m) {
+            return m.ends_with('/') ? path.find(m) != std::string::npos : path.ends_with(m);
+        });
+    };
+    std::vector<std::string> out;
+    for (const auto& ink : InkOf(drawn)) {
+        struct Over {
+            size_t item;
+            float alpha;
+            Rect cut;
+        };
+        std::vector<Over> over;
+        bool underLayer = false;
+        for (size_t i = ink.item + 1; i < drawn.size() && !underLayer; ++i) {
+            auto* image = dynamic_cast<const Engine::Image*>(drawn[i].graphic);
+            if (!image) continue;
+            const float alpha = ShownColor(*image).a * drawn[i].alpha;
+            const Rect cut = Intersect(Intersect(drawn[i].rect, drawn[i].clip), ink.box);
+            const bool whole = cut.width >= ink.box.width - 1 && cut.height >= ink.box.height - 1;
+            underLayer = whole && alpha >= Dimmed;
+            if (!whole && alpha >= Opaque && cut.width >= 2 && cut.height >= 2) over.push_back({i, alpha, cut});
+        }
+        if (underLayer) continue;
+        for (const Over& o : over) {
+            const std::string path = drawn[o.item].graphic->gameObject()->Path();
+            if (isMeant(path)) continue;
+            out.push_back(Describe(ink) + " under " + path);
+            break;
+        }
+    }
     return out;
 }
 
@@ -210,7 +253,7 @@ inline std::vector<std::string> LowContrast(const std::vector<Drawn>& drawn, flo
     for (const auto& ink : InkOf(drawn)) {
         if (drawn[ink.item].alpha < 0.99f) continue;
         const Vector2 middle = ink.box.center();
-        if (HiddenBetween(drawn, ink.item, drawn.size(), middle)) continue;
+        if (HiddenBetween(drawn, ink.item, drawn.size(), middle, Dimmed)) continue;
         const Color under = BackgroundAt(drawn, ink.item, middle);
         const Color letters = Over(under, ink.color, 1);
         const float ratio = UiBuilder::Contrast(letters, under);
