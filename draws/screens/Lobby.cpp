@@ -455,7 +455,8 @@ TopBar BuildTopBar(GameObject* canvas, GameObject* home) {
     auto* counter = top->gameObject()->AddComponent<TokensAnimation>();
     counter->_tokensText =
         UiBuilder::Label("Amount", tokens->gameObject(),
-                         {.text = "0", .position = {30, 0}, .size = {224, 86}, .fontSize = 38, .color = C::Gold});
+                         {.text = "0", .position = {30, 0}, .size = {224, 86}, .fontSize = 36, .color = C::Gold});
+    counter->_tokensText->wrap = false;
     counter->_tokensText->fontStyle = FontStyle::Bold;
     auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
     buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
@@ -493,9 +494,9 @@ SideMenuPages BuildSideMenuPages(const HomeScreens& h, HeaderButtonsController* 
     p.zoz->ZOZButtonMenu = p.side.zozEntry;
     p.side.zozPage->onEnter.Add([zoz = p.zoz] { zoz->refresh(); });
     h.menu->onEnter.Add([zoz = p.zoz] { zoz->checkIfShowingButton(); });
-    // The "i" is the button's picture, so it goes with its image (off unless the draw has ZOZ info).
+    // A round "i" beside the logo, clear of the header's time.
     auto* info = UiBuilder::Button("InfoButtonZOZ", m.lines->LinesHeader->gameObject(),
-                                   {.position = {-120, 95}, .size = {64, 64}});
+                                   {.caption = "i", .position = {-120, 95}, .size = {64, 64}});
     info->GetComponent<Image>()->sprite = Sprites::Get("Lobby/Info");
     info->gameObject()->AddComponent<InfoButtonZOZ>();
     info->onClick.AddListener([menu = p.side.menu] { menu->showZOZInfoFromPopup(); });
@@ -579,13 +580,13 @@ void ScreenButtons(const HomeScreens& h, HeaderButtonsController* buttons, Botto
     h.menu->onExit.Add([side] { side.menu->showBottomBar(); });
     side.menu->bottomBarController = bar;
 }
-// The lobby's own pictures: headers' and bars' rounded plates, the info mark, the token.
+// The lobby's own pictures: headers' and bars' rounded plates, the info button's disc, the token.
 void RegisterArt() {
     if (Sprites::Has("Lobby/Info")) return;  // the last one registered
     Sprites::Register("Lobby/Header", ::Art::Panel(0.12f, true));
     Sprites::Register("Lobby/Bar", ::Art::Panel(0.5f, false));
     if (!Sprites::Has("TokensIcon")) Sprites::Register("TokensIcon", ::Art::Token());
-    Sprites::Register("Lobby/Info", ::Art::Mark("i"));
+    Sprites::Register("Lobby/Info", ::Art::Disc());
 }
 }  // namespace
 

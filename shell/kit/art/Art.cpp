@@ -76,17 +76,6 @@ Engine::SpritePtr Token() {
         {64, 64}, Rgb(120, 60, 190));
 }
 
-Engine::SpritePtr Mark(const std::string& mark) {
-    return UnitSprite(
-        [mark](cairo_t* cr) {
-            Circle(cr, 0.5, 0.5, 0.47);
-            SetColor(cr, Color::White());
-            cairo_fill(cr);
-            CentredText(cr, mark, 0.5, 0.5, 0.5, 0.56, Rgb(31, 31, 41), {0, 0, 0, 0});
-        },
-        {64, 64}, Color::White());
-}
-
 Engine::SpritePtr Tick() {
     return UnitSprite(
         [](cairo_t* cr) {

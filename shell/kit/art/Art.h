@@ -26,8 +26,6 @@ Engine::SpritePtr UnknownSymbol(Season season = Season::Normal);
 // A gold coin with a star, or with `mark` (a currency sign) when given.
 Engine::SpritePtr Coin(const std::string& mark = "");
 Engine::SpritePtr Token();
-// A white disc with a dark mark on it (a letter, a sign).
-Engine::SpritePtr Mark(const std::string& mark);
 // A white disc with the tick cut out of it.
 Engine::SpritePtr Tick();
 enum class Direction { Left, Right, Up, Down };
