@@ -200,7 +200,15 @@ TexturePtr VectorArt::Raster(int width, int height) const {
     cairo_surface_destroy(surface);
     ++painted;
     kept.push_front({w, h, tex});
-    if (kept.size() > KeptSizes) kept.pop_back();
+    size_t pixels = 0;
+    int count = 0;
+    for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
+        pixels += it->texture->pixels().size();
+        if (count > 0 && (pixels > KeptPixels || count >= KeptSizes)) {
+            kept.erase(it, kept.end());
+            break;
+        }
+    }
     return tex;
 }
 

@@ -39,7 +39,7 @@ using TexturePtr = std::shared_ptr<Texture2D>;
 // the picture's rectangle runs from (0, 0) at its top left to (width, height) at its lower right,
 // in pixels. The picture may reach `bleed` times the rectangle's shorter side beyond each edge (a
 // soft shadow). Paintings are kept per size (sides rounded up to whole steps of 4 pixels, the last
-// sizes asked), so a picture shown at one size is painted once.
+// sizes asked, up to a count and a number of pixels), so a picture shown at one size is painted once.
 class VectorArt {
 public:
     using Paint = std::function<void(cairo_t* cr, double width, double height)>;
@@ -56,6 +56,7 @@ public:
 
     static constexpr int SizeStep = 4;
     static constexpr int KeptSizes = 12;
+    static constexpr size_t KeptPixels = size_t{4} << 20;  // 16 MiB; the newest painting is always kept
     static constexpr int MaxSide = 4096;
 
 private:

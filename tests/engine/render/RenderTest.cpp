@@ -501,5 +501,12 @@ TEST(DrawnPictures, RasterSizesRoundUpAndTheLatestAreKept) {
     for (int i = 1; i <= VectorArt::KeptSizes; ++i) art->Raster(100 + 4 * i, 52);
     EXPECT_EQ(art->paintings(), 1 + VectorArt::KeptSizes);
     EXPECT_NE(art->Raster(100, 52), first) << "the oldest size was let go";
-    EXPECT_EQ(art->Raster(1 << 20, 8)->width(), VectorArt::MaxSide + 2);
+    auto widest = art->Raster(1 << 20, 8);
+    EXPECT_EQ(widest->width(), VectorArt::MaxSide + 2);
+    // Large paintings are kept only up to a number of pixels: two screens' worth let the first go.
+    auto screen = art->Raster(1080, 1920), again = art->Raster(1080, 1924);
+    EXPECT_EQ(art->Raster(1080, 1924), again);
+    const int before = art->paintings();
+    EXPECT_NE(art->Raster(1080, 1920), screen);
+    EXPECT_EQ(art->paintings(), before + 1) << "painted anew";
 }
