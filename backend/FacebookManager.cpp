@@ -265,7 +265,11 @@ void FacebookManager::queryProfile() {
         }
         const std::string first = textAt(r.ResultDictionary, "first_name").value_or("");
         if (me->_firstname) me->_firstname->SetValue(first);
-        if (auto* greeting = me->_greeting.get()) greeting->SetText("HEY, " + first + "!");
+        // Without a first name there is nobody to greet: the greeting is not shown.
+        if (auto* greeting = me->_greeting.get()) {
+            if (!first.empty()) greeting->SetText("HEY, " + first + "!");
+            greeting->gameObject()->SetActive(!first.empty());
+        }
     });
     fb->API("me?fields=last_name", [self](const Sdk::Social::GraphResult& r) {
         auto* me = self.get();

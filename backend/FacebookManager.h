@@ -51,7 +51,7 @@ public:
     Engine::Ref<Engine::Image> _profilePic;        // the menu's profile image
     Engine::SpritePtr _profilePicGuest;            // what it shows for guests
     std::shared_ptr<StringVar> _firstname, _surname, _email, _gameId, _profilePicUrl;
-    Engine::Ref<Engine::Text> _greeting;                // "HEY, " + first name + "!"
+    Engine::Ref<Engine::Text> _greeting;                // "HEY, " + first name + "!"; hidden without one
     Engine::Ref<Engine::Text> _errorText;               // the login prompt's error line
     Engine::Ref<Engine::GameObject> _black;             // a full-screen black cover
     Engine::Ref<Engine::GameObject> _menu;              // the side menu

@@ -1,11 +1,9 @@
 #include "draws/BonusSprites.h"
 
-#include <cctype>
+#include "shell/kit/art/Art.h"
 
-using Engine::PlaceholderArt;
 using Engine::SpritePtr;
 using Engine::Sprites;
-using Engine::SpriteShape;
 
 namespace {
 std::string ArtName(bool christmasSet, const std::string& what) {
@@ -36,51 +34,34 @@ SpritePtr BonusSprites::getBonusSpriteWithShadow(BonusType t) const {
 
 SpritePtr BonusSprites::Plain(BonusType t) {
     if (instance) return instance->getBonusSprite(t);
-    static const Set fallback = PlaceholderSet(false);
+    static const Set fallback = DrawnSet(false);
     return InRange(t) ? fallback.plain[static_cast<int>(t)] : fallback.empty;
 }
 
 SpritePtr BonusSprites::Shadowed(BonusType t) {
     if (instance) return instance->getBonusSpriteWithShadow(t);
-    static const Set fallback = PlaceholderSet(false);
+    static const Set fallback = DrawnSet(false);
     return InRange(t) ? fallback.shadow[static_cast<int>(t)] : fallback.empty;
 }
 
 void BonusSprites::RegisterArt() {
     if (Sprites::Has(ArtName(true, "Empty"))) return;  // the last one registered
     for (bool xmas : {false, true}) {
+        const auto season = xmas ? Art::Season::Christmas : Art::Season::Normal;
         for (int i = 0; i < BonusTypes::Count; ++i) {
             const std::string name(BonusTypes::Names[i]);
-            std::string label = name;
-            for (auto& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            if (!Sprites::Has(ArtName(xmas, name))) {
-                PlaceholderArt plain;
-                plain.shape = SpriteShape::Circle;
-                plain.color = Engine::Color::White();
-                plain.label = label;
-                plain.labelColor = xmas ? Engine::Color{0.8f, 0.1f, 0.1f, 1} : Engine::Color{0.45f, 0.45f, 0.5f, 1};
-                Sprites::Register(ArtName(xmas, name), plain, {100, 100});
-            }
-            if (!Sprites::Has(ArtName(xmas, name + "Shadow"))) {
-                PlaceholderArt shadow;
-                shadow.shape = SpriteShape::Circle;
-                shadow.color = xmas ? Engine::Color{0.85f, 1, 0.85f, 1} : Engine::Color{1, 0.97f, 0.86f, 1};
-                shadow.label = label;
-                shadow.labelColor = xmas ? Engine::Color{0.1f, 0.45f, 0.1f, 1} : Engine::Color{0.3f, 0.2f, 0.02f, 1};
-                Sprites::Register(ArtName(xmas, name + "Shadow"), shadow, {100, 100});
-            }
+            const auto type = static_cast<BonusType>(i);
+            if (!Sprites::Has(ArtName(xmas, name)))
+                Sprites::Register(ArtName(xmas, name), Art::Symbol(type, Art::SymbolLook::Plain, season));
+            if (!Sprites::Has(ArtName(xmas, name + "Shadow")))
+                Sprites::Register(ArtName(xmas, name + "Shadow"), Art::Symbol(type, Art::SymbolLook::Shadowed, season));
         }
-        if (!Sprites::Has(ArtName(xmas, "Empty"))) {
-            PlaceholderArt empty;
-            empty.shape = SpriteShape::Circle;
-            empty.color = Engine::Color{0.8f, 0.8f, 0.84f, 1};
-            empty.label = "?";
-            Sprites::Register(ArtName(xmas, "Empty"), empty, {100, 100});
-        }
+        if (!Sprites::Has(ArtName(xmas, "Empty")))
+            Sprites::Register(ArtName(xmas, "Empty"), Art::UnknownSymbol(season));
     }
 }
 
-BonusSprites::Set BonusSprites::PlaceholderSet(bool christmasSet) {
+BonusSprites::Set BonusSprites::DrawnSet(bool christmasSet) {
     RegisterArt();
     Set s;
     for (int i = 0; i < BonusTypes::Count; ++i) {

@@ -29,14 +29,14 @@ public:
     // Exact, case-sensitive name; any other text reads as Paw.
     static BonusType getBonusTypeFromString(const std::string& name) { return BonusTypes::FromString(name); }
 
-    // The instance's sprites, or the placeholder art's normal set when there is no instance.
+    // The instance's sprites, or the drawn normal set when there is no instance.
     static Engine::SpritePtr Plain(BonusType t);
     static Engine::SpritePtr Shadowed(BonusType t);
 
-    // The placeholder art ("Bonus/Paw", "Bonus/PawShadow", "Bonus/Empty", "Bonus/Christmas/Paw", ...),
-    // registered once, and the two sets made of it.
+    // The symbols' pictures ("Bonus/Paw", "Bonus/PawShadow", "Bonus/Empty", "Bonus/Christmas/Paw", ...),
+    // registered once, and the two sets made of them.
     static void RegisterArt();
-    static Set PlaceholderSet(bool christmasSet);
+    static Set DrawnSet(bool christmasSet);
 
 protected:
     void Awake() override;

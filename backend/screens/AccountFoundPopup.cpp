@@ -1,5 +1,6 @@
 #include "backend/screens/AccountFoundPopup.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
@@ -11,7 +12,9 @@ namespace C = UiBuilder::Colors;
 
 GameObject* BuildAccountFoundPopup(const std::string& name, GameObject* parent) {
     auto* popup = UiBuilder::Panel(name, parent, C::Dim)->gameObject();
-    auto* box = UiBuilder::Box(name + "Box", popup, {0, 0}, {920, 760}, C::Panel)->gameObject();
+    auto* boxImage = UiBuilder::Box(name + "Box", popup, {0, 0}, {920, 760}, C::Panel);
+    boxImage->sprite = PopupParts::WindowArt();
+    auto* box = boxImage->gameObject();
     UiBuilder::Label(
         name + "Title", box,
         {.text = "ACCOUNT FOUND", .position = {0, 260}, .size = {840, 110}, .fontSize = 68, .color = C::Ink});

@@ -1,5 +1,6 @@
 #include "backend/screens/LoginPrompt.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
@@ -12,7 +13,9 @@ namespace C = UiBuilder::Colors;
 LoginPromptParts BuildLoginPrompt(GameObject* parent) {
     LoginPromptParts parts;
     parts.prompt = UiBuilder::Panel("LoginPrompt", parent, C::Dim)->gameObject();
-    auto* box = UiBuilder::Box("LoginPromptBox", parts.prompt, {0, 0}, {920, 900}, C::Panel)->gameObject();
+    auto* boxImage = UiBuilder::Box("LoginPromptBox", parts.prompt, {0, 0}, {920, 900}, C::Panel);
+    boxImage->sprite = PopupParts::WindowArt();
+    auto* box = boxImage->gameObject();
     UiBuilder::Label("LoginPromptTitle", box,
                      {.text = "LOG IN", .position = {0, 330}, .size = {840, 110}, .fontSize = 72, .color = C::Ink});
     UiBuilder::Label("LoginPromptText", box,

@@ -52,10 +52,11 @@ Image* BuildConnectionIndicator(GameObject* parent) {
         art.color = color;
         Sprites::Register(name, art, {48, 48});
     }
-    auto* image = UiBuilder::Box("ConnectionIndicator", parent, {0, 0}, {48, 48}, Color::White());
+    // In the screen's corner, above the token box of the top bar.
+    auto* image = UiBuilder::Box("ConnectionIndicator", parent, {0, 0}, {28, 28}, Color::White());
     auto* rect = RectOf(image->gameObject());
     rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetAnchoredPosition({-44, -44});
+    rect->SetAnchoredPosition({-24, -24});
     image->raycastTarget = false;
     image->sprite = Sprites::Get("PlatformDisconnected");
     return image;

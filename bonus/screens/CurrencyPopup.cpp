@@ -1,6 +1,8 @@
 #include "bonus/screens/CurrencyPopup.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -8,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <utility>
 
 using namespace Engine;
 namespace C = UiBuilder::Colors;
@@ -19,10 +23,8 @@ void RegisterCurrencySprites() {
         Color color;
         SpriteShape shape;
     };
-    for (const Art& a :
-         {Art{"FlagGBP", "GB", {0.0f, 0.14f, 0.49f, 1}, SpriteShape::Rectangle},
-          Art{"FlagUSD", "US", {0.7f, 0.13f, 0.2f, 1}, SpriteShape::Rectangle},
-          Art{"PoundIcon", "£", C::Gold, SpriteShape::Circle}, Art{"DollarIcon", "$", C::Gold, SpriteShape::Circle}}) {
+    for (const Art& a : {Art{"FlagGBP", "GB", {0.0f, 0.14f, 0.49f, 1}, SpriteShape::Rectangle},
+                         Art{"FlagUSD", "US", {0.7f, 0.13f, 0.2f, 1}, SpriteShape::Rectangle}}) {
         if (Sprites::Has(a.name)) continue;
         PlaceholderArt art;
         art.shape = a.shape;
@@ -30,12 +32,16 @@ void RegisterCurrencySprites() {
         art.label = a.label;
         Sprites::Register(a.name, art, {120, 80});
     }
+    for (const auto& [name, mark] : {std::pair{"PoundIcon", "\u00a3"}, std::pair{"DollarIcon", "$"}})
+        if (!Sprites::Has(name)) Sprites::Register(name, ::Art::Coin(mark));
 }
 
 CurrencyPopupParts BuildCurrencyPopup(GameObject* parent) {
     CurrencyPopupParts parts;
     parts.popup = UiBuilder::Panel("CurrencyPopup", parent, C::Dim)->gameObject();
-    auto* box = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel)->gameObject();
+    auto* boxImage = UiBuilder::Box("CurrencyBox", parts.popup, {0, 0}, {940, 1100}, C::Panel);
+    boxImage->sprite = PopupParts::WindowArt();
+    auto* box = boxImage->gameObject();
     UiBuilder::Label(
         "CurrencyTitle", box,
         {.text = "CHOOSE YOUR CURRENCY", .position = {0, 440}, .size = {860, 110}, .fontSize = 64, .color = C::Ink});

@@ -3,7 +3,9 @@
 #include "draws/Draw.h"
 #include "draws/DrawsAssets.h"
 
+#include "shell/kit/ReadableColors.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
@@ -19,7 +21,15 @@ namespace C = UiBuilder::Colors;
 namespace DrawCardPrefab {
 
 namespace {
-constexpr Color Shade{0, 0, 0, 0.72f};
+constexpr Color Cover{0.05f, 0.06f, 0.15f, 1};  // the overlays hide the card's own texts
+
+// A rounded cover over the whole card.
+Image* CoverPanel(const std::string& name, GameObject* card) {
+    auto* cover = UiBuilder::Panel(name, card, Cover);
+    if (!Sprites::Has("Draws/cover")) Sprites::Register("Draws/cover", ::Art::Panel(0.14f, false));
+    cover->sprite = Sprites::Get("Draws/cover");
+    return cover;
+}
 
 Color Tinted(const std::string& id, float k) {
     Color c = DrawsAssets::getDrawColor(id);
@@ -78,17 +88,17 @@ void RegisterArt() {
     };
     for (const auto& a : arts) {
         if (Sprites::Has(a.name)) continue;
-        PlaceholderArt art;
-        art.color = Tinted(a.id, a.k);
-        art.label = a.label;
-        Sprites::Register(a.name, art, a.size);
+        SpritePtr art = *a.label ? ::Art::Badge(a.label, Tinted(a.id, a.k)) : ::Art::Card(Tinted(a.id, a.k));
+        auto sized = std::make_shared<Sprite>(*art);
+        sized->size = a.size;
+        Sprites::Register(a.name, std::move(sized));
     }
 }
 
 namespace {
 // The "RESULTS ARE IN!" cover of a drawn card; tapping it opens the draw show. Hidden.
 void ResultsOverlay(GameObject* card, Draw* draw) {
-    auto* results = UiBuilder::Panel("Results", card, Color{0, 0, 0, 0.88f});
+    auto* results = CoverPanel("Results", card);
     draw->results = results->gameObject();
     // Tapping a results card opens the draw show.
     results->gameObject()->AddComponent<Engine::Button>()->onClick.AddListener([draw] { draw->drawPressed(); });
@@ -101,7 +111,7 @@ void ResultsOverlay(GameObject* card, Draw* draw) {
 
 // The countdown cover before a draw runs: its glow, timer, loading bar and the lines entered. Hidden.
 void CountdownOverlay(GameObject* card, Draw* draw) {
-    auto* overlay = UiBuilder::Panel("Countdown", card, Shade);
+    auto* overlay = CoverPanel("Countdown", card);
     draw->_countdown = overlay->gameObject();
     auto* glow = UiBuilder::Panel("Glow", draw->_countdown, Color{1, 0.8f, 0.2f, 0.2f});
     glow->raycastTarget = false;
@@ -136,11 +146,17 @@ GameObject* Build(GameObject* parent) {
 
     draw->drawLogo = UiBuilder::Box("DrawLogo", card, {-320, 110}, {300, 150}, Color::White());
     draw->drawLogo->raycastTarget = false;
+    // The time is in the draw's colour: on a plate light or dark as that colour reads better on.
+    auto* plate = UiBuilder::Box("TimePlate", card, {160, 150}, {100, 60}, Color::White());
+    if (!Sprites::Has("Draws/plate")) Sprites::Register("Draws/plate", ::Art::Panel(0.5f, false));
+    plate->sprite = Sprites::Get("Draws/plate");
+    plate->raycastTarget = false;
     draw->time = UiBuilder::Label(
         "Time", card,
         {.position = {160, 150}, .size = {620, 70}, .fontSize = 40, .alignment = TextAnchor::MiddleRight});
     draw->time->fontStyle = FontStyle::Bold;
     draw->time->wrap = false;
+    plate->gameObject()->AddComponent<ContrastPlate>()->text = draw->time;
     draw->countdown_mainText = UiBuilder::Label(
         "MainText", card,
         {.position = {190, 60}, .size = {560, 80}, .fontSize = 52, .alignment = TextAnchor::MiddleRight});

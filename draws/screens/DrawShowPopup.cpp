@@ -7,6 +7,7 @@
 #include "draws/Line.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr Vector2 DrumCentre{0, 150};
 constexpr float PanelDownY = -700;  // the best line only
-constexpr float PanelUpY = -420;    // every row
+constexpr float PanelUpY = -600;    // every row, below the continue button
 
 void RegisterArt() {
     if (Sprites::Has("DrawShow/Ball")) return;
@@ -39,7 +40,7 @@ void RegisterArt() {
         art.color = color;
         Sprites::Register(name, art, {100, 100});
     };
-    circle("DrawShow/Ball", Color::White());
+    Sprites::Register("DrawShow/Ball", Art::Disc(Art::DeepLight));
     circle("DrawShow/Shine1", Color{1, 1, 1, 0.35f});
     circle("DrawShow/Shine2", Color{1, 1, 1, 0.2f});
     circle("DrawShow/Shine3", Color{0, 0, 0, 0.15f});
@@ -131,7 +132,7 @@ GameObject* BuildBall(GameObject* parent, int look) {
     auto* bg = Circle("Ball", parent, {0, 0}, 2 * BallRadius, "DrawShow/Ball");
     GameObject* ball = bg->gameObject();
     const char* shine = look == 1 ? "DrawShow/Shine1" : look == 2 ? "DrawShow/Shine2" : "DrawShow/Shine3";
-    Circle("Shine", ball, {-8, 8}, BallRadius, shine);
+    Circle("Shine", ball, {-15, 15}, 14, shine);  // a highlight clear of the number
     auto* text = UiBuilder::Label("Number", ball,
                                   {.position = {0, 0}, .size = {56, 56}, .fontSize = 26, .color = Color::White()});
     auto* icon = Circle("BonusIcon", ball, {0, 0}, 44, "DrawShow/Ball");
@@ -212,7 +213,7 @@ DrawAnimationController* Build(GameObject* parent) {
     LinesPanel(popup, show);
 
     auto* next =
-        UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -300}, .size = {520, 130}});
+        UiBuilder::Button("ContinueButton", popup, {.caption = "CONTINUE", .position = {0, -252}, .size = {520, 100}});
     Ref<DrawAnimationController> self(show);
     next->onClick.AddListener([self] {
         if (self) self->goToResults();

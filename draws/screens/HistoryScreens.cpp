@@ -7,7 +7,9 @@
 #include "draws/WinnersGalleryController.h"
 #include "draws/ZOZInfoController.h"
 
+#include "shell/kit/EmptyStates.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/LineRules.h"
 
@@ -27,6 +29,13 @@ GameObject* Marker(const std::string& name, GameObject* parent, const std::strin
     return label->gameObject();
 }
 
+// A rounded plate that takes a draw's colour deep enough for white text on it.
+SpritePtr DeepPlate() {
+    if (!Sprites::Has("Draws/deepPlate"))
+        Sprites::Register("Draws/deepPlate", Art::Panel(0.25f, false, Art::DeepLight));
+    return Sprites::Get("Draws/deepPlate");
+}
+
 GameObject* WinningLineRow(GameObject* parent) {
     auto* row = UiBuilder::Rect("WinningLine", parent, {0, 0}, {LinePrefab::Width, LinePrefab::Height});
     LinePrefab::BuildRow("Line", row);
@@ -36,8 +45,7 @@ GameObject* WinningLineRow(GameObject* parent) {
 
 DrawResults* BuildHistoryPage(GameObject* page) {
     auto* results = page->AddComponent<DrawResults>();
-    if (!Sprites::Has("Draws/oldDrawLogo"))
-        Sprites::Register("Draws/oldDrawLogo", {.color = C::Purple, .label = "TREVOLO"}, {300, 150});
+    if (!Sprites::Has("Draws/oldDrawLogo")) Sprites::Register("Draws/oldDrawLogo", Art::Badge("TREVOLO", C::Purple));
     results->oldDrawLogo = Sprites::Get("Draws/oldDrawLogo");
 
     auto* header = UiBuilder::Box("ResultHeader", page, {0, Top - 280}, {1040, 300}, C::Purple);
@@ -50,11 +58,12 @@ DrawResults* BuildHistoryPage(GameObject* page) {
     Text** numbers[] = {&results->results_number1, &results->results_number2, &results->results_number3,
                         &results->results_number4, &results->results_number5};
     for (int i = 0; i < LineRules::Numbers; ++i) {
+        // Each cell takes the draw's colour: deep enough for the white number on every draw.
         auto* cell =
             UiBuilder::Box("Number" + std::to_string(i + 1), h, {-400.0f + i * 130, -70}, {110, 110}, Color::White());
+        cell->sprite = LinePrefab::GradientBg();
         cell->raycastTarget = false;
-        *numbers[i] =
-            UiBuilder::Label("Label", cell->gameObject(), {.size = {110, 110}, .fontSize = 48, .color = C::Ink});
+        *numbers[i] = UiBuilder::Label("Label", cell->gameObject(), {.size = {110, 110}, .fontSize = 48});
         (*numbers[i])->fontStyle = FontStyle::Bold;
     }
     Image** symbols[] = {&results->results_bonus1, &results->results_bonus2};
@@ -75,23 +84,29 @@ DrawResults* BuildHistoryPage(GameObject* page) {
     previous->gameObject()->SetActive(false);
     next->gameObject()->SetActive(false);
 
-    UiBuilder::Label("LinesTitle", page,
-                     {.text = "YOUR WINNING LINES",
-                      .position = {0, Top - 600},
-                      .size = {1000, 60},
-                      .fontSize = 40,
-                      .color = C::Gold});
+    auto* linesTitle = UiBuilder::Label("LinesTitle", page,
+                                        {.text = "YOUR WINNING LINES",
+                                         .position = {0, Top - 600},
+                                         .size = {1000, 60},
+                                         .fontSize = 40,
+                                         .color = C::Gold});
     auto* list =
         UiBuilder::ScrollList("WinningLines", page, {.position = {0, Top - 1150}, .size = {1040, 1000}, .spacing = 12});
     results->_scrollviewContent = list->content->gameObject();
     results->_winningLineTemplate = WinningLineRow;
     results->noLines = Marker("NoLines", page, "NO WINNING LINES IN THIS DRAW", {0, Top - 700});
     results->empty = Marker("Empty", page, "THE HISTORY COULD NOT BE LOADED", {0, Top - 700});
+    // Without a past draw (nothing dated yet) the header and its lines' title stay away.
+    auto* dated = page->AddComponent<ShownWithText>();
+    dated->label = results->drawDate;
+    dated->targets = {h, linesTitle->gameObject()};
     return results;
 }
 
 GameObject* BuildWinnerCard(GameObject* parent) {
-    auto* card = UiBuilder::Box("Winner", parent, {0, 0}, {1000, 150}, Color{1, 1, 1, 0.1f});
+    auto* card = UiBuilder::Box("Winner", parent, {0, 0}, {1000, 150}, Color{0.16f, 0.2f, 0.42f, 1});
+    if (!Sprites::Has("Winners/card")) Sprites::Register("Winners/card", Art::Panel(0.14f, true));
+    card->sprite = Sprites::Get("Winners/card");
     card->raycastTarget = false;
     GameObject* c = card->gameObject();
     auto* winner = c->AddComponent<Winner>();
@@ -109,6 +124,7 @@ GameObject* BuildWinnerCard(GameObject* parent) {
     winner->drawImage = UiBuilder::Box("DrawImage", c, {210, 0}, {180, 90}, Color::White());
     winner->drawImage->raycastTarget = false;
     winner->prizeBG = UiBuilder::Box("PrizeBG", c, {400, 0}, {170, 90}, Color::White());
+    winner->prizeBG->sprite = DeepPlate();
     winner->prizeBG->raycastTarget = false;
     winner->amount = UiBuilder::Label("Amount", winner->prizeBG->gameObject(), {.size = {170, 90}, .fontSize = 40});
     winner->amount->fontStyle = FontStyle::Bold;
@@ -128,6 +144,10 @@ WinnersGalleryController* BuildWinnersGallery(GameObject* tab, GameObject* manag
     gallery->container = list->content->gameObject();
     gallery->winnerTemplate = BuildWinnerCard;
     gallery->loading = Marker("Loading", tab, "LOADING...", {0, Top - 300});
+    auto* none = tab->AddComponent<EmptyListNote>();
+    none->list = gallery->container;
+    none->note = Marker("NoWinners", tab, "NO WINNERS YET", {0, Top - 300});
+    none->busy = gallery->loading;
     return gallery;
 }
 

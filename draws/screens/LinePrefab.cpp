@@ -5,6 +5,7 @@
 #include "draws/LuckyLineScript.h"
 
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/LineRules.h"
 
@@ -22,17 +23,14 @@ namespace LinePrefab {
 
 namespace {
 constexpr float Cell = 96;
+constexpr Color RowColor{0.13f, 0.17f, 0.38f, 0.92f};  // dark on every page, so the gold line number reads
+
+SpritePtr RowArt() {
+    if (!Sprites::Has("Lines/row")) Sprites::Register("Lines/row", Art::Panel(0.18f, false));
+    return Sprites::Get("Lines/row");
+}
 constexpr float NumberX[LineRules::Numbers] = {-260, -154, -48, 58, 164};
 constexpr float BonusX[LineRules::Symbols] = {290, 396};
-
-void Circle(const char* name, Color color, const char* label = "") {
-    if (Sprites::Has(name)) return;
-    PlaceholderArt art;
-    art.shape = SpriteShape::Circle;
-    art.color = color;
-    art.label = label;
-    Sprites::Register(name, art, {100, 100});
-}
 
 // A cell: its background, an "Outline" bar under it (hidden) and a label.
 Image* CellBg(const std::string& name, GameObject* row, float x) {
@@ -79,11 +77,11 @@ Text* Prize(const std::string& name, GameObject* row, const std::string& text, C
 void RegisterArt() {
     if (Sprites::Has("Lines/check")) return;  // the last one registered
     BonusSprites::RegisterArt();
-    Circle("Lines/whiteBg", Color::White());
-    Circle("Lines/gradientBg", Color::White());
-    Circle("Lines/correctNumber", Color::White());
-    Circle("Lines/correctBonus", Color::White());
-    Circle("Lines/check", Color::White(), "\u2713");
+    // The white cell of a number not drawn; the deep ones take a draw's colour under white text.
+    if (!Sprites::Has("Lines/whiteBg")) Sprites::Register("Lines/whiteBg", Art::Disc());
+    for (const char* cell : {"Lines/gradientBg", "Lines/correctNumber", "Lines/correctBonus"})
+        if (!Sprites::Has(cell)) Sprites::Register(cell, Art::Disc(Art::DeepLight));
+    Sprites::Register("Lines/check", Art::Tick());
 }
 
 SpritePtr WhiteBg() {
@@ -100,7 +98,8 @@ Line* BuildRow(const std::string& name, GameObject* parent) {
     RegisterArt();
     auto* root = UiBuilder::Rect(name, parent, {0, 0}, {Width, Height});
     auto* bg = root->AddComponent<Image>();
-    bg->color = Color{1, 1, 1, 0.12f};
+    bg->color = RowColor;
+    bg->sprite = RowArt();
     auto* line = root->AddComponent<Line>();
     line->_canvasGroup = root->AddComponent<CanvasGroup>();
     auto* animation = root->AddComponent<Animation>();

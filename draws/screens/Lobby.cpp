@@ -37,7 +37,9 @@
 #include "shell/bottomBarIcon.h"
 
 #include "shell/kit/AnimationSequence.h"
+#include "shell/kit/ReadableColors.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/PrizeTable.h"
 
@@ -74,18 +76,39 @@ State* Screen(const std::string& name, GameObject* machine) {
 // The label at the top of a page, centred `fromTop` below its upper edge.
 Vector2 Top(float fromTop) { return {0, PageHeight / 2 - fromTop}; }
 
+// The lines entered, on a bar of the draw's colour, in ink or white as reads better on it.
+void LinesEntered(HeaderController* header, GameObject* box, float y) {
+    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box, {0, y}, {760, 56}, C::Gold);
+    header->linesEnteredBG->sprite = Sprites::Get("Lobby/Bar");
+    header->linesEnteredBG->raycastTarget = false;
+    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
+                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    auto* readable = header->linesEnteredText->gameObject()->AddComponent<ReadableText>();
+    readable->text = header->linesEnteredText;
+    readable->background = header->linesEnteredBG;
+}
+
+// A plate under a label that takes a draw's colour, light or dark as the colour reads better on.
+void Plate(GameObject* parent, Vector2 at, float height) {
+    auto* plate = UiBuilder::Box("TimePlate", parent, at, {100, height}, Color::White());
+    plate->sprite = Sprites::Get("Lobby/Bar");
+    plate->raycastTarget = false;
+}
+void PlateFor(GameObject* parent, Text* label) {
+    auto* plate = parent->FindChild("TimePlate");
+    plate->AddComponent<ContrastPlate>()->text = label;
+}
+
 HeaderController* DrawsHeader(GameObject* page) {
     auto* box = UiBuilder::Box("DrawsHeader", page, Top(120), {1040, 220}, C::Purple);
+    box->sprite = Sprites::Get("Lobby/Header");
     auto* header = box->gameObject()->AddComponent<HeaderController>();
     header->isDrawsPage = true;
     header->timeText = UiBuilder::Label("Time", box->gameObject(),
                                         {.position = {0, 70}, .size = {1000, 60}, .fontSize = 44, .color = C::Gold});
     header->countdownText = UiBuilder::Label("Countdown", box->gameObject(), {.size = {1000, 80}, .fontSize = 72});
     header->countdownText->fontStyle = FontStyle::Bold;
-    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -72}, {760, 56}, C::Gold);
-    header->linesEnteredBG->raycastTarget = false;
-    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
-                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    LinesEntered(header, box->gameObject(), -72);
     VIPScreens::DrawsHeaderButtons(box->gameObject());
     return header;
 }
@@ -95,6 +118,7 @@ HeaderController* DrawHeader(const std::string& name, GameObject* page) {
     auto* header = box->gameObject()->AddComponent<HeaderController>();
     header->drawLogo = UiBuilder::Box("DrawLogo", box->gameObject(), {-330, 30}, {300, 150}, Color::White());
     header->drawLogo->raycastTarget = false;
+    Plate(box->gameObject(), {170, 70}, 58);
     header->timeText = UiBuilder::Label("Time", box->gameObject(),
                                         {.position = {170, 70},
                                          .size = {640, 60},
@@ -105,10 +129,8 @@ HeaderController* DrawHeader(const std::string& name, GameObject* page) {
         "Countdown", box->gameObject(),
         {.position = {170, 0}, .size = {640, 80}, .fontSize = 64, .alignment = TextAnchor::MiddleRight});
     header->countdownText->fontStyle = FontStyle::Bold;
-    header->linesEnteredBG = UiBuilder::Box("LinesEnteredBG", box->gameObject(), {0, -100}, {760, 56}, C::Gold);
-    header->linesEnteredBG->raycastTarget = false;
-    header->linesEnteredText = UiBuilder::Label("LinesEntered", header->linesEnteredBG->gameObject(),
-                                                {.size = {760, 56}, .fontSize = 36, .color = C::Ink});
+    PlateFor(box->gameObject(), header->timeText);
+    LinesEntered(header, box->gameObject(), -100);
     return header;
 }
 
@@ -304,8 +326,8 @@ Managers BuildManagers(GameObject* canvas, const LobbySettings& settings) {
     m.object->AddComponent<DrawCountdown>();
     m.lines = m.object->AddComponent<LinesManager>();
     auto* symbols = m.object->AddComponent<BonusSprites>();
-    symbols->normal = BonusSprites::PlaceholderSet(false);
-    symbols->christmas = BonusSprites::PlaceholderSet(true);
+    symbols->normal = BonusSprites::DrawnSet(false);
+    symbols->christmas = BonusSprites::DrawnSet(true);
     m.picker = m.object->AddComponent<PickNumbers>();
     return m;
 }
@@ -335,6 +357,8 @@ Tabs BuildTabAreas(GameObject* canvas, const Managers& m) {
     t.gallery = BuildWinnersGallery(t.winners, m.object);
     t.winners->SetActive(false);
     t.scratch = TitledTab("BonusScratch", "BONUS SCRATCH", canvas);
+    UiBuilder::Label("NoCards", t.scratch,
+                     {.text = "NO SCRATCH CARDS YET", .position = Top(300), .size = {1000, 80}, .fontSize = 40});
     t.scratch->SetActive(false);
     m.lines->bonusScratchScreen = t.scratch;
 
@@ -423,13 +447,22 @@ TopBar BuildTopBar(GameObject* canvas, GameObject* home) {
     RectOf(top->gameObject())->SetPivot({0.5f, 1});
     RectOf(top->gameObject())->SetAnchoredPosition({0, 0});
     UiBuilder::Label("Logo", top->gameObject(),
-                     {.text = "TREVOLO", .size = {500, 120}, .fontSize = 80, .color = C::Gold})
+                     {.text = "TREVOLO", .size = {500, 120}, .fontSize = 72, .color = C::Gold})
         ->fontStyle = FontStyle::Bold;
-    auto* tokens = UiBuilder::Box("Tokens", top->gameObject(), {400, 0}, {240, 90}, C::Navy);
+    // The tokens: the token's picture and the amount, room for "10,000,000" at the bar's right, under
+    // the connection dot's corner.
+    auto* tokens = UiBuilder::Box("Tokens", top->gameObject(), {362, 0}, {300, 86}, C::Navy);
+    tokens->sprite = Sprites::Get("Lobby/Bar");
     tokens->raycastTarget = false;
+    auto* icon = UiBuilder::Box("Icon", tokens->gameObject(), {-114, 0}, {60, 60}, Color::White());
+    icon->sprite = Sprites::Get("TokensIcon");
+    icon->raycastTarget = false;
     auto* counter = top->gameObject()->AddComponent<TokensAnimation>();
-    counter->_tokensText = UiBuilder::Label("Amount", tokens->gameObject(),
-                                            {.text = "0", .size = {220, 90}, .fontSize = 44, .color = C::Gold});
+    counter->_tokensText =
+        UiBuilder::Label("Amount", tokens->gameObject(),
+                         {.text = "0", .position = {30, 0}, .size = {224, 86}, .fontSize = 36, .color = C::Gold});
+    counter->_tokensText->wrap = false;
+    counter->_tokensText->fontStyle = FontStyle::Bold;
     auto* buttons = top->gameObject()->AddComponent<HeaderButtonsController>();
     buttons->back_menus = HeaderButton("BackMenusButton", "BACK", top->gameObject());
     buttons->menu = HeaderButton("MenuButton", "MENU", top->gameObject());
@@ -466,8 +499,10 @@ SideMenuPages BuildSideMenuPages(const HomeScreens& h, HeaderButtonsController* 
     p.zoz->ZOZButtonMenu = p.side.zozEntry;
     p.side.zozPage->onEnter.Add([zoz = p.zoz] { zoz->refresh(); });
     h.menu->onEnter.Add([zoz = p.zoz] { zoz->checkIfShowingButton(); });
+    // A round "i" beside the logo, clear of the header's time.
     auto* info = UiBuilder::Button("InfoButtonZOZ", m.lines->LinesHeader->gameObject(),
-                                   {.caption = "i", .position = {470, 100}, .size = {70, 70}});
+                                   {.caption = "i", .position = {-120, 95}, .size = {64, 64}});
+    info->GetComponent<Image>()->sprite = Sprites::Get("Lobby/Info");
     info->gameObject()->AddComponent<InfoButtonZOZ>();
     info->onClick.AddListener([menu = p.side.menu] { menu->showZOZInfoFromPopup(); });
     auto* wake = m.object->AddComponent<InitiateMenuStates>();
@@ -550,9 +585,18 @@ void ScreenButtons(const HomeScreens& h, HeaderButtonsController* buttons, Botto
     h.menu->onExit.Add([side] { side.menu->showBottomBar(); });
     side.menu->bottomBarController = bar;
 }
+// The lobby's own pictures: headers' and bars' rounded plates, the info button's disc, the token.
+void RegisterArt() {
+    if (Sprites::Has("Lobby/Info")) return;  // the last one registered
+    Sprites::Register("Lobby/Header", ::Art::Panel(0.12f, true));
+    Sprites::Register("Lobby/Bar", ::Art::Panel(0.5f, false));
+    if (!Sprites::Has("TokensIcon")) Sprites::Register("TokensIcon", ::Art::Token());
+    Sprites::Register("Lobby/Info", ::Art::Disc());
+}
 }  // namespace
 
 LobbyObjects BuildLobby(GameObject* canvas, const LobbySettings& settings) {
+    RegisterArt();
     DrawCardPrefab::RegisterArt();
     const Managers m = BuildManagers(canvas, settings);
     const Tabs tabs = BuildTabAreas(canvas, m);

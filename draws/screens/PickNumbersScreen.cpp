@@ -9,7 +9,9 @@
 #include "draws/Number.h"
 #include "draws/PickNumbers.h"
 
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "wire/draws/LineRules.h"
 
@@ -29,17 +31,13 @@ constexpr float RowY = 390;
 constexpr int Columns = 8;  // of the number grid; the symbol row takes the same places
 constexpr float ColumnX(int c) { return -437.5f + 125 * static_cast<float>(c); }
 
-void Sprite(const char* name, SpriteShape shape, Color color) {
-    if (Sprites::Has(name)) return;
-    PlaceholderArt art;
-    art.shape = shape;
-    art.color = color;
-    Sprites::Register(name, art, {100, 100});
+void Sprite(const char* name, SpritePtr art) {
+    if (!Sprites::Has(name)) Sprites::Register(name, std::move(art));
 }
 
 void NumberButtons(GameObject* page) {
-    Sprite("Picker/numberInactive", SpriteShape::Circle, Color::White());
-    Sprite("Picker/numberActive", SpriteShape::Circle, Color::White());
+    Sprite("Picker/numberInactive", Art::Disc());
+    Sprite("Picker/numberActive", Art::Disc(Art::DeepLight));
     auto* grid = UiBuilder::Rect("Numbers", page, {0, -140}, {1000, 660});
     for (int n = 1; n <= LineRules::HighestNumber; ++n) {
         const int r = (n - 1) / Columns, c = (n - 1) % Columns;
@@ -57,8 +55,8 @@ void NumberButtons(GameObject* page) {
 }
 
 void BonusButtons(GameObject* page) {
-    Sprite("Picker/bonusInactive", SpriteShape::RoundedRectangle, Color::White());
-    Sprite("Picker/bonusActive", SpriteShape::RoundedRectangle, Color::White());
+    Sprite("Picker/bonusInactive", Art::Panel(0.22f, false));
+    Sprite("Picker/bonusActive", Art::Panel(0.22f, false, Art::DeepLight));
     auto* row = UiBuilder::Rect("Symbols", page, {0, -520}, {1000, 112});
     for (int i = 0; i < BonusTypes::Count; ++i) {
         const auto type = static_cast<BonusType>(i);
@@ -94,7 +92,9 @@ Text* BodyText(const std::string& name, GameObject* body, const std::string& tex
 
 void LuckyLinesPanel(GameObject* page, PickNumbers* picker) {
     auto* panel = UiBuilder::Panel("LuckyLinesPanel", page, C::Dim)->gameObject();
-    auto* body = UiBuilder::Box("MyLuckyLinesContainer", panel, {0, 0}, {1000, 600}, C::Panel)->gameObject();
+    auto* bodyImage = UiBuilder::Box("MyLuckyLinesContainer", panel, {0, 0}, {1000, 600}, C::Panel);
+    bodyImage->sprite = PopupParts::WindowArt();
+    auto* body = bodyImage->gameObject();
     auto* rect = RectOf(body);
     rect->SetPivot({0.5f, 1});
     rect->SetAnchoredPosition({0, 560});

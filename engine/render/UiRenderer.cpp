@@ -184,6 +184,7 @@ struct UiRenderer::State {
     void drawImage(const Image& im, float alpha);
     void drawParticles(const ParticleSystem& ps, float alpha);
     void drawShape(const Sprite* sp, Rect r, Color tint);
+    void drawVector(const VectorArt& art, Rect r, Color tint);
     void drawRawImage(const RawImage& im, float alpha);
     void drawText(const Text& tx, float alpha);
     void drawLabel(const std::string& label, Rect r, Color color);
@@ -280,6 +281,10 @@ void UiRenderer::State::drawImage(const Image& im, float alpha) {
         cairo_fill(cr);
         return;
     }
+    if (sp->vector) {
+        drawVector(*sp->vector, r, tint);
+        return;
+    }
     if (!sp->isPlaceholder()) {
         paintTexture(*sp->texture, sp->textureRect, r, tint);
         return;
@@ -323,6 +328,8 @@ void UiRenderer::State::drawParticles(const ParticleSystem& ps, float alpha) {
             ellipse(cr, r);
             cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
             cairo_fill(cr);
+        } else if (sp->vector) {
+            drawVector(*sp->vector, r, c);
         } else if (sp->isPlaceholder()) {
             drawShape(sp, r, c);
         } else {
@@ -331,6 +338,18 @@ void UiRenderer::State::drawParticles(const ParticleSystem& ps, float alpha) {
         cairo_restore(cr);
     }
     cairo_set_matrix(cr, &base);
+}
+
+// A drawn picture, painted at the size it takes on the screen (and its bleed around it), tinted.
+void UiRenderer::State::drawVector(const VectorArt& art, Rect r, Color tint) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    TexturePtr tex = art.Raster(static_cast<int>(std::ceil(r.width * sx)), static_cast<int>(std::ceil(r.height * sy)));
+    if (!tex) return;
+    const float pad = art.bleed() * std::min(r.width, r.height);
+    paintTexture(*tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                 {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad}, tint);
 }
 
 void UiRenderer::State::drawRawImage(const RawImage& im, float alpha) {

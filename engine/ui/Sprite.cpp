@@ -2,7 +2,9 @@
 
 #include "engine/Debug.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +156,60 @@ std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, Rect rect, Vector2 pi
     s->size = {rect.width, rect.height};
     s->pivot = pivot;
     return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Drawn(std::shared_ptr<const VectorArt> art, Vector2 size, std::string name) {
+    if (!art) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->vector = std::move(art);
+    s->size = size;
+    return s;
+}
+
+// ---- drawn pictures ----
+
+VectorArt::VectorArt(Paint paint, float bleed, Color baseColor)
+    : paint(std::move(paint)), margin(std::max(0.0f, bleed)), base(baseColor) {}
+
+int VectorArt::paintings() const {
+    std::lock_guard lock(mu);
+    return painted;
+}
+
+TexturePtr VectorArt::Raster(int width, int height) const {
+    if (width <= 0 || height <= 0 || !paint) return nullptr;
+    auto step = [](int v) { return std::min(MaxSide, (v + SizeStep - 1) / SizeStep * SizeStep); };
+    const int w = step(width), h = step(height);
+    std::lock_guard lock(mu);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->width != w || it->height != h) continue;
+        kept.splice(kept.begin(), kept, it);
+        return it->texture;
+    }
+    const int pad = static_cast<int>(std::ceil(margin * std::min(w, h)));
+    auto tex = std::make_shared<Texture2D>(w + 2 * pad, h + 2 * pad);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(tex->pixels().data()), CAIRO_FORMAT_ARGB32,
+                                            tex->width(), tex->height(), tex->width() * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, pad, pad);
+    paint(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    ++painted;
+    kept.push_front({w, h, tex});
+    size_t pixels = 0;
+    int count = 0;
+    for (auto it = kept.begin(); it != kept.end(); ++it, ++count) {
+        pixels += it->texture->pixels().size();
+        if (count > 0 && (pixels > KeptPixels || count >= KeptSizes)) {
+            kept.erase(it, kept.end());
+            break;
+        }
+    }
+    return tex;
 }
 
 // ---- registry ----

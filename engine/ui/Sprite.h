@@ -1,13 +1,19 @@
 #pragma once
 // Sprites: named placeholder art (a solid or rounded shape with a colour and a label, so every
-// screen is legible without art files) and pictures decoded from PNG or JPEG bytes.
+// screen is legible without art files), pictures drawn by code at any size, and pictures decoded
+// from PNG or JPEG bytes.
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+typedef struct _cairo cairo_t;  // cairo's drawing context (<cairo.h>)
 
 namespace Engine {
 
@@ -29,6 +35,43 @@ private:
 };
 using TexturePtr = std::shared_ptr<Texture2D>;
 
+// A picture drawn by code at the size it is shown: `paint` draws with cairo in a user space where
+// the picture's rectangle runs from (0, 0) at its top left to (width, height) at its lower right,
+// in pixels. The picture may reach `bleed` times the rectangle's shorter side beyond each edge (a
+// soft shadow). Paintings are kept per size (sides rounded up to whole steps of 4 pixels, the last
+// sizes asked, up to a count and a number of pixels), so a picture shown at one size is painted once.
+class VectorArt {
+public:
+    using Paint = std::function<void(cairo_t* cr, double width, double height)>;
+    explicit VectorArt(Paint paint, float bleed = 0, Color baseColor = Color::White());
+
+    float bleed() const { return margin; }
+    // The colour most of the picture shows before a tint: what a text laid on it is read against.
+    Color baseColor() const { return base; }
+    // The picture painted for a rectangle of at least width x height pixels, with its bleed around
+    // it; null for an empty size.
+    TexturePtr Raster(int width, int height) const;
+    // How many paintings have been made (each size once while it stays kept).
+    int paintings() const;
+
+    static constexpr int SizeStep = 4;
+    static constexpr int KeptSizes = 12;
+    static constexpr size_t KeptPixels = size_t{4} << 20;  // 16 MiB; the newest painting is always kept
+    static constexpr int MaxSide = 4096;
+
+private:
+    struct Kept {
+        int width, height;
+        TexturePtr texture;
+    };
+    Paint paint;
+    float margin;
+    Color base;
+    mutable std::mutex mu;
+    mutable std::list<Kept> kept;  // the most recently used first
+    mutable int painted = 0;
+};
+
 enum class SpriteShape { Rectangle, RoundedRectangle, Circle };
 
 // How a placeholder sprite looks.
@@ -46,13 +89,16 @@ public:
     Vector2 size{100, 100};     // pixels
     Vector2 pivot{0.5f, 0.5f};  // normalised
     float pixelsPerUnit = 100;
-    TexturePtr texture;  // set for decoded pictures
-    Rect textureRect;    // the part of the texture shown (pixels, origin bottom left)
-    PlaceholderArt art;  // used when there is no texture
+    TexturePtr texture;                       // set for decoded pictures
+    Rect textureRect;                         // the part of the texture shown (pixels, origin bottom left)
+    std::shared_ptr<const VectorArt> vector;  // set for drawn pictures
+    PlaceholderArt art;                       // used when there is neither a texture nor a drawing
 
-    bool isPlaceholder() const { return !texture; }
+    bool isPlaceholder() const { return !texture && !vector; }
     // A sprite showing the given part of a texture (the whole texture when rect is empty).
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot, std::string name = "");
+    // A sprite drawn by code, of the given native size.
+    static std::shared_ptr<Sprite> Drawn(std::shared_ptr<const VectorArt> art, Vector2 size, std::string name = "");
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

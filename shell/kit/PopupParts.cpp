@@ -1,6 +1,7 @@
 #include "shell/kit/PopupParts.h"
 
 #include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,9 +12,16 @@ namespace C = UiBuilder::Colors;
 
 namespace PopupParts {
 
+SpritePtr WindowArt() {
+    if (!Sprites::Has("Popups/Window")) Sprites::Register("Popups/Window", Art::Panel(0.05f, true));
+    return Sprites::Get("Popups/Window");
+}
+
 Window PopupWindow(const std::string& name, GameObject* parent, float height, const std::string& title) {
     auto* popup = PopupFadeIn::Panel(name, parent, C::Dim);
-    auto* body = UiBuilder::Box(name + "Window", popup, {0, 0}, {900, height}, C::Panel)->gameObject();
+    auto* window = UiBuilder::Box(name + "Window", popup, {0, 0}, {900, height}, C::Panel);
+    window->sprite = WindowArt();
+    auto* body = window->gameObject();
     if (!title.empty())
         UiBuilder::Label(
             name + "Title", body,

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/Sprite.h"
 
 #include <string>
 
@@ -20,6 +21,8 @@ struct Window {
     Engine::GameObject* body;   // "<name>Window"
 };
 
+// The window of a popup: a rounded panel with a soft shadow ("Popups/Window").
+Engine::SpritePtr WindowArt();
 // A dimmed popup with a window of the given height and, unless empty, a title at its top.
 Window PopupWindow(const std::string& name, Engine::GameObject* parent, float height, const std::string& title);
 Engine::Text* Message(const std::string& name, Engine::GameObject* body, const std::string& text, float y);

@@ -9,9 +9,25 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Engine;
 
 namespace UiBuilder {
+
+float Contrast(Color a, Color b) {
+    auto luminance = [](Color c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color ReadableOn(Color background) {
+    return Contrast(Colors::Ink, background) >= Contrast(Color::White(), background) ? Colors::Ink : Color::White();
+}
 
 GameObject* Rect(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
     auto* go = GameObject::Create<RectTransform>(name, parent);
@@ -85,7 +101,8 @@ Engine::Button* Button(const std::string& name, GameObject* parent, const Button
     auto* image = Box(name, parent, def.position, def.size, def.color);
     auto* button = image->gameObject()->AddComponent<Engine::Button>();
     button->targetGraphic = image;
-    Label("Label", image->gameObject(), {.text = def.caption, .size = def.size, .fontSize = 52, .color = Colors::Ink});
+    Label("Label", image->gameObject(),
+          {.text = def.caption, .size = def.size, .fontSize = 52, .color = ReadableOn(def.color)});
     image->gameObject()->AddComponent<BouncyBtn>();
     return button;
 }

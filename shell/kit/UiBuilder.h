@@ -30,6 +30,12 @@ inline constexpr Engine::Color Ink{0.12f, 0.12f, 0.16f, 1};
 inline constexpr Engine::Color Red{0.85f, 0.22f, 0.25f, 1};
 }  // namespace Colors
 
+// The contrast ratio of two opaque colours, from 1 (the same) to 21 (black on white), by their
+// relative luminance; text wants at least 4.5.
+float Contrast(Engine::Color a, Engine::Color b);
+// Ink or white, whichever reads better on the background.
+Engine::Color ReadableOn(Engine::Color background);
+
 // A rectangle of the given size centred on position (anchors at the parent's centre).
 Engine::GameObject* Rect(const std::string& name, Engine::GameObject* parent, Engine::Vector2 position,
                          Engine::Vector2 size);

@@ -7,6 +7,7 @@
 
 #include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,9 +25,18 @@ namespace C = UiBuilder::Colors;
 
 namespace {
 
+constexpr Color ErrorRed{0.72f, 0.1f, 0.14f, 1};
+
+// An input field's box: a white rounded panel with a grey rim.
+SpritePtr FieldArt() {
+    if (!Sprites::Has("Popups/Field")) Sprites::Register("Popups/Field", ::Art::Panel(0.2f, false));
+    return Sprites::Get("Popups/Field");
+}
+
 InputField* Field(const std::string& name, GameObject* body, float y, const std::string& hint,
                   InputField::ContentType type) {
     auto* image = UiBuilder::Box(name, body, {0, y}, {760, 110}, Color::White());
+    image->sprite = FieldArt();
     auto* field = image->gameObject()->AddComponent<InputField>();
     field->targetGraphic = image;
     field->contentType = type;
@@ -34,7 +44,7 @@ InputField* Field(const std::string& name, GameObject* body, float y, const std:
         UiBuilder::Label("Text", image->gameObject(), {.size = {720, 100}, .fontSize = 40, .color = C::Ink});
     field->placeholder =
         UiBuilder::Label("Placeholder", image->gameObject(),
-                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.6f, 0.6f, 0.65f, 1}});
+                         {.text = hint, .size = {720, 100}, .fontSize = 40, .color = {0.4f, 0.4f, 0.46f, 1}});
     return field;
 }
 
@@ -45,23 +55,32 @@ GameObject* WithGroup(Button* button) {
 
 void Place(GameObject* go, Vector2 at) { RectOf(go)->SetAnchoredPosition(at); }
 
+SpritePtr ReelWindowArt() {
+    if (!Sprites::Has("Popups/ReelWindow")) Sprites::Register("Popups/ReelWindow", ::Art::Panel(0.1f, false));
+    return Sprites::Get("Popups/ReelWindow");
+}
+
 // The count-up of a win popup's amount label.
 void Ticking(Text* label, bool tokens) { label->gameObject()->AddComponent<TickingPrize>()->isTokens = tokens; }
 
-// The strip's five slots 85 apart; the outer two lie under the window's shades. Black labels read
-// on gold. Once the reel has landed and its strip faded, the window, its shades and arrows fade
-// too, leaving the counted-up prize.
+// The reel's window: the five cells 85 apart, the outer two under the window's shades, the arrows
+// beside the centre. The strip is the band behind the centre cell: it pops, slides and fades when
+// the reel lands, with the shades and arrows, leaving the chosen multiplier in the window.
 void ReelStrip(ReelAnimation* reel, GameObject* body) {
     auto* windowImage = UiBuilder::Box("ReelWindow", body, {0, 180}, {560, 440}, C::Gold);
+    windowImage->sprite = ReelWindowArt();
     auto* window = windowImage->gameObject();
-    reel->hideWhenChosen.push_back(windowImage);
     reel->Lines = UiBuilder::Box("ReelLines", window, {0, 0}, {560, 440}, Color{1, 1, 1, 0.06f})->gameObject();
     reel->Lines->GetComponent<Image>()->raycastTarget = false;
     reel->reel = UiBuilder::Rect("ReelStrip", window, {0, 0}, {400, 420});
     reel->reel->AddComponent<CanvasGroup>();
+    auto* band = UiBuilder::Box("ReelBand", reel->reel, {0, 0}, {480, 130}, Color{1, 1, 1, 0.45f});
+    band->sprite = ReelWindowArt();
+    band->raycastTarget = false;
+    auto* cells = UiBuilder::Rect("ReelCells", window, {0, 0}, {400, 420});
     for (int i = 0; i < 5; ++i) {
         reel->numbers[i] =
-            UiBuilder::Label("Cell" + std::to_string(i), reel->reel,
+            UiBuilder::Label("Cell" + std::to_string(i), cells,
                              {.text = "x1", .size = {400, 140}, .fontSize = 110, .color = Color::Black()});
         reel->numbers[i]->fontStyle = FontStyle::Bold;
     }
@@ -71,8 +90,11 @@ void ReelStrip(ReelAnimation* reel, GameObject* body) {
         shade->raycastTarget = false;
         reel->hideWhenChosen.push_back(shade);
     }
-    reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-250, 0}, {60, 60}, C::Navy);
-    reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {250, 0}, {60, 60}, C::Navy);
+    reel->leftArrow = UiBuilder::Box("ReelLeftArrow", window, {-240, 0}, {64, 64}, C::Navy);
+    reel->leftArrow->sprite = ::Art::Arrow(::Art::Direction::Right);
+    reel->rightArrow = UiBuilder::Box("ReelRightArrow", window, {240, 0}, {64, 64}, C::Navy);
+    reel->rightArrow->sprite = ::Art::Arrow(::Art::Direction::Left);
+    for (Image* arrow : {reel->leftArrow, reel->rightArrow}) arrow->raycastTarget = false;
     reel->hideWhenChosen.insert(reel->hideWhenChosen.end(), {reel->leftArrow, reel->rightArrow});
     reel->upToX = UiBuilder::Label("ReelUpTo", body,
                                    {.position = {0, -110}, .size = {820, 80}, .fontSize = 56, .color = C::Purple});
@@ -127,7 +149,7 @@ GameObject* ClaimCashPopup(GameObject* parent, PopupsManager* host, CashOutForm*
     Window cash = PopupWindow("ClaimCashPopup", parent, 1200, "CLAIM YOUR CASH");
     form->_cashoutPopup = cash.popup;
     host->claimCash_amount = UiBuilder::Label(
-        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Gold});
+        "ClaimCashAmount", cash.body, {.position = {0, 380}, .size = {820, 110}, .fontSize = 72, .color = C::Purple});
     host->claimCash_amount->fontStyle = FontStyle::Bold;
     Message("ClaimCashMessage", cash.body, "Tell us where to send your prize.", 250);
     form->_emailField = Field("EmailField", cash.body, 110, "E-MAIL", InputField::ContentType::EmailAddress);
@@ -139,7 +161,7 @@ GameObject* ClaimCashPopup(GameObject* parent, PopupsManager* host, CashOutForm*
                                     .position = {0, 25},
                                     .size = {820, 50},
                                     .fontSize = 32,
-                                    .color = C::Red});
+                                    .color = ErrorRed});
     error->gameObject()->SetActive(false);
     form->_emailError = error->gameObject();
     form->_nameField = Field("NameField", cash.body, -80, "NAME", InputField::ContentType::Standard);

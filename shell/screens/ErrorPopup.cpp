@@ -3,6 +3,7 @@
 #include "shell/PopupsManager.h"
 
 #include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 
 #include "engine/ui/Button.h"
@@ -19,7 +20,9 @@ GameObject* BuildErrorPopup(GameObject* parent) {
     auto* canvas = popup->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = ErrorPopupSortingOrder;
-    auto* window = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel)->gameObject();
+    auto* windowImage = UiBuilder::Box("ErrorWindow", popup, {0, 0}, {900, 720}, C::Panel);
+    windowImage->sprite = PopupParts::WindowArt();
+    auto* window = windowImage->gameObject();
     UiBuilder::Label("ErrorTitle", window,
                      {.text = "OOPS!", .position = {0, 240}, .size = {800, 120}, .fontSize = 80, .color = C::Red});
     UiBuilder::Label("ErrorMessage", window,

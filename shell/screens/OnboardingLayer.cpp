@@ -5,6 +5,7 @@
 #include "shell/OnboardingController.h"
 
 #include "shell/kit/PopupFadeIn.h"
+#include "shell/kit/PopupParts.h"
 #include "shell/kit/TutorialBlocker.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/showIfiOS.h"
@@ -25,18 +26,23 @@ Engine::Button* Click(Engine::Button* button, std::function<void()> fn) {
     return button;
 }
 
-// A dimmed step with a message and one button.
+// A dimmed step with a message and one button; `top` leaves room above the title (for a logo).
 GameObject* Step(const std::string& name, GameObject* parent, const std::string& title, const std::string& text,
-                 const std::string& caption, std::function<void()> pressed) {
+                 const std::string& caption, std::function<void()> pressed, float top = 0) {
     auto* step = UiBuilder::Stretch(name, parent);
     UiBuilder::Panel("Dim", step, C::Dim);
-    auto* window = UiBuilder::Box(name + "Window", step, {0, 0}, {900, 640}, C::Panel)->gameObject();
-    UiBuilder::Label("Title", window,
-                     {.text = title, .position = {0, 200}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
+    auto* box = UiBuilder::Box(name + "Window", step, {0, top / 2}, {900, 640 + top}, C::Panel);
+    box->sprite = PopupParts::WindowArt();
+    auto* window = box->gameObject();
+    UiBuilder::Label(
+        "Title", window,
+        {.text = title, .position = {0, 200 - top / 2}, .size = {820, 110}, .fontSize = 72, .color = C::Purple})
         ->fontStyle = FontStyle::Bold;
-    UiBuilder::Label("Text", window,
-                     {.text = text, .position = {0, 20}, .size = {800, 200}, .fontSize = 44, .color = C::Ink});
-    Click(UiBuilder::Button(name + "Button", window, {.caption = caption, .position = {0, -210}, .size = {560, 130}}),
+    UiBuilder::Label(
+        "Text", window,
+        {.text = text, .position = {0, 20 - top / 2}, .size = {800, 200}, .fontSize = 44, .color = C::Ink});
+    Click(UiBuilder::Button(name + "Button", window,
+                            {.caption = caption, .position = {0, -210 - top / 2}, .size = {560, 130}}),
           std::move(pressed));
     step->SetActive(false);
     return step;
@@ -80,10 +86,13 @@ OnboardingController* BuildController(GameObject* canvas, const OnboardingTarget
 
 // The tutorial's steps and overlays in their order, and the picker's buttons telling it of a press.
 void TutorialSteps(OnboardingController* c, GameObject* layer, const OnboardingTargets& t) {
-    c->ready = Step("Ready", layer, "WELCOME!", "Enter your first line for FREE. Ready?", "LET'S GO",
-                    [c] { c->ReadyClicked(); });
-    c->drawsImage =
-        UiBuilder::Box("DrawsImage", c->ready->FindChild("ReadyWindow"), {0, 420}, {300, 150}, Color::White());
+    // The welcome shows the draw's logo inside its window, above the title.
+    constexpr float LogoRoom = 200;
+    c->ready = Step(
+        "Ready", layer, "WELCOME!", "Enter your first line for FREE. Ready?", "LET'S GO", [c] { c->ReadyClicked(); },
+        LogoRoom);
+    c->drawsImage = UiBuilder::Box("DrawsImage", c->ready->FindChild("ReadyWindow"), {0, 320 + LogoRoom / 2 - 110},
+                                   {300, 150}, Color::White());
     c->drawsImage->sprite = Sprites::Get("Draws/logoTwohours");
     c->drawsImage->raycastTarget = false;
     c->dollarDraws = Sprites::Get("Draws/logoTwohours_dollars");
@@ -117,7 +126,9 @@ void TutorialSteps(OnboardingController* c, GameObject* layer, const OnboardingT
 // The login suggestion: Facebook, Apple (on iOS only) or "NOT NOW"; hidden.
 GameObject* LoginSuggestion(OnboardingController* c, GameObject* layer) {
     auto* suggestion = PopupFadeIn::Panel("LoginSuggestionPopup", layer, C::Dim);
-    auto* window = UiBuilder::Box("LoginSuggestionWindow", suggestion, {0, 0}, {900, 900}, C::Panel)->gameObject();
+    auto* windowImage = UiBuilder::Box("LoginSuggestionWindow", suggestion, {0, 0}, {900, 900}, C::Panel);
+    windowImage->sprite = PopupParts::WindowArt();
+    auto* window = windowImage->gameObject();
     UiBuilder::Label(
         "Title", window,
         {.text = "SAVE YOUR PROGRESS", .position = {0, 330}, .size = {820, 110}, .fontSize = 64, .color = C::Purple})
@@ -181,7 +192,9 @@ GameObject* BuildHelpPopup(GameObject* parent) {
     };
     auto* popup = PopupFadeIn::Panel("HelpPopup", parent, C::Dim);
     auto* help = popup->AddComponent<Onboarding>();
-    auto* window = UiBuilder::Box("HelpWindow", popup, {0, 0}, {960, 1300}, C::Panel)->gameObject();
+    auto* windowImage = UiBuilder::Box("HelpWindow", popup, {0, 0}, {960, 1300}, C::Panel);
+    windowImage->sprite = PopupParts::WindowArt();
+    auto* window = windowImage->gameObject();
     auto* viewport = UiBuilder::Rect("Viewport", window, {0, 150}, {900, 700});
     // Clips the pages beside the current one; the popup moves the strip itself.
     auto* clip = viewport->AddComponent<ScrollRect>();

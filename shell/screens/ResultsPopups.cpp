@@ -7,6 +7,7 @@
 
 #include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
+#include "shell/kit/art/Art.h"
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -57,12 +58,7 @@ void DrawnRow(const std::string& prefix, GameObject* body, float y, std::array<T
 // behind its texts) for as long as the shower is shown.
 GameObject* CoinShower(GameObject* parent) {
     auto* shower = UiBuilder::Stretch("CoinDrop", parent);
-    PlaceholderArt coin;
-    coin.shape = SpriteShape::Circle;
-    coin.color = C::Gold;
-    coin.label = "\u2605";  // a star, so a turning coin shows it turns
-    coin.labelColor = {0.72f, 0.5f, 0.05f, 1};
-    if (!Sprites::Has("Popups/Coin")) Sprites::Register("Popups/Coin", coin, {64, 64});
+    if (!Sprites::Has("Popups/Coin")) Sprites::Register("Popups/Coin", Art::Coin());
     auto* emitter = UiBuilder::Rect("CoinEmitter", shower, {0, 520}, {900, 10});
     auto* coins = emitter->AddComponent<ParticleSystem>();
     coins->duration = static_cast<float>(PopupsManager::CoinDropSeconds);
@@ -122,6 +118,7 @@ void ResultsPopup(GameObject* parent, PopupsManager* host) {
 
     Caption("ResultsLuckyNumberTitle", body, "LUCKY NUMBER", {-230, 10});
     host->results_luckyNumberImage = Icon("ResultsLuckyNumberImage", body, {-300, -90}, 110);
+    host->results_luckyNumberImage->sprite = LinePrefab::GradientBg();  // deep under the white number
     host->results_luckyNumber = UiBuilder::Label("ResultsLuckyNumber", host->results_luckyNumberImage->gameObject(),
                                                  {.position = {0, 0}, .size = {110, 110}, .fontSize = 52});
     host->results_luckyNumberAmount = Figure("ResultsLuckyNumberAmount", body, {-150, -90});
@@ -167,6 +164,7 @@ void BuildResultsPopups(GameObject* parent, PopupsManager* host) {
     LinePrefab::RegisterArt();
     host->gradientBg = LinePrefab::GradientBg();
     host->whiteBg = LinePrefab::WhiteBg();
+    if (!Sprites::Has("TokensIcon")) Sprites::Register("TokensIcon", Art::Token());
     host->tokensIcon = Sprites::Get("TokensIcon");
     ResultsPopup(parent, host);
     NoWinPopup(parent, host);

@@ -190,10 +190,11 @@ GameObject* MenuEntries(GameObject* l, MenuAndSettings* menu, const MenuPages& p
     return zozEntry;
 }
 
-// A page opened from a popup has its own back button.
-void SinglePageBack(GameObject* root, MenuAndSettings* menu) {
-    auto* single = UiBuilder::Button("SinglePageBackButton", root,
-                                     {.caption = "BACK", .position = {-400, Top - 60}, .size = {220, 100}});
+// A page opened from a popup has its own back button, in the header buttons' place on the top bar
+// (which shows no other button meanwhile), clear of the page's title.
+void SinglePageBack(GameObject* bar, MenuAndSettings* menu) {
+    auto* single =
+        UiBuilder::Button("SinglePageBackButton", bar, {.caption = "BACK", .position = {-400, 0}, .size = {220, 110}});
     single->onClick.AddListener([menu] { menu->backFromSinglePage(); });
     single->gameObject()->SetActive(false);
     menu->singlePageBackButton = single->gameObject();
@@ -235,8 +236,13 @@ void MenuHeaderButtons(State* menuScreen, UiStateMachine* pages, State* list, co
         pages->writeToHistory = true;
         pages->_stateHistory.clear();
     });
+    MenuAndSettings* menu = menuScreen->gameObject()->GetComponent<MenuAndSettings>();
     for (State* page : {p.information, p.combos, p.history, p.zoz, p.settings})
-        page->onEnter.Add([buttons] { buttons->menuItem(); });
+        page->onEnter.Add([buttons, menu] {
+            // A page over a popup steps back only to the popup, through its own back button.
+            if (menu && menu->fromPopup) buttons->reset();
+            else buttons->menuItem();
+        });
     if (auto* back = buttons->back_menus ? buttons->back_menus->GetComponent<Engine::Button>() : nullptr)
         back->onClick.AddListener([pages] { pages->GoBack(); });
 }
@@ -264,7 +270,7 @@ SideMenuObjects BuildSideMenu(State* menuScreen, HeaderButtonsController* button
     out.historyPage = pages.history;
     out.zozPage = pages.zoz;
     out.zozEntry = MenuEntries(out.list->gameObject(), out.menu, pages);
-    SinglePageBack(root, out.menu);
+    SinglePageBack(buttons ? buttons->gameObject() : root, out.menu);
     if (settings) SettingsRows(settings, pages.settings->gameObject(), out.menu);
     MenuHeaderButtons(menuScreen, out.pages, out.list, pages, buttons);
     return out;

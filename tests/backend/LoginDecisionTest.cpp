@@ -10,6 +10,8 @@
 #include "framework/core/ZeltoFramework.h"
 
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,32 @@ TEST_F(Login, FacebookSessionFillsTheProfileAndShowsTheIntro) {
     EXPECT_EQ(tokenSaved, 1);
     EXPECT_EQ(client->IdentityId().empty(), false);
     EXPECT_TRUE(client->HasLogin("graph.facebook.com"));
+}
+
+// The menu's greeting names the player by first name; a profile without one shows no greeting (and
+// not the greeting of the player before).
+TEST_F(Login, TheGreetingNamesThePlayerAndIsNotShownWithoutAFirstName) {
+    struct Case {
+        const char* first;
+        bool shown;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Anna", true, "HEY, Anna!"}, Case{"", false, ""}}) {
+        NewRun();
+        holdSession("fb-1");
+        facebook->settings().profile.first_name = c.first;
+        http->On("http://127.0.0.1/facebook/fb-1/picture.png", Engine::ScriptedTransport::Reply::Status(404));
+        Build();
+        auto* greeting = Engine::GameObject::Create<Engine::RectTransform>("Greeting")->AddComponent<Engine::Text>();
+        greeting->text = "HEY, Bob!";
+        login.facebook->_greeting = greeting;
+        RunToLoginDecision();
+        rt->RunFrames(2);
+        EXPECT_EQ(greeting->gameObject()->activeSelf(), c.shown) << c.first;
+        if (c.shown) {
+            EXPECT_EQ(greeting->text, c.text);
+        }
+    }
 }
 
 TEST_F(Login, TheProfilePictureIsShownOnlyFromAnAllowedAddressAndWithinTheLimit) {

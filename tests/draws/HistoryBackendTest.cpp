@@ -14,12 +14,14 @@
 #include "draws/Line.h"
 #include "draws/Winner.h"
 #include "draws/WinnersGalleryController.h"
+#include "shell/MenuAndSettings.h"
 
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 
 #include "wire/draws/PickNumbersRecords.h"
 
+#include "engine/ui/StateMachine.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,34 @@ TEST_F(HistoryOnTheBackend, ThePlayersCashWinIsInTheHistoryAndTheGallery) {
     EXPECT_EQ(card->amount->text, "£50");
     EXPECT_EQ(card->_pic.value_or(""), "") << "a guest has no picture";
     EXPECT_EQ(card->downloads, 0);
+}
+
+// Before any draw has run: the history shows its no-lines marker without an empty header, and the
+// gallery, once loaded, says there are no winners yet.
+TEST_F(HistoryOnTheBackend, EmptyPagesSayThereIsNothingYet) {
+    DrawResults* history = lobby.history;
+    lobby.menu->GetComponent<Engine::State>()->ChangeState();  // the side menu, then its history page
+    rt->Frame();
+    history->GetComponent<Engine::State>()->ChangeState();
+    rt->RunFor(1);
+    ASSERT_TRUE(history->gameObject()->activeInHierarchy());
+    EXPECT_EQ(history->DrawCount(), 0);
+    EXPECT_FALSE(history->empty->activeSelf()) << "answered";
+    EXPECT_TRUE(history->noLines->activeSelf());
+    EXPECT_FALSE(history->drawDate->gameObject()->parent()->activeSelf()) << "no header without a draw";
+    EXPECT_FALSE(history->previousButton->activeSelf());
+
+    WinnersGalleryController* gallery = lobby.winners;
+    Engine::GameObject* tab = gallery->loading->parent();
+    tab->SetActive(true);
+    Engine::GameObject* none = tab->FindChild("NoWinners");
+    ASSERT_NE(none, nullptr);
+    gallery->loadWinners();
+    rt->Frame();
+    EXPECT_FALSE(none->activeSelf()) << "not while loading";
+    rt->RunFor(1);
+    EXPECT_EQ(gallery->container->childCount(), 0);
+    EXPECT_TRUE(none->activeSelf());
 }
 
 TEST_F(HistoryOnTheBackend, TheSeenMessageAndThePushTokenAreStored) {

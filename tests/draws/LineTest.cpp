@@ -6,6 +6,8 @@
 
 #include "draws/DrawsAssets.h"
 
+#include "shell/kit/UiBuilder.h"
+
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
@@ -206,3 +208,19 @@ TEST_F(LineRow, TheRowsClips) {
 }
 
 }  // namespace
+
+// The drawn cells that take a draw's colour under a white number are deep enough for it to read
+// at 4.5:1 on every draw's colour; the white cell under a black number too.
+TEST(LineCells, NumbersReadOnTheirCellsInEveryDrawsColour) {
+    const Engine::Color white = Engine::Color::White(), black = Engine::Color::Black();
+    auto shown = [](const Engine::SpritePtr& cell, Engine::Color tint) {
+        const Engine::Color base = cell->vector->baseColor();
+        return Engine::Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, 1};
+    };
+    for (const char* id : {"twohours", "sixhours", "twelvehours", "scratch"}) {
+        const Engine::Color colour = DrawsAssets::getDrawColor(id);
+        EXPECT_GE(UiBuilder::Contrast(white, shown(LinePrefab::GradientBg(), colour)), 4.5f) << id;
+    }
+    EXPECT_GE(UiBuilder::Contrast(white, shown(LinePrefab::GradientBg(), Line::BonusColor)), 4.5f);
+    EXPECT_GE(UiBuilder::Contrast(black, shown(LinePrefab::WhiteBg(), white)), 4.5f);
+}

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -112,6 +113,35 @@ TEST_F(Reel, AMultiplierBeforeTheFirstStepLandsInOneDoubleStepThenPopsFadesAndCo
     EXPECT_FALSE(Shown(popups->tokensWinMultiplyPopup));
     EXPECT_EQ(Calls("Trevolo-getState"), loads + 1);
     EXPECT_TRUE(lines()->loadLines);
+}
+
+// Landed, the window keeps the chosen multiplier, black on the window's gold, at full alpha, while
+// the strip's band, the shades and the arrows have faded.
+TEST_F(Reel, TheLandedReelShowsTheChosenMultiplierInItsWindow) {
+    Open();
+    reel->multiplierReturned(5);
+    At(6);
+    ASSERT_TRUE(Landed());
+    Engine::Text* chosen = reel->CellAt(ReelAnimation::SlotCentre);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text, "x5");
+    EXPECT_TRUE(chosen->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(chosen->gameObject()), 1);
+    EXPECT_EQ(chosen->color, Engine::Color::Black());
+    auto* window = popups->tokensWinMultiplyPopup->FindPath("TokensWinMultiplyPopupWindow/ReelWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetComponent<Engine::Image>()->color.a, 1);
+    EXPECT_TRUE(RectOf(window)->WorldRect().Contains(RectOf(chosen->gameObject())->WorldRect().center()));
+    EXPECT_EQ(ShownCells(), (std::vector<std::string>{"x5"}));
+    for (Engine::Image* faded : reel->hideWhenChosen) EXPECT_EQ(faded->color.a, 0) << faded->gameObject()->name();
+    EXPECT_EQ(reel->reel->GetComponent<Engine::CanvasGroup>()->alpha, 0);
+
+    // A new start shows the whole strip again.
+    popups->tokensWinMultiplyPopup->SetActive(false);
+    Open();
+    rt->Frame();
+    EXPECT_EQ(ShownCells().size(), 5u);
+    for (Engine::Image* shown : reel->hideWhenChosen) EXPECT_EQ(shown->color.a, 1);
 }
 
 TEST_F(Reel, BoostAfterTwoAndAHalfSecondsAndTheClaimAfterFiveUnlessAWatchedAdHidBoost) {

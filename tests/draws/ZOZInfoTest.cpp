@@ -124,6 +124,8 @@ TEST_F(ZOZPage, TheMenuButtonAndTheInfoButtonFollowTheRules) {
     info->SetActive(false);
     auto* image = info->AddComponent<Engine::Image>();
     auto* button = info->AddComponent<Engine::Button>();
+    auto* caption = Engine::GameObject::Create("Label", info)->AddComponent<Engine::Text>();
+    caption->text = "i";
     info->AddComponent<InfoButtonZOZ>();
     struct Case {
         bool isZOZ;
@@ -141,6 +143,7 @@ TEST_F(ZOZPage, TheMenuButtonAndTheInfoButtonFollowTheRules) {
         info->SetActive(true);
         EXPECT_EQ(image->enabled(), c.on);
         EXPECT_EQ(button->enabled(), c.on);
+        EXPECT_EQ(caption->enabled(), c.on) << "the caption goes with the button";
         info->SetActive(false);
     }
 }

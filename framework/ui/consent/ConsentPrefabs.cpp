@@ -22,7 +22,7 @@ using namespace Engine;
 namespace {
 constexpr Color Dim{0, 0, 0, 0.7f};
 constexpr Color Paper{0.97f, 0.97f, 0.95f, 1};
-constexpr Color Accept{0.16f, 0.55f, 0.3f, 1};
+constexpr Color Accept{0.13f, 0.48f, 0.26f, 1};  // white reads on it at 4.5:1 and more
 constexpr Color Decline{0.45f, 0.45f, 0.5f, 1};
 
 using Parts::Box;

@@ -15,6 +15,8 @@
 
 #include "../TestSupport.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -434,4 +436,77 @@ TEST_F(Render, ParticlesAreDrawnInTheirObjectsPlaceAndMoveTheFrame) {
     const Texture2D& moved = renderer.Draw();
     EXPECT_EQ(at(moved, 540, 940), kBlue);
     EXPECT_EQ(at(moved, 540, 960 + static_cast<int>(y)), kRed) << "drawn where it fell";
+}
+
+// A drawn picture: a red left half and a green right half, with a blue frame of its bleed.
+std::shared_ptr<const VectorArt> halves() {
+    return std::make_shared<VectorArt>(
+        [](cairo_t* cr, double w, double h) {
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            cairo_rectangle(cr, -0.1 * std::min(w, h), -0.1 * std::min(w, h), w + 0.2 * std::min(w, h),
+                            h + 0.2 * std::min(w, h));
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_rectangle(cr, 0, 0, w / 2, h);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 1, 0);
+            cairo_rectangle(cr, w / 2, 0, w / 2, h);
+            cairo_fill(cr);
+        },
+        0.1f);
+}
+
+TEST_F(Render, DrawnPicturesArePaintedAtTheirShownSizeOncePerSize) {
+    auto art = halves();
+    Sprites::Register("Halves", Sprite::Drawn(art, {100, 100}));
+    auto* small = image("Small", {200, 200}, {100, 100}, Color::White());
+    small->SetSprite("Halves");
+    auto* large = image("Large", {700, 700}, {400, 200}, {1, 1, 1, 1});
+    large->SetSprite("Halves");
+    auto* tinted = image("Tinted", {200, 1400}, {100, 100}, {0.5f, 0.5f, 0.5f, 1});
+    tinted->SetSprite("Halves");
+
+    UiRenderer renderer;
+    const Texture2D& img = renderer.Draw();
+    EXPECT_EQ(art->paintings(), 2) << "one painting per size shown, shared by equal sizes";
+    EXPECT_EQ(at(img, 160, 200), kRed);
+    EXPECT_EQ(at(img, 240, 200), kGreen);
+    EXPECT_EQ(at(img, 145, 200), kBlue) << "the bleed beyond its left edge";
+    EXPECT_EQ(at(img, 135, 200), kBlack) << "and no further";
+    // Stretched to 400 x 200: the halves split at its centre, sharp at full size.
+    EXPECT_EQ(at(img, 698, 700), kRed);
+    EXPECT_EQ(at(img, 702, 700), kGreen);
+    EXPECT_EQ(at(img, 510, 790), kRed);
+    EXPECT_EQ(at(img, 890, 610), kGreen);
+    EXPECT_TRUE(near(at(img, 160, 1400), {128, 0, 0, 255})) << at(img, 160, 1400);
+
+    // Drawn again at the same sizes: nothing painted anew; scaled up, painted at its new size.
+    renderer.Draw();
+    EXPECT_EQ(art->paintings(), 2);
+    large->transform()->localScale = {1.5f, 1.5f, 1};
+    const Texture2D& grown = renderer.Draw();
+    EXPECT_EQ(art->paintings(), 3);
+    EXPECT_EQ(at(grown, 420, 700), kRed);
+    EXPECT_EQ(at(grown, 980, 700), kGreen);
+}
+
+TEST(DrawnPictures, RasterSizesRoundUpAndTheLatestAreKept) {
+    auto art = halves();
+    auto first = art->Raster(97, 50);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width(), 100 + 2 * 6) << "100 wide, and a bleed of a tenth of its 52-pixel side, rounded up";
+    EXPECT_EQ(first->height(), 52 + 2 * 6);
+    EXPECT_EQ(art->Raster(100, 52), first) << "the same step";
+    EXPECT_EQ(art->Raster(0, 52), nullptr);
+    for (int i = 1; i <= VectorArt::KeptSizes; ++i) art->Raster(100 + 4 * i, 52);
+    EXPECT_EQ(art->paintings(), 1 + VectorArt::KeptSizes);
+    EXPECT_NE(art->Raster(100, 52), first) << "the oldest size was let go";
+    auto widest = art->Raster(1 << 20, 8);
+    EXPECT_EQ(widest->width(), VectorArt::MaxSide + 2);
+    // Large paintings are kept only up to a number of pixels: two screens' worth let the first go.
+    auto screen = art->Raster(1080, 1920), again = art->Raster(1080, 1924);
+    EXPECT_EQ(art->Raster(1080, 1924), again);
+    const int before = art->paintings();
+    EXPECT_NE(art->Raster(1080, 1920), screen);
+    EXPECT_EQ(art->paintings(), before + 1) << "painted anew";
 }
