@@ -93,7 +93,7 @@ std::string CheckScreens(const Example& example) {
         AdsSettings ads;
         std::string why;
         if (!ParseAdsSettings(Read(ExamplePath(example.ads)), ads, &why)) return why;
-        if (ads.scriptsAdvert) scenes.main.ads = std::make_shared<ScriptedAdvert>(ads);
+        if (ads.scriptsAdvert) scenes.main.scriptedAds = ads;
         Sdk::Mediation::InstallLocalAdNetworks(ads.networks);
     }
     PlatformConnection::Settings platformSettings;
