@@ -1,5 +1,6 @@
 #include "bonus/screens/CurrencyPopup.h"
 
+#include "shell/kit/BouncyBtn.h"
 #include "shell/kit/PopupParts.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/art/Art.h"
@@ -69,6 +70,7 @@ Prefab CurrencyRowPrefab() {
         auto* row = bg->gameObject();
         auto* button = row->AddComponent<Button>();
         button->targetGraphic = bg;
+        row->AddComponent<BouncyBtn>();
         auto* mark = UiBuilder::Panel("Selected", row, C::Gold);
         mark->raycastTarget = false;
         auto* markRect = RectOf(mark->gameObject());

@@ -3,6 +3,7 @@
 #include "draws/Draw.h"
 #include "draws/DrawsAssets.h"
 
+#include "shell/kit/BouncyBtn.h"
 #include "shell/kit/ReadableColors.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/art/Art.h"
@@ -102,6 +103,7 @@ void ResultsOverlay(GameObject* card, Draw* draw) {
     draw->results = results->gameObject();
     // Tapping a results card opens the draw show.
     results->gameObject()->AddComponent<Engine::Button>()->onClick.AddListener([draw] { draw->drawPressed(); });
+    results->gameObject()->AddComponent<BouncyBtn>();
     draw->drawLogo_results = UiBuilder::Box("DrawLogo", draw->results, {-320, 60}, {300, 150}, Color::White());
     UiBuilder::Label(
         "Caption", draw->results,
@@ -143,6 +145,7 @@ GameObject* Build(GameObject* parent) {
     draw->button = card->AddComponent<Engine::Button>();
     draw->button->targetGraphic = draw->bg;
     draw->button->onClick.AddListener([draw] { draw->drawPressed(); });
+    card->AddComponent<BouncyBtn>();
 
     draw->drawLogo = UiBuilder::Box("DrawLogo", card, {-320, 110}, {300, 150}, Color::White());
     draw->drawLogo->raycastTarget = false;

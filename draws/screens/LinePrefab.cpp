@@ -4,6 +4,7 @@
 #include "draws/Line.h"
 #include "draws/LuckyLineScript.h"
 
+#include "shell/kit/BouncyBtn.h"
 #include "shell/kit/UiBuilder.h"
 #include "shell/kit/art/Art.h"
 
@@ -151,6 +152,7 @@ GameObject* Build(GameObject* parent) {
     auto* button = line->gameObject()->AddComponent<Engine::Button>();
     button->targetGraphic = line->gameObject()->GetComponent<Image>();
     button->onClick.AddListener([line] { line->goToNumbers(); });
+    line->gameObject()->AddComponent<BouncyBtn>();
     return line->gameObject();
 }
 
@@ -161,6 +163,7 @@ GameObject* BuildLuckyLine(GameObject* parent) {
     auto* select = row->gameObject()->AddComponent<Engine::Button>();
     select->targetGraphic = row;
     select->onClick.AddListener([script] { script->selected(); });
+    row->gameObject()->AddComponent<BouncyBtn>();
     Text** numbers[] = {&script->number1, &script->number2, &script->number3, &script->number4, &script->number5};
     for (int i = 0; i < LineRules::Numbers; ++i) {
         auto* cell = UiBuilder::Box("Number" + std::to_string(i + 1), row->gameObject(), {-360.0f + 96 * i, 0},

@@ -1,13 +1,18 @@
 #include "tests/draws/LobbyTestSupport.h"
 
 #include "draws/screens/DrawCardPrefab.h"
+#include "draws/screens/LinePrefab.h"
 
 #include "bonus/CurrencyController.h"
 #include "draws/DrawsAssets.h"
 #include "draws/GameRules.h"
 
+#include "shell/kit/BouncyBtn.h"
+
 #include "engine/anim/Animation.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -264,3 +269,32 @@ TEST_F(DrawsAssetsTest, AnotherSymbolGivesTheTwelveHourDollarLogoUndatedAndTheTw
 }
 
 }  // namespace
+
+// The draw card and a line row bounce as every game button does, under the one press lock: while
+// a line row is held, a press on a draw card is ignored; once the row is let go the card takes one.
+TEST_F(DrawCardTest, TheCardAndALineRowShareThePressLock) {
+    Draw* draw = Card(DateTime::FromParts(2026, 3, 10, 12, 0, 0));
+    auto* cardRect = RectOf(draw->gameObject());
+    cardRect->SetAnchoredPosition({0, 400});
+    GameObject* row = Engine::Instantiate(LinePrefab::Build, canvas);
+    RectOf(row)->SetAnchoredPosition({0, -400});
+    ASSERT_NE(draw->GetComponent<BouncyBtn>(), nullptr);
+    ASSERT_NE(row->GetComponent<BouncyBtn>(), nullptr);
+    auto press = [&](GameObject* g, int finger) {
+        Engine::Input::PointerDown(*Engine::EventSystem::TapPoint(g), finger);
+        rt->Frame();
+    };
+    press(row, 0);
+    EXPECT_LT(row->transform()->localScale.x, 1) << "the held row shrinks";
+    press(draw->gameObject(), 1);
+    rt->RunFor(0.2);
+    EXPECT_FLOAT_EQ(draw->transform()->localScale.x, 1) << "the card's press waits for the lock";
+    Engine::Input::PointerUp(*Engine::EventSystem::TapPoint(row), 0);
+    Engine::Input::PointerUp(*Engine::EventSystem::TapPoint(draw->gameObject()), 1);
+    rt->RunFor(0.5);
+    ASSERT_TRUE(BouncyBtn::_canPressAbtn);
+    press(draw->gameObject(), 0);
+    EXPECT_LT(draw->transform()->localScale.x, 1) << "free again, the card takes its press";
+    Engine::Input::PointerUp(*Engine::EventSystem::TapPoint(draw->gameObject()), 0);
+    rt->RunFor(0.5);
+}
