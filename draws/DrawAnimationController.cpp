@@ -13,6 +13,8 @@
 #include "engine/Runtime.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -164,6 +166,22 @@ Routine DrawAnimationController::slowDown() {
     setRotation(0);
 }
 
+// The outgoing ball starts where the drawn ball is in the drum and reaches its slot in the 0.3 s
+// before the slot shows (game time); the drum ball goes.
+void DrawAnimationController::sendBallDown(size_t drumBall, GameObject* slot) {
+    GameObject* from = drumBall < balls.size() ? balls[drumBall].get() : nullptr;
+    if (goDownBall) {
+        goDownTween.Kill();
+        if (from) goDownBall->transform()->SetPosition(from->transform()->position());
+        goDownBall->SetActive(true);
+        if (slot)
+            goDownTween = Tween::Move(goDownBall->transform(), slot->transform()->position(), GoDownSeconds)
+                              .Ease(Ease::Linear())
+                              .Play();
+    }
+    if (from) Destroy(from);
+}
+
 void DrawAnimationController::revealNumber(int index, Color color) {
     const std::string label = Label(_drawResults[static_cast<size_t>(index)]);
     if (goDownBall) {
@@ -171,10 +189,9 @@ void DrawAnimationController::revealNumber(int index, Color color) {
         if (auto* text = childComponent<Text>(goDownBall, "Number")) text->SetText(label);
         if (auto* b = goDownBall->FindChild("Bonus")) b->SetActive(false);
         if (auto* n = goDownBall->FindChild("Number")) n->SetActive(true);
-        goDownBall->SetActive(true);
     }
-    if (static_cast<size_t>(index) < balls.size() && balls[static_cast<size_t>(index)])
-        Destroy(balls[static_cast<size_t>(index)].get());
+    GameObject* const numberSlots[LineRules::Numbers] = {Number1, Number2, Number3, Number4, Number5};
+    sendBallDown(static_cast<size_t>(index), index < LineRules::Numbers ? numberSlots[index] : nullptr);
 }
 
 void DrawAnimationController::revealBonus(int slot, Color color) {
@@ -184,10 +201,9 @@ void DrawAnimationController::revealBonus(int slot, Color color) {
         if (auto* b = childComponent<Image>(goDownBall, "Bonus")) b->sprite = icon;
         if (auto* b = goDownBall->FindChild("Bonus")) b->SetActive(true);
         if (auto* n = goDownBall->FindChild("Number")) n->SetActive(false);
-        goDownBall->SetActive(true);
     }
-    const size_t ball = _drawResults.size() + static_cast<size_t>(slot);
-    if (ball < balls.size() && balls[ball]) Destroy(balls[ball].get());
+    // The second drawn symbol goes into Bonus2, the first into Bonus1.
+    sendBallDown(_drawResults.size() + static_cast<size_t>(slot), slot == 1 ? Bonus2 : Bonus1);
 }
 
 Routine DrawAnimationController::drawNumbers(int64_t date) {
@@ -205,7 +221,7 @@ Routine DrawAnimationController::drawNumbers(int64_t date) {
             if (static_cast<size_t>(currentNumber) < _drawResults.size()) {
                 const int n = _drawResults[static_cast<size_t>(currentNumber)];
                 revealNumber(currentNumber, color);
-                co_await WaitForSeconds(0.3);
+                co_await WaitForSeconds(GoDownSeconds);
                 showNumber(numberSlots[currentNumber], Label(n), color);
                 AlreadyDrawnNumbers.push_back(n);
                 StartRoutine(waitAndRefreshLine());
@@ -218,7 +234,7 @@ Routine DrawAnimationController::drawNumbers(int64_t date) {
             if (static_cast<size_t>(slot) < _bonusResults.size()) {
                 const BonusType symbol = _bonusResults[static_cast<size_t>(slot)];
                 revealBonus(slot, BonusColor);
-                co_await WaitForSeconds(0.3);
+                co_await WaitForSeconds(GoDownSeconds);
                 showBonus(slot == 1 ? Bonus2 : Bonus1, BonusSprites::Shadowed(symbol), BonusColor);
                 const std::string name = BonusTypes::Name(symbol);
                 AlreadyDrawnBonuses.push_back(name);

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
 
 #include <optional>
@@ -40,6 +41,7 @@ public:
     Engine::GameObject* DrawAnimPopup = nullptr;
     Engine::Animator* propellerRotate = nullptr;  // state "propellersRotation"
     Engine::GameObject* goDownBall = nullptr;     // children "Number" (text), "Bonus" (image)
+    static constexpr float GoDownSeconds = 0.3f;  // the outgoing ball's way from the drum to its slot
     Engine::GameObject* Number1 = nullptr;
     Engine::GameObject* Number2 = nullptr;
     Engine::GameObject* Number3 = nullptr;
@@ -123,6 +125,8 @@ private:
     Engine::Routine waitAndShowBestLine();
     void setRotation(float value);
     void revealNumber(int index, Engine::Color color);
+    void sendBallDown(size_t drumBall, Engine::GameObject* slot);
+    Engine::TweenHandle goDownTween;
     void revealBonus(int slot, Engine::Color color);
     Engine::CanvasGroup* panelGroup(const char* name) const;
     void showBestLineView();

@@ -157,6 +157,32 @@ TEST_F(DrawShow, TheRevealsFollowTheTimeline) {
     EXPECT_FALSE(show->DrawAnimPopup->activeSelf());
 }
 
+// The outgoing ball travels on the game clock from the drawn ball's place in the drum to the slot
+// it fills, in the 0.3 s before the slot shows.
+TEST_F(DrawShow, TheOutgoingBallTravelsFromTheDrumToItsSlot) {
+    Open({7, 12, 23, 34, 45}, {BonusType::Star, BonusType::Car});
+    GameObject* drumBall = show->balls[0].get();
+    Vector3 from;
+    ASSERT_TRUE(rt.RunUntil(
+        [&] {
+            if (show->balls[0]) from = drumBall->transform()->position();  // its last place in the drum
+            return show->goDownBall->activeSelf();
+        },
+        6));
+    const Vector3 to = show->Number1->transform()->position();
+    auto at = [&] { return show->goDownBall->transform()->position(); };
+    const float distance = (to - from).Magnitude();
+    ASSERT_GT(distance, 50) << "the drum and the slot lie apart";
+    EXPECT_LT((at() - from).Magnitude(), distance * 0.25f) << "it leaves from the drum";
+    rt.RunFor(0.15);
+    const float left = (to - at()).Magnitude(), gone = (at() - from).Magnitude();
+    EXPECT_GT(gone, distance * 0.25f) << "midway it is between drum and slot";
+    EXPECT_GT(left, distance * 0.25f);
+    ASSERT_TRUE(rt.RunUntil([&] { return show->Number1->activeSelf(); }, 1));
+    EXPECT_FALSE(show->goDownBall->activeSelf());
+    EXPECT_LT((to - at()).Magnitude(), distance * 0.1f) << "it ends at the slot";
+}
+
 TEST_F(DrawShow, ThePropellerSpeedsUpAndSlowsDownInItsSteps) {
     const double start = Now();
     Open({7, 12, 23, 34, 45}, {BonusType::Star, BonusType::Car});

@@ -47,7 +47,8 @@ TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
     // Continue closes the show.
     std::string closed = E2E::ScreenAfter(run.output, "tap \"CONTINUE\"");
     EXPECT_EQ(closed.find(kPopup), std::string::npos) << closed;
-    for (const char* png : {"draw-show-first-ball.png", "draw-show-mid.png", "draw-show-continue.png"})
+    for (const char* png :
+         {"draw-show-ball-on-its-way.png", "draw-show-first-ball.png", "draw-show-mid.png", "draw-show-continue.png"})
         EXPECT_TRUE(E2E::IsPng(cwd / png)) << png;
 }
 
