@@ -27,7 +27,7 @@ TEST(DrawShowRoad, AScriptedDrawIsShownAndScoredLive) {
     EXPECT_NE(card.find("Draw twohours/Results  Image Button"), std::string::npos) << card;
 
     // The first ball has landed; the others are still to come.
-    std::string first = E2E::ScreenAfter(run.output, "wait 5.5");
+    std::string first = E2E::ScreenAfter(run.output, "wait 0.35");
     EXPECT_NE(first.find(std::string(kPopup) + "Number1/Number  Text \"07\""), std::string::npos) << first;
     EXPECT_EQ(first.find(std::string(kPopup) + "Number2/Number"), std::string::npos) << first;
     EXPECT_EQ(first.find(std::string(kPopup) + "ContinueButton"), std::string::npos) << first;
