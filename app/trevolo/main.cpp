@@ -21,6 +21,7 @@
 #include "framework/ui/consent/ConsentPrefabs.h"
 
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/notifications/Notifications.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
 
@@ -58,8 +59,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
-    "[--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot DIR] [--start "
-    "TIME] [--help]\n"
+    "[--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--notifications FILE] "
+    "[--debug-panel] [--snapshot DIR] [--start TIME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -92,6 +93,12 @@ constexpr const char* kUsage =
     "  --attribution-secret FILE  the attribution service's app secret, from a local JSON file kept out\n"
     "                  of the program: {\"appSecretID\": 1, \"appSecretInfo1\": ..., \"appSecretInfo4\": ...};\n"
     "                  without it the service starts without a secret\n"
+    "  --notifications FILE  scripts the local notification service from a JSON file: whether the player\n"
+    "                  lets the game notify and the notification the game was opened from:\n"
+    "                  {\"enabled\": true, \"launchIntent\": {\"id\": 1, \"title\": ..., \"text\": ...,\n"
+    "                  \"channel\": ...}}; without it notifications are enabled and nothing opened the game\n"
+    "  --debug-panel   the embedded platform service marks every login as a developer's, so the\n"
+    "                  framework opens its admin panel (a floating ADMIN button); not with --backend\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n";
@@ -106,6 +113,8 @@ struct Options {
     std::string remoteConfig;
     std::string ads;
     std::string attributionSecret;
+    std::string notifications;
+    bool debugPanel = false;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -139,15 +148,16 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
                                      {"--remote-config", &o.remoteConfig},
                                      {"--server-config", &o.serverConfig},
                                      {"--ads", &o.ads},
-                                     {"--attribution-secret", &o.attributionSecret}};
+                                     {"--attribution-secret", &o.attributionSecret},
+                                     {"--notifications", &o.notifications}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             continue;
         }
-        if (arg == "--headless") {
-            o.headless = true;
+        if (arg == "--headless" || arg == "--debug-panel") {
+            (arg == "--headless" ? o.headless : o.debugPanel) = true;
             continue;
         }
         if (arg == "--window") {
@@ -181,6 +191,11 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
     if (!o.backend.empty() && !o.serverConfig.empty()) {
         why = "--server-config configures the embedded backend: not with --backend";
+        return false;
+    }
+    if (!o.backend.empty() && o.debugPanel) {
+        why =
+            "--debug-panel configures the embedded platform service: not with --backend (trevolo-server --debug-panel)";
         return false;
     }
     return true;
@@ -286,6 +301,13 @@ int main(int argc, char** argv) {
         if (!readSettingsFile("--social", options.social, social, Sdk::Social::ParseSocialSettings)) return 2;
         Sdk::Social::InstallLocalServices(social);
     }
+    if (!options.notifications.empty()) {
+        Sdk::Notifications::NotificationSettings notifications;
+        if (!readSettingsFile("--notifications", options.notifications, notifications,
+                              Sdk::Notifications::ParseNotificationSettings))
+            return 2;
+        Sdk::Notifications::InstallLocalService(notifications);
+    }
     if (!options.remoteConfig.empty()) {
         Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
         if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
@@ -311,6 +333,7 @@ int main(int argc, char** argv) {
     }
     Engine::Debug::SetConsoleOutput(false);  // the console's `log` command shows the log
     options.window.title = "Trevolo";
+    Engine::Device::SetProductName("Trevolo");
     Engine::CurlOptions http;
     http.userAgent = "Trevolo/1.0";
     Engine::Http::SetDefaultOptions(http);
@@ -342,9 +365,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<PlatformConnection> platform;
     if (options.backend.empty()) {
         std::string error;
-        embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
-            &error);
+        embedded = EmbeddedServices::Start({Engine::Device::persistentDataPath(), scenes.main.addresses.All(),
+                                            platformSettings.apiKey, serverConfig, options.debugPanel},
+                                           &error);
         if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return 1;

@@ -54,7 +54,8 @@ void LocalNotifications::record(const char* call) {
 }
 
 void LocalNotifications::load() {
-    std::string file = explicitPath.empty() ? Engine::Device::persistentDataPath() + "/notifications.json" : explicitPath;
+    std::string file =
+        explicitPath.empty() ? Engine::Device::persistentDataPath() + "/notifications.json" : explicitPath;
     if (file == path) return;
     path = file;  // a new data folder: its own notifications
     held = {};
@@ -119,8 +120,8 @@ std::optional<int32_t> LocalNotifications::Schedule(const Notification& n, bool 
                         (n.deliveryTime ? "the scheduler is not initialized" : "it has no delivery time"));
         return std::nullopt;
     }
-    HeldNotification h{n.id.value_or(held.nextId), n.title, n.body, channels.front().id, n.deliveryTime->ToUnixMs(),
-                       reschedule};
+    HeldNotification h{n.id.value_or(held.nextId), n.title,   n.body, channels.front().id,
+                       n.deliveryTime->ToUnixMs(), reschedule};
     held.nextId = std::max(held.nextId, h.id + 1);
     std::erase_if(held.scheduled, [&](const HeldNotification& o) { return o.id == h.id; });
     held.scheduled.push_back(h);
@@ -149,7 +150,8 @@ std::optional<NotificationIntent> LocalNotifications::LastOpeningIntent() {
     std::lock_guard lock(mu);
     record("LastOpeningIntent");
     const auto& i = settings.launchIntent;
-    Debug::Log(std::string(Tag) + "Last opening intent: " + (i ? numbered(i->id, i->title, " on " + i->channel) : "none"));
+    Debug::Log(std::string(Tag) +
+               "Last opening intent: " + (i ? numbered(i->id, i->title, " on " + i->channel) : "none"));
     return i;
 }
 
@@ -203,7 +205,8 @@ bool ParseNotificationSettings(const std::string& json, NotificationSettings& ou
     std::string why;
     if (!Engine::Json::Parse(json, doc, &why)) return fail(why);
     if (!doc.is_object()) return fail("not an object");
-    if (auto key = unknownMember(doc, {"enabled", "launchIntent"}); !key.empty()) return fail(key + ": unknown setting");
+    if (auto key = unknownMember(doc, {"enabled", "launchIntent"}); !key.empty())
+        return fail(key + ": unknown setting");
     NotificationSettings parsed;
     if (doc.contains("enabled")) {
         if (!doc["enabled"].is_boolean()) return fail("enabled: not true or false");

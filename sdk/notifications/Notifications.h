@@ -23,9 +23,9 @@ struct NotificationChannel {
     bool canShowBadge = false;
     bool enableLights = false;
     bool enableVibration = false;
-    bool highPriority = false;             // may break through do-not-disturb
-    int importance = 3;                    // 4: pops up on the screen
-    int lockScreenVisibility = 0;          // 1: shown whole on the lock screen
+    bool highPriority = false;              // may break through do-not-disturb
+    int importance = 3;                     // 4: pops up on the screen
+    int lockScreenVisibility = 0;           // 1: shown whole on the lock screen
     std::vector<int64_t> vibrationPattern;  // empty: the device's pattern
     bool operator==(const NotificationChannel&) const = default;
 };
