@@ -83,6 +83,10 @@ TEST(Texts, LayoutWrapsAlignsAndFindsLinks) {
     EXPECT_GT(lines, 1);
     EXPECT_FLOAT_EQ(t->PreferredSize().y, lines * Text::LineHeight(40));
 
+    // A carriage return breaks the line as a line feed does; the pair is one break.
+    t->text = "a\rb\r\nc\nd";
+    EXPECT_FLOAT_EQ(t->PreferredSize().y, 4 * Text::LineHeight(40));
+
     // Centred alignment puts a short line in the middle.
     t->text = "hi";
     t->alignment = TextAnchor::MiddleCenter;
