@@ -27,6 +27,7 @@ GameObject* buildTabButton(GameObject* parent) {
     auto* image = Ui::Box(go, Ui::Unselected);
     auto* toggle = go->AddComponent<Toggle>();
     toggle->targetGraphic = image;
+    toggle->SetIsOnWithoutNotify(false);
     auto* element = go->AddComponent<TabButtonElement>();
     element->toggle = toggle;
     element->caption = Ui::Label(Ui::Fill("Caption", go), "", 30, TextAnchor::MiddleCenter);
@@ -44,8 +45,8 @@ std::vector<TabPageConfiguration> pages() {
 
 GameObject* buildFloatingButton(GameObject* root) {
     auto* go = Ui::Rect("AdminPanelButton", root, {0, 0}, {150, 150});
-    RectOf(go)->SetAnchors({1, 1}, {1, 1});
-    RectOf(go)->SetAnchoredPosition({-100, -330});
+    RectOf(go)->SetAnchors({0, 0}, {0, 0});
+    RectOf(go)->SetAnchoredPosition({100, 420});
     Ui::Box(go, Ui::Html("#c0392bdd"));
     Ui::Label(Ui::Fill("Caption", go), "ADMIN", 34, TextAnchor::MiddleCenter);
     go->AddComponent<AdminPanelToggleBehaviour>();

@@ -125,10 +125,11 @@ void LogPage::Drain(const std::shared_ptr<Inbox>& box) {
     }
     auto* page = box->page.get();
     if (!page || !Runtime::HasCurrent()) return;
-    for (const auto& line : lines) page->AddLog(line);
+    for (const auto& line : lines) page->AddLog(line, false);
+    page->entries.Grow();
 }
 
-void LogPage::AddLog(const ZeltoLog& record) {
+void LogPage::AddLog(const ZeltoLog& record, bool grow) {
     auto* container = entries.Container();
     auto* go = GameObject::Create<RectTransform>("Entry", container ? container->gameObject() : gameObject());
     RectOf(go)->SetAnchors({0, 1}, {1, 1});
@@ -149,7 +150,7 @@ void LogPage::AddLog(const ZeltoLog& record) {
     if (item.hidden) {
         go->SetActive(false);
     } else {
-        entries.Add(RectOf(go), item.height);
+        entries.Add(RectOf(go), item.height, grow);
         item.top = -RectOf(go)->anchoredPosition().y;
     }
     items.push_back(std::move(item));
@@ -175,9 +176,10 @@ void LogPage::Restack() {
     for (auto& item : items) {
         if (item.hidden) continue;
         auto* rect = RectOf(item.text->gameObject());
-        entries.Add(rect, item.height);
+        entries.Add(rect, item.height, false);
         item.top = -rect->anchoredPosition().y;
     }
+    entries.Grow();
 }
 
 void LogPage::UpdateTransparency() {

@@ -40,8 +40,9 @@ public:
     static Engine::GameObject* Build(Engine::GameObject* parent);
 
     void Init() override;
-    // Main thread: the record's entry, hidden while a search is active.
-    void AddLog(const ZeltoLog& record);
+    // Main thread: the record's entry, hidden while a search is active; without `grow` the list's
+    // size follows at the next entry that grows it (EntryStack::Grow).
+    void AddLog(const ZeltoLog& record, bool grow = true);
     // An empty filter ends the search and shows every entry; another hides the shown entries
     // whose message does not contain it, ignoring case.
     void Search(const std::string& text);

@@ -125,8 +125,9 @@ void MLDataView::ShowTimeline(int index) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         std::string text;
         for (const auto& line : BlockLines(**it)) text += (text.empty() ? "" : "\n") + line;
-        blocks.push_back(Ui::AddLine(stack, "Block", text, FontSize));
+        blocks.push_back(Ui::AddLine(stack, "Block", text, FontSize, false));
     }
+    stack.Grow();
 }
 
 std::vector<std::string> MLDataView::Blocks() const {

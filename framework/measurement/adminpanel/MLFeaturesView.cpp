@@ -43,7 +43,8 @@ void MLFeaturesView::makeGroups() {
 void MLFeaturesView::restack() {
     stack.Reset();
     for (const auto& g : groups)
-        stack.Add(RectOf(g.object), HeaderHeight + (g.line->gameObject()->activeSelf() ? LineHeight : 0));
+        stack.Add(RectOf(g.object), HeaderHeight + (g.line->gameObject()->activeSelf() ? LineHeight : 0), false);
+    stack.Grow();
 }
 
 void MLFeaturesView::Show() {

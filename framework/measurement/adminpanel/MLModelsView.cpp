@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -29,6 +30,18 @@ constexpr ModelText Texts[4] = {{"Hardcore", "Hardcore Probability", "Hardcore M
                                 {"High Value", "High Value Probability", "High Value Model"},
                                 {"Serial Churner", "Is Serial Churner ?", "Serial Churner Model"},
                                 {"Ad Tolerator", "Is Ad Tolerator ?", "Ad Tolerator Model"}};
+
+// A white disc the wedges fill and tint.
+SpritePtr wedgeSprite() {
+    constexpr const char* name = "AdminPanel/PieWedge";
+    if (!Sprites::Has(name)) {
+        PlaceholderArt disc;
+        disc.shape = SpriteShape::Circle;
+        disc.color = Color::White();
+        Sprites::Register(name, disc, {200, 200});
+    }
+    return Sprites::Get(name);
+}
 
 template <class T>
 const T& present(const std::shared_ptr<T>& model) {
@@ -112,6 +125,7 @@ void MLModelsView::drawPie(Row& row, float p) {
     for (int w = 0; w < 2; ++w) {
         auto* wedge = Ui::Fill(w == 0 ? "Wedge" : "RestWedge", row.pie);
         auto* image = Ui::Box(wedge, wedgeColors[w]);
+        image->sprite = wedgeSprite();
         image->type = Image::Type::Filled;
         image->fillMethod = Image::FillMethod::Radial360;
         image->SetFillAmount(fills[w]);

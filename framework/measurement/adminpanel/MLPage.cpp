@@ -65,7 +65,7 @@ GameObject* MLPage::Build(GameObject* parent) {
     RectOf(bar)->SetPivot({0.5f, 1});
     RectOf(bar)->SetSizeDelta({-40, TabBarHeight});
     page->tabBar = bar;
-    page->scroll = Ui::List("Scroll", root, {20, 0, 20, TabBarHeight + 10});
+    page->scroll = Ui::List("Scroll", root, {20, 0, 20, TabBarHeight + 10}, false);
     auto add = [&](MLTab* tab, const char* caption) {
         tab->caption = caption;
         tab->page = page;

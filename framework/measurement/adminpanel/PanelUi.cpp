@@ -72,29 +72,34 @@ Toggle* Switch(GameObject* at, const std::string& caption, int fontSize) {
     return toggle;
 }
 
-ScrollList List(const std::string& name, GameObject* parent, Insets insets) {
+ScrollList List(const std::string& name, GameObject* parent, Insets insets, bool withContent) {
     auto* viewport = Fill(name, parent, insets);
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->viewport = RectOf(viewport);
+    if (!withContent) return {scroll, RectOf(viewport), nullptr};
     auto* content = GameObject::Create<RectTransform>("Content", viewport);
     auto* c = RectOf(content);
     c->SetAnchors({0, 1}, {1, 1});
     c->SetPivot({0.5f, 1});
     c->SetSizeDelta({0, 0});
     c->SetAnchoredPosition({0, 0});
-    auto* scroll = viewport->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
     scroll->content = c;
-    scroll->viewport = RectOf(viewport);
     return {scroll, RectOf(viewport), c};
 }
 
-void EntryStack::Add(RectTransform* entry, float height) {
+void EntryStack::Add(RectTransform* entry, float height, bool grow) {
     entry->SetAnchors({0, 1}, {1, 1});
     entry->SetPivot({0.5f, 1});
     entry->SetSizeDelta({0, height});
     if (used > 0) used += spacing;
     entry->SetAnchoredPosition({0, -used});
     used += height;
-    if (container) container->SetSizeDelta({container->sizeDelta().x, used});
+    if (grow) Grow();
+}
+
+void EntryStack::Grow() {
+    if (container && container->sizeDelta().y != used) container->SetSizeDelta({container->sizeDelta().x, used});
 }
 
 void EntryStack::Reset() {
@@ -104,12 +109,12 @@ void EntryStack::Reset() {
 
 float TextHeight(const Text& text) { return text.PreferredSize().y; }
 
-Text* AddLine(EntryStack& stack, const std::string& name, const std::string& text, int fontSize) {
+Text* AddLine(EntryStack& stack, const std::string& name, const std::string& text, int fontSize, bool grow) {
     auto* go = GameObject::Create<RectTransform>(name, stack.Container() ? stack.Container()->gameObject() : nullptr);
     auto* label = Label(go, text, fontSize);
     RectOf(go)->SetAnchors({0, 1}, {1, 1});
     RectOf(go)->SetSizeDelta({0, 0});  // the container's width, for the wrapped height
-    stack.Add(RectOf(go), TextHeight(*label));
+    stack.Add(RectOf(go), TextHeight(*label), grow);
     return label;
 }
 

@@ -50,7 +50,8 @@ struct ScrollList {
     Engine::RectTransform* viewport = nullptr;
     Engine::RectTransform* content = nullptr;
 };
-ScrollList List(const std::string& name, Engine::GameObject* parent, Insets insets);
+// Without content the caller sets the scroll view's content itself.
+ScrollList List(const std::string& name, Engine::GameObject* parent, Insets insets, bool withContent = true);
 
 // Stacks entries downward in a container: each new one below the previous with the spacing,
 // stretched to the container's width; the container grows by its height.
@@ -59,8 +60,10 @@ public:
     explicit EntryStack(Engine::RectTransform* container = nullptr, float spacing = 8)
         : container(container), spacing(spacing) {}
 
-    // Places the entry below the last one with its height.
-    void Add(Engine::RectTransform* entry, float height);
+    // Places the entry below the last one with its height; without `grow` the container keeps its
+    // size until Grow (a container's resize lays all its entries out again: once for many entries).
+    void Add(Engine::RectTransform* entry, float height, bool grow = true);
+    void Grow();
     // Empties the stack (the entries are left as they are).
     void Reset();
     float Height() const { return used; }
@@ -73,7 +76,8 @@ private:
 };
 
 // A label entry in a list: a text object stretched to the list's width, as high as its text.
-Engine::Text* AddLine(EntryStack& stack, const std::string& name, const std::string& text, int fontSize);
+Engine::Text* AddLine(EntryStack& stack, const std::string& name, const std::string& text, int fontSize,
+                      bool grow = true);
 // The height a label's text takes at its current width.
 float TextHeight(const Engine::Text& text);
 

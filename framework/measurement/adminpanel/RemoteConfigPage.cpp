@@ -84,8 +84,9 @@ void RemoteConfigPage::Restack() {
     for (auto& item : items) {
         bool on = shown[static_cast<int>(item.kind)];
         item.text->gameObject()->SetActive(on);
-        if (on) entries.Add(RectOf(item.text->gameObject()), item.height);
+        if (on) entries.Add(RectOf(item.text->gameObject()), item.height, false);
     }
+    entries.Grow();
 }
 
 std::vector<std::string> RemoteConfigPage::Entries(Kind kind) const {

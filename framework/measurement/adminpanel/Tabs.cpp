@@ -84,7 +84,7 @@ void TabsController::createTabs() {
     if (configurations.empty()) return;
     const std::string& first = configurations.front().TabName;
     Select(first);
-    if (auto* b = TabButton(first); b && b->toggle) b->toggle->SetIsOnWithoutNotify(true);
+    if (auto* b = TabButton(first); b && b->toggle) b->toggle->SetIsOn(true);
 }
 
 // The events page at once (the first one only), the others at the framework start.
