@@ -378,6 +378,9 @@ TEST_F(Panel, TheFeaturesViewWritesEveryFeatureAfreshEachTimeItRuns) {
     auto* features = mlPage->Tab<MLFeaturesView>();
     mlPage->Select(*features);
     EXPECT_FALSE(mlPage->Tab<MLDataView>()->Selected());
+    EXPECT_EQ(features->MlPageElement()->GetComponent<Engine::Image>()->color, Ui::Html("#292929"));
+    EXPECT_EQ(mlPage->Tab<MLDataView>()->MlPageElement()->GetComponent<Engine::Image>()->color, Ui::Html("#151515"));
+    EXPECT_FALSE(mlPage->Tab<MLDataView>()->ContentContainer()->gameObject()->activeSelf());
     auto lines = features->Lines();
     ASSERT_EQ(lines.size(), 31u);
     for (int32_t k = 0; k < ml::FeatureCount; ++k) {
