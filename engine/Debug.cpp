@@ -17,9 +17,39 @@ std::vector<LogCapture*>& captures() {
 std::atomic<bool> consoleOn{true};
 }  // namespace
 
-Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
-    static Event<const std::string&, const std::string&, LogType> e;
-    return e;
+LogListeners::Handle LogListeners::Add(Handler handler) {
+    if (!handler) return 0;
+    std::lock_guard lock(mu);
+    auto grown = std::make_shared<List>(*list);
+    grown->emplace_back(++next, std::make_shared<const Handler>(std::move(handler)));
+    list = std::move(grown);
+    return next;
+}
+
+void LogListeners::Remove(Handle handle) {
+    std::lock_guard lock(mu);
+    auto kept = std::make_shared<List>(*list);
+    std::erase_if(*kept, [&](const auto& entry) { return entry.first == handle; });
+    list = std::move(kept);
+}
+
+bool LogListeners::Empty() const {
+    std::lock_guard lock(mu);
+    return list->empty();
+}
+
+void LogListeners::Raise(const std::string& message, const std::string& stack, LogType type) const {
+    std::shared_ptr<const List> now;
+    {
+        std::lock_guard lock(mu);
+        now = list;
+    }
+    for (const auto& entry : *now) (*entry.second)(message, stack, type);
+}
+
+LogListeners& Debug::logMessageReceived() {
+    static LogListeners listeners;
+    return listeners;
 }
 
 void Debug::Log(std::string_view m) { Write(LogType::Log, m); }

@@ -32,6 +32,7 @@ struct State {
     std::optional<std::string> os;
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string version = "1.0.0";
+    std::string productName;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     Device::AdvertisingIdAnswer adAnswer;
     std::vector<std::string> opened;
@@ -238,6 +239,15 @@ std::string Device::applicationVersion() {
 void Device::SetApplicationVersion(const std::string& v) {
     std::lock_guard lock(mu);
     state().version = v;
+}
+
+std::string Device::productName() {
+    std::lock_guard lock(mu);
+    return state().productName;
+}
+void Device::SetProductName(const std::string& name) {
+    std::lock_guard lock(mu);
+    state().productName = name;
 }
 
 NetworkReachability Device::internetReachability() {

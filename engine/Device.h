@@ -40,6 +40,8 @@ public:
     static void SetPlatform(RuntimePlatform p);
     static std::string applicationVersion();  // default "1.0.0"
     static void SetApplicationVersion(const std::string& version);
+    static std::string productName();  // the application's name as the program sets it; default ""
+    static void SetProductName(const std::string& name);
     static NetworkReachability internetReachability();  // default ReachableViaLocalAreaNetwork
     static void SetInternetReachability(NetworkReachability r);
 

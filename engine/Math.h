@@ -55,7 +55,8 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    // From "#RRGGBB" or "#RRGGBBAA"; false when the text is not such a colour.
+    // From "#RRGGBB", "#RRGGBBAA" or a colour name of rich text ("red", "green", "cyan", "yellow", ...,
+    // lower case); false when the text is not such a colour.
     static bool FromHtml(const char* text, Color& out);
 };
 

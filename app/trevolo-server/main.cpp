@@ -60,6 +60,8 @@ Options:
                         peers count by their /64); more of its connections are closed on arrival
   --platform-key KEY    an SDK API key the platform service accepts (repeatable; default the key
                         the game ships with, trevolo-local)
+  --debug-panel         every platform login answer marks a developer, so the game's framework
+                        opens its admin panel (for developers' own servers only)
   --print-defaults      print the shipped configuration and exit
   --help                print this text and exit
 
@@ -88,6 +90,7 @@ bool parseCount(const std::string& text, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8080", data, configFile;
     std::vector<std::string> platformKeys;
+    bool debugPanel = false;
     Server::HttpServerSettings http;
     long n = 0;
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--debug-panel") {
+            debugPanel = true;
         } else if (arg == "--print-defaults") {
             std::cout << Server::DefaultConfigText();
             return 0;
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
     platformSettings.apiKeys =
         platformKeys.empty() ? std::vector<std::string>{ZeltoExternals::Oskel::LocalApiKey} : platformKeys;
     platformSettings.config = Server::Platform::ShippedPlatformConfig();  // the player models' configuration
+    platformSettings.debugPanel = debugPanel;
     auto platform = std::make_unique<Server::Platform::PlatformServer>(platformSettings);
     if (!platform->StoreOpen()) {
         std::cerr << "trevolo-server: " << platform->StoreProblem() << "\n";

@@ -18,6 +18,7 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const Settings& s, std
     platform.databasePath = s.dataDir + "/platform.db";
     platform.apiKeys = {s.platformApiKey};
     platform.config = Server::Platform::ShippedPlatformConfig();  // the player models' configuration
+    platform.debugPanel = s.debugPanel;
     out->platform = std::make_unique<Server::Platform::PlatformServer>(platform);
     if (!out->platform->StoreOk()) {
         Engine::Debug::LogError("[ZELTO-PLATFORM] the local platform server cannot start");

@@ -17,6 +17,7 @@ struct EmbeddedServices {
         std::vector<std::string> baseUrls;  // the game's static addresses, answered in-process
         std::string platformApiKey;         // the key the game's platform client sends
         std::string configJson;             // merged over the backend's shipped defaults; "" = none
+        bool debugPanel = false;            // every platform login is a developer's (the admin panel)
     };
 
     Server::EmbeddedBackend backend;

@@ -22,6 +22,7 @@
 #include "framework/ui/consent/ConsentPrefabs.h"
 
 #include "sdk/functions/HttpFunctionClient.h"
+#include "sdk/notifications/Notifications.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/LocalSocial.h"
 #include "sdk/store/Store.h"
@@ -60,8 +61,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trevolo [--headless] [--window WxH] [--script FILE] [--backend URL] [--data DIR] [--social FILE] "
-    "[--store FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] [--snapshot "
-    "DIR] [--start TIME] [--sample NAME] [--help]\n"
+    "[--store FILE] [--remote-config FILE] [--server-config FILE] [--ads FILE] [--attribution-secret FILE] "
+    "[--notifications FILE] [--debug-panel] [--snapshot DIR] [--start TIME] [--sample NAME] [--help]\n"
     "  Shows the game in a window when a display is available (the console's commands work on standard\n"
     "  input beside it; closing the window quits). Otherwise it starts the game headless behind the\n"
     "  automation console: without --script it runs the start-up, prints the screen and then reads\n"
@@ -99,6 +100,12 @@ constexpr const char* kUsage =
     "  --attribution-secret FILE  the attribution service's app secret, from a local JSON file kept out\n"
     "                  of the program: {\"appSecretID\": 1, \"appSecretInfo1\": ..., \"appSecretInfo4\": ...};\n"
     "                  without it the service starts without a secret\n"
+    "  --notifications FILE  scripts the local notification service from a JSON file: whether the player\n"
+    "                  lets the game notify and the notification the game was opened from:\n"
+    "                  {\"enabled\": true, \"launchIntent\": {\"id\": 1, \"title\": ..., \"text\": ...,\n"
+    "                  \"channel\": ...}}; without it notifications are enabled and nothing opened the game\n"
+    "  --debug-panel   the embedded platform service marks every login as a developer's, so the\n"
+    "                  framework opens its admin panel (a floating ADMIN button); not with --backend\n"
     "  --snapshot DIR  writes a PNG of the screen to DIR each time it changes\n"
     "  --start TIME    starts the clock, the game's and the embedded backend's, at that UTC time\n"
     "                  (2027-01-05T09:30:00Z) instead of now; in the window it runs on from there\n"
@@ -121,6 +128,8 @@ struct Options {
     std::string ads;
     std::string attributionSecret;
     std::string sample;
+    std::string notifications;
+    bool debugPanel = false;
     bool help = false;
     bool headless = false;
     Engine::WindowSettings window;
@@ -156,15 +165,16 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
                                      {"--server-config", &o.serverConfig},
                                      {"--ads", &o.ads},
                                      {"--attribution-secret", &o.attributionSecret},
-                                     {"--sample", &o.sample}};
+                                     {"--sample", &o.sample},
+                                     {"--notifications", &o.notifications}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             continue;
         }
-        if (arg == "--headless") {
-            o.headless = true;
+        if (arg == "--headless" || arg == "--debug-panel") {
+            (arg == "--headless" ? o.headless : o.debugPanel) = true;
             continue;
         }
         if (arg == "--window") {
@@ -203,6 +213,11 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
     if (!o.backend.empty() && !acceptableBackend(o.backend, why)) return false;
     if (!o.backend.empty() && !o.serverConfig.empty()) {
         why = "--server-config configures the embedded backend: not with --backend";
+        return false;
+    }
+    if (!o.backend.empty() && o.debugPanel) {
+        why =
+            "--debug-panel configures the embedded platform service: not with --backend (trevolo-server --debug-panel)";
         return false;
     }
     return true;
@@ -310,6 +325,13 @@ bool readServiceOptions(const Options& options, std::string& serverConfig) {
         if (!readSettingsFile("--store", options.store, store, Sdk::Store::ParseStoreSettings)) return false;
         Sdk::Store::InstallLocalService(store);
     }
+    if (!options.notifications.empty()) {
+        Sdk::Notifications::NotificationSettings notifications;
+        if (!readSettingsFile("--notifications", options.notifications, notifications,
+                              Sdk::Notifications::ParseNotificationSettings))
+            return false;
+        Sdk::Notifications::InstallLocalService(notifications);
+    }
     if (!options.remoteConfig.empty()) {
         Sdk::RemoteConfig::RemoteConfigSettings remoteConfig;
         if (!readSettingsFile("--remote-config", options.remoteConfig, remoteConfig,
@@ -365,9 +387,9 @@ bool connectServices(const Options& options, GameScenes::Settings& scenes, const
     PlatformConnection::Settings platformSettings;
     if (options.backend.empty()) {
         std::string error;
-        embedded = EmbeddedServices::Start(
-            {Engine::Device::persistentDataPath(), scenes.main.addresses.All(), platformSettings.apiKey, serverConfig},
-            &error);
+        embedded = EmbeddedServices::Start({Engine::Device::persistentDataPath(), scenes.main.addresses.All(),
+                                            platformSettings.apiKey, serverConfig, options.debugPanel},
+                                           &error);
         if (!embedded) {
             std::fprintf(stderr, "trevolo: the embedded backend cannot start: %s\n", error.c_str());
             return false;
@@ -470,6 +492,7 @@ int main(int argc, char** argv) {
     }
     Engine::Debug::SetConsoleOutput(false);  // the console's `log` command shows the log
     options.window.title = "Trevolo";
+    Engine::Device::SetProductName("Trevolo");
     Engine::CurlOptions http;
     http.userAgent = "Trevolo/1.0";
     Engine::Http::SetDefaultOptions(http);

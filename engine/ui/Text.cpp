@@ -179,14 +179,14 @@ std::vector<TextPiece> Text::layout(int* lineCount, float* widest, bool wrapLine
         bool bold = boldAll || rs[r].bold;
         size_t i = 0;
         while (i < s.size()) {
-            if (s[i] == '\n') {
+            if (s[i] == '\n' || s[i] == '\r') {  // "\r\n" is one break
                 tokens.push_back({r, "", 0, false, true});
-                ++i;
+                i += s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
                 continue;
             }
             bool space = s[i] == ' ';
             size_t j = i;
-            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
+            while (j < s.size() && s[j] != '\n' && s[j] != '\r' && (s[j] == ' ') == space) ++j;
             std::string part = s.substr(i, j - i);
             tokens.push_back({r, part, MeasureWidth(part, fontSize, bold), space, false});
             i = j;

@@ -1,6 +1,7 @@
 #pragma once
 // Text labels with rich-text tags: <b>..</b>, <color=#RRGGBB[AA]>..</color> and
 // <link="id">..</link> (or <link=id>). Tags that are not these, or malformed, show as typed.
+// A line breaks at "\n", "\r" and "\r\n".
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 

@@ -1,5 +1,6 @@
 #include "framework/core/ZeltoExtensions.h"
 
+#include "engine/Device.h"
 #include "engine/Format.h"
 #include "engine/Object.h"
 #include "engine/anim/Animator.h"
@@ -72,6 +73,10 @@ void ZeltoExtensions::DestroyAllChildrenImmediate(Engine::Transform* transform) 
 Engine::DateTime ZeltoExtensions::ToDateTime(int64_t timestamp) { return Engine::DateTime::FromUnixMs(timestamp); }
 
 std::string ZeltoExtensions::BoolText(bool value) { return value ? "True" : "False"; }
+
+std::string ZeltoExtensions::PlatformName() {
+    return Engine::Device::platform() == Engine::RuntimePlatform::Android ? "Android" : "IPhonePlayer";
+}
 
 std::string ZeltoExtensions::ToPercentage(double ratio) {
     if (!std::isfinite(ratio)) return ToInvariantFixedPointString(ratio);

@@ -37,6 +37,8 @@ public:
     static void DestroyAllChildrenImmediate(Engine::Transform* transform);  // at once
     // "True" or "False": how the framework writes a flag in logs and event data.
     static std::string BoolText(bool value);
+    // The running platform's name: "Android" or "IPhonePlayer".
+    static std::string PlatformName();
     // Unix milliseconds to a UTC date-time.
     static Engine::DateTime ToDateTime(int64_t timestamp);
     // "{0:P2}": the ratio as a percentage with two decimals, invariant culture ("12.50 %").

@@ -2,6 +2,7 @@
 
 #include "framework/core/MainThreadDispatch.h"
 #include "framework/core/ZeltoExtensions.h"
+#include "framework/core/notifications/NotificationInitializer.h"
 #include "framework/core/platform/IPlatformFacade.h"
 #include "framework/measurement/AdminPanelController.h"
 
@@ -70,6 +71,7 @@ void ZeltoGameManager::Awake() {
     SetRootMainThreadQueue(_zeltoMono ? _zeltoMono->Queue() : nullptr);
     if (auto platform = ZeltoExternals::PlatformFacade())
         loginHandle = platform->LoginSuccessful().Add([this](bool debugPanel) { OnLoginSuccessfulEvent(debugPanel); });
+    Notifications::NotificationInitializer::Init();
 }
 
 void ZeltoGameManager::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 
+#include "sdk/common/TextFile.h"
+
 #include "engine/Debug.h"
 #include "engine/Device.h"
 #include "engine/DeviceClock.h"
@@ -8,9 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -146,11 +145,10 @@ void LocalRemoteConfig::loadActivated() {
     if (path == activatedPath) return;
     activatedPath = path;  // a new data folder: its own activated values
     active.clear();
-    std::ifstream file(activatedPath);
-    if (!file) return;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto text = ReadTextFile(activatedPath);
+    if (!text) return;
     std::string why;
-    if (!Engine::Json::FromJson(text, active, &why)) {
+    if (!Engine::Json::FromJson(*text, active, &why)) {
         active.clear();
         Engine::Debug::LogWarning("[REMOTE CONF] The activated values in " + activatedPath + " cannot be read (" + why +
                                   "); none are active.");
@@ -158,15 +156,7 @@ void LocalRemoteConfig::loadActivated() {
 }
 
 void LocalRemoteConfig::saveActivated() {
-    std::string tmp = activatedPath + ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << Engine::Json::ToJson(active);
-        if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(tmp, activatedPath, ec);
-    if (ec)
+    if (std::error_code ec = WriteTextFileAtomically(activatedPath, Engine::Json::ToJson(active)))
         Engine::Debug::LogWarning("[REMOTE CONF] The activated values cannot be kept in " + activatedPath + ": " +
                                   ec.message());
 }

@@ -16,17 +16,6 @@
 
 namespace {
 
-// The first of `lines` that `text` does not hold after the ones before it; "" when it holds them all in order.
-std::string missingInOrder(const std::string& text, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-        auto found = text.find(line, at);
-        if (found == std::string::npos) return line;
-        at = found + line.size();
-    }
-    return "";
-}
-
 // The stored events: name and parameters, in the order the service received them.
 std::vector<std::pair<std::string, Engine::Json::Value>> storedEvents(const std::string& store) {
     std::vector<std::pair<std::string, Engine::Json::Value>> out;
@@ -73,23 +62,23 @@ TEST(Analytics, TheSessionConsentConfigsAndAdsAreTrackedStoredByThePlatformAndNo
     const std::string startup = E2E::After(first.output, "> log\n");
     EXPECT_TRUE(E2E::Has(startup.substr(0, startup.find("> pause")),
                          "[REMOTE CONF] configs are fetched. Event will be fired."));
-    EXPECT_EQ(missingInOrder(startup,
-                             {"[TRACK] AnalyticsManager Initialize",
-                              "[TRACK] TrackSessionStart | SDK Version:1.12.0 | Session ID:" + id,
-                              "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
-                              "[TRACK] TrackConsentStatusChange | Reason: Forced | Applicability: Unknown | "
-                              "Analytics Consent: True | Ad Consent: True",
-                              "[ANALYTICS] ZeltoPlatformAnalyticsAdaptor has been initialized. Clearing the queue.",
-                              "[ANALYTICS] UserID has been set to ZeltoPlatformAnalyticsAdaptor.",
-                              "[TRACK] TrackRewardedAdRequested", "[TRACK] TrackRewardedAdLoaded",
-                              "[TRACK] TrackInterstitialAdRequested", "[TRACK] TrackInterstitialAdLoaded", "> pause"}),
+    EXPECT_EQ(E2E::MissingInOrder(
+                  startup, {"[TRACK] AnalyticsManager Initialize",
+                            "[TRACK] TrackSessionStart | SDK Version:1.12.0 | Session ID:" + id,
+                            "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
+                            "[TRACK] TrackConsentStatusChange | Reason: Forced | Applicability: Unknown | "
+                            "Analytics Consent: True | Ad Consent: True",
+                            "[ANALYTICS] ZeltoPlatformAnalyticsAdaptor has been initialized. Clearing the queue.",
+                            "[ANALYTICS] UserID has been set to ZeltoPlatformAnalyticsAdaptor.",
+                            "[TRACK] TrackRewardedAdRequested", "[TRACK] TrackRewardedAdLoaded",
+                            "[TRACK] TrackInterstitialAdRequested", "[TRACK] TrackInterstitialAdLoaded", "> pause"}),
               "")
         << startup;
     const std::string paused = E2E::After(first.output, "> log TRACK\n");
-    EXPECT_EQ(missingInOrder(paused, {"[TRACK] TrackSessionPause | SDK Version:1.12.0 | Session ID:" + id,
-                                      "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
-                                      "[TRACK] TrackSessionContinue | SDK Version:1.12.0 | Session ID:" + id,
-                                      "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":", "> quit"}),
+    EXPECT_EQ(E2E::MissingInOrder(paused, {"[TRACK] TrackSessionPause | SDK Version:1.12.0 | Session ID:" + id,
+                                           "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":",
+                                           "[TRACK] TrackSessionContinue | SDK Version:1.12.0 | Session ID:" + id,
+                                           "[TRACK] TrackSessionStateUpdate:sessionId=" + id + ":", "> quit"}),
               "")
         << paused;
 

@@ -216,6 +216,17 @@ private:
 // Whether `text` holds `part`.
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The first of `lines` that `text` does not hold after the ones before it; "" when it holds them all in order.
+inline std::string MissingInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+        auto found = text.find(line, at);
+        if (found == std::string::npos) return line;
+        at = found + line.size();
+    }
+    return "";
+}
+
 // The part of a program's output from the first occurrence of `from` on ("" when absent).
 inline std::string After(const std::string& text, const std::string& from) {
     auto at = text.find(from);

@@ -1,5 +1,6 @@
 #include "framework/core/platform/ZeltoPlatform.h"
 
+#include "framework/core/ZeltoExtensions.h"
 #include "framework/core/ZeltoMainThreadRunner.h"
 #include "framework/core/platform/ConsoleLogRedirector.h"
 #include "framework/core/platform/RequestHandlers.h"
@@ -436,8 +437,7 @@ void ZeltoPlatform::Initialize(std::optional<AppProperties> appProperties,
     if (PlatformApiKey().empty())
         Debug::LogError(std::string("[ZELTO PLATFORM] Api key for this platform is missing! Can't login to Zelto "
                                     "Platform. Please link an ") +
-                        (Engine::Device::platform() == Engine::RuntimePlatform::Android ? "Android" : "IPhonePlayer") +
-                        " app from \"Zelto SDK Settings editor.\"");
+                        Zelto::Common::ZeltoExtensions::PlatformName() + " app from \"Zelto SDK Settings editor.\"");
 }
 
 void ZeltoPlatform::UpdateUserConsent(bool adConsent, bool analyticsConsent) {

@@ -35,6 +35,8 @@ TEST(RichText, TagsBecomeRunsAndUnknownOrBrokenTagsShowAsTyped) {
         {"<color=#00FF00>g</color>", {run("g", false, "#00FF00")}},
         {"a <i>b</i>", {run("a <i>b</i>")}},
         {"<color=#GG0000>x</color>", {run("<color=#GG0000>x</color>")}},
+        {"<color=red>E</color><color=yellow>W</color>", {run("E", false, "#ff0000ff"), run("W", false, "#ffff00ff")}},
+        {"<color=Red>x</color><color=pink>y</color>", {run("<color=Red>x</color><color=pink>y</color>")}},
         {"</b>x<b", {run("</b>x<b")}},
         {"see <link=\"terms\">terms</link>.", {run("see "), run("terms", false, nullptr, "terms"), run(".")}},
         {"<b></b>", {}},
@@ -80,6 +82,10 @@ TEST(Texts, LayoutWrapsAlignsAndFindsLinks) {
     }
     EXPECT_GT(lines, 1);
     EXPECT_FLOAT_EQ(t->PreferredSize().y, lines * Text::LineHeight(40));
+
+    // A carriage return breaks the line as a line feed does; the pair is one break.
+    t->text = "a\rb\r\nc\nd";
+    EXPECT_FLOAT_EQ(t->PreferredSize().y, 4 * Text::LineHeight(40));
 
     // Centred alignment puts a short line in the middle.
     t->text = "hi";
