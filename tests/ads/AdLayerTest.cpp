@@ -62,10 +62,10 @@ TEST_F(AdLayer, StartsOnceAtItsFirstFrameOrAfterThePopupIsAnswered) {
 
 TEST_F(AdLayer, ASecondControllerDestroysItselfAndTheFirstKeepsWorking) {
     AdController* first = Make(true, false);
-    AdController* second = Make(true, false);
+    Engine::Ref<AdController> second = Make(true, false);
     rt->RunFrames(1);
     EXPECT_EQ(AdController::Instance, first);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second) << "the second destroys itself";
     first->Init(true, false, false);
     EXPECT_TRUE(first->Initialized());
 }

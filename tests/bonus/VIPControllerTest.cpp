@@ -71,7 +71,7 @@ TEST_F(VIP, TurningVIPOnPaysTheBonusAndConfirmsOnlyAfterTheFirstThirtySeconds) {
         EXPECT_FALSE(vip->showAds);
         EXPECT_FALSE(Shown(vip->VIPButton_draws));
         EXPECT_FLOAT_EQ(Alpha(vip->AutoLines), 1.0f);
-        EXPECT_TRUE(promoCard->IsDestroyed()) << "the promo cards go";
+        EXPECT_FALSE(promoCard) << "the promo cards go";
         auto sent = Requests("Trevolo-VIPSignUpBonus");
         ASSERT_EQ(sent.size(), c.bonus ? 1u : 0u);
         if (c.bonus) {

@@ -49,7 +49,7 @@ protected:
     VIPPurchases* purchases = nullptr;
     BannersController* banners = nullptr;
     TokensAnimation* tokens = nullptr;
-    Engine::GameObject* promoCard = nullptr;
+    Engine::Ref<Engine::GameObject> promoCard;  // empty once destroyed
     std::shared_ptr<Sdk::Store::LocalStore> store = std::make_shared<Sdk::Store::LocalStore>();
     std::shared_ptr<Sdk::Share::LocalShare> sheet = std::make_shared<Sdk::Share::LocalShare>();
     std::deque<std::string> bonusReplies, noAdsReplies;  // the next answers, in order

@@ -173,6 +173,11 @@ std::string CheckScreensApart(const Example& example) {
 class ExampleScreens : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ExampleScreens, TextsAreWholeApartAndReadable) {
+#if defined(__SANITIZE_THREAD__)
+    // Each example runs in a forked child, whose worker threads ThreadSanitizer reports as leaked
+    // when the child ends; the checks themselves are single-threaded layout reads.
+    GTEST_SKIP() << "forked children under ThreadSanitizer";
+#endif
     const std::string faults = CheckScreensApart(GetParam());
     EXPECT_TRUE(faults.empty()) << faults;
 }
