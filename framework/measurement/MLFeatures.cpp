@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -200,7 +199,8 @@ struct MLFeaturesMVP::Reading::Ads {
     // The triggers of those never closed: the settled rows' (kept by the timeline), then the newest.
     const std::vector<int64_t>* settledExitedAt = nullptr;
     std::vector<int64_t> newestExitedAt;
-    std::optional<int32_t> cameBack;  // of the exited ones, once asked
+    AdRow::Totals::CameBack* settledCameBack = nullptr;  // of the settled exited ones; none for banners
+    std::optional<int32_t> cameBack;                     // of the exited ones, once asked
     float revenue = 0;
     int32_t exited() const { return static_cast<int32_t>(settledExitedAt->size() + newestExitedAt.size()); }
 };
@@ -210,29 +210,35 @@ struct MLFeaturesMVP::Reading::Ads {
 // asked; the newest finished ones; the unfinished ones in timeline order.
 struct MLFeaturesMVP::Reading::Sessions {
     using Finished = SessionRow::Totals::Finished;
+    static constexpr size_t kFewNewSessions = 8;  // asked one by one of the ads not back; more: a search each
+
+    const TimelineRows<SessionRow>& timeline;
     const SessionRow::Totals& settled;
-    const std::vector<ActiveStretch>& stretches;
     std::vector<Finished> newestFinished;
     std::vector<const TimeDetail*> open;  // not finished: may meet any later window
     size_t cursor = 0;                    // see startingBy
     int64_t lastTo = INT64_MIN;
 
-    explicit Sessions(const TimelineRows<SessionRow>& timeline)
-        : settled(timeline.SettledTotals()), stretches(timeline.Stretches()) {
+    explicit Sessions(const TimelineRows<SessionRow>& rowsOfSessions)
+        : timeline(rowsOfSessions), settled(rowsOfSessions.SettledTotals()) {
         const auto& rows = timeline.Rows();
         auto timer = [&](size_t i) { return timeline.Entry(i).GetDetail<TimeDetail>(); };
         for (size_t i : settled.open)
             if (const auto* t = timer(i)) open.push_back(t);
         for (size_t i = timeline.Settled(); i < rows.size(); ++i) {
             const SessionRow& r = rows[i];
-            if (r.Finished()) newestFinished.push_back({r.startedAt, r.finishedAt, r.firstStretch, r.stretchCount});
+            if (r.Finished()) newestFinished.push_back(finishedOf(r));
             else if (const auto* t = r.hasTimer ? timer(i) : nullptr) open.push_back(t);
         }
+    }
+    static Finished finishedOf(const SessionRow& r) {
+        return {r.startedAt, r.finishedAt, r.firstStretch, r.stretchCount};
     }
 
     // TimeDetail::ActiveIn of a finished timer, over its stretches.
     bool activeIn(const Finished& f, int64_t from) const {
         if (!TimeDetail::MayBeActiveIn(f.start, f.finish, from, kCameBackWindowMs)) return false;
+        const auto& stretches = timeline.Stretches();
         for (uint32_t s = f.firstStretch; s < f.firstStretch + f.stretchCount; ++s)
             if (TimeDetail::StretchMeets(stretches[s].from, stretches[s].to, from, kCameBackWindowMs)) return true;
         return false;
@@ -251,19 +257,57 @@ struct MLFeaturesMVP::Reading::Sessions {
         return cursor;
     }
 
-    // Whether some session was active within the ten minutes that begin 2 s after the trigger.
-    bool CameBack(int64_t triggeredAt) {
+    // Whether some session was active within the ten minutes that begin 2 s after the trigger:
+    // first the unfinished and the newest ones, then the settled finished ones.
+    bool newestBack(int64_t triggeredAt) const {
         const int64_t from = triggeredAt + kCameBackDelayMs;
         for (const auto* t : open)
             if (t->ActiveIn(from, kCameBackWindowMs)) return true;
         for (const Finished& f : newestFinished)
             if (activeIn(f, from)) return true;
+        return false;
+    }
+    bool settledBack(int64_t triggeredAt) {
+        const int64_t from = triggeredAt + kCameBackDelayMs;
         // A finished timer can meet the window only when it starts by its end and finishes after its start.
         for (size_t i = startingBy(from + kCameBackWindowMs); i-- > 0;) {
             if (settled.latestFinish[i] < from) break;
             if (settled.byStart[i].finish >= from && activeIn(settled.byStart[i], from)) return true;
         }
         return false;
+    }
+    bool CameBack(int64_t triggeredAt) { return newestBack(triggeredAt) || settledBack(triggeredAt); }
+
+    // Brings the settled exited ads' came-back by settled sessions level with both timelines: the
+    // ads not back so far asked of the sessions settled since, then the ads settled since.
+    void bringLevel(AdRow::Totals::CameBack& c, const std::vector<int64_t>& exitedAt) {
+        const size_t rows = timeline.Settled();
+        if (c.sessionStamp != timeline.Stamp() || c.sessionRows > rows || c.ads > exitedAt.size()) {
+            c = {};
+            c.sessionStamp = timeline.Stamp();
+        }
+        if (c.sessionRows < rows && !c.notBack.empty()) {
+            const auto& all = timeline.Rows();
+            const bool few = rows - c.sessionRows <= kFewNewSessions;
+            std::erase_if(c.notBack, [&](uint32_t ad) {
+                bool back = false;
+                if (few) {
+                    const int64_t from = exitedAt[ad] + kCameBackDelayMs;
+                    for (size_t i = c.sessionRows; i < rows && !back; ++i)
+                        back = all[i].Finished() && activeIn(finishedOf(all[i]), from);
+                } else {
+                    back = settledBack(exitedAt[ad]);
+                }
+                c.back += back;
+                return back;
+            });
+        }
+        c.sessionRows = rows;
+        for (size_t i = c.ads; i < exitedAt.size(); ++i) {
+            if (settledBack(exitedAt[i])) ++c.back;
+            else c.notBack.push_back(static_cast<uint32_t>(i));
+        }
+        c.ads = exitedAt.size();
     }
 };
 
@@ -333,6 +377,7 @@ const MLFeaturesMVP::Reading::Ads& MLFeaturesMVP::Reading::ads(AdType type) {
     out->revenue = settled.revenue;
     out->count = churnCounted ? settled.triggered : 0;
     out->settledExitedAt = churnCounted ? &settled.exitedAt : &none;
+    if (churnCounted) out->settledCameBack = &settled.cameBack;
     const auto& rows = timeline.Rows();
     for (size_t i = timeline.Settled(); i < rows.size(); ++i) {
         const AdRow& ad = rows[i];
@@ -350,10 +395,16 @@ int32_t MLFeaturesMVP::Reading::cameBack(AdType type) {
     ads(type);
     Ads& a = *adStats[static_cast<size_t>(type)];
     if (!a.cameBack) {
+        // The settled ads' came-back by settled sessions is kept; the unfinished and newest
+        // sessions may yet meet the windows of the others, and of the newest ads.
+        Sessions& s = sessions();
         int32_t back = 0;
-        for (const std::vector<int64_t>* list : {a.settledExitedAt, &std::as_const(a.newestExitedAt)})
-            for (int64_t triggeredAt : *list)
-                if (sessions().CameBack(triggeredAt)) ++back;
+        if (a.settledCameBack) {
+            s.bringLevel(*a.settledCameBack, *a.settledExitedAt);
+            back = a.settledCameBack->back;
+            for (uint32_t i : a.settledCameBack->notBack) back += s.newestBack((*a.settledExitedAt)[i]);
+        }
+        for (int64_t triggeredAt : a.newestExitedAt) back += s.CameBack(triggeredAt);
         a.cameBack = back;
     }
     return *a.cameBack;

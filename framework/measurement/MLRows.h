@@ -45,6 +45,17 @@ struct AdRow {
             ++triggered;
             if (row.dismissedAt <= 0) exitedAt.push_back(row.triggeredAt);
         }
+
+        // Which of the first `ads` exited ads came back by one of the first `sessionRows` settled
+        // rows of the session timeline of `sessionStamp` (settled rows never change, so a came-back
+        // stays one); kept by the features' reading, which knows the window (MLFeatures.cpp).
+        struct CameBack {
+            int32_t back = 0;
+            std::vector<uint32_t> notBack;  // the others, in order
+            size_t ads = 0, sessionRows = 0;
+            uint64_t sessionStamp = 0;
+        };
+        mutable CameBack cameBack;
     };
 };
 
@@ -128,6 +139,17 @@ public:
         }
         settled = settledNow;
     }
+
+    const std::vector<Row>& Rows() const { return rows; }
+    uint64_t Stamp() const { return stamp; }  // of the collection followed, 0 before any
+    // The rows before this one are settled; the totals are theirs.
+    size_t Settled() const { return settled; }
+    const auto& SettledTotals() const requires HasTotals { return totals; }
+    // The entry of row i, as of the last Follow.
+    const CollectionEntry& Entry(size_t i) const { return *followed->Entries()[i]; }
+    const std::vector<ActiveStretch>& Stretches() const { return stretches; }
+
+private:
     void Clear() {
         rows.clear();
         stretches.clear();
@@ -137,15 +159,6 @@ public:
         if constexpr (HasTotals) totals = {};
     }
 
-    const std::vector<Row>& Rows() const { return rows; }
-    // The rows before this one are settled; the totals are theirs.
-    size_t Settled() const { return settled; }
-    const auto& SettledTotals() const requires HasTotals { return totals; }
-    // The entry of row i, as of the last Follow.
-    const CollectionEntry& Entry(size_t i) const { return *followed->Entries()[i]; }
-    const std::vector<ActiveStretch>& Stretches() const { return stretches; }
-
-private:
     std::vector<Row> rows;
     std::vector<ActiveStretch> stretches;
     size_t settled = 0;  // rows read while their entries were older than the newest two

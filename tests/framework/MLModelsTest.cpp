@@ -489,8 +489,9 @@ TEST_F(Models, FeaturesFollowTheTimelinesAsTheyAreWrittenAndAfterAReload) {
         EXPECT_FALSE(m.AdToleratorModel()->IsAdTolerator()) << when;
         login(levelStatistics());
     };
+    bool quiet = false;  // a stretch of sessions read only at its end
     auto maybeCheck = [&](const std::string& when) {
-        if (chance(35)) check(when);
+        if (!quiet && chance(35)) check(when);
     };
 
     // Every kind of ad life: no fill, expired, failed to show (the dismissal set), left while shown
@@ -542,6 +543,7 @@ TEST_F(Models, FeaturesFollowTheTimelinesAsTheyAreWrittenAndAfterAReload) {
     };
     int32_t level = 1;
     for (int64_t session = 1; session <= 70; ++session) {
+        quiet = session >= 55 && session < 65;
         sessions.StartSession(session, now());
         if (session == 30 || session == 31 || session == 68) {
             later(60);
@@ -561,6 +563,17 @@ TEST_F(Models, FeaturesFollowTheTimelinesAsTheyAreWrittenAndAfterAReload) {
             leftAsItEnds(session);
             later(7200);
             continue;
+        }
+        if (session == 53) {
+            // Left as its session ends and read while the next one runs; the next ten sessions go
+            // unread, then the ad's came-back is asked again.
+            later(60);
+            leftAsItEnds(session);
+            later(240);
+            sessions.StartSession(++session, now());
+            videoLife(inters, false);
+            videoLife(inters, false);
+            check("an ad left in session 53, read in session 54");
         }
         if (session == 2) {
             sessions.EndSession(session, now());
@@ -652,6 +665,10 @@ TEST_F(Models, FeaturesFollowTheTimelinesAsTheyAreWrittenAndAfterAReload) {
     for (int64_t t = 1; t <= 5; ++t) other.Append(ad(S0 + t * kHour, t % 2 ? -1 : S0 + t * kHour + 30000, 0.25f));
     m.InterstitialAdCollectionContainer()->SetCollection(std::move(other));
     check("after the interstitials were replaced");
+    MLDataCollection fewer;
+    for (int64_t t = 1; t <= 5; t += 2) fewer.Append(timed(S0 + t * kHour, S0 + t * kHour + 600000));
+    m.SessionCollectionContainer()->SetCollection(std::move(fewer));
+    check("after the sessions were replaced");
 }
 
 // ---- the module ----
