@@ -1,12 +1,12 @@
 // Frame loop and routine costs of the engine core. Run alone, it also prints the frame of 10,000
 // counting components against a plain loop of virtual calls over 10,000 heap objects.
+#include "bench/MedianRecorder.h"
+
 #include "engine/Runtime.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -67,34 +67,14 @@ static void BM_Frame10000WaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10000WaitingRoutines)->Unit(benchmark::kMillisecond);
 
-namespace {
-// The console report, keeping each benchmark's real time per iteration (the median of its
-// repetitions when repeated).
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            if (r.run_type == Run::RT_Iteration || median) seconds[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;  // by name and argument, in the benchmark's time unit
-};
-}  // namespace
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Recorder recorder;
+    MedianRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    auto frame = recorder.seconds.find("BM_FrameOfCounters/10000");
-    auto plain = recorder.seconds.find("BM_VirtualLoop10000");
-    if (frame != recorder.seconds.end() && plain != recorder.seconds.end())
-        std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n",
-                    frame->second / plain->second);
+    const double frame = recorder.Of("BM_FrameOfCounters/10000"), plain = recorder.Of("BM_VirtualLoop10000");
+    if (frame > 0 && plain > 0)
+        std::printf("frame of 10,000 counters / plain loop of 10,000 virtual calls: %.2fx\n", frame / plain);
     benchmark::Shutdown();
     return 0;
 }

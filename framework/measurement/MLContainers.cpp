@@ -47,9 +47,10 @@ int64_t BaseCollectionContainer::Load() {
             collection = std::move(loaded);
             int64_t count = collection.LoadEntries();
             text = std::move(json);
-            written = collection._entries.size();
+            written = collection.Entries().size();
             textValid = text.size() >= 2 && text.compare(text.size() - 2, 2, "]}") == 0;
             pending = false;
+            readRows();
             return count + static_cast<int64_t>(TextLength(text) + TextLength(key));
         }
         Debug::LogError("[ML] The timeline stored under \"" + key + "\" cannot be read (" + why +
@@ -57,6 +58,7 @@ int64_t BaseCollectionContainer::Load() {
     }
     collection = MLDataCollection{};
     collection.AddEntry(CreateEntry());
+    readRows();
     textValid = false;
     Save();
     Flush();
@@ -76,12 +78,12 @@ int64_t LoadAll(const std::vector<BaseCollectionContainer*>& containers) {
 
 void BaseCollectionContainer::Save() {
     if (key.empty()) key = ContainerKey();
-    if (!textValid || written != collection._entries.size()) pending = true;
+    if (!textValid || written != collection.Entries().size()) pending = true;
 }
 
 void BaseCollectionContainer::Flush() {
     if (!pending) return;
-    const auto& entries = collection._entries;
+    const auto& entries = collection.Entries();
     if (!textValid) {
         text = collection.ToJson();
         textValid = true;
@@ -133,6 +135,13 @@ std::unique_ptr<CollectionEntry> SessionContainer::CreateEntry() {
     entry->AddDetail(std::make_unique<TimeDetail>());
     return entry;
 }
+
+const TimelineRows<SessionRow>& SessionContainer::Rows() {
+    rows.Follow(Collection());
+    return rows;
+}
+
+void SessionContainer::readRows() { rows.Follow(Collection()); }
 
 int64_t SessionContainer::LastChurnTime() {
     auto tracking = Modules::Data::RootTracking();
@@ -237,6 +246,13 @@ std::unique_ptr<CollectionEntry> LevelContainer::CreateEntry() {
     entry->AddDetail(std::make_unique<LevelDetail>());
     return entry;
 }
+
+const TimelineRows<LevelRow>& LevelContainer::Rows() {
+    rows.Follow(Collection());
+    return rows;
+}
+
+void LevelContainer::readRows() { rows.Follow(Collection()); }
 
 void LevelContainer::StartLevel(int32_t level) {
     while (detailOf<LevelDetail>(newestEntry())._levelState == LevelState::Running)
@@ -347,6 +363,13 @@ std::unique_ptr<CollectionEntry> BaseAdContainer::CreateEntry() {
     entry->AddDetail(std::make_unique<AdvertisementDetail>())->_adType = adType;
     return entry;
 }
+
+const TimelineRows<AdRow>& BaseAdContainer::Rows() {
+    rows.Follow(Collection());
+    return rows;
+}
+
+void BaseAdContainer::readRows() { rows.Follow(Collection()); }
 
 AdvertisementDetail& BaseAdContainer::ad(CollectionEntry& entry) { return detailOf<AdvertisementDetail>(entry); }
 

@@ -4,9 +4,11 @@
 // goes on as stated, and saves what it changed: the touched entries' details at once, then the
 // container. The collection's JSON only grows (entries are never removed), so it is kept as text
 // and extended by each new entry; it is written to the store by Flush, which the ML module runs
-// every FlushInterval of its frame updates, so that a change costs the same at any size. Main
+// every FlushInterval of its frame updates, so that a change costs the same at any size. Each
+// container keeps the dense rows of the fields the models read of its kind (MLRows.h). Main
 // thread only.
 #include "framework/measurement/MLData.h"
+#include "framework/measurement/MLRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,7 @@ public:
     bool HasPendingWrite() const { return pending; }
 
 protected:
+    virtual void readRows() {}                         // brings the kind's rows level (see MLRows.h)
     CollectionEntry& newestEntry();                    // a fresh entry is made when there is none
     CollectionEntry& appendEntry();                    // CreateEntry, appended with its details saved
     static TimeDetail& timer(CollectionEntry& entry);  // made when the entry lacks one
@@ -80,6 +83,14 @@ public:
     void EndSession(int64_t sessionId, int64_t instant);
     // The data module's tracking record's last focus-lost time (-1 without one).
     static int64_t LastChurnTime();
+    // The rows, brought level with the entries.
+    const TimelineRows<SessionRow>& Rows();
+
+protected:
+    void readRows() override;
+
+private:
+    TimelineRows<SessionRow> rows;
 };
 
 class LevelContainer : public TimedCollectionContainer {
@@ -99,6 +110,14 @@ public:
 
     // Where a level still running at the next start ends (default: SessionContainer::LastChurnTime).
     std::function<int64_t()> churnTime = &SessionContainer::LastChurnTime;
+    // The rows, brought level with the entries.
+    const TimelineRows<LevelRow>& Rows();
+
+protected:
+    void readRows() override;
+
+private:
+    TimelineRows<LevelRow> rows;
 };
 
 class BaseAdContainer : public BaseCollectionContainer {
@@ -114,9 +133,12 @@ public:
     virtual void AdClicked();
 
     AdType Type() const { return adType; }
+    // The rows, brought level with the entries.
+    const TimelineRows<AdRow>& Rows();
 
 protected:
     explicit BaseAdContainer(AdType type) : adType(type) {}
+    void readRows() override;
     static AdvertisementDetail& ad(CollectionEntry& entry);
     // "[ML] {0} <what>" with {0} the entry's ad type and {1} its state.
     void logError(const std::string& pattern, const AdvertisementDetail& detail) const;
@@ -132,6 +154,9 @@ protected:
                               double revenue, int32_t priority);
 
     const AdType adType;
+
+private:
+    TimelineRows<AdRow> rows;
 };
 
 class BaseVideoAdContainer : public BaseAdContainer {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -369,18 +370,11 @@ int64_t TimeDetail::GetActiveDuration() const {
     return d.online + d.offline;
 }
 
+int64_t TimeDetail::stretchEnd() const { return _finishedAt > 0 ? _finishedAt : DeviceNowMs(); }
+
 bool TimeDetail::ActiveIn(int64_t startFrom, int32_t duration) const {
-    if (0 < _finishedAt && _finishedAt < startFrom) return false;
-    const int64_t windowEnd = startFrom + duration;
-    if (windowEnd < _startedAt) return false;
-    const int64_t end = _finishedAt > 0 ? _finishedAt : DeviceNowMs();
-    auto meets = [&](int64_t from, int64_t to) {
-        return (startFrom < from && from < windowEnd) || (from < startFrom && startFrom < to);
-    };
-    if (meets(_startedAt, _pausedAt.empty() ? end : _pausedAt.front())) return true;
-    for (size_t i = 0; i < _continuedAt.size(); ++i)
-        if (meets(_continuedAt[i], i + 1 < _pausedAt.size() ? _pausedAt[i + 1] : end)) return true;
-    return false;
+    if (!MayBeActiveIn(_startedAt, _finishedAt, startFrom, duration)) return false;
+    return AnyActiveStretch([&](int64_t from, int64_t to) { return StretchMeets(from, to, startFrom, duration); });
 }
 
 // ---- entries and the collection ----
@@ -444,13 +438,38 @@ int64_t CollectionEntry::LoadDetails() {
     return count + attachDetails(*this, Engine::PlayerPrefs::GetStrings(keys), 0);
 }
 
+uint64_t MLDataCollection::nextStamp() {
+    static std::atomic<uint64_t> last{0};  // timelines load side by side
+    return ++last;
+}
+
+MLDataCollection::MLDataCollection(MLDataCollection&& other) noexcept
+    : _entries(std::move(other._entries)), stamp(nextStamp()) {
+    other._entries.clear();
+    other.stamp = nextStamp();
+}
+
+MLDataCollection& MLDataCollection::operator=(MLDataCollection&& other) noexcept {
+    if (this == &other) return *this;
+    _entries = std::move(other._entries);
+    stamp = nextStamp();
+    other._entries.clear();
+    other.stamp = nextStamp();
+    return *this;
+}
+
 CollectionEntry& MLDataCollection::AddEntry(std::unique_ptr<CollectionEntry> entry) {
     entry->SaveDetails();
+    return Append(std::move(entry));
+}
+
+CollectionEntry& MLDataCollection::Append(std::unique_ptr<CollectionEntry> entry) {
     _entries.push_back(std::move(entry));
     return *_entries.back();
 }
 
 int64_t MLDataCollection::LoadEntries() {
+    stamp = nextStamp();
     // One read of the store for all details; turning the texts into details is shared among a
     // few threads for a long timeline (each builds the details of its own entries).
     std::vector<std::string> keys;
@@ -502,6 +521,7 @@ bool MLDataCollection::FromJson(std::string_view json, MLDataCollection& out, st
     StoredCollection stored;
     if (!readRecord(json, stored, why)) return false;
     out._entries.clear();
+    out.stamp = nextStamp();
     out._entries.reserve(stored._entries.size());
     for (auto& e : stored._entries)
         out._entries.push_back(std::make_unique<CollectionEntry>(std::move(e._entryGUID), std::move(e._detailTags)));

@@ -98,6 +98,25 @@ public:
     int64_t GetInactiveDuration() const { return GetTotalDuration() - GetOnlineDuration() - GetOfflineDuration(); }
     // Whether an active stretch of the timer meets the window [startFrom, startFrom + duration].
     bool ActiveIn(int64_t startFrom, int32_t duration) const;
+    // The active stretches up to the finish (now while unfinished): the start to the first pause,
+    // then each continue to the pause after it; f(from, to) returning true ends the walk with true.
+    template <class F>
+    bool AnyActiveStretch(F&& f) const {
+        const int64_t end = stretchEnd();
+        if (f(_startedAt, _pausedAt.empty() ? end : _pausedAt.front())) return true;
+        for (size_t i = 0; i < _continuedAt.size(); ++i)
+            if (f(_continuedAt[i], i + 1 < _pausedAt.size() ? _pausedAt[i + 1] : end)) return true;
+        return false;
+    }
+    // ActiveIn's two parts, for a timer read before: whether a timer of this start and finish can
+    // meet the window at all, and whether one stretch meets it.
+    static bool MayBeActiveIn(int64_t startedAt, int64_t finishedAt, int64_t startFrom, int32_t duration) {
+        return !(0 < finishedAt && finishedAt < startFrom) && startFrom + duration >= startedAt;
+    }
+    static bool StretchMeets(int64_t from, int64_t to, int64_t startFrom, int32_t duration) {
+        const int64_t windowEnd = startFrom + duration;
+        return (startFrom < from && from < windowEnd) || (from < startFrom && startFrom < to);
+    }
 
     int64_t StartedAt() const { return _startedAt; }
     int64_t FinishedAt() const { return _finishedAt; }
@@ -108,6 +127,9 @@ public:
 
 protected:
     bool read(std::string_view json, std::string& why) override;
+
+private:
+    int64_t stretchEnd() const;  // the finish, or the device's now while unfinished
 };
 
 class IdentifierDetail : public MLDataDetail {
@@ -211,21 +233,36 @@ public:
     int64_t LoadDetails();
 };
 
+// A timeline's entries, oldest first. The list only grows: entries are appended, never removed
+// or put in another's place; the list is replaced whole (made, assigned, read from JSON).
 class MLDataCollection {
 public:
-    std::vector<std::unique_ptr<CollectionEntry>> _entries;  // oldest first
+    MLDataCollection() : stamp(nextStamp()) {}
+    MLDataCollection(MLDataCollection&& other) noexcept;
+    MLDataCollection& operator=(MLDataCollection&& other) noexcept;
 
     const std::vector<std::unique_ptr<CollectionEntry>>& Entries() const { return _entries; }
     // Appends the entry and saves its details.
     CollectionEntry& AddEntry(std::unique_ptr<CollectionEntry> entry);
+    // Appends the entry as it is, unsaved (a timeline built in memory).
+    CollectionEntry& Append(std::unique_ptr<CollectionEntry> entry);
     CollectionEntry* LastEntry() const { return _entries.empty() ? nullptr : _entries.back().get(); }
+    // Reads every entry's details anew (which counts as a new list).
     int64_t LoadEntries();
+    // Tells the lists apart: a new number whenever this list is replaced or its details read anew;
+    // appending keeps it.
+    uint64_t Stamp() const { return stamp; }
 
     // The collection's JSON: the entries with their GUIDs and tag lists.
     std::string ToJson() const;
     static void AppendEntryJson(std::string& out, const CollectionEntry& entry);
     // Entries without details from the collection's JSON; false (why set) when it does not read.
     static bool FromJson(std::string_view json, MLDataCollection& out, std::string& why);
+
+private:
+    static uint64_t nextStamp();
+    std::vector<std::unique_ptr<CollectionEntry>> _entries;
+    uint64_t stamp;
 };
 
 }  // namespace Zelto::Common::Classes::ML

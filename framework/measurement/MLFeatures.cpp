@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace Zelto::Common::Classes::ML {
 
@@ -97,43 +96,32 @@ const std::vector<std::unique_ptr<CollectionEntry>>& adEntries(AdType type) {
     return entriesOf(nullptr);
 }
 
-using EntryList = std::vector<std::unique_ptr<CollectionEntry>>;
-
-// A pass over a whole timeline is bound by fetching its scattered entries from memory, so it reads
-// no more of an entry than it needs: it looks for each detail first in the slot its container
-// attaches it in (a kind is attached once; one stored twice reads the same key), and asks ahead
-// for the entry 8 on and the detail list 4 on.
-// The slots of the containers' entries.
-constexpr size_t kSessionTimer = 1, kLevelId = 0, kLevelTimer = 1, kLevelState = 2, kAdRecord = 1;
-
-template <class T>
-const T* detailIn(const CollectionEntry& entry, size_t slot) {
-    if (slot < entry._details.size())
-        if (const MLDataDetail* d = entry._details[slot].get(); d && &typeid(*d) == &typeid(T))
-            return static_cast<const T*>(d);
-    return entry.GetDetail<T>();
+// The rows of the module's timelines, brought level with their entries; none without the module
+// or the timeline.
+template <class Row>
+const TimelineRows<Row>& rowsOf(auto container) {
+    static const TimelineRows<Row> none;
+    return container ? container->Rows() : none;
 }
-
-// Asks ahead, in stages, for the entry 12 on, its detail list 8 on, 4 on the cache lines in
-// `lines` (bit k: line k) of the details in slots [firstSlot, lastSlot] and, 2 on, the lists of
-// the timer in `timerSlot` (when given); each stage reads only what an earlier one fetched.
-constexpr size_t kNoTimer = SIZE_MAX;
-void prefetchAhead(const EntryList& entries, size_t i, size_t firstSlot, size_t lastSlot, unsigned lines,
-                   size_t timerSlot = kNoTimer) {
-    const size_t n = entries.size();
-    if (i + 12 < n) __builtin_prefetch(entries[i + 12].get());
-    if (i + 8 < n) __builtin_prefetch(entries[i + 8]->_details.data());
-    if (i + 4 < n) {
-        const auto& details = entries[i + 4]->_details;
-        for (size_t d = firstSlot; d <= lastSlot && d < details.size(); ++d)
-            for (unsigned line = 0; line < 8; ++line)
-                if (lines & (1u << line))
-                    __builtin_prefetch(reinterpret_cast<const char*>(details[d].get()) + 64 * line);
+const TimelineRows<LevelRow>& levelRows() {
+    auto m = module();
+    return rowsOf<LevelRow>(m ? m->LevelCollectionContainer() : nullptr);
+}
+const TimelineRows<SessionRow>& sessionTimelineRows() {
+    auto m = module();
+    return rowsOf<SessionRow>(m ? m->SessionCollectionContainer() : nullptr);
+}
+const TimelineRows<AdRow>& adRows(AdType type) {
+    auto m = module();
+    std::shared_ptr<BaseAdContainer> c;
+    if (m) {
+        switch (type) {
+            case AdType::Banner: c = m->BannerAdCollectionContainer(); break;
+            case AdType::Interstitial: c = m->InterstitialAdCollectionContainer(); break;
+            case AdType::Rewarded: c = m->RewardedAdCollectionContainer(); break;
+        }
     }
-    if (timerSlot != kNoTimer && i + 2 < n)
-        if (const auto* t = detailIn<TimeDetail>(*entries[i + 2], timerSlot))
-            for (const auto* list : {&t->_pausedAt, &t->_continuedAt, &t->_onlineAt, &t->_offlineAt})
-                if (!list->empty()) __builtin_prefetch(list->data());
+    return rowsOf<AdRow>(c);
 }
 
 int64_t startOf(const CollectionEntry& entry) {
@@ -207,55 +195,119 @@ struct MLFeaturesMVP::Reading::Levels {
 };
 
 struct MLFeaturesMVP::Reading::Ads {
-    int32_t count = 0;                // triggered
-    std::vector<int64_t> exitedAt;    // the triggers of those never closed
-    std::optional<int32_t> cameBack;  // of the exited ones, once asked
+    int32_t count = 0;  // triggered
+    // The triggers of those never closed: the settled rows' (kept by the timeline), then the newest.
+    const std::vector<int64_t>* settledExitedAt = nullptr;
+    std::vector<int64_t> newestExitedAt;
+    AdRow::Totals::CameBack* settledCameBack = nullptr;  // of the settled exited ones; none for banners
+    std::optional<int32_t> cameBack;                     // of the exited ones, once asked
     float revenue = 0;
-    int32_t exited() const { return static_cast<int32_t>(exitedAt.size()); }
+    int32_t exited() const { return static_cast<int32_t>(settledExitedAt->size() + newestExitedAt.size()); }
 };
 
-// The session timers indexed for the came-back test: the finished ones by start, with the latest
-// finish up to each, so that only sessions that can meet an ad's window are asked.
+// The session timers for the came-back test: the settled finished ones by start with the latest
+// finish up to each (kept by the timeline), so that only sessions that can meet an ad's window are
+// asked; the newest finished ones; the unfinished ones in timeline order.
 struct MLFeaturesMVP::Reading::Sessions {
-    struct Finished {
-        int64_t start, finish;
-        const TimeDetail* timer;
-    };
-    std::vector<Finished> finished;
-    std::vector<int64_t> latestFinish;
-    std::vector<const TimeDetail*> open;  // not finished: may meet any later window
+    using Finished = SessionRow::Totals::Finished;
+    static constexpr size_t kFewNewSessions = 8;  // asked one by one of the ads not back; more: a search each
 
-    explicit Sessions(const std::vector<std::unique_ptr<CollectionEntry>>& entries) {
-        finished.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            prefetchAhead(entries, i, kSessionTimer, kSessionTimer, 0b11);
-            const auto& e = entries[i];
-            const auto* t = detailIn<TimeDetail>(*e, kSessionTimer);
-            if (!t) continue;
-            if (t->FinishedAt() > 0) finished.push_back({t->StartedAt(), t->FinishedAt(), t});
-            else open.push_back(t);
+    const TimelineRows<SessionRow>& timeline;
+    const SessionRow::Totals& settled;
+    std::vector<Finished> newestFinished;
+    std::vector<const TimeDetail*> open;  // not finished: may meet any later window
+    size_t cursor = 0;                    // see startingBy
+    int64_t lastTo = INT64_MIN;
+
+    explicit Sessions(const TimelineRows<SessionRow>& rowsOfSessions)
+        : timeline(rowsOfSessions), settled(rowsOfSessions.SettledTotals()) {
+        const auto& rows = timeline.Rows();
+        auto timer = [&](size_t i) { return timeline.Entry(i).GetDetail<TimeDetail>(); };
+        for (size_t i : settled.open)
+            if (const auto* t = timer(i)) open.push_back(t);
+        for (size_t i = timeline.Settled(); i < rows.size(); ++i) {
+            const SessionRow& r = rows[i];
+            if (r.Finished()) newestFinished.push_back(finishedOf(r));
+            else if (const auto* t = r.hasTimer ? timer(i) : nullptr) open.push_back(t);
         }
-        auto byStart = [](const Finished& a, const Finished& b) { return a.start < b.start; };
-        if (!std::is_sorted(finished.begin(), finished.end(), byStart))
-            std::stable_sort(finished.begin(), finished.end(), byStart);
-        latestFinish.reserve(finished.size());
-        int64_t latest = INT64_MIN;
-        for (const auto& f : finished) latestFinish.push_back(latest = std::max(latest, f.finish));
+    }
+    static Finished finishedOf(const SessionRow& r) {
+        return {r.startedAt, r.finishedAt, r.firstStretch, r.stretchCount};
     }
 
-    // Whether some session was active within the ten minutes that begin 2 s after the trigger.
-    bool CameBack(int64_t triggeredAt) const {
-        const int64_t from = triggeredAt + kCameBackDelayMs, to = from + kCameBackWindowMs;
+    // TimeDetail::ActiveIn of a finished timer, over its stretches.
+    bool activeIn(const Finished& f, int64_t from) const {
+        if (!TimeDetail::MayBeActiveIn(f.start, f.finish, from, kCameBackWindowMs)) return false;
+        const auto& stretches = timeline.Stretches();
+        for (uint32_t s = f.firstStretch; s < f.firstStretch + f.stretchCount; ++s)
+            if (TimeDetail::StretchMeets(stretches[s].from, stretches[s].to, from, kCameBackWindowMs)) return true;
+        return false;
+    }
+
+    // The number of settled finished timers that start by `to`. Asked in the order of the ads,
+    // whose windows mostly come later and later: a later window goes on from the last answer.
+    size_t startingBy(int64_t to) {
+        const auto& starts = settled.starts;
+        if (to < lastTo)
+            cursor =
+                static_cast<size_t>(std::upper_bound(starts.begin(), starts.begin() + cursor, to) - starts.begin());
+        else
+            while (cursor < starts.size() && starts[cursor] <= to) ++cursor;
+        lastTo = to;
+        return cursor;
+    }
+
+    // Whether some session was active within the ten minutes that begin 2 s after the trigger:
+    // first the unfinished and the newest ones, then the settled finished ones.
+    bool newestBack(int64_t triggeredAt) const {
+        const int64_t from = triggeredAt + kCameBackDelayMs;
         for (const auto* t : open)
             if (t->ActiveIn(from, kCameBackWindowMs)) return true;
+        for (const Finished& f : newestFinished)
+            if (activeIn(f, from)) return true;
+        return false;
+    }
+    bool settledBack(int64_t triggeredAt) {
+        const int64_t from = triggeredAt + kCameBackDelayMs;
         // A finished timer can meet the window only when it starts by its end and finishes after its start.
-        auto last = std::upper_bound(finished.begin(), finished.end(), to,
-                                     [](int64_t v, const Finished& f) { return v < f.start; });
-        for (size_t i = static_cast<size_t>(last - finished.begin()); i-- > 0;) {
-            if (latestFinish[i] < from) break;
-            if (finished[i].finish >= from && finished[i].timer->ActiveIn(from, kCameBackWindowMs)) return true;
+        for (size_t i = startingBy(from + kCameBackWindowMs); i-- > 0;) {
+            if (settled.latestFinish[i] < from) break;
+            if (settled.byStart[i].finish >= from && activeIn(settled.byStart[i], from)) return true;
         }
         return false;
+    }
+    bool CameBack(int64_t triggeredAt) { return newestBack(triggeredAt) || settledBack(triggeredAt); }
+
+    // Brings the settled exited ads' came-back by settled sessions level with both timelines: the
+    // ads not back so far asked of the sessions settled since, then the ads settled since.
+    void bringLevel(AdRow::Totals::CameBack& c, const std::vector<int64_t>& exitedAt) {
+        const size_t rows = timeline.Settled();
+        if (c.sessionStamp != timeline.Stamp() || c.sessionRows > rows || c.ads > exitedAt.size()) {
+            c = {};
+            c.sessionStamp = timeline.Stamp();
+        }
+        if (c.sessionRows < rows && !c.notBack.empty()) {
+            const auto& all = timeline.Rows();
+            const bool few = rows - c.sessionRows <= kFewNewSessions;
+            std::erase_if(c.notBack, [&](uint32_t ad) {
+                bool back = false;
+                if (few) {
+                    const int64_t from = exitedAt[ad] + kCameBackDelayMs;
+                    for (size_t i = c.sessionRows; i < rows && !back; ++i)
+                        back = all[i].Finished() && activeIn(finishedOf(all[i]), from);
+                } else {
+                    back = settledBack(exitedAt[ad]);
+                }
+                c.back += back;
+                return back;
+            });
+        }
+        c.sessionRows = rows;
+        for (size_t i = c.ads; i < exitedAt.size(); ++i) {
+            if (settledBack(exitedAt[i])) ++c.back;
+            else c.notBack.push_back(static_cast<uint32_t>(i));
+        }
+        c.ads = exitedAt.size();
     }
 };
 
@@ -267,46 +319,17 @@ int64_t MLFeaturesMVP::Reading::installTime() {
     return *install;
 }
 
-// What the level features take of one entry.
-struct MLFeaturesMVP::Reading::LevelRow {
-    LevelState state;
-    int32_t id;
-    int64_t start;
-    float active;  // ms
-};
-
-namespace {
-using LevelRow = MLFeaturesMVP::Reading::LevelRow;
-
-// The rows of entries [from, to): the memory-bound part of the level pass, run in pieces side by side.
-void readLevelRows(const EntryList& entries, size_t from, size_t to, LevelRow* out) {
-    for (size_t i = from; i < to; ++i) {
-        prefetchAhead(entries, i, kLevelId, kLevelState, 0b111, kLevelTimer);
-        const CollectionEntry& e = *entries[i];
-        const auto* level = detailIn<LevelDetail>(e, kLevelState);
-        const auto* timer = detailIn<TimeDetail>(e, kLevelTimer);
-        const auto* id = detailIn<IdentifierDetail>(e, kLevelId);
-        out[i] = {level ? level->LevelState() : LevelState::NotStarted, static_cast<int32_t>(id ? id->EntryID() : -1),
-                  timer ? timer->StartedAt() : -1, timer ? static_cast<float>(timer->GetActiveDuration()) : 0.0f};
-    }
-}
-}  // namespace
-
 const MLFeaturesMVP::Reading::Levels& MLFeaturesMVP::Reading::levels() {
     if (levelStats) return *levelStats;
-    const EntryList& entries = levelEntries();
-    std::vector<LevelRow> rows(entries.size());
-    readLevelRows(entries, 0, entries.size(), rows.data());
-    foldRows(rows);
-    return *levelStats;
-}
-
-void MLFeaturesMVP::Reading::foldRows(const std::vector<LevelRow>& rows) {
+    const TimelineRows<LevelRow>& timeline = levelRows();
+    const auto& rows = timeline.Rows();
     auto out = std::make_unique<Levels>();
     const int64_t installAt = installTime();
     std::vector<int32_t> ids;
     ids.reserve(rows.size());
-    for (const LevelRow& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const LevelRow& r = rows[i];
+        const float active = r.running ? r.ActiveMs(timeline.Entry(i)) : r.activeMs;
         switch (r.state) {
             case LevelState::NotStarted: break;
             case LevelState::Running: break;
@@ -317,11 +340,11 @@ void MLFeaturesMVP::Reading::foldRows(const std::vector<LevelRow>& rows) {
         }
         if (r.state != LevelState::NotStarted) ++out->attempted;
         if (r.state != LevelState::NotStarted && r.state != LevelState::Unknown) ids.push_back(r.id);
-        out->duration += r.active;
+        out->duration += active;
         for (size_t w = 0; w < 3; ++w) {
-            if (withinFrame(installAt, r.start, kWindows[w].from, kWindows[w].to)) {
+            if (withinFrame(installAt, r.startedAt, kWindows[w].from, kWindows[w].to)) {
                 auto& in = out->windows[w];
-                in.playtime += r.active;
+                in.playtime += active;
                 ++in.attempted;
                 if (r.state == LevelState::Success) ++in.completed;
             }
@@ -329,10 +352,16 @@ void MLFeaturesMVP::Reading::foldRows(const std::vector<LevelRow>& rows) {
     }
     out->reached = std::max(1, distinctCount(ids));
     levelStats = std::move(out);
+    return *levelStats;
 }
 
-const MLFeaturesMVP::Reading::Sessions& MLFeaturesMVP::Reading::sessions() {
-    if (!sessionIndex) sessionIndex = std::make_unique<Sessions>(sessionEntries());
+const TimelineRows<SessionRow>& MLFeaturesMVP::Reading::sessionRows() {
+    if (!sessionTimeline) sessionTimeline = &sessionTimelineRows();
+    return *sessionTimeline;
+}
+
+MLFeaturesMVP::Reading::Sessions& MLFeaturesMVP::Reading::sessions() {
+    if (!sessionIndex) sessionIndex = std::make_unique<Sessions>(sessionRows());
     return *sessionIndex;
 }
 
@@ -341,16 +370,22 @@ const MLFeaturesMVP::Reading::Ads& MLFeaturesMVP::Reading::ads(AdType type) {
     if (slot) return *slot;
     auto out = std::make_unique<Ads>();
     const bool churnCounted = type != AdType::Banner;
-    const EntryList& entries = adEntries(type);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        prefetchAhead(entries, i, kAdRecord, kAdRecord, 0b10101);  // the kind, price, trigger and dismissal
-        const auto& e = entries[i];
-        const auto* ad = detailIn<AdvertisementDetail>(*e, kAdRecord);
-        if (!ad) continue;
-        out->revenue += ad->_price;
-        if (!churnCounted || ad->_triggeredAt <= 0) continue;
+    const TimelineRows<AdRow>& timeline = adRows(type);
+    // The settled rows' totals, then the newest rows in order: the sums of one pass in order.
+    const AdRow::Totals& settled = timeline.SettledTotals();
+    static const std::vector<int64_t> none;
+    out->revenue = settled.revenue;
+    out->count = churnCounted ? settled.triggered : 0;
+    out->settledExitedAt = churnCounted ? &settled.exitedAt : &none;
+    if (churnCounted) out->settledCameBack = &settled.cameBack;
+    const auto& rows = timeline.Rows();
+    for (size_t i = timeline.Settled(); i < rows.size(); ++i) {
+        const AdRow& ad = rows[i];
+        if (!ad.hasRecord) continue;
+        out->revenue += ad.price;
+        if (!churnCounted || ad.triggeredAt <= 0) continue;
         ++out->count;
-        if (ad->_dismissedAt <= 0) out->exitedAt.push_back(ad->_triggeredAt);
+        if (ad.dismissedAt <= 0) out->newestExitedAt.push_back(ad.triggeredAt);
     }
     slot = std::move(out);
     return *slot;
@@ -360,40 +395,25 @@ int32_t MLFeaturesMVP::Reading::cameBack(AdType type) {
     ads(type);
     Ads& a = *adStats[static_cast<size_t>(type)];
     if (!a.cameBack) {
+        // The settled ads' came-back by settled sessions is kept; the unfinished and newest
+        // sessions may yet meet the windows of the others, and of the newest ads.
+        Sessions& s = sessions();
         int32_t back = 0;
-        for (int64_t triggeredAt : a.exitedAt)
-            if (sessions().CameBack(triggeredAt)) ++back;
+        if (a.settledCameBack) {
+            s.bringLevel(*a.settledCameBack, *a.settledExitedAt);
+            back = a.settledCameBack->back;
+            for (uint32_t i : a.settledCameBack->notBack) back += s.newestBack((*a.settledExitedAt)[i]);
+        }
+        for (int64_t triggeredAt : a.newestExitedAt) back += s.CameBack(triggeredAt);
         a.cameBack = back;
     }
     return *a.cameBack;
 }
 
 void MLFeaturesMVP::Reading::ReadAll() {
-    const EntryList& levelList = levelEntries();
-    const size_t total = levelList.size() + sessionEntries().size() + adEntries(AdType::Banner).size() +
-                         adEntries(AdType::Interstitial).size() + adEntries(AdType::Rewarded).size();
     installTime();
-    if (total >= kParallelFrom && !levelStats && !sessionIndex && !adStats[0] && !adStats[1] && !adStats[2]) {
-        // The passes are bound by memory, not by each other: they run side by side while this
-        // thread takes its share (the timelines are only read meanwhile). The level rows are read
-        // in two halves and summed here in order, so the figures are those of one pass.
-        std::vector<LevelRow> rows(levelList.size());
-        const size_t half = rows.size() / 2;
-        std::thread first([&] { readLevelRows(levelList, 0, half, rows.data()); });
-        std::thread second([&] { readLevelRows(levelList, half, rows.size(), rows.data()); });
-        std::thread ads([this] {
-            this->ads(AdType::Banner);
-            this->ads(AdType::Interstitial);
-        });
-        this->ads(AdType::Rewarded);
-        sessions();
-        first.join();
-        second.join();
-        ads.join();
-        foldRows(rows);
-    }
     levels();
-    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) this->ads(type);
+    for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::Rewarded}) ads(type);
     cameBack(AdType::Interstitial);
     cameBack(AdType::Rewarded);
 }
@@ -449,8 +469,8 @@ float MLFeaturesMVP::Reading::Value(HardcodedFeatureKeys key) {
         case K::AvgLevelDurationUpto: return levels().duration / f(levels().reached);
         case K::AvgDailyLevelsUpto: {
             const float reached = f(levels().reached);
-            for (const auto& e : sessionEntries()) {
-                const int64_t start = startOf(*e);
+            for (const SessionRow& r : sessionRows().Rows()) {
+                const int64_t start = r.startedAt;
                 if (start <= 0) continue;
                 const float days = std::nearbyint(static_cast<float>(DeviceNowMs() - start) / kDayMs);  // half to even
                 return reached / std::max(1.0f, days);

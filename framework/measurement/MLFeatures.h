@@ -1,9 +1,11 @@
 #pragma once
 // The 31 numeric features of the player models, computed from the five timelines of the root
 // object's ML module and the login answer's ML configuration (through the platform facade). Every
-// read computes afresh over the whole timelines; nothing is kept between reads. Float arithmetic,
-// counts as 32-bit integers. Main thread only.
+// read computes afresh over the whole timelines, from the dense rows their containers keep of
+// them (MLRows.h); nothing else is kept between reads. Float arithmetic, counts as 32-bit
+// integers. Main thread only.
 #include "framework/measurement/MLData.h"
+#include "framework/measurement/MLRows.h"
 
 #include "wire/platform/Oskel_types.h"
 
@@ -65,8 +67,9 @@ public:
     using Entries = std::vector<const CollectionEntry*>;
 
     // One reading of the timelines: each feature asked of it is computed once, from the timelines
-    // and configuration as they are while it lives. A model evaluation reads all its features
-    // through one; a single feature read makes its own.
+    // and configuration as they are while it lives (they must not change meanwhile: it reads the
+    // rows the containers keep). A model evaluation reads all its features through one; a single
+    // feature read makes its own.
     class Reading {
     public:
         Reading();
@@ -75,10 +78,8 @@ public:
         ~Reading();
 
         float Value(HardcodedFeatureKeys key);
-        // Reads every timeline now (side by side when they are long), for a reader of all features.
+        // Reads every timeline now, for a reader of all features.
         void ReadAll();
-        static constexpr size_t kParallelFrom = 20000;  // entries in all
-        struct LevelRow;                                // what the level features take of one entry
         const Oskel::MLConfig& Configuration() const { return *config; }
 
         float ProbabilityOfInterstitialAdChurn();
@@ -95,12 +96,13 @@ public:
         const Levels& levels();
         const Ads& ads(AdType type);
         int32_t cameBack(AdType type);  // the exited ads of the kind after which the player came back
-        void foldRows(const std::vector<LevelRow>& rows);  // the level features, summed in timeline order
-        const Sessions& sessions();
+        Sessions& sessions();
+        const TimelineRows<SessionRow>& sessionRows();  // brought level once a reading
         int64_t installTime();
 
         std::shared_ptr<const Oskel::MLConfig> config;
         std::optional<int64_t> install;
+        const TimelineRows<SessionRow>* sessionTimeline = nullptr;
         std::unique_ptr<Levels> levelStats;
         std::unique_ptr<Sessions> sessionIndex;
         std::array<std::unique_ptr<Ads>, 3> adStats;  // by AdType

@@ -68,7 +68,7 @@ std::vector<std::string> LogisticModel::EventParameters() const {
 
 // ---- threshold models ----
 
-bool SerialChurnerModel::verdict(MLFeaturesMVP::Reading& reading) const {
+bool SerialChurnerModel::IsSerialChurner(MLFeaturesMVP::Reading& reading) const {
     const Oskel::ModelConfig& c = reading.Configuration().SerialChurner;
     return reading.Value(HardcodedFeatureKeys::InterstitialCountUpto) > threshold(c.InterstitialCountUpto) &&
            reading.Value(HardcodedFeatureKeys::PadChurnNoReturnMax) < threshold(c.PadChurnNoReturnMax) &&
@@ -77,15 +77,15 @@ bool SerialChurnerModel::verdict(MLFeaturesMVP::Reading& reading) const {
 
 bool SerialChurnerModel::IsSerialChurner() const {
     MLFeaturesMVP::Reading reading;
-    return verdict(reading);
+    return IsSerialChurner(reading);
 }
 
 std::vector<std::string> SerialChurnerModel::EventParameters() const {
     MLFeaturesMVP::Reading reading;
-    return thresholdParameters(verdict(reading), reading, Features);
+    return thresholdParameters(IsSerialChurner(reading), reading, Features);
 }
 
-bool AdToleratorModel::verdict(MLFeaturesMVP::Reading& reading) const {
+bool AdToleratorModel::IsAdTolerator(MLFeaturesMVP::Reading& reading) const {
     const Oskel::ModelConfig& c = reading.Configuration().AdTolerator;
     return reading.Value(HardcodedFeatureKeys::InterstitialCountUpto) > threshold(c.InterstitialCountUpto) &&
            reading.Value(HardcodedFeatureKeys::PadChurnNoReturnMin) > threshold(c.PadChurnNoReturnMin) &&
@@ -94,12 +94,12 @@ bool AdToleratorModel::verdict(MLFeaturesMVP::Reading& reading) const {
 
 bool AdToleratorModel::IsAdTolerator() const {
     MLFeaturesMVP::Reading reading;
-    return verdict(reading);
+    return IsAdTolerator(reading);
 }
 
 std::vector<std::string> AdToleratorModel::EventParameters() const {
     MLFeaturesMVP::Reading reading;
-    return thresholdParameters(verdict(reading), reading, Features);
+    return thresholdParameters(IsAdTolerator(reading), reading, Features);
 }
 
 }  // namespace Zelto::Common::Classes::ML

@@ -45,11 +45,10 @@ public:
                                                      HardcodedFeatureKeys::PadChurnNoReturnMax};
     // More interstitials and a higher churn than the thresholds, a lower no-return probability.
     bool IsSerialChurner() const;
+    // The same through a reading shared with other reads of the same moment.
+    bool IsSerialChurner(MLFeaturesMVP::Reading& reading) const;
     // The verdict, then "intersitial_count", "p_int_ad_churn", "p_int_ad_churn_no_return" with their values.
     std::vector<std::string> EventParameters() const;
-
-private:
-    bool verdict(MLFeaturesMVP::Reading& reading) const;
 };
 
 class AdToleratorModel {
@@ -59,10 +58,8 @@ public:
                                                      HardcodedFeatureKeys::PadChurnNoReturnMin};
     // More interstitials than the threshold, a lower churn, a higher no-return probability.
     bool IsAdTolerator() const;
+    bool IsAdTolerator(MLFeaturesMVP::Reading& reading) const;
     std::vector<std::string> EventParameters() const;
-
-private:
-    bool verdict(MLFeaturesMVP::Reading& reading) const;
 };
 
 }  // namespace Zelto::Common::Classes::ML

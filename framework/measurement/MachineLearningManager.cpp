@@ -187,9 +187,9 @@ std::vector<std::string> MachineLearningManager::AdChurnParameters() const {
 }
 
 void MachineLearningManager::DispatchChurnModels() {
-    const bool churner = serialChurner && serialChurner->IsSerialChurner();
-    const bool tolerator = adTolerator && adTolerator->IsAdTolerator();
-    ML::MLFeaturesMVP::Reading r;
+    ML::MLFeaturesMVP::Reading r;  // one reading of the timelines for both verdicts and the probabilities
+    const bool churner = serialChurner && serialChurner->IsSerialChurner(r);
+    const bool tolerator = adTolerator && adTolerator->IsAdTolerator(r);
     auto text = [](float v) { return Common::ZeltoExtensions::ToInvariantFixedPointString(v); };
     dispatch(GameEventType::OnAdChurnerSegmentAssignmentReady,
              {ZeltoExtensions::BoolText(churner), ZeltoExtensions::BoolText(tolerator),

@@ -15,10 +15,13 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,7 +95,7 @@ struct Models : ::testing::Test, FrameworkTest::RunningFramework {
     }
     template <class C>
     static void add(C& container, std::unique_ptr<CollectionEntry> entry) {
-        container.Collection()._entries.push_back(std::move(entry));
+        container.Collection().Append(std::move(entry));
     }
 
     // A player installed 36 h ago: two sessions, seven level entries, ads of each kind.
@@ -295,11 +298,10 @@ TEST_F(Models, LogisticModelsWeightTheirFeaturesWithTheirOwnConfiguration) {
 }
 
 TEST_F(Models, ALongPlayersModelReadsWhatTheSingleFeatureReadsGive) {
-    // Long enough for a model to read the timelines side by side.
     clearTimelines();
     login(levelStatistics());
     auto& m = ml();
-    const int64_t n = MLFeaturesMVP::Reading::kParallelFrom / 4;
+    const int64_t n = 5000;
     for (int64_t i = 0; i < n; ++i) {
         const int64_t start = N - (n - i) * 1800000;
         add(*m.SessionCollectionContainer(), timed(start, start + 600000));
@@ -351,6 +353,322 @@ TEST_F(Models, ThresholdModelsCompareStrictly) {
     EXPECT_EQ(ml().SerialChurnerModel()->EventParameters(),
               (Texts{"False", "intersitial_count", "4", "p_int_ad_churn", "0.5", "p_int_ad_churn_no_return", "0.5"}));
     EXPECT_EQ(ml().AdToleratorModel()->EventParameters()[0], "False");
+}
+
+// ---- the rows the features read ----
+
+namespace {
+// The features that read the timelines straight, each worked out here from the entries one by one.
+struct FromTheEntries {
+    std::vector<std::pair<K, float>> features;
+    int32_t interstitials = 0;
+    float interstitialChurn = 0, interstitialNoReturn = 0, rewardedChurn = 0, rewardedNoReturn = 0;
+
+    explicit FromTheEntries(MachineLearningManager& m) {
+        int32_t attempted = 0, failed = 0, completed = 0, unknown = 0, churned = 0;
+        std::set<int64_t> reached;
+        float duration = 0;
+        for (const auto& e : m.LevelCollectionContainer()->Collection().Entries()) {
+            const auto* l = e->GetDetail<LevelDetail>();
+            const LevelState state = l ? l->LevelState() : LevelState::NotStarted;
+            attempted += state != LevelState::NotStarted;
+            failed += state == LevelState::Failed;
+            completed += state == LevelState::Success;
+            unknown += state == LevelState::Unknown;
+            churned += state == LevelState::Churned;
+            if (state != LevelState::NotStarted && state != LevelState::Unknown)
+                reached.insert(e->GetDetail<IdentifierDetail>()->EntryID());
+            if (const auto* t = e->GetDetail<TimeDetail>()) duration += static_cast<float>(t->GetActiveDuration());
+        }
+        const auto& sessions = m.SessionCollectionContainer()->Collection().Entries();
+        struct Kind {
+            int32_t triggered = 0, exited = 0, back = 0;
+        };
+        auto kind = [&](BaseCollectionContainer& c) {
+            Kind k;
+            for (const auto& e : c.Collection().Entries()) {
+                const auto* ad = e->GetDetail<AdvertisementDetail>();
+                if (!ad || ad->_triggeredAt <= 0) continue;
+                ++k.triggered;
+                if (ad->_dismissedAt > 0) continue;
+                ++k.exited;
+                k.back += std::any_of(sessions.begin(), sessions.end(), [&](const auto& s) {
+                    const auto* t = s->template GetDetail<TimeDetail>();
+                    return t && t->ActiveIn(ad->_triggeredAt + 2000, 600000);
+                });
+            }
+            return k;
+        };
+        const Kind i = kind(*m.InterstitialAdCollectionContainer()), r = kind(*m.RewardedAdCollectionContainer());
+        auto part = [](int32_t a, int32_t b) { return b == 0 ? 0.0f : static_cast<float>(a) / static_cast<float>(b); };
+        interstitials = i.triggered;
+        interstitialChurn = part(i.exited, i.triggered);
+        interstitialNoReturn = i.exited == 0 ? 0.0f : 1.0f - part(i.back, i.exited);
+        const float revenue[3] = {
+            MLFeaturesMVP::RevenueUpto(m.BannerAdCollectionContainer()->Collection().Entries()),
+            MLFeaturesMVP::RevenueUpto(m.InterstitialAdCollectionContainer()->Collection().Entries()),
+            MLFeaturesMVP::RevenueUpto(m.RewardedAdCollectionContainer()->Collection().Entries())};
+        constexpr int32_t kDay = 86400000;
+        auto f = [](int32_t n) { return static_cast<float>(n); };
+        features = {
+            {K::LevelsAttemptedUpto, f(attempted)},
+            {K::LevelsFailedUpto, f(failed)},
+            {K::LevelsCompletedUpto, f(completed)},
+            {K::LevelsUnknownUpto, f(unknown)},
+            {K::LevelsChurnedUpto, f(churned)},
+            {K::LevelsReachedUpto, std::max(1.0f, static_cast<float>(reached.size()))},
+            {K::LevelDurationUpto, duration},
+            {K::InterstitialCountUpto, f(i.triggered)},
+            {K::RewardedCountUpto, f(r.triggered)},
+            {K::H1_Playtime, std::clamp(MLFeaturesMVP::PlaytimeWithin(0, kHour), 0.0f, static_cast<float>(kHour))},
+            {K::H1_24_Playtime, MLFeaturesMVP::PlaytimeWithin(kHour, kDay)},
+            {K::D1_Playtime, MLFeaturesMVP::PlaytimeWithin(kDay, 2 * kDay)},
+            {K::H1_GamePlays, f(MLFeaturesMVP::AttemptedLevelsWithin(0, kHour))},
+            {K::H1_24_GamePlays, f(MLFeaturesMVP::AttemptedLevelsWithin(kHour, kDay))},
+            {K::D1_GamePlays, f(MLFeaturesMVP::AttemptedLevelsWithin(kDay, 2 * kDay))},
+            {K::H1_CompletedLevels, f(MLFeaturesMVP::CompletedLevelsWithin(0, kHour))},
+            {K::H1_24_CompletedLevels, f(MLFeaturesMVP::CompletedLevelsWithin(kHour, kDay))},
+            {K::D1_CompletedLevels, f(MLFeaturesMVP::CompletedLevelsWithin(kDay, 2 * kDay))},
+            {K::BannerRevenueUpto, revenue[0]},
+            {K::InterstitialRevenueUpto, revenue[1]},
+            {K::RewardedRevenueUpto, revenue[2]},
+            {K::TotalRevenueUpto, revenue[0] + revenue[1] + revenue[2]},
+            {K::PadChurnMin, interstitialChurn},
+            {K::PadChurnNoReturnMax, interstitialNoReturn},
+        };
+        rewardedChurn = part(r.exited, r.triggered);
+        rewardedNoReturn = r.exited == 0 ? 0.0f : 1.0f - part(r.back, r.exited);
+    }
+};
+}  // namespace
+
+TEST_F(Models, FeaturesFollowTheTimelinesAsTheyAreWrittenAndAfterAReload) {
+    clearTimelines();
+    login(levelStatistics());
+    auto& m = ml();
+    // Held here: the reload below puts others in their place.
+    const auto sessionTimeline = m.SessionCollectionContainer();
+    const auto levelTimeline = m.LevelCollectionContainer();
+    const auto bannerTimeline = m.BannerAdCollectionContainer();
+    const auto interstitialTimeline = m.InterstitialAdCollectionContainer();
+    const auto rewardedTimeline = m.RewardedAdCollectionContainer();
+    SessionContainer& sessions = *sessionTimeline;
+    LevelContainer& levels = *levelTimeline;
+    BannerAdContainer& banners = *bannerTimeline;
+    InterstitialAdContainer& inters = *interstitialTimeline;
+    RewardedAdContainer& rewarded = *rewardedTimeline;
+    std::mt19937 random(38);
+    auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+    auto later = [&](unsigned maxSeconds) { Engine::DeviceClock::Advance(1 + random() % maxSeconds); };
+    auto now = [] { return Engine::DeviceClock::UtcNowMs(); };
+
+    // The module's reading against the entries; the threshold rules and the segments set just
+    // around the entries' figures, so that a reading off by one ad turns a verdict.
+    auto check = [&](const std::string& when) {
+        const FromTheEntries expected(m);
+        for (auto [key, value] : expected.features)
+            EXPECT_EQ(MLFeaturesMVP::GetFeatureValue(key), value) << Name(key) << ", " << when;
+        EXPECT_EQ(MLFeaturesMVP::ProbabilityOfRewardedAdChurn(), expected.rewardedChurn) << when;
+        EXPECT_EQ(MLFeaturesMVP::ProbabilityOfNotComingBackAfterRewardedAdChurn(), expected.rewardedNoReturn) << when;
+        auto config = levelStatistics();
+        config->AdTolerator.__set_InterstitialCountUpto(expected.interstitials - 1);
+        config->AdTolerator.__set_PadChurnMax(expected.interstitialChurn + 0.001);
+        config->AdTolerator.__set_PadChurnNoReturnMin(expected.interstitialNoReturn - 0.001);
+        config->SerialChurner.__set_InterstitialCountUpto(expected.interstitials - 1);
+        config->SerialChurner.__set_PadChurnMin(expected.interstitialChurn - 0.001);
+        config->SerialChurner.__set_PadChurnNoReturnMax(expected.interstitialNoReturn + 0.001);
+        login(config);
+        EXPECT_TRUE(m.AdToleratorModel()->IsAdTolerator()) << when;
+        EXPECT_TRUE(m.SerialChurnerModel()->IsSerialChurner()) << when;
+        m.DispatchChurnModels();
+        EXPECT_EQ(last(GameEventType::OnAdChurnerSegmentAssignmentReady),
+                  (Texts{"True", "True", fixed(expected.interstitialChurn), fixed(expected.interstitialNoReturn)}))
+            << when;
+        config->AdTolerator.__set_InterstitialCountUpto(expected.interstitials);
+        login(config);
+        EXPECT_FALSE(m.AdToleratorModel()->IsAdTolerator()) << when;
+        login(levelStatistics());
+    };
+    bool quiet = false;  // a stretch of sessions read only at its end
+    auto maybeCheck = [&](const std::string& when) {
+        if (!quiet && chance(35)) check(when);
+    };
+
+    // Every kind of ad life: no fill, expired, failed to show (the dismissal set), left while shown
+    // (closed as churned by the next request), watched with a click and a reward.
+    auto videoLife = [&](BaseVideoAdContainer& c, bool isRewarded) {
+        c.AdRequested("unit");
+        later(5);
+        switch (random() % 5) {
+            case 0: c.AdFailed(); break;
+            case 1:
+                c.AdLoaded();
+                later(60);
+                c.AdExpired();
+                break;
+            case 2:
+                c.AdLoaded();
+                c.AdTriggered("Default");
+                later(2);
+                c.AdFailed();
+                break;
+            case 3:
+                c.AdLoaded();
+                c.AdTriggered("Default");
+                break;
+            default:
+                c.AdLoaded();
+                c.AdTriggered("Default");
+                c.AdImpression("net", "placement", 0.001 * (1 + random() % 9), 2);
+                if (chance(30)) c.AdClicked();
+                if (isRewarded && chance(70)) static_cast<RewardedAdContainer&>(c).AdRewarded();
+                later(30);
+                c.AdDismissed();
+        }
+    };
+    // Churned levels end at a known time, or at none (their time then runs on with the clock).
+    bool churnUnknown = false;
+    levels.churnTime = [&] { return churnUnknown ? int64_t{-1} : now() - 1000; };
+
+    // Sessions of random events; among them, interstitials left as their session ends, whose
+    // came-back depends on other sessions: one not back, one back by the next session, one back
+    // only by a long session that an earlier-started one overlaps (the clock was set back), one
+    // back only by a session whose end was stored as no time; and a session that starts before
+    // earlier ones.
+    auto leftAsItEnds = [&](int64_t session) {
+        inters.AdRequested("unit");
+        inters.AdLoaded();
+        inters.AdTriggered("Default");
+        sessions.EndSession(session, now());
+    };
+    int32_t level = 1;
+    for (int64_t session = 1; session <= 70; ++session) {
+        quiet = session >= 55 && session < 65;
+        sessions.StartSession(session, now());
+        if (session == 30 || session == 31 || session == 68) {
+            later(60);
+            leftAsItEnds(session);
+            later(session == 31 ? 240 : 7200);
+            continue;
+        }
+        if (session == 40) {
+            later(5 * 3600);
+            sessions.EndSession(session, now());
+            Engine::DeviceClock::Advance(-4 * 3600.0);
+            sessions.StartSession(++session, now());
+            later(600);
+            sessions.EndSession(session, now());
+            Engine::DeviceClock::Advance(2 * 3600.0);
+            sessions.StartSession(++session, now());
+            leftAsItEnds(session);
+            later(7200);
+            continue;
+        }
+        if (session == 53) {
+            // Left as its session ends and read while the next one runs; the next ten sessions go
+            // unread, then the ad's came-back is asked again.
+            later(60);
+            leftAsItEnds(session);
+            later(240);
+            sessions.StartSession(++session, now());
+            videoLife(inters, false);
+            videoLife(inters, false);
+            check("an ad left in session 53, read in session 54");
+        }
+        if (session == 2) {
+            sessions.EndSession(session, now());
+            Engine::DeviceClock::Advance(-6 * 3600.0);
+            sessions.StartSession(++session, now());
+            later(60);
+            inters.AdRequested("unit");
+            inters.AdLoaded();
+            inters.AdTriggered("Default");
+        }
+        maybeCheck("session " + std::to_string(session) + " started");
+        for (unsigned k = 0, events = 2 + random() % 7; k < events; ++k) {
+            later(120);
+            switch (random() % 11) {
+                case 0: levels.StartLevel(level); break;
+                case 1:
+                    levels.FinishLevel(level, chance(60));
+                    level += chance(70);
+                    break;
+                case 2: levels.RetryAtLevel(); break;
+                case 3: levels.SkippedLevel(); break;
+                case 4:
+                    churnUnknown = chance(40);
+                    levels.StartLevel(level);
+                    levels.StartLevel(++level);  // the running one churned
+                    break;
+                case 5:
+                    if (auto* newest = levels.Collection().LastEntry()) levels.SanityFixFinishLevel(*newest);
+                    break;
+                case 6:
+                    sessions.PauseSession(session, now());
+                    levels.PauseLevel(now());
+                    later(300);
+                    sessions.ContinueSession(session, now());
+                    levels.ContinueLevel(now());
+                    break;
+                case 7:
+                case 8: videoLife(inters, false); break;
+                case 9: videoLife(rewarded, true); break;
+                default:
+                    banners.AdRequested("banner", chance(70));
+                    later(2);
+                    if (chance(80)) {
+                        banners.AdLoaded();
+                        banners.AdImpression("net", "placement", 0.0005, 1);
+                    } else {
+                        banners.AdFailed();
+                    }
+            }
+            maybeCheck("session " + std::to_string(session) + ", event " + std::to_string(k));
+        }
+        // Mostly ended; some left running (the next start stops them), one ended at no time.
+        if (session == 66) sessions.EndSession(session, 0);
+        else if (chance(85)) sessions.EndSession(session, now());
+        maybeCheck("session " + std::to_string(session) + " over");
+        later(chance(50) ? 240 : 7200);  // back within the ten minutes, or not
+    }
+    check("at the end");
+
+    // Stored, then read back by fresh containers: the same figures, the clock held still.
+    auto figures = [&] {
+        Texts out;
+        for (int32_t k = 0; k < FeatureCount; ++k)
+            out.push_back(fixed(MLFeaturesMVP::GetFeatureValue(static_cast<K>(k))));
+        for (auto&& p : {m.AdChurnParameters(), m.HardcoreUserModel()->EventParameters(),
+                         m.SerialChurnerModel()->EventParameters(), m.AdToleratorModel()->EventParameters()})
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Texts before = figures();
+    for (BaseCollectionContainer* c :
+         std::initializer_list<BaseCollectionContainer*>{&sessions, &levels, &banners, &inters, &rewarded})
+        c->Flush();
+    auto reloaded = [](auto container) {
+        container->Load();
+        return container;
+    };
+    m.SetSessionCollectionContainer(reloaded(std::make_shared<SessionContainer>()));
+    m.SetLevelCollectionContainer(reloaded(std::make_shared<LevelContainer>()));
+    m.SetBannerAdCollectionContainer(reloaded(std::make_shared<BannerAdContainer>()));
+    m.SetInterstitialAdCollectionContainer(reloaded(std::make_shared<InterstitialAdContainer>()));
+    m.SetRewardedAdCollectionContainer(reloaded(std::make_shared<RewardedAdContainer>()));
+    EXPECT_EQ(m.SessionCollectionContainer()->Collection().Entries().size(), sessions.Collection().Entries().size());
+    EXPECT_EQ(figures(), before);
+    check("after the reload");
+
+    // A timeline replaced whole by a shorter one of other figures.
+    MLDataCollection other;
+    for (int64_t t = 1; t <= 5; ++t) other.Append(ad(S0 + t * kHour, t % 2 ? -1 : S0 + t * kHour + 30000, 0.25f));
+    m.InterstitialAdCollectionContainer()->SetCollection(std::move(other));
+    check("after the interstitials were replaced");
+    MLDataCollection fewer;
+    for (int64_t t = 1; t <= 5; t += 2) fewer.Append(timed(S0 + t * kHour, S0 + t * kHour + 600000));
+    m.SessionCollectionContainer()->SetCollection(std::move(fewer));
+    check("after the sessions were replaced");
 }
 
 // ---- the module ----
