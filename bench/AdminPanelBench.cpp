@@ -66,7 +66,7 @@ void BM_DataViewRebuild1000(benchmark::State& state) {
     rt.RunFrames(2);  // the ML module has loaded its own timelines
     auto sessions = std::make_shared<ML::SessionContainer>();
     for (int64_t i = 0; i < 1000; ++i)
-        sessions->Collection()._entries.push_back(
+        sessions->Collection().Append(
             session(i + 1, Engine::RuntimeSettings::kSimulatedStartUnixMs - (1000 - i) * 1800000));
     root->MLManager()->SetSessionCollectionContainer(sessions);
     auto* canvas = Engine::CreateCanvas("Canvas");

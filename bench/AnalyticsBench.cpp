@@ -94,9 +94,8 @@ void BM_LevelStateUpdate(benchmark::State& state) {
     const int64_t entries = state.range(0);
     const int64_t now = Engine::RuntimeSettings::kSimulatedStartUnixMs;
     for (int64_t i = 0; i < entries; ++i)
-        levels->Collection()._entries.push_back(
-            level(static_cast<int32_t>(i % 100), now - (entries - i) * 120000,
-                  i + 1 == entries ? ML::LevelState::Running : ML::LevelState::Success));
+        levels->Collection().Append(level(static_cast<int32_t>(i % 100), now - (entries - i) * 120000,
+                                          i + 1 == entries ? ML::LevelState::Running : ML::LevelState::Success));
     root->MLManager()->SetLevelCollectionContainer(levels);
     std::string attempts;
     root->GameEventManager()->SubscribeGameEvent(
