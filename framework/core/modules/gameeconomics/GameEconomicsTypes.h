@@ -50,7 +50,7 @@ struct ScriptedPayoutResult {
 };
 
 struct PayoutSpecification {
-    std::string payoutContext;  // the key of the specification
+    std::string payoutContext;  // the key of this payout draw
     int32_t minItemsPerDraw = 0;
     int32_t maxItemsPerDraw = 0;
     std::vector<std::string> includedPayoutItems;  // payout item names
